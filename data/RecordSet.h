@@ -1,0 +1,37 @@
+#pragma once
+// Readings decoded from a record buffer, with the header they were recorded under.
+
+#include "ParamBlock.h"
+#include "RecordFile.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+struct RecordEntry {
+    // Seven channels as other loggers of the family fill them; the noise logger uses channel 4.
+    static constexpr int kChannels = 7;
+    static constexpr int kLevelChannel = 4;
+    float channel[kChannels] = {};
+    float Level() const { return channel[kLevelChannel]; }
+};
+
+struct RecordSet {
+    std::array<std::uint8_t, RecordLayout::kHeaderSize> header{};
+    int deviceType = 0;
+    std::vector<RecordEntry> readings;
+
+    ParamBlock Params() const;
+    std::uint32_t DownloadTime() const;
+    int Count() const { return static_cast<int>(readings.size()); }
+};
+
+// Decodes the buffer's readings into store (replacing it). Levels of 200.0 dB or more (and NaN)
+// are over-range marks of the instrument and take the value of the nearest valid reading before
+// them, or, at the start, the first valid reading after them.
+void DecodeRecords(std::span<const std::uint8_t> buffer, RecordSet &store, int deviceType);
+
+// Instrument time count of reading i: startTime + i × interval, modulo 2^32.
+std::uint32_t ReadingTime(const ParamBlock &params, std::uint32_t i);
+std::uint32_t ReadingTime(std::span<const std::uint8_t> header, std::uint32_t i);
