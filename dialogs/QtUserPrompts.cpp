@@ -1,0 +1,62 @@
+#include "QtUserPrompts.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace {
+
+QMessageBox::Icon BoxIcon(UserPrompts::Icon icon)
+{
+    switch (icon) {
+    case UserPrompts::Icon::Warning: return QMessageBox::Warning;
+    case UserPrompts::Icon::Information: return QMessageBox::Information;
+    case UserPrompts::Icon::Question: return QMessageBox::Question;
+    case UserPrompts::Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString RunFileDialog(QWidget *owner, const FileDialogRequest &request, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(owner, request.title, request.proposedPath, request.filter);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(request.defaultExtension);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    if (!request.proposedPath.isEmpty())
+        dialog.selectFile(request.proposedPath);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+void QtUserPrompts::Message(QWidget *owner, Icon icon, const QString &text)
+{
+    QMessageBox box(BoxIcon(icon), PromptCaption(), text, QMessageBox::Ok, owner);
+    box.exec();
+}
+
+bool QtUserPrompts::AskOkCancel(QWidget *owner, const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, PromptCaption(), text, QMessageBox::Ok | QMessageBox::Cancel, owner);
+    return box.exec() == QMessageBox::Ok;
+}
+
+QString QtUserPrompts::OpenFile(QWidget *owner, const FileDialogRequest &request)
+{
+    return RunFileDialog(owner, request, QFileDialog::AcceptOpen);
+}
+
+QString QtUserPrompts::SaveFile(QWidget *owner, const FileDialogRequest &request)
+{
+    return RunFileDialog(owner, request, QFileDialog::AcceptSave);
+}
+
+bool QtUserPrompts::OpenDocument(const QString &path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The prompts of the desktop program: Qt message boxes and file dialogs.
+
+#include "UserPrompts.h"
+
+class QtUserPrompts : public UserPrompts
+{
+public:
+    void Message(QWidget *owner, Icon icon, const QString &text) override;
+    bool AskOkCancel(QWidget *owner, const QString &text) override;
+    QString OpenFile(QWidget *owner, const FileDialogRequest &request) override;
+    QString SaveFile(QWidget *owner, const FileDialogRequest &request) override;
+    bool OpenDocument(const QString &path) override;
+};
