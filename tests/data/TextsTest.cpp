@@ -73,7 +73,7 @@ TEST(ParamTexts, FieldRules)
     b.serialNumber[0] = 0xC4; // high bytes are Latin-1 characters
     b.intervalUnit = 3;
     for (int i = 0; i < 18; ++i)
-        b.testName[i] = u'A' + static_cast<char16_t>(i);
+        b.testName[i] = static_cast<std::uint16_t>(u'A' + i);
     BuildParamTexts(t, &b, kNoiseLoggerType);
     EXPECT_EQ(t[RowAddress], QStringLiteral("0"));
     EXPECT_EQ(t[RowSerialNumber], QString(QChar(0xC4)) + QStringLiteral("N50"));
