@@ -45,11 +45,9 @@ CLumoView::CLumoView(MeterViewHost *host, QWidget *parent)
     resize(FormSize());
 }
 
-CLumoView::~CLumoView()
-{
-    if (m_pHost != nullptr && m_pHost->MeterView() == this)
-        m_pHost->SetMeterView(nullptr);
-}
+// The host is not called here: at the program's end the frame's own part may already be gone
+// when its child windows, this view among them, are deleted.
+CLumoView::~CLumoView() = default;
 
 void CLumoView::CreateControls()
 {

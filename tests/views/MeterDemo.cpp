@@ -1,6 +1,9 @@
 // Shows the meter view with made-up live values, in a window or written to PNG files:
-//     orv_meter_demo [--level 65.3] [--connected] [--size WxH] [--png view.png [canvas.png]]
-// With --png it runs headless (QT_QPA_PLATFORM=offscreen) and exits.
+//     orv_meter_demo [--level 65.3] [--mode 0x11] [--limits 35,85] [--connected]
+//                    [--size WxH] [--png view.png [canvas.png]]
+// --mode is the instrument's mode byte (high nibble speed, low nibble weighting); a level at
+// or below the lower limit shows UNDER, at or above the upper one OVER. With --png it runs
+// headless (QT_QPA_PLATFORM=offscreen) and exits.
 
 #include "CChildFrame.h"
 #include "CLumoView.h"
@@ -27,11 +30,22 @@ int main(int argc, char **argv)
     FakeMeterHost host;
     host.connected = args.contains(QStringLiteral("--connected"));
     double level = 65.3;
+    int mode = 0;
+    int low = 35, high = 85;
     QSize size;
     QString viewPng, canvasPng;
     for (qsizetype i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--level") && i + 1 < args.size())
             level = args[++i].toDouble();
+        else if (args[i] == QLatin1String("--mode") && i + 1 < args.size())
+            mode = args[++i].toInt(nullptr, 0);
+        else if (args[i] == QLatin1String("--limits") && i + 1 < args.size()) {
+            const QStringList lh = args[++i].split(QLatin1Char(','));
+            if (lh.size() == 2) {
+                low = lh[0].toInt();
+                high = lh[1].toInt();
+            }
+        }
         else if (args[i] == QLatin1String("--size") && i + 1 < args.size()) {
             const QStringList wh = args[++i].split(QLatin1Char('x'));
             if (wh.size() == 2)
@@ -43,7 +57,8 @@ int main(int argc, char **argv)
         }
     }
     const auto now = static_cast<std::int32_t>(QDateTime::currentSecsSinceEpoch());
-    host.SetLive(static_cast<std::uint16_t>(level * 10.0 + 0.5), CountFromTime(now), 1234, 0x00, 350, 850);
+    host.SetLive(static_cast<std::uint16_t>(level * 10.0 + 0.5), CountFromTime(now), 1234, static_cast<std::uint8_t>(mode),
+                 static_cast<std::uint16_t>(low * 10), static_cast<std::uint16_t>(high * 10));
 
     QMdiArea area;
     area.setViewMode(QMdiArea::TabbedView);
@@ -60,8 +75,8 @@ int main(int argc, char **argv)
     block.address = 1;
     block.totalRecords = 32512;
     block.intervalValue = 1;
-    block.alarmLow = 350;
-    block.alarmHigh = 850;
+    block.alarmLow = static_cast<std::uint16_t>(low * 10);
+    block.alarmHigh = static_cast<std::uint16_t>(high * 10);
     block.settingTime = CountFromTime(now - 3600);
     view->ShowParamBlock(IdcSettingList, &block);
     view->ShowParamBlock(IdcRecordList, &block);

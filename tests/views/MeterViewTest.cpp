@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QHeaderView>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
