@@ -46,7 +46,7 @@ QFont FontFromSpec(const FontSpec &spec)
     QFont font = BaseFont(spec.face, spec.weight);
     if (spec.height <= 0)
         return font;
-    // Measure the face once at a large size and scale: the cell height is what the spec holds.
+    // Measure the face once at a large size and scale: the cell height is what the FontSpec asks for.
     font.setPixelSize(int(kProbePixels));
     const QFontMetricsF probe(font);
     const double cellPerPixel = probe.height() / kProbePixels;
