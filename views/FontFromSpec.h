@@ -1,5 +1,5 @@
 #pragma once
-// Real fonts from FontSpec records. A spec gives the cell height (ascent plus descent) and the
+// Real fonts from FontSpec records. A FontSpec gives the cell height (ascent plus descent) and the
 // average character width in pixels, as the meter and the forms were laid out with; the face
 // is found through a short list of metric-compatible substitutes.
 
