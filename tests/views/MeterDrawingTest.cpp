@@ -1,7 +1,7 @@
 // Pixel probes of the meter picture at the coordinates its geometry fixes.
 
 #include "CTestCtrl.h"
-#include "FontFromSpec.h"
+#include "FontFromDesc.h"
 #include "MeterArt.h"
 #include "MeterPainter.h"
 #include "MeterTables.h"
@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(art.IsComplete());
-        font = FontFromSpec(CTestCtrl().fontArial24);
+        font = FontFromDesc(CTestCtrl().fontArial24);
         background = art.Face()
                          .copy(kFaceCanvasOrigin.x, kFaceCanvasOrigin.y, kCanvasWidth, kCanvasHeight)
                          .convertToFormat(QImage::Format_RGB32);
