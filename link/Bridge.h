@@ -1,0 +1,54 @@
+#pragma once
+// The USB-to-serial bridge as the program uses it: open the instrument's cable, set its line,
+// write one request, read one reply, close. Two bridges implement it: the CH9326 chip over
+// hidraw (Ch9326Bridge) and the simulated instrument (SimBridge in sim/).
+//
+// Calls on one handle never overlap: InstrumentLink serialises them. Handles are small
+// non-negative integers; kNoHandle (-1) means none.
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class DeviceWatcher;
+class ManualResetEvent;
+class QObject;
+
+using BridgeHandle = int;
+inline constexpr BridgeHandle kNoHandle = -1;
+
+class Bridge
+{
+public:
+    virtual ~Bridge() = default;
+
+    // Once at start-up, before any other call.
+    virtual void Init() = 0;
+
+    // The class of device interface whose arrival and removal concern this bridge
+    // ("hidraw" for the chip).
+    virtual QString DeviceInterfaceClass() const = 0;
+
+    // A watcher for arrival and removal of this bridge's devices, not yet started.
+    virtual std::unique_ptr<DeviceWatcher> CreateDeviceWatcher(QObject *parent) = 0;
+
+    // The first device with these USB ids; kNoHandle when there is none or it cannot be opened.
+    virtual BridgeHandle OpenDevice(std::uint16_t vendorId, std::uint16_t productId) = 0;
+
+    // Line set-up (rate index, parity, stop bits, data bits, receive interval) and time-outs in
+    // milliseconds. The program relies on no result; false tells a failure for the log of tests.
+    virtual bool SetRate(BridgeHandle handle, int baud, int parity, int stopBits, int dataBits, int interval) = 0;
+    virtual bool SetTimeOut(BridgeHandle handle, int writeMs, int readMs) = 0;
+
+    // Sends the bytes; false when they could not be sent.
+    // The event is the caller's; the bridges here do their transfers synchronously and leave it
+    // as it is (so a pacing wait on it is never cut short by a transfer).
+    virtual bool WriteData(BridgeHandle handle, const std::uint8_t *data, int length, ManualResetEvent *event) = 0;
+
+    // Reads one reply into buffer. On entry *length is the buffer's size, on return the number
+    // of bytes received. False when nothing arrived within the read time-out or the device
+    // failed.
+    virtual bool ReadData(BridgeHandle handle, std::uint8_t *buffer, int *length, ManualResetEvent *event) = 0;
+
+    virtual void CloseDevice(BridgeHandle handle) = 0;
+};

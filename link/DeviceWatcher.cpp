@@ -1,0 +1,5 @@
+#include "DeviceWatcher.h"
+
+DeviceWatcher::DeviceWatcher(QObject *parent) : QObject(parent) {}
+
+DeviceWatcher::~DeviceWatcher() = default;

@@ -1,0 +1,105 @@
+#pragma once
+// The exchanges with the instrument: each writes one request through the bridge, reads one
+// reply, checks it and stores its payload. Exchanges report only success or failure; the
+// caller decides what the user sees.
+//
+// The link owns the bridge handle (m_hDevice) and its open flag (m_bDeviceOpen). Every exchange
+// but Identify and SendControl first opens the bridge when it is not open (the open alone: the
+// line keeps the rate it was set to). One mutex covers the handle and every bridge call, so a
+// Close from the user-interface thread (a removal notice) waits for an exchange the download
+// worker has in progress instead of closing the handle under it.
+//
+// Threads: any, one exchange at a time. The refresh callback runs on the caller's thread,
+// after the lock is released.
+
+#include "Bridge.h"
+#include "ParamBlock.h"
+#include "LiveValues.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <span>
+
+class ManualResetEvent;
+struct ReplyRule;
+struct Request;
+
+class InstrumentLink
+{
+public:
+    // Which parameter set ReadParamBlock reads, and what it sends first.
+    enum class ParamMode {
+        Programmed, // command 0x05
+        Recording,  // command 0x06
+        Stop,       // control "stop recording", then 0x06
+        Download,   // control "prepare download", then 0x06
+    };
+
+    // live: where ReadLiveValues stores accepted values (the program's g_LiveValues).
+    InstrumentLink(Bridge &bridge, LiveValues &live);
+    InstrumentLink(const InstrumentLink &) = delete;
+    InstrumentLink &operator=(const InstrumentLink &) = delete;
+
+    // Called after every accepted live-values reply (the meter view's RefreshDisp).
+    void SetRefreshDisplay(std::function<void()> refresh);
+    // The PC's clock in seconds since 1970 UTC; the system clock unless a test sets another.
+    void SetClock(std::function<std::int64_t()> now);
+
+    // Connection. ConnectAttempt: close if open, open, set the line rate and time-outs,
+    // identify; true when identification passed (the handle stays open after a failed one).
+    bool ConnectAttempt();
+    // Closes the handle if open; waits for an exchange in progress.
+    void Close();
+    // Sets the line rate and time-outs on the open handle (start of a download); false when no
+    // handle is open.
+    bool SetLineRate();
+    bool IsOpen() const;
+    BridgeHandle Handle() const;
+
+    // Exchanges.
+    // Identification on the open handle (never opens); sets g_nDevType on success.
+    bool Identify();
+    // Fills the live values (and their valid flag), then calls the refresh callback.
+    bool ReadLiveValues();
+    // Sets the instrument's clock to the PC's current local wall-clock time.
+    bool SetDeviceClock();
+    // Control command on the open handle (never opens); only ReadParamBlock sends it.
+    bool SendControl(std::uint8_t op);
+    // Reads the three segments; block changes only when all three were accepted.
+    bool ReadParamBlock(ParamMode mode, ParamBlock &block);
+    // Stamps block.settingTime with the PC's time, then writes the three segments.
+    bool WriteParamBlock(ParamBlock &block);
+    // One record block into dest: of the 26 reading bytes, the whole readings of recordSize
+    // bytes each are copied. A missing or rejected reply is asked for once more (a failed write
+    // is not). event: the download event. The record size is the caller's, taken when the
+    // download began, so the worker never reads the device type the other thread may set.
+    bool ReadRecordBlock(std::uint16_t block, std::span<std::uint8_t, 26> dest, int recordSize,
+                         ManualResetEvent *event);
+
+private:
+    struct Reply {
+        std::array<std::uint8_t, 100> bytes{};
+        int length = 0;
+        std::span<const std::uint8_t> View() const { return {bytes.data(), static_cast<std::size_t>(length)}; }
+    };
+
+    bool OpenLocked();
+    void CloseLocked();
+    bool EnsureOpenLocked();
+    bool WriteLocked(const Request &request, ManualResetEvent *event);
+    bool ReadLocked(const ReplyRule &rule, ManualResetEvent *event, Reply &reply);
+    bool ExchangeLocked(const Request &request, const ReplyRule &rule, ManualResetEvent *event, Reply &reply);
+    bool SendControlLocked(std::uint8_t op);
+    std::uint32_t NowCount() const;
+
+    Bridge &m_bridge;
+    LiveValues &m_live;
+    std::function<void()> m_refreshDisplay;
+    std::function<std::int64_t()> m_now;
+
+    mutable std::mutex m_mutex; // the handle and every bridge call
+    BridgeHandle m_hDevice = kNoHandle;
+    int m_bDeviceOpen = 0;
+};

@@ -1,0 +1,31 @@
+#include "SimDeviceWatcher.h"
+
+#include "BridgeSettings.h"
+#include "DevicePath.h"
+#include "SimBridge.h"
+
+SimDeviceWatcher::SimDeviceWatcher(SimBridge &bridge, QObject *parent) : DeviceWatcher(parent), m_bridge(bridge) {}
+
+SimDeviceWatcher::~SimDeviceWatcher()
+{
+    if (m_listener >= 0)
+        m_bridge.RemoveCableListener(m_listener);
+}
+
+QString SimDeviceWatcher::DevicePath()
+{
+    return InterfacePath(BridgeSettings::kVendorId, BridgeSettings::kProductId, QStringLiteral("SIM"));
+}
+
+bool SimDeviceWatcher::Start()
+{
+    if (m_listener >= 0)
+        return true;
+    m_listener = m_bridge.AddCableListener([this](bool plugged) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, plugged] { Q_EMIT DeviceNotice(plugged ? Change::Arrival : Change::Removal, DevicePath()); },
+            Qt::QueuedConnection);
+    });
+    return true;
+}

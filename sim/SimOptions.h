@@ -1,0 +1,45 @@
+#pragma once
+// How the simulated instrument is set up, from the text after "sim:" in ORVELIN_BRIDGE or
+// --sim=...: comma-separated key=value pairs.
+//   records=N     readings of the recording a fresh instrument holds (0..32512; default 1000)
+//   seed=S        seed of the fault draws and of the fresh instrument's levels (default 1)
+//   latency=line  the line costs what 115200-baud 8N1 framing would take (default); off: free
+//   accel=X       the instrument's clock runs X times as fast as the PC's (default 1)
+//   state=FILE    keep memory, blocks and clock in FILE between runs
+//   drop, short, long, corrupt, echo, ident = rate 0..1: faults per exchange
+//   unplug=N      pull the cable after N exchanges (0: never)
+//   replug=N      after the cable was pulled, refuse N opens, then plug it back (0: stay out)
+
+#include <QString>
+#include <cstdint>
+
+struct SimFaultRates {
+    double drop = 0;       // no reply
+    double shortReply = 0; // reply cut short
+    double longReply = 0;  // bytes added to the reply
+    double corrupt = 0;    // one reply byte changed
+    double echo = 0;       // wrong command echo, segment or block number
+    double ident = 0;      // another model in the identification
+
+    bool Any() const { return drop + shortReply + longReply + corrupt + echo + ident > 0; }
+};
+
+struct SimOptions {
+    int records = 1000;
+    std::uint64_t seed = 1;
+    bool lineLatency = true;
+    double accel = 1.0;
+    QString stateFile;
+    SimFaultRates faults;
+    int unplugAfter = 0;
+    int replugAfter = 0;
+};
+
+namespace SimLimits {
+inline constexpr int kMaxRecords = 32512;
+inline constexpr double kMaxAccel = 1e6;
+} // namespace SimLimits
+
+// Parses "key=value,..." (an empty text gives the defaults). On error returns false with a
+// message naming the option, and leaves options as they were.
+bool ParseSimOptions(const QString &text, SimOptions &options, QString *error);
