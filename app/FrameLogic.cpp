@@ -57,3 +57,23 @@ bool IsEnabled(EnableRule rule, const FrameState &s)
     }
     return false;
 }
+
+QString ViewTitle(int viewIndex, bool recordLoaded, const QString &recordFile)
+{
+    if (viewIndex != AppTexts::kMeterViewIndex && viewIndex != AppTexts::kRecordViewIndex)
+        return QString();
+    const QString viewName = QLatin1String(AppTexts::kViewNames[viewIndex]);
+    if (viewIndex != AppTexts::kRecordViewIndex || !recordLoaded)
+        return viewName;
+    QString name = recordFile.mid(recordFile.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        name.truncate(dot);
+    return QString::asprintf(AppTexts::kRecordTitle, AppTexts::kViewNames[viewIndex], qUtf8Printable(name));
+}
+
+bool IsRecordFileName(const QString &path)
+{
+    const QString suffix = QLatin1Char('.') + QLatin1String(AppTexts::kRecordExtension);
+    return path.size() > suffix.size() && path.endsWith(suffix, Qt::CaseInsensitive);
+}

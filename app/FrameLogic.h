@@ -64,3 +64,12 @@ enum class EnableRule {
     RecordsLoaded,   // records loaded, not busy
 };
 bool IsEnabled(EnableRule rule, const FrameState &state);
+
+// Title of view index (0 meter, 1 record): "Record[name]" for the record view once records are
+// loaded, name being the record file's name without folder and extension; the view's name
+// otherwise. Empty for another index.
+QString ViewTitle(int viewIndex, bool recordLoaded, const QString &recordFile);
+
+// A dropped or named file is a record file when its name ends in ".WRec", in any case, and is
+// longer than that suffix.
+bool IsRecordFileName(const QString &path);
