@@ -1,0 +1,68 @@
+#pragma once
+// The settings the program keeps between runs, with their defaults. They are read once at
+// start-up and written once at exit; in between the frame and the views change the values held
+// here. No widget and no global store in here: the caller hands in the QSettings to use, so
+// tests point it at a file of their own.
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QSettings;
+
+// Where the settings live: the per-user store of the organisation "Quorvex" (path "KV300_ENU"),
+// application "Orvelin Communication Tool", one group per section.
+namespace SettingsKeys {
+inline constexpr char kOrganization[] = "Quorvex/KV300_ENU";
+inline constexpr char kApplication[] = "Orvelin Communication Tool";
+
+inline constexpr char kCx[] = "WINSIZE/Cx";
+inline constexpr char kCy[] = "WINSIZE/Cy";
+inline constexpr char kReadParamInterval[] = "READPARAM/ReadParamInterval";
+inline constexpr char kEnAutoReadParam[] = "READPARAM/EnAutoReadParam";
+inline constexpr char kDevType[] = "READPARAM/DevType";
+inline constexpr char kComm[] = "SELCOMM/Comm";
+inline constexpr char kTrendPos[] = "TREND/TrendPos";
+inline constexpr char kMaxN[] = "RECORD/MaxN";
+inline constexpr char kDatRecFile[] = "RECORD/DatRecFile";
+// Written each time the main frame is made (the identifier of its fixed look); never read.
+inline constexpr char kApplicationLook[] = "Workspace/ApplicationLook";
+inline constexpr int kApplicationLookValue = 215;
+} // namespace SettingsKeys
+
+namespace SettingsDefaults {
+inline constexpr int kCx = 1000;
+inline constexpr int kCy = 700;
+inline constexpr int kReadParamInterval = 1;
+inline constexpr int kEnAutoReadParam = 1;
+inline constexpr int kTrendPos = 1;
+inline constexpr int kMaxN = 432000;
+inline constexpr int kMinMaxN = 14400; // a smaller stored MaxN is raised to this
+inline constexpr int kComm = 0;        // the only port selection there is
+} // namespace SettingsDefaults
+
+// Opens the settings store: the per-user native store, or the ini file at fileOverride when it
+// is not empty (tests).
+std::unique_ptr<QSettings> OpenSettingsStore(const QString &fileOverride);
+
+class AppSettings
+{
+public:
+    // Reads every key with its default; raises MaxN to its floor.
+    void Load(const QSettings &store);
+
+    // The exit writes, in the order they are made: Cx, Cy, DevType, ReadParamInterval,
+    // EnAutoReadParam, Comm, MaxN, DatRecFile, TrendPos.
+    std::vector<std::pair<const char *, QVariant>> ExitEntries(int devType) const;
+    void Save(QSettings &store, int devType) const;
+
+    int m_nCx = SettingsDefaults::kCx;
+    int m_nCy = SettingsDefaults::kCy;
+    int m_nReadParamInterval = SettingsDefaults::kReadParamInterval;
+    int m_nEnAutoReadParam = SettingsDefaults::kEnAutoReadParam;
+    int m_nTrendPos = SettingsDefaults::kTrendPos;
+    int m_nMaxN = SettingsDefaults::kMaxN;
+    QString m_strDatRecFile; // the current record file
+};

@@ -1,0 +1,41 @@
+#pragma once
+// The program's own texts, by string number where the program has one.
+
+namespace AppTexts {
+inline constexpr char kAppTitle[] = "Orvelin Communication Tool";
+inline constexpr char kAboutText[] = "Orvelin，V2.1"; // full-width comma
+inline constexpr char kAboutCaption[] = "About";
+inline constexpr char kToolBarTitle[] = "Standard";                // string 124
+inline constexpr char kAskExit[] = "Are you sure to exit?";         // string 609
+inline constexpr char kLinkConnected[] = "Connected";              // string 613
+inline constexpr char kLinkDisconnected[] = "Disconnected";        // string 614
+inline constexpr char kPaneConnected[] = "%s:Connected<%s>";       // string 615
+inline constexpr char kPaneNoDevice[] = "No device";               // string 616
+inline constexpr char kSetTimeOk[] = "Set the time OK";            // string 622
+inline constexpr char kSetTimeFailed[] = "Communication failure,can not set the time!"; // string 623
+inline constexpr int kPaneWidthChars = 33;                         // string 31800: 33 blanks
+inline constexpr char kIdleMessage[] = "Ready";
+
+inline constexpr char kConnectedOk[] = "Connected to the device: OK";
+inline constexpr char kNoValidDevice[] = "Not found a valid device!";
+inline constexpr char kNoParameters[] = "Instrument has no parameters, \nit may be a new device!";
+inline constexpr char kMeterRecording[] = "The meter is recording data...";
+inline constexpr char kPressButton[] = "To recording data,you must press the button on the meter.";
+inline constexpr char kSamplingNoSetTime[] = "The instrument is doing sampling work,\ncan not set the time!";
+inline constexpr char kAskStopRecording[] = "Are you sure to stop recording?";
+inline constexpr char kNotRecording[] = "The instrument is not recording,\nyou do not need to stop!";
+inline constexpr char kAskDownload[] = "Are you sure to download data?";
+inline constexpr char kNoDataRecord[] = "No data record,you cannot download!";
+
+inline constexpr char kOpenRecordTitle[] = "Open Record File";
+inline constexpr char kRecordExtension[] = "WRec";
+inline constexpr char kRecordFilter[] = "Record File (*.%s)";
+inline constexpr char kCannotOpen[] = "File:%s\nCan not be opened!";
+inline constexpr char kRecordTitle[] = "%s[%s]";
+inline constexpr char kDevicePattern[] = "HID#VID_%04X&PID_%04X";
+
+// Names of the two views by index (m_nActiveView).
+inline constexpr const char *kViewNames[] = {"Meter", "Record"};
+inline constexpr int kMeterViewIndex = 0;
+inline constexpr int kRecordViewIndex = 1;
+} // namespace AppTexts

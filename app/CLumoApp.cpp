@@ -1,0 +1,124 @@
+#include "CLumoApp.h"
+
+#include "AppTexts.h"
+#include "BridgeFactory.h"
+#include "CAboutDlg.h"
+#include "CLumoView.h"
+#include "CMainFrame.h"
+#include "CommandIds.h"
+#include "ProgramFolders.h"
+#include "ResourceIds.h"
+#include "UserPrompts.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+
+CLumoApp::CLumoApp(AppStartOptions options) : m_options(std::move(options)) {}
+
+CLumoApp::~CLumoApp()
+{
+    m_pMainFrame.reset(); // before the bridge it talks through
+}
+
+bool CLumoApp::InitInstance()
+{
+    InitOrvResources();
+    SetPromptCaption(QLatin1String(AppTexts::kAppTitle));
+
+    // Settings, with the recent-file list of 8 entries kept beside them.
+    m_pStore = OpenSettingsStore(m_options.settingsFile);
+    m_recentFiles.Load(*m_pStore);
+    m_settings.Load(*m_pStore);
+
+    // The bridge library.
+    m_pBridge = std::move(m_options.bridge);
+    if (!m_pBridge) {
+        QString error;
+        m_pBridge = CreateBridgeFromEnvironment(&error);
+        if (!m_pBridge) {
+            m_strStartError = error;
+            return false;
+        }
+    }
+    m_pBridge->Init();
+
+    // The program folder and the record folder beside it.
+    const QString programPath =
+        m_options.programPath.isEmpty() ? QCoreApplication::applicationFilePath() : m_options.programPath;
+    m_strProgramFolder = ProgramFolderOf(programPath);
+    m_strRecordFolder = PathInFolder(m_strProgramFolder, QLatin1String(kRecordFolderName));
+    EnsureRecordFolder(m_strRecordFolder);
+
+    // The two kinds of document window. The record view is not part of the program yet.
+    m_pMeterTemplate = std::make_unique<DocTemplate>(
+        kMeterTemplateId, [](CMainFrame &frame) -> QWidget * { return new CLumoView(&frame); });
+    m_pRecordTemplate = std::make_unique<DocTemplate>(kRecordTemplateId, DocTemplate::ViewFactory());
+
+    // The main frame.
+    m_pMainFrame = std::make_unique<CMainFrame>(*this);
+    if (!m_pMainFrame->Create()) {
+        m_pMainFrame.reset();
+        return false;
+    }
+    m_pStore->setValue(QLatin1String(SettingsKeys::kApplicationLook), SettingsKeys::kApplicationLookValue);
+
+    ParseCommandLine();
+    m_pMainFrame->show();
+    m_pMainFrame->ShowMeterView();
+    OpenCommandLineFile();
+    return true;
+}
+
+void CLumoApp::ParseCommandLine()
+{
+    // The only thing a command line asks for is a file to open: the first argument that is
+    // not an option.
+    for (const QString &argument : m_options.arguments) {
+        if (!argument.startsWith(QLatin1Char('-'))) {
+            m_strCommandLineFile = argument;
+            return;
+        }
+    }
+}
+
+void CLumoApp::OpenCommandLineFile()
+{
+    if (m_strCommandLineFile.isEmpty())
+        return;
+    m_pMainFrame->OnCommand(CmdRecordView);
+    if (m_pMainFrame->m_pRecordView != nullptr && IsRecordFileName(m_strCommandLineFile)
+        && m_pMainFrame->LoadRecordFile(m_strCommandLineFile))
+        AddToRecentFileList(m_strCommandLineFile);
+}
+
+int CLumoApp::ExitInstance()
+{
+    if (m_bExited || !m_pStore)
+        return 0;
+    m_bExited = true;
+    m_settings.Save(*m_pStore, g_nDevType);
+    m_recentFiles.Save(*m_pStore);
+    return 0;
+}
+
+void CLumoApp::OnAppAbout()
+{
+    CAboutDlg dlg(m_pMainFrame.get());
+    dlg.exec();
+}
+
+void CLumoApp::OnOpenRecentFile(int index)
+{
+    if (!m_pMainFrame || index < 0 || index >= m_recentFiles.Count())
+        return;
+    const QString path = m_recentFiles.Entries().at(index);
+    m_pMainFrame->OnCommand(CmdRecordView);
+    if (m_pMainFrame->m_pRecordView == nullptr)
+        return;
+    if (m_pMainFrame->LoadRecordFile(path))
+        AddToRecentFileList(path);
+    else
+        m_recentFiles.Remove(index);
+}
+
+void CLumoApp::AddToRecentFileList(const QString &path) { m_recentFiles.Add(path); }

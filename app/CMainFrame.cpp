@@ -1,0 +1,256 @@
+// The main frame as a window: construction, bars, tab area, size and close.
+
+#include "CMainFrame.h"
+
+#include "AppTexts.h"
+#include "BridgeSettings.h"
+#include "CLumoApp.h"
+#include "CLumoView.h"
+#include "CommandActions.h"
+#include "CommandIds.h"
+#include "FontFromSpec.h"
+#include "ResourceIds.h"
+#include "StatusPanes.h"
+#include "UserPrompts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolBar>
+
+namespace {
+
+// The frame's interface font: "Microsoft Sans Serif", 16 pixels high, 8 wide.
+const FontSpec kInterfaceFont{QStringLiteral("Microsoft Sans Serif"), 16, 8, 400};
+
+std::int64_t MonotonicMs()
+{
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.elapsed();
+}
+
+// Waits on a local event loop: timers and painting go on, input waits until it is over.
+void WaitKeepingPaint(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(CLumoApp &app)
+    : m_pDownloadBuf(RecordLayout::kDownloadBufferSize, 0),
+      m_app(app),
+      m_link(app.BridgeLib(), app.m_testCtrl.g_LiveValues),
+      m_tickClock(&MonotonicMs),
+      m_retryWait(&WaitKeepingPaint)
+{
+    m_strDevicePattern =
+        QString::asprintf(AppTexts::kDevicePattern, unsigned(BridgeSettings::kVendorId), unsigned(BridgeSettings::kProductId));
+    m_strRecordFile = app.m_settings.m_strDatRecFile;
+    // Every accepted live-values reply redraws the meter.
+    m_link.SetRefreshDisplay([this] { SendMeterView(CmdRefreshDisp); });
+
+    setWindowTitle(QLatin1String(AppTexts::kAppTitle));
+    QIcon icon;
+    for (int size : kAppIconSizes)
+        icon.addFile(AppIconPath(size), QSize(size, size));
+    setWindowIcon(icon);
+    resize(app.m_settings.m_nCx, app.m_settings.m_nCy);
+}
+
+CMainFrame::~CMainFrame()
+{
+    m_timer1.stop();
+    m_timer2.stop();
+    m_timer3.stop();
+    m_pWatcher.reset();
+    CloseBridge();
+}
+
+bool CMainFrame::Create()
+{
+    ApplyInterfaceFonts();
+    CreateMdiArea();
+    CreateActions();
+    CreateStatusBar();
+    setAcceptDrops(true);
+    QApplication::instance()->installEventFilter(this); // Caps, Num and Scroll Lock follow the keyboard
+
+    m_pWatcher = m_app.BridgeLib().CreateDeviceWatcher(this);
+    if (m_pWatcher) {
+        connect(m_pWatcher.get(), &DeviceWatcher::DeviceNotice, this, &CMainFrame::OnDeviceChange);
+        m_pWatcher->Start(); // without notices the program still works; plugging in needs Connect
+    }
+
+    connect(&m_timer1, &QTimer::timeout, this, [this] { OnTimer(kPollTimer); });
+    connect(&m_timer2, &QTimer::timeout, this, [this] { OnTimer(kStatusTimer); });
+    connect(&m_timer3, &QTimer::timeout, this, [this] { OnTimer(kDownloadTimer); });
+    m_timer3.setSingleShot(true);
+    m_timer1.start(kPollPeriodMs);
+    m_timer2.start(kStatusPeriodMs);
+
+    UpdateStatusImage();
+    UpdateCommandUI();
+    return true;
+}
+
+void CMainFrame::ApplyInterfaceFonts()
+{
+    const QFont font = FontFromSpec(kInterfaceFont);
+    menuBar()->setFont(font);
+    statusBar()->setFont(font);
+}
+
+void CMainFrame::CreateMdiArea()
+{
+    m_pMdiArea = new QMdiArea(this);
+    m_pMdiArea->setViewMode(QMdiArea::TabbedView);
+    m_pMdiArea->setDocumentMode(true);
+    m_pMdiArea->setTabsClosable(true);
+    m_pMdiArea->setTabsMovable(false);
+    m_pMdiArea->setFrameShape(QFrame::NoFrame);
+    setCentralWidget(m_pMdiArea);
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::UpdateFrameTitle);
+}
+
+void CMainFrame::CreateActions()
+{
+    m_pActions = new CommandActions(*this, [this](int id) { OnCommand(id); });
+    m_pActions->SetRecentFiles(m_app.m_recentFiles.Entries());
+    m_pActions->CreateMenus([this] {
+        m_pActions->SetRecentFiles(m_app.m_recentFiles.Entries());
+        UpdateCommandUI();
+    });
+    m_pToolBar = m_pActions->CreateToolBar(QLatin1String(AppTexts::kToolBarTitle));
+    m_pToolBar->setFont(FontFromSpec(kInterfaceFont));
+    m_pToolBar->setAllowedAreas(Qt::TopToolBarArea | Qt::RightToolBarArea | Qt::BottomToolBarArea);
+    addToolBar(Qt::TopToolBarArea, m_pToolBar);
+    connect(m_pToolBar, &QToolBar::visibilityChanged, Action(CmdViewToolBar), &QAction::setChecked);
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    m_pPanes = new StatusPanes(*statusBar());
+    RefreshKeyLocks();
+}
+
+QAction *CMainFrame::Action(int commandId) const { return m_pActions ? m_pActions->Action(commandId) : nullptr; }
+
+FrameState CMainFrame::State() const
+{
+    FrameState s;
+    s.connected = m_bConnected != 0;
+    s.liveValid = m_app.g_bLiveValid != 0;
+    s.busy = m_app.g_bBusy != 0;
+    s.recordsLoaded = m_bRecordLoaded != 0;
+    return s;
+}
+
+void CMainFrame::UpdateCommandUI()
+{
+    if (m_pActions == nullptr)
+        return;
+    m_pActions->Update(State());
+    m_pPanes->SetConnectionText(StatusPaneText());
+}
+
+void CMainFrame::OnCommand(int commandId)
+{
+    switch (commandId) {
+    case CmdConnect: OnConnect(); break;
+    case CmdDisconnect: OnDisconnect(); break;
+    case CmdReadParameters: OnReadParameters(); break;
+    case CmdSetParameters: OnSetParameters(); break;
+    case CmdSetTime: OnSetTime(); break;
+    case CmdDataDownload: OnDataDownload(); break;
+    case CmdRefreshQuery: OnQueryRefresh(); break;
+    case CmdStopRecord: OnStopRecord(); break;
+    case CmdRecvTestData: RecvTestData(); break;
+    case CmdMeterView: ShowMeterView(); break;
+    case CmdRecordView: ShowRecordView(); break;
+    case CmdFileOpen: OnFileOpen(); break;
+    case CmdHelp: OnHelp(); break;
+    case CmdAbout: m_app.OnAppAbout(); break;
+    case CmdExit: close(); break;
+    case CmdViewToolBar: m_pToolBar->setVisible(!m_pToolBar->isVisible()); break;
+    case CmdViewStatusBar:
+        statusBar()->setVisible(!statusBar()->isVisible());
+        Action(CmdViewStatusBar)->setChecked(statusBar()->isVisible());
+        break;
+    default:
+        if (commandId >= CmdRecentFileFirst && commandId <= CmdRecentFileLast)
+            m_app.OnOpenRecentFile(commandId - CmdRecentFileFirst);
+        // Export and Copy Trend To Clipboard belong to the record view.
+        break;
+    }
+    UpdateCommandUI();
+}
+
+void CMainFrame::UpdateFrameTitle()
+{
+    // The application title followed by the active document's, as "title - document".
+    QString title = QLatin1String(AppTexts::kAppTitle);
+    if (QMdiSubWindow *active = m_pMdiArea->activeSubWindow(); active != nullptr && active->widget() != nullptr) {
+        const QString document = active->widget()->windowTitle();
+        if (!document.isEmpty())
+            title += QLatin1String(" - ") + document;
+    }
+    setWindowTitle(title);
+}
+
+void CMainFrame::RefreshKeyLocks()
+{
+    if (m_pPanes != nullptr)
+        m_pPanes->SetKeyLocks(ReadKeyLocks());
+}
+
+bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_CapsLock || key == Qt::Key_NumLock || key == Qt::Key_ScrollLock)
+            RefreshKeyLocks();
+    } else if (watched == this && event->type() == QEvent::WindowActivate) {
+        RefreshKeyLocks();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // "Cx" and "Cy" are the outer size. Once the window manager has told us its frame, take
+    // the frame off so that the stored size does not grow by it at every run.
+    if (!m_bSizeFitted) {
+        m_bSizeFitted = true;
+        const QSize decoration = frameGeometry().size() - geometry().size();
+        if (!decoration.isEmpty())
+            resize(QSize(m_app.m_settings.m_nCx, m_app.m_settings.m_nCy) - decoration);
+    }
+}
+
+void CMainFrame::closeEvent(QCloseEvent *event)
+{
+    if (!Prompts().AskOkCancel(this, QLatin1String(AppTexts::kAskExit))) {
+        event->ignore();
+        return;
+    }
+    m_app.m_settings.m_nCx = frameGeometry().width();
+    m_app.m_settings.m_nCy = frameGeometry().height();
+    CloseBridge();
+    event->accept();
+}

@@ -1,0 +1,182 @@
+#pragma once
+// The main window and the hub of the program. It owns the link to the instrument and the
+// connection state, polls the live values on a timer, shows the connection in the status bar,
+// decides which commands are enabled, carries out the instrument commands, and switches
+// between the meter view and the record view in its tab area.
+//
+// Its members are defined by concern:
+//   CMainFrame.cpp            construction, bars, size, close
+//   CMainFrameConnection.cpp  connect, disconnect, device arrival and removal, instrument commands
+//   CMainFrameTimers.cpp      timers 1-3, polling, the status lamp and pane
+//   CMainFrameViews.cpp       views and their titles, record files, drop, help
+//   CMainFrameDownload.cpp    the start of a record download
+//
+// Everything runs on the user-interface thread.
+
+#include "DeviceWatcher.h"
+#include "FrameLogic.h"
+#include "InstrumentLink.h"
+#include "MeterViewHost.h"
+#include "RecordSet.h"
+
+#include <QMainWindow>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CChildFrame;
+class CLumoApp;
+class CommandActions;
+class QMdiArea;
+class QMdiSubWindow;
+class StatusPanes;
+
+class CMainFrame : public QMainWindow, public MeterViewHost
+{
+    Q_OBJECT
+
+public:
+    // Timer numbers and periods.
+    enum TimerId { kPollTimer = 1, kStatusTimer = 2, kDownloadTimer = 3 };
+    static constexpr int kPollPeriodMs = 500;
+    static constexpr int kStatusPeriodMs = 100;
+    static constexpr int kDownloadDelayMs = 50;
+    // Connect: attempts and the pause after each failed one.
+    static constexpr int kConnectAttempts = 6;
+    static constexpr int kConnectRetryMs = 500;
+
+    explicit CMainFrame(CLumoApp &app);
+    ~CMainFrame() override;
+
+    // Builds bars, tab area and timers, and starts watching for the bridge; false when the
+    // window cannot be made.
+    bool Create();
+
+    // Commands ---------------------------------------------------------------------------------
+    // Carries out a command by id (menus, toolbar, views' buttons, posted commands).
+    void OnCommand(int commandId);
+    // Applies the enable rules to every command and refreshes the connection pane.
+    void UpdateCommandUI();
+    QAction *Action(int commandId) const;
+
+    // Connection and instrument commands.
+    bool ConnectAttempt();
+    void OnConnect();
+    void OnDisconnect();
+    void OnReadParameters();
+    void OnSetParameters();
+    void OnSetTime();
+    void OnStopRecord();
+    void OnDataDownload();
+    void OnQueryRefresh();
+    // Bridge arrival or removal, with the device's upper-cased interface path.
+    void OnDeviceChange(DeviceWatcher::Change change, const QString &path);
+
+    // Download: timer 3 posts RecvTestData once the user confirmed Data Download.
+    void RecvTestData();
+
+    // Timers and status bar.
+    void OnTimer(int timerId);
+    void UpdateStatusImage() override;
+    QString StatusPaneText() const;
+    int StatusImage() const { return m_nStatusImage; }
+    StatusPanes &Panes() const { return *m_pPanes; }
+
+    // Views and record files.
+    void ShowMeterView();
+    void ShowRecordView();
+    void UpdateViewTitle();
+    void OnFileOpen();
+    bool LoadRecordFile(const QString &path);
+    // Files dropped on the window: the first one is opened when it is a record file.
+    void OnDropFiles(const QStringList &paths);
+    void OnHelp();
+    QMdiArea *MdiArea() const { return m_pMdiArea; }
+    // Puts a new document window into the tab area and shows it.
+    void AddDocumentWindow(CChildFrame *child);
+
+    // MeterViewHost.
+    void SendCommand(int commandId) override { OnCommand(commandId); }
+    bool IsConnected() const override { return m_bConnected != 0; }
+    bool IsLiveValid() const override;
+    const CTestCtrl &InstrumentData() const override;
+    int AutoRefresh() const override;
+    void SetAutoRefresh(int on) override;
+    int RefreshInterval() const override;
+    void SetRefreshInterval(int seconds) override;
+    void RestartPolling() override { m_nLastPollTick = -1; }
+    CLumoView *MeterView() const override { return m_pMeterView; }
+    void SetMeterView(CLumoView *view) override { m_pMeterView = view; }
+
+    InstrumentLink &Link() { return m_link; }
+    FrameState State() const;
+
+    // Seams for tests: the monotonic millisecond clock of polling and blinking, and the pause
+    // between connect attempts (by default a wait that keeps painting but takes no input).
+    void SetTickClock(std::function<std::int64_t()> clock) { m_tickClock = std::move(clock); }
+    void SetRetryWait(std::function<void(int milliseconds)> wait) { m_retryWait = std::move(wait); }
+
+    // Connection state.
+    int m_bConnected = 0;
+    int m_bPollEnabled = 1;
+    std::int64_t m_nLastPollTick = -1;
+    int m_bDownloadRequested = 0;
+    QString m_strDevicePattern;
+
+    // Views and records.
+    CLumoView *m_pMeterView = nullptr;
+    QWidget *m_pRecordView = nullptr; // the record view (CDataView) once the program has one
+    int m_nActiveView = 0;
+    QString m_strRecordFile;
+    int m_bRecordLoaded = 0;
+    std::vector<std::uint8_t> m_pDownloadBuf; // shared by downloads and record-file reading
+    RecordSet m_recordSet;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Window (CMainFrame.cpp).
+    void CreateActions();
+    void CreateStatusBar();
+    void CreateMdiArea();
+    void ApplyInterfaceFonts();
+    void UpdateFrameTitle();
+    void RefreshKeyLocks();
+
+    // Connection (CMainFrameConnection.cpp).
+    void CloseBridge();
+    void SendMeterView(int commandId);
+
+    // Download (CMainFrameDownload.cpp).
+    void BeginDownload();
+
+    std::int64_t TickNow() const { return m_tickClock(); }
+    QMdiSubWindow *FrameOf(QWidget *view) const;
+    QWidget *ViewOf(int viewIndex) const;
+    void ShowViewFrame(QWidget *view);
+
+    CLumoApp &m_app;
+    InstrumentLink m_link;
+    std::unique_ptr<DeviceWatcher> m_pWatcher;
+    CommandActions *m_pActions = nullptr;
+    StatusPanes *m_pPanes = nullptr;
+    QMdiArea *m_pMdiArea = nullptr;
+    QToolBar *m_pToolBar = nullptr;
+
+    QTimer m_timer1;
+    QTimer m_timer2;
+    QTimer m_timer3;
+    StatusLampBlinker m_lamp;
+    int m_nStatusImage = -1;
+
+    std::function<std::int64_t()> m_tickClock;
+    std::function<void(int)> m_retryWait;
+    bool m_bSizeFitted = false;
+};

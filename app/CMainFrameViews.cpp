@@ -1,0 +1,168 @@
+// The main frame's views: switching between the meter view and the record view, their titles,
+// opening record files (menu, drop, recent files, command line) and the help file.
+//
+// The record view is not part of the program yet: its document kind has no view, so Record
+// View shows nothing and the paths that load a record file stop where they need the view.
+
+#include "CMainFrame.h"
+
+#include "AppTexts.h"
+#include "CLumoApp.h"
+#include "CChildFrame.h"
+#include "CLumoView.h"
+#include "CommandIds.h"
+#include "ProgramFolders.h"
+#include "RecordFile.h"
+#include "UserPrompts.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QUrl>
+
+QMdiSubWindow *CMainFrame::FrameOf(QWidget *view) const
+{
+    return view != nullptr ? qobject_cast<QMdiSubWindow *>(view->parentWidget()) : nullptr;
+}
+
+QWidget *CMainFrame::ViewOf(int viewIndex) const
+{
+    if (viewIndex == AppTexts::kMeterViewIndex)
+        return m_pMeterView;
+    if (viewIndex == AppTexts::kRecordViewIndex)
+        return m_pRecordView;
+    return nullptr;
+}
+
+void CMainFrame::AddDocumentWindow(CChildFrame *child)
+{
+    child->setWindowIcon(windowIcon());
+    m_pMdiArea->addSubWindow(child);
+    // The view's title is its document's: the tab and the frame's caption follow it.
+    if (QWidget *view = child->widget())
+        connect(view, &QWidget::windowTitleChanged, this, &CMainFrame::UpdateFrameTitle);
+    child->show();
+    UpdateFrameTitle();
+}
+
+void CMainFrame::ShowViewFrame(QWidget *view)
+{
+    QMdiSubWindow *child = FrameOf(view);
+    if (child == nullptr)
+        return;
+    // A closed (hidden) view comes back with its tab.
+    if (child->isHidden())
+        child->show();
+    m_pMdiArea->setActiveSubWindow(child);
+}
+
+void CMainFrame::ShowMeterView()
+{
+    m_nActiveView = AppTexts::kMeterViewIndex;
+    if (m_pMeterView == nullptr)
+        m_app.MeterTemplate().OpenDocumentFile(*this);
+    else
+        ShowViewFrame(m_pMeterView);
+}
+
+void CMainFrame::ShowRecordView()
+{
+    m_nActiveView = AppTexts::kRecordViewIndex;
+    if (m_pRecordView == nullptr)
+        m_app.RecordTemplate().OpenDocumentFile(*this);
+    else
+        ShowViewFrame(m_pRecordView);
+}
+
+void CMainFrame::UpdateViewTitle()
+{
+    QWidget *view = ViewOf(m_nActiveView);
+    if (view == nullptr)
+        return;
+    view->setWindowTitle(ViewTitle(m_nActiveView, m_bRecordLoaded != 0, m_strRecordFile));
+}
+
+void CMainFrame::OnFileOpen()
+{
+    ShowRecordView();
+    if (m_pRecordView == nullptr)
+        return;
+    FileDialogRequest request;
+    request.title = QLatin1String(AppTexts::kOpenRecordTitle);
+    request.proposedPath = !m_strRecordFile.isEmpty() ? m_strRecordFile : m_app.m_strRecordFolder + QLatin1Char('/');
+    request.defaultExtension = QLatin1String(AppTexts::kRecordExtension);
+    request.filter = QString::asprintf(AppTexts::kRecordFilter, AppTexts::kRecordExtension);
+    const QString path = Prompts().OpenFile(this, request);
+    if (!path.isEmpty() && LoadRecordFile(path))
+        m_app.AddToRecentFileList(path);
+}
+
+bool CMainFrame::LoadRecordFile(const QString &path)
+{
+    const int deviceType = ReadRecordFile(m_pDownloadBuf, path);
+    if (deviceType == 0) {
+        ShowWarning(FormatMessage(AppTexts::kCannotOpen, qUtf8Printable(path)), this);
+        return false;
+    }
+    DecodeRecords(m_pDownloadBuf, m_recordSet, deviceType);
+    m_strRecordFile = path;
+    m_app.m_settings.m_strDatRecFile = path;
+    m_bRecordLoaded = 1;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The record view takes the decoded records here once it exists.
+    if (m_nActiveView != AppTexts::kRecordViewIndex)
+        ShowRecordView();
+    QApplication::restoreOverrideCursor();
+    UpdateCommandUI();
+    return true;
+}
+
+void CMainFrame::OnDropFiles(const QStringList &paths)
+{
+    if (paths.isEmpty())
+        return;
+    const QString &path = paths.first();
+    if (!IsRecordFileName(path))
+        return;
+    OnCommand(CmdRecordView);
+    if (m_pRecordView != nullptr && LoadRecordFile(path))
+        m_app.AddToRecentFileList(path);
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent *event)
+{
+    QStringList paths;
+    for (const QUrl &url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    event->acceptProposedAction();
+    OnDropFiles(paths);
+}
+
+void CMainFrame::OnHelp()
+{
+    // A missing help file shows nothing.
+    Prompts().OpenDocument(PathInFolder(m_app.m_strProgramFolder, QLatin1String(kHelpFileName)));
+}
+
+// MeterViewHost --------------------------------------------------------------------------------
+
+bool CMainFrame::IsLiveValid() const { return m_app.g_bLiveValid != 0; }
+
+const CTestCtrl &CMainFrame::InstrumentData() const { return m_app.m_testCtrl; }
+
+int CMainFrame::AutoRefresh() const { return m_app.m_settings.m_nEnAutoReadParam; }
+
+void CMainFrame::SetAutoRefresh(int on) { m_app.m_settings.m_nEnAutoReadParam = on; }
+
+int CMainFrame::RefreshInterval() const { return m_app.m_settings.m_nReadParamInterval; }
+
+void CMainFrame::SetRefreshInterval(int seconds) { m_app.m_settings.m_nReadParamInterval = seconds; }

@@ -1,0 +1,65 @@
+#pragma once
+// When each command of the frame is enabled, and where it sits in the menus. Texts and ids are
+// the command table's (CommandIds.h); this table adds what the frame decides.
+
+#include "CommandIds.h"
+#include "FrameLogic.h"
+
+#include <array>
+#include <span>
+
+struct CommandRule {
+    int id;
+    EnableRule rule;
+};
+
+// Every command the frame makes an action for. Recent-file entries are enabled like Open.
+inline constexpr std::array<CommandRule, 20> kCommandRules{{
+    {CmdConnect, EnableRule::Disconnected},
+    {CmdDisconnect, EnableRule::Connected},
+    {CmdReadParameters, EnableRule::Connected},
+    {CmdSetTime, EnableRule::Connected},
+    {CmdDataDownload, EnableRule::Connected},
+    {CmdRefreshQuery, EnableRule::Connected},
+    {CmdSetParameters, EnableRule::ConnectedLive},
+    {CmdMeterView, EnableRule::Idle},
+    {CmdRecordView, EnableRule::Idle},
+    {CmdHelp, EnableRule::Idle},
+    {CmdStopRecord, EnableRule::Always},
+    {CmdRecvTestData, EnableRule::Always},
+    {CmdFileOpen, EnableRule::Always},
+    // The record view's commands: nothing to export or copy before records are loaded.
+    {CmdExport, EnableRule::RecordsLoaded},
+    {CmdCopyTrend, EnableRule::RecordsLoaded},
+    {CmdAbout, EnableRule::Always},
+    {CmdExit, EnableRule::Always},
+    {CmdViewToolBar, EnableRule::Always},
+    {CmdViewStatusBar, EnableRule::Always},
+    {CmdRecentFileFirst, EnableRule::Always},
+}};
+
+// The rule of a command; Always for ids without one (recent-file entries among them).
+EnableRule RuleOf(int commandId);
+
+// Main menu 127: one row per menu, 0 a separator, CmdRecentFileFirst the place of the recent files
+// (which brings its own separator after the entries).
+struct MenuLayout {
+    const char *title;
+    std::span<const int> items;
+};
+
+inline constexpr int kFileMenu[] = {CmdFileOpen, 0, CmdExport, CmdCopyTrend, 0, CmdRecentFileFirst, CmdExit};
+inline constexpr int kCommunicationMenu[] = {CmdConnect, CmdDisconnect, 0, CmdReadParameters, CmdSetParameters,
+                                             0, CmdSetTime, CmdDataDownload};
+inline constexpr int kViewMenu[] = {CmdMeterView, CmdRecordView, 0, CmdViewToolBar, CmdViewStatusBar};
+inline constexpr int kHelpMenu[] = {CmdHelp, 0, CmdAbout};
+
+inline constexpr std::array<MenuLayout, 4> kMainMenu{{
+    {"&File", kFileMenu},
+    {"&Communication", kCommunicationMenu},
+    {"&View", kViewMenu},
+    {"&Help", kHelpMenu},
+}};
+
+// Text of the recent-file place while the list is empty.
+inline constexpr char kRecentFilePlaceholder[] = "Recent File";

@@ -1,0 +1,98 @@
+#include "StatusPanes.h"
+
+#include "AppTexts.h"
+#include "CommandIds.h"
+#include "FrameLogic.h"
+#include "ResourceIds.h"
+
+#include <QBitmap>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QStatusBar>
+
+namespace {
+
+struct LockPane {
+    int indicator;
+    const char *text;
+};
+// The indicators' texts while their lock is on.
+const LockPane kLockPanes[] = {
+    {IndicatorCapsLock, "CAP"},
+    {IndicatorNumLock, "NUM"},
+    {IndicatorScrollLock, "SCRL"},
+};
+
+QLabel *MakeLockPane(QStatusBar &bar, const LockPane &pane)
+{
+    auto *label = new QLabel(&bar);
+    label->setObjectName(QStringLiteral("Indicator%1").arg(pane.indicator));
+    label->setAlignment(Qt::AlignCenter);
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QLatin1String(pane.text)) + 8);
+    bar.addPermanentWidget(label);
+    return label;
+}
+
+} // namespace
+
+StatusPanes::StatusPanes(QStatusBar &bar) : QObject(&bar)
+{
+    m_pMessage = new QLabel(QLatin1String(AppTexts::kIdleMessage), &bar);
+    bar.addWidget(m_pMessage, 1);
+
+    auto *pane = new QWidget(&bar);
+    pane->setObjectName(QStringLiteral("Indicator%1").arg(int(IndicatorConnection)));
+    auto *layout = new QHBoxLayout(pane);
+    layout->setContentsMargins(2, 0, 2, 0);
+    layout->setSpacing(3);
+    m_pLamp = new QLabel(pane);
+    m_pLamp->setFixedSize(16, 16);
+    m_pConnection = new QLabel(pane);
+    m_pConnection->setMinimumWidth(
+        m_pConnection->fontMetrics().horizontalAdvance(QString(AppTexts::kPaneWidthChars, QLatin1Char(' '))));
+    layout->addWidget(m_pLamp);
+    layout->addWidget(m_pConnection, 1);
+    bar.addPermanentWidget(pane);
+
+    m_pCaps = MakeLockPane(bar, kLockPanes[0]);
+    m_pNum = MakeLockPane(bar, kLockPanes[1]);
+    m_pScroll = MakeLockPane(bar, kLockPanes[2]);
+}
+
+void StatusPanes::SetConnectionText(const QString &text)
+{
+    if (m_bTextSet && text.compare(m_strLastText, Qt::CaseInsensitive) == 0)
+        return;
+    m_bTextSet = true;
+    m_strLastText = text;
+    m_pConnection->setText(text);
+}
+
+QString StatusPanes::ConnectionText() const { return m_pConnection->text(); }
+
+void StatusPanes::SetLampImage(int index)
+{
+    if (index < 0 || index >= LampImage::kCount)
+        return;
+    QPixmap lamp(ResourcePath(ResStatusLampFirst + index));
+    if (!lamp.isNull())
+        lamp.setMask(lamp.createMaskFromColor(Qt::white));
+    m_pLamp->setPixmap(lamp);
+}
+
+void StatusPanes::SetKeyLocks(const KeyLockStates &locks)
+{
+    m_pCaps->setText(locks.caps ? QLatin1String(kLockPanes[0].text) : QString());
+    m_pNum->setText(locks.num ? QLatin1String(kLockPanes[1].text) : QString());
+    m_pScroll->setText(locks.scroll ? QLatin1String(kLockPanes[2].text) : QString());
+}
+
+QString StatusPanes::KeyLockText() const
+{
+    QStringList on;
+    for (const QLabel *label : {m_pCaps, m_pNum, m_pScroll})
+        if (!label->text().isEmpty())
+            on << label->text();
+    return on.join(QLatin1Char(' '));
+}

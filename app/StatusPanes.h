@@ -1,0 +1,38 @@
+#pragma once
+// The status bar's panes, left to right: the message pane, the connection pane (lamp and
+// text, as wide as 33 blanks), and the Caps, Num and Scroll Lock indicators.
+
+#include "KeyLocks.h"
+
+#include <QObject>
+#include <QString>
+
+class QLabel;
+class QStatusBar;
+
+class StatusPanes : public QObject
+{
+    Q_OBJECT
+public:
+    explicit StatusPanes(QStatusBar &bar);
+
+    // Sets the connection text unless it equals, ignoring case, the text set last time.
+    void SetConnectionText(const QString &text);
+    QString ConnectionText() const;
+
+    // Shows lamp image index (0-9) of the status lamps, white taken as transparent.
+    void SetLampImage(int index);
+
+    void SetKeyLocks(const KeyLockStates &locks);
+    QString KeyLockText() const; // "CAP NUM SCRL" with only the locks that are on, for tests
+
+private:
+    QLabel *m_pMessage = nullptr;
+    QLabel *m_pLamp = nullptr;
+    QLabel *m_pConnection = nullptr;
+    QLabel *m_pCaps = nullptr;
+    QLabel *m_pNum = nullptr;
+    QLabel *m_pScroll = nullptr;
+    QString m_strLastText;
+    bool m_bTextSet = false;
+};

@@ -1,0 +1,133 @@
+// The frame's pure decisions: polling, the blinking lamp, the connection pane, enable rules.
+
+#include "FrameLogic.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+// Ticks of timer 1 every 500 ms from t = 0 for `seconds`; returns the times that polled.
+std::vector<std::int64_t> PollTimes(int interval, int seconds)
+{
+    std::vector<std::int64_t> polls;
+    std::int64_t last = -1;
+    for (std::int64_t now = 0; now <= seconds * 1000; now += 500) {
+        PollInputs in;
+        in.connected = true;
+        in.interval = interval;
+        in.lastPollTick = last;
+        in.now = now;
+        if (ShouldPollOnTick(in)) {
+            polls.push_back(now);
+            last = now;
+        }
+    }
+    return polls;
+}
+
+TEST(Polling, IntervalOfOneOrZeroPollsOnEveryTick)
+{
+    for (int interval : {0, 1}) {
+        const auto polls = PollTimes(interval, 3);
+        EXPECT_EQ(polls, (std::vector<std::int64_t>{0, 500, 1000, 1500, 2000, 2500, 3000})) << interval;
+    }
+}
+
+TEST(Polling, IntervalOfFiveWaitsFiveWholeSeconds)
+{
+    EXPECT_EQ(PollTimes(5, 16), (std::vector<std::int64_t>{0, 5000, 10000, 15000}));
+    // A tick 5 s after a poll made off the 500 ms grid (e.g. 4999 ms) still waits for the next.
+    PollInputs in;
+    in.connected = true;
+    in.interval = 5;
+    in.lastPollTick = 1;
+    in.now = 5000;
+    EXPECT_FALSE(ShouldPollOnTick(in));
+    in.now = 5001;
+    EXPECT_TRUE(ShouldPollOnTick(in));
+    in.lastPollTick = -1; // the polling settings were just changed
+    in.now = 2;
+    EXPECT_TRUE(ShouldPollOnTick(in));
+}
+
+TEST(Polling, NothingPollsWhenDisconnectedPausedOrAutoReadOff)
+{
+    PollInputs in;
+    in.connected = true;
+    EXPECT_TRUE(ShouldPollOnTick(in));
+    PollInputs off = in;
+    off.connected = false;
+    EXPECT_FALSE(ShouldPollOnTick(off));
+    off = in;
+    off.autoRead = 0;
+    EXPECT_FALSE(ShouldPollOnTick(off));
+    off = in;
+    off.pollEnabled = false;
+    EXPECT_FALSE(ShouldPollOnTick(off));
+}
+
+TEST(StatusLamp, BlinksGreenFiveHundredAndDarkThreeHundredMilliseconds)
+{
+    StatusLampBlinker lamp;
+    std::vector<int> images;
+    for (std::int64_t t = 1000; t <= 2800; t += 100)
+        images.push_back(lamp.Next(true, true, 1, t));
+    // Green from 1000 until more than 500 ms have passed (1600), dark until more than 300 ms
+    // (2000), green again from 2000 until 2600.
+    const std::vector<int> expected{1, 1, 1, 1, 1, 1, 7, 7, 7, 7, 1, 1, 1, 1, 1, 1, 7, 7, 7};
+    EXPECT_EQ(images, expected);
+}
+
+TEST(StatusLamp, SilentOrDisconnectedIsGreyAndForgetsThePhase)
+{
+    StatusLampBlinker lamp;
+    EXPECT_EQ(lamp.Next(false, false, 1, 0), 8);
+    EXPECT_EQ(lamp.Next(true, false, 1, 100), 7);
+    EXPECT_EQ(lamp.Next(true, true, 1, 200), 1);
+    EXPECT_EQ(lamp.Next(true, true, 1, 800), 7);
+    EXPECT_EQ(lamp.Next(true, false, 1, 900), 7); // silent: the phase is forgotten
+    EXPECT_EQ(lamp.Next(true, true, 1, 950), 1);  // answering again starts green
+    EXPECT_EQ(lamp.Next(true, true, 0, 2000), 7); // polling off: steady dark
+    EXPECT_EQ(lamp.Next(true, true, 1, 2001), 7); // the green phase of 950 ran out meanwhile
+}
+
+TEST(ConnectionPane, TextsOfTheThreeStates)
+{
+    EXPECT_EQ(ConnectionPaneText(false, false), "No device");
+    EXPECT_EQ(ConnectionPaneText(false, true), "No device");
+    EXPECT_EQ(ConnectionPaneText(true, true), "Meter:Connected<Connected>");
+    EXPECT_EQ(ConnectionPaneText(true, false), "Meter:Connected<Disconnected>");
+}
+
+struct RuleRow {
+    EnableRule rule;
+    bool noDevice, answering, silent, busy, loaded;
+};
+
+TEST(EnableRules, EachRuleInEachConnectionState)
+{
+    const FrameState noDevice{};
+    const FrameState answering{true, true, false, false};
+    const FrameState silent{true, false, false, false};
+    const FrameState busy{true, true, true, true};
+    const FrameState loaded{false, false, false, true};
+    const RuleRow rows[] = {
+        {EnableRule::Always, true, true, true, true, true},
+        {EnableRule::Disconnected, true, false, false, false, true},
+        {EnableRule::Connected, false, true, true, false, false},
+        {EnableRule::ConnectedLive, false, true, false, false, false},
+        {EnableRule::Idle, true, true, true, false, true},
+        {EnableRule::RecordsLoaded, false, false, false, false, true},
+    };
+    for (const RuleRow &r : rows) {
+        SCOPED_TRACE(static_cast<int>(r.rule));
+        EXPECT_EQ(IsEnabled(r.rule, noDevice), r.noDevice);
+        EXPECT_EQ(IsEnabled(r.rule, answering), r.answering);
+        EXPECT_EQ(IsEnabled(r.rule, silent), r.silent);
+        EXPECT_EQ(IsEnabled(r.rule, busy), r.busy);
+        EXPECT_EQ(IsEnabled(r.rule, loaded), r.loaded);
+    }
+}
+
+} // namespace

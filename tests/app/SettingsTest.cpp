@@ -1,0 +1,166 @@
+// Settings, recent files and program folders: what a first start sees, what an exit writes.
+
+#include "AppSettings.h"
+#include "ProgramFolders.h"
+#include "RecentFileList.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SettingsFile : public ::testing::Test
+{
+protected:
+    QString Path() const { return m_dir.filePath(QStringLiteral("orvelin.ini")); }
+    std::unique_ptr<QSettings> Store() const { return OpenSettingsStore(Path()); }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(SettingsFile, FirstStartUsesDefaultsAndExitWritesThemAll)
+{
+    AppSettings s;
+    s.Load(*Store());
+    EXPECT_EQ(s.m_nCx, 1000);
+    EXPECT_EQ(s.m_nCy, 700);
+    EXPECT_EQ(s.m_nReadParamInterval, 1);
+    EXPECT_EQ(s.m_nEnAutoReadParam, 1);
+    EXPECT_EQ(s.m_nTrendPos, 1);
+    EXPECT_EQ(s.m_nMaxN, 432000);
+    EXPECT_TRUE(s.m_strDatRecFile.isEmpty());
+
+    s.Save(*Store(), 10);
+    QSettings back(Path(), QSettings::IniFormat);
+    EXPECT_EQ(back.value("WINSIZE/Cx").toInt(), 1000);
+    EXPECT_EQ(back.value("WINSIZE/Cy").toInt(), 700);
+    EXPECT_EQ(back.value("READPARAM/ReadParamInterval").toInt(), 1);
+    EXPECT_EQ(back.value("READPARAM/EnAutoReadParam").toInt(), 1);
+    EXPECT_EQ(back.value("READPARAM/DevType").toInt(), 10);
+    EXPECT_EQ(back.value("SELCOMM/Comm").toInt(), 0);
+    EXPECT_EQ(back.value("TREND/TrendPos").toInt(), 1);
+    EXPECT_EQ(back.value("RECORD/MaxN").toInt(), 432000);
+    EXPECT_TRUE(back.contains("RECORD/DatRecFile"));
+}
+
+TEST_F(SettingsFile, StoredValuesRoundTripAndSmallMaxNIsRaised)
+{
+    {
+        QSettings seed(Path(), QSettings::IniFormat);
+        seed.setValue("WINSIZE/Cx", 1234);
+        seed.setValue("WINSIZE/Cy", 567);
+        seed.setValue("READPARAM/ReadParamInterval", 5);
+        seed.setValue("READPARAM/EnAutoReadParam", 0);
+        seed.setValue("TREND/TrendPos", 3);
+        seed.setValue("RECORD/MaxN", 100);
+        seed.setValue("RECORD/DatRecFile", "/data/x y/ä.WRec");
+        seed.setValue("SELCOMM/Comm", 7);
+    }
+    AppSettings s;
+    s.Load(*Store());
+    EXPECT_EQ(s.m_nCx, 1234);
+    EXPECT_EQ(s.m_nCy, 567);
+    EXPECT_EQ(s.m_nReadParamInterval, 5);
+    EXPECT_EQ(s.m_nEnAutoReadParam, 0);
+    EXPECT_EQ(s.m_nTrendPos, 3);
+    EXPECT_EQ(s.m_nMaxN, 14400);
+    EXPECT_EQ(s.m_strDatRecFile, QString::fromUtf8("/data/x y/ä.WRec"));
+
+    s.Save(*Store(), 10);
+    QSettings back(Path(), QSettings::IniFormat);
+    EXPECT_EQ(back.value("RECORD/MaxN").toInt(), 14400);
+    EXPECT_EQ(back.value("SELCOMM/Comm").toInt(), 0);
+    AppSettings again;
+    again.Load(back);
+    EXPECT_EQ(again.m_strDatRecFile, s.m_strDatRecFile);
+}
+
+TEST(AppSettings, ExitWritesInTheProgramsOrder)
+{
+    AppSettings s;
+    QStringList keys;
+    for (const auto &[key, value] : s.ExitEntries(10))
+        keys << QLatin1String(key);
+    EXPECT_EQ(keys, QStringList({"WINSIZE/Cx", "WINSIZE/Cy", "READPARAM/DevType", "READPARAM/ReadParamInterval",
+                                 "READPARAM/EnAutoReadParam", "SELCOMM/Comm", "RECORD/MaxN", "RECORD/DatRecFile",
+                                 "TREND/TrendPos"}));
+}
+
+TEST(AppSettings, NativeStoreUsesTheCompanyPathAndApplicationName)
+{
+    const std::unique_ptr<QSettings> store = OpenSettingsStore(QString());
+    EXPECT_EQ(store->format(), QSettings::NativeFormat);
+    EXPECT_EQ(store->scope(), QSettings::UserScope);
+    EXPECT_EQ(store->organizationName(), QStringLiteral("Quorvex/KV300_ENU"));
+    EXPECT_EQ(store->applicationName(), QStringLiteral("Orvelin Communication Tool"));
+}
+
+TEST_F(SettingsFile, RecentFilesKeepEightNewestFirstWithoutDuplicates)
+{
+    RecentFileList list;
+    for (int i = 1; i <= 9; ++i)
+        list.Add(QStringLiteral("/r/%1.WRec").arg(i));
+    ASSERT_EQ(list.Count(), 8);
+    EXPECT_EQ(list.Entries().first(), "/r/9.WRec");
+    EXPECT_EQ(list.Entries().last(), "/r/2.WRec");
+
+    list.Add("/r/../r/5.WRec"); // the same file by another spelling moves up
+    EXPECT_EQ(list.Count(), 8);
+    EXPECT_EQ(list.Entries().first(), "/r/../r/5.WRec");
+    EXPECT_EQ(list.Entries().count("/r/5.WRec"), 0);
+
+    list.Remove(0);
+    list.Remove(42);
+    EXPECT_EQ(list.Count(), 7);
+
+    list.Save(*Store());
+    RecentFileList back;
+    back.Load(*Store());
+    EXPECT_EQ(back.Entries(), list.Entries());
+    EXPECT_EQ(RecentFileList::MenuText(0, "/a&b/c.WRec"), "&1 /a&&b/c.WRec");
+}
+
+struct FolderCase {
+    const char *program;
+    const char *folder;
+    const char *recordFolder;
+};
+
+void PrintTo(const FolderCase &c, std::ostream *os) { *os << c.program; }
+
+class ProgramFolder : public ::testing::TestWithParam<FolderCase>
+{
+};
+
+TEST_P(ProgramFolder, CutsAtTheLastSeparatorAndKeepsARoot)
+{
+    const FolderCase &c = GetParam();
+    const QString folder = ProgramFolderOf(QString::fromUtf8(c.program));
+    EXPECT_EQ(folder, QString::fromUtf8(c.folder));
+    EXPECT_EQ(PathInFolder(folder, kRecordFolderName), QString::fromUtf8(c.recordFolder));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ProgramFolder,
+                         ::testing::Values(FolderCase{"/opt/orvelin/bin/orvelin", "/opt/orvelin/bin",
+                                                      "/opt/orvelin/bin/REC"},
+                                           FolderCase{"/orvelin", "/", "/REC"},
+                                           FolderCase{"C:/orvelin.exe", "C:/", "C:/REC"},
+                                           FolderCase{"C:/Tools/orvelin.exe", "C:/Tools", "C:/Tools/REC"}));
+
+TEST(ProgramFolder, RecordFolderIsCreatedOnceAndAFileOfThatNameIsLeftAlone)
+{
+    QTemporaryDir dir;
+    const QString rec = PathInFolder(dir.path(), kRecordFolderName);
+    EnsureRecordFolder(rec);
+    EXPECT_TRUE(QFileInfo(rec).isDir());
+    EnsureRecordFolder(rec); // already there: nothing happens
+
+    const QString other = PathInFolder(dir.path(), "OTHER");
+    QFile(other).open(QIODevice::WriteOnly);
+    EnsureRecordFolder(other);
+    EXPECT_TRUE(QFileInfo(other).isFile());
+}
+
+} // namespace

@@ -1,0 +1,192 @@
+// Start-up, window, menus, toolbar, exit.
+
+#include "AppFixture.h"
+#include "CLumoView.h"
+#include "StatusPanes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QSettings>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+using StartupTest = AppFixture;
+
+TEST_F(StartupTest, FirstStartUsesDefaultsAndExitWritesThem)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(m_frame->frameGeometry().size(), QSize(1000, 700));
+    EXPECT_EQ(m_app->m_strProgramFolder, ProgramFolder());
+    EXPECT_TRUE(QFileInfo(ProgramFolder() + "/REC").isDir());
+    EXPECT_EQ(m_app->m_strRecordFolder, ProgramFolder() + "/REC");
+    ASSERT_NE(m_frame->m_pMeterView, nullptr);
+    EXPECT_EQ(m_frame->m_nActiveView, 0);
+    EXPECT_EQ(m_frame->windowTitle(), "Orvelin Communication Tool - Meter");
+    EXPECT_EQ(m_frame->m_strDevicePattern, "HID#VID_1A86&PID_E010");
+    EXPECT_EQ(m_frame->m_pDownloadBuf.size(), 131070u);
+    EXPECT_EQ(m_frame->MdiArea()->viewMode(), QMdiArea::TabbedView);
+    EXPECT_TRUE(Texts().isEmpty());
+
+    m_app->ExitInstance();
+    QSettings back(SettingsPath(), QSettings::IniFormat);
+    EXPECT_EQ(back.value("WINSIZE/Cx").toInt(), 1000);
+    EXPECT_EQ(back.value("WINSIZE/Cy").toInt(), 700);
+    EXPECT_EQ(back.value("READPARAM/DevType").toInt(), 10);
+    EXPECT_EQ(back.value("READPARAM/ReadParamInterval").toInt(), 1);
+    EXPECT_EQ(back.value("READPARAM/EnAutoReadParam").toInt(), 1);
+    EXPECT_EQ(back.value("SELCOMM/Comm").toInt(), 0);
+    EXPECT_EQ(back.value("RECORD/MaxN").toInt(), 432000);
+    EXPECT_EQ(back.value("TREND/TrendPos").toInt(), 1);
+    EXPECT_EQ(back.value("Workspace/ApplicationLook").toInt(), 215);
+}
+
+TEST_F(StartupTest, StoredSizeAndRecordFileAreTakenUp)
+{
+    {
+        QSettings seed(SettingsPath(), QSettings::IniFormat);
+        seed.setValue("WINSIZE/Cx", 820);
+        seed.setValue("WINSIZE/Cy", 610);
+        seed.setValue("RECORD/DatRecFile", "/somewhere/last.WRec");
+        seed.setValue("Recent File List/File1", "/somewhere/last.WRec");
+    }
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(m_frame->frameGeometry().size(), QSize(820, 610));
+    EXPECT_EQ(m_frame->m_strRecordFile, "/somewhere/last.WRec");
+    EXPECT_EQ(m_app->m_recentFiles.Entries(), QStringList{"/somewhere/last.WRec"});
+}
+
+TEST_F(StartupTest, CloseAsksAndStoresTheFrameSizeOnlyOnOk)
+{
+    ASSERT_TRUE(Start());
+    m_frame->resize(900, 650);
+    const QSize outer = m_frame->frameGeometry().size(); // the stored size is the outer one
+    m_prompts.QueueAnswer(false);
+    EXPECT_FALSE(m_frame->close());
+    EXPECT_TRUE(m_frame->isVisible());
+    EXPECT_EQ(m_app->m_settings.m_nCx, 1000);
+
+    ASSERT_TRUE(Connect());
+    m_prompts.QueueAnswer(true);
+    EXPECT_TRUE(m_frame->close());
+    EXPECT_EQ(Texts().count("Are you sure to exit?"), 2);
+    EXPECT_FALSE(m_frame->Link().IsOpen());
+    m_app->ExitInstance();
+    QSettings back(SettingsPath(), QSettings::IniFormat);
+    EXPECT_EQ(back.value("WINSIZE/Cx").toInt(), outer.width());
+    EXPECT_EQ(back.value("WINSIZE/Cy").toInt(), outer.height());
+}
+
+TEST_F(StartupTest, RecordFileOnTheCommandLineWaitsForTheRecordView)
+{
+    // The record view is not part of the program yet: the file is remembered, nothing loads and
+    // nothing is said.
+    ASSERT_TRUE(Start(QuickSim(), {"/data/a.b.wrec"}));
+    EXPECT_EQ(m_app->CommandLineFile(), "/data/a.b.wrec");
+    EXPECT_EQ(m_frame->m_pRecordView, nullptr);
+    EXPECT_EQ(m_frame->m_bRecordLoaded, 0);
+    EXPECT_TRUE(Texts().isEmpty());
+}
+
+QStringList MenuTexts(const QMenu *menu)
+{
+    QStringList texts;
+    for (const QAction *a : menu->actions())
+        texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return texts;
+}
+
+TEST_F(StartupTest, MenusAndToolbarInTheirOrder)
+{
+    ASSERT_TRUE(Start());
+    QStringList titles;
+    std::vector<QStringList> items;
+    for (QAction *a : m_frame->menuBar()->actions()) {
+        titles << a->text();
+        items.push_back(MenuTexts(a->menu()));
+    }
+    EXPECT_EQ(titles, QStringList({"&File", "&Communication", "&View", "&Help"}));
+    EXPECT_EQ(items[0], QStringList({"&Open...", "-", "&Export...", "&Copy Trend To Clipboard", "-", "Recent File", "-",
+                                     "E&xit"}));
+    EXPECT_EQ(items[1], QStringList({"&Connect", "&Disconnect", "-", "&Read Parameters", "&Set Parameters", "-",
+                                     "Set &Time", "&Data Download"}));
+    EXPECT_EQ(items[2], QStringList({"&Meter View", "&Record View", "-", "&Tool Bar", "&Status Bar"}));
+    EXPECT_EQ(items[3], QStringList({"&Help", "-", "&About..."}));
+    EXPECT_EQ(m_frame->Action(CmdFileOpen)->shortcut(), QKeySequence("Ctrl+O"));
+
+    const auto *bar = m_frame->findChild<QToolBar *>("ToolBar128");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->windowTitle(), "Standard");
+    QStringList buttons;
+    for (const QAction *a : bar->actions())
+        buttons << (a->isSeparator() ? QStringLiteral("-") : a->toolTip());
+    EXPECT_EQ(buttons, QStringList({"Connect", "Disconnect", "-", "Open", "Export", "-", "Data Download",
+                                    "Set Parameters", "-", "Set Time", "Query Refresh", "-", "About"}));
+    for (const QAction *a : bar->actions())
+        EXPECT_TRUE(a->isSeparator() || !a->icon().isNull()) << a->toolTip().toStdString();
+}
+
+TEST_F(StartupTest, RecentFilesAppearInTheFileMenu)
+{
+    ASSERT_TRUE(Start());
+    m_app->AddToRecentFileList("/r/one.WRec");
+    m_app->AddToRecentFileList("/r/two.WRec");
+    QMenu *file = m_frame->menuBar()->actions().first()->menu();
+    Q_EMIT file->aboutToShow();
+    const QStringList texts = MenuTexts(file);
+    EXPECT_EQ(texts.mid(5, 3), QStringList({"&1 /r/two.WRec", "&2 /r/one.WRec", "-"}));
+    ASSERT_NE(m_frame->Action(CmdRecentFileFirst + 1), nullptr);
+    // Without the record view an entry is neither loaded nor dropped from the list.
+    m_frame->Action(CmdRecentFileFirst + 1)->trigger();
+    EXPECT_EQ(m_app->m_recentFiles.Count(), 2);
+}
+
+TEST_F(StartupTest, AboutBoxShowsNameAndVersion)
+{
+    ASSERT_TRUE(Start());
+    QString caption, text;
+    QTimer::singleShot(0, [&] {
+        auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        caption = dlg->windowTitle();
+        if (auto *label = dlg->findChild<QLabel *>("AboutText"))
+            text = label->text();
+        dlg->accept();
+    });
+    m_frame->OnCommand(CmdAbout);
+    EXPECT_EQ(caption, "About");
+    EXPECT_EQ(text, QString::fromUtf8("Orvelin，V2.1"));
+}
+
+TEST_F(StartupTest, HelpOpensTheHelpFileBesideTheProgram)
+{
+    ASSERT_TRUE(Start());
+    m_frame->OnCommand(CmdHelp);
+    EXPECT_EQ(m_prompts.OpenedDocuments(), QStringList{ProgramFolder() + "/Help.mht"});
+    EXPECT_TRUE(Texts().isEmpty());
+}
+
+TEST_F(StartupTest, MeterViewComesBackAndItsTitleStays)
+{
+    ASSERT_TRUE(Start());
+    QMdiSubWindow *child = m_frame->MdiArea()->subWindowList().first();
+    child->close(); // refused for the meter view
+    EXPECT_TRUE(Texts().contains("Cannot close this window!"));
+    EXPECT_TRUE(child->isVisible());
+    child->hide();
+    m_frame->OnCommand(CmdMeterView);
+    EXPECT_TRUE(child->isVisible());
+    EXPECT_EQ(m_frame->MdiArea()->activeSubWindow(), child);
+    m_frame->UpdateViewTitle();
+    EXPECT_EQ(m_frame->m_pMeterView->windowTitle(), "Meter");
+    EXPECT_EQ(m_frame->windowTitle(), "Orvelin Communication Tool - Meter");
+}
+
+} // namespace
