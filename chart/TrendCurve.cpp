@@ -2,6 +2,7 @@
 
 #include "TrendScale.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 std::vector<int> MarkerIndices(const std::vector<QPoint>& points, int radius)
@@ -20,6 +21,32 @@ std::vector<int> MarkerIndices(const std::vector<QPoint>& points, int radius)
             markers.push_back(int(i));
     }
     return markers;
+}
+
+std::vector<QPoint> ColumnExtremes(const std::vector<QPoint>& points)
+{
+    std::vector<QPoint> out;
+    out.reserve(points.size());
+    std::size_t i = 0;
+    while (i < points.size()) {
+        std::size_t end = i + 1;
+        std::size_t low = i;
+        std::size_t high = i;
+        while (end < points.size() && points[end].x() == points[i].x()) {
+            if (points[end].y() < points[low].y())
+                low = end;
+            if (points[end].y() > points[high].y())
+                high = end;
+            ++end;
+        }
+        const std::size_t last = end - 1;
+        std::size_t keep[4] = {i, std::min(low, high), std::max(low, high), last};
+        for (std::size_t k = 0; k < 4; ++k)
+            if (k == 0 || keep[k] != keep[k - 1])
+                out.push_back(points[keep[k]]);
+        i = end;
+    }
+    return out;
 }
 
 TrendCurve ComputeCurve(const TrendState& s, const TrendGeometry& g, int series)

@@ -20,4 +20,10 @@ struct TrendCurve {
 // radius away vertically. No markers for radius 0.
 std::vector<int> MarkerIndices(const std::vector<QPoint>& points, int radius);
 
+// The same solid line with fewer points: of every run of points in one pixel
+// column only the first, the lowest, the highest and the last are kept. The
+// line through them covers the same pixels, since within a column a connected
+// line covers exactly the span between its extremes.
+std::vector<QPoint> ColumnExtremes(const std::vector<QPoint>& points);
+
 TrendCurve ComputeCurve(const TrendState& state, const TrendGeometry& geometry, int series);

@@ -4,7 +4,9 @@
 #include "TrendScale.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <array>
+#include <vector>
 
 void DrawLimitLines(QPainter& painter, const TrendState& s, const TrendGeometry& g)
 {
@@ -39,6 +41,33 @@ void DrawSelectionMark(QPainter& painter, QPoint p, TrendColor color)
     }
 }
 
+namespace {
+
+// Wide pens stroke long polylines in time that grows faster than their length,
+// so a dense solid curve goes out in short pieces. Neighbouring pieces share a
+// whole segment: every joint is then inside some piece and drawn as one line
+// would draw it, whatever a thin pen does at the ends of a line.
+constexpr std::size_t kPieceSegments = 256;
+
+void DrawLine(QPainter& painter, const std::vector<QPoint>& points, bool solid)
+{
+    if (points.size() < 2)
+        return;
+    if (!solid) {   // one piece keeps the dash pattern running along the whole curve
+        painter.drawPolyline(points.data(), int(points.size()));
+        return;
+    }
+    const std::vector<QPoint> thin = ColumnExtremes(points);
+    for (std::size_t start = 0;; start += kPieceSegments - 1) {
+        const std::size_t end = std::min(start + kPieceSegments, thin.size() - 1);
+        painter.drawPolyline(thin.data() + start, int(end - start + 1));
+        if (end == thin.size() - 1)
+            break;
+    }
+}
+
+} // namespace
+
 void DrawCurves(QPainter& painter, const TrendState& s, const TrendGeometry& g)
 {
     painter.setBrush(Qt::NoBrush);
@@ -53,8 +82,7 @@ void DrawCurves(QPainter& painter, const TrendState& s, const TrendGeometry& g)
         painter.save();
         painter.setClipRect(g.curve.ToQRect());
         painter.setPen(TrendPen(series.color, series.penWidth, series.penStyle));
-        if (curve.points.size() > 1)
-            painter.drawPolyline(curve.points.data(), int(curve.points.size()));
+        DrawLine(painter, curve.points, ToQtPenStyle(series.penStyle) == Qt::SolidLine);
         const int r = s.markerRadius;
         for (int index : curve.markers)
             painter.drawEllipse(curve.points[std::size_t(index)], r, r);

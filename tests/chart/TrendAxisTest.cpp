@@ -226,7 +226,9 @@ TEST(TrendText, FormatNumber)
 
 TEST(TrendText, StampsAreLocalTimeCutTo39Characters)
 {
-    // The tests run in Asia/Shanghai, eight hours ahead of UTC.
+    // Asia/Shanghai is eight hours ahead of UTC.
+    setenv("TZ", "Asia/Shanghai", 1);
+    tzset();
     EXPECT_EQ(FormatStamp(0, QStringLiteral("%d/%m/%y %H:%M:%S")), QStringLiteral("01/01/70 08:00:00"));
     EXPECT_EQ(FormatStamp(0, QStringLiteral("%Y %Y %Y %Y %Y %Y %Y %Y %Y")).size(), 39);
 }

@@ -2,10 +2,14 @@
 
 #include "ChartTestApp.h"
 #include "TrendChart.h"
+#include "TrendCurve.h"
+#include "TrendCurveRenderer.h"
+#include "TrendPainting.h"
 #include "TrendScale.h"
 #include "TrendTicks.h"
 
 #include <QFontMetrics>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -229,4 +233,45 @@ TEST_F(TrendRenderTest, CrossHairIsXorDrawnAndErasedWithoutRendering)
     const QRect plot = p.ToQRect();
     EXPECT_EQ(chart.Image().copy(plot), before.copy(plot));
     EXPECT_EQ(chart.RenderCount(), count);
+}
+
+TEST_F(TrendRenderTest, DenseSolidCurvesDrawTheSamePixelsAsOnePolyline)
+{
+    // 4000 records on a 300-pixel plot: about 13 records per column.
+    TrendChart dense;
+    dense.SetClientSize(QSize(386, 300));
+    dense.SetAutoRedraw(0);
+    dense.SetDataSize(1, 4000);
+    dense.SetXRange(0.0f, 3999.0f);
+    dense.SetVisibleWidth(4000);
+    dense.SetCurrentSeries(0);
+    for (int i = 0; i < 4000; ++i)
+        dense.SetValue(i, float((i * 7919) % 97) + float(i % 13) * 3.0f);
+    dense.SetYRange(0, 0.0f, 140.0f);
+    for (int width : {1, 2}) {
+        dense.SetCurrentSeries(0);
+        dense.SetPen(width, kPenSolid);
+        dense.SetAutoRedraw(1);
+        const TrendGeometry& g = dense.Geometry();
+        const TrendCurve curve = ComputeCurve(dense.State(), g, 0);
+        ASSERT_EQ(curve.points.size(), 4000u);
+        EXPECT_LT(ColumnExtremes(curve.points).size(), 4u * 300u);
+
+        QImage drawn(dense.Image().size(), QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        QImage reference = drawn.copy();
+        QPainter painter(&drawn);
+        DrawCurves(painter, dense.State(), g);
+        painter.end();
+        painter.begin(&reference);
+        painter.setClipRect(g.curve.ToQRect());
+        painter.setPen(TrendPen(kRed, width, kPenSolid));
+        painter.drawPolyline(curve.points.data(), int(curve.points.size()));
+        painter.end();
+        int differ = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                differ += drawn.pixel(x, y) != reference.pixel(x, y);
+        EXPECT_EQ(differ, 0) << "pen width " << width;
+    }
 }
