@@ -95,12 +95,12 @@ void CTrendWave::resizeEvent(QResizeEvent* event)
     OnSize();
 }
 
+// Mouse events end here: passed on, they would reach the parent form.
 void CTrendWave::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
-    if (!OnMouseMove(p.x(), p.y()))
-        return;
-    QWidget::mouseMoveEvent(event);
+    OnMouseMove(p.x(), p.y());
+    event->accept();
 }
 
 void CTrendWave::TakeFocus()
@@ -118,7 +118,7 @@ void CTrendWave::mousePressEvent(QMouseEvent* event)
     } else if (event->button() == Qt::RightButton) {
         TakeFocus();
     }
-    QWidget::mousePressEvent(event);
+    event->accept();
 }
 
 void CTrendWave::mouseDoubleClickEvent(QMouseEvent* event)

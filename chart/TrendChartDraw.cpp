@@ -26,7 +26,10 @@ void TrendChart::Layout() { Layout(ClientRect()); }
 
 void TrendChart::Layout(const TrendRect& rect)
 {
+    const TrendRect oldPlot = m_geometry.plot;
     m_geometry = ComputeLayout(rect, State(), m_model.VisibleSeriesCount());
+    if (m_geometry.plot != oldPlot)
+        ScrollBarChanged();   // the bar follows the plot's bottom edge
 }
 
 void TrendChart::Redraw() { Redraw(QRect()); }

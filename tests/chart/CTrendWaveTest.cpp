@@ -132,6 +132,12 @@ TEST_F(CTrendWaveTest, ScrollBarMirrorsTheChartAndItsStepsScroll)
     EXPECT_EQ(wave->State().scrollPos, 80);
     EXPECT_EQ(bar->value(), 80);
 
+    wave->SetFont(10, 20);   // wider margins move the plot, and the bar with it
+    wave->SetBackColor(TrendRgb(1, 1, 1));
+    const TrendRect moved = wave->GetPlotRect();
+    ASSERT_NE(moved.left, p.left);
+    EXPECT_EQ(bar->geometry(), QRect(moved.left, moved.bottom - 16, moved.Width(), 16));
+
     wave->SetVisibleWidth(1000);
     EXPECT_TRUE(bar->isHidden());
     EXPECT_EQ(wave->State().scrollPos, 0);
