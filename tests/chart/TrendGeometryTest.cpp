@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -106,6 +107,42 @@ TEST(TrendHitTestTest, LeftOfTheFirstRecordsColumnMatchesTheFirstRecord)
     const TrendHit hit = HitTestRecord(c.S(), c.geometry, c.geometry.plot.left + 10);
     EXPECT_EQ(hit.record, 0);
     EXPECT_EQ(hit.column, c.geometry.plot.left + 49);
+}
+
+TEST(TrendHitTestTest, AgreesWithTheRecordByRecordRule)
+{
+    // The rule as stated: record i (among the visible ones) owns the columns from
+    // the previous record's right edge (0 for the first) up to its own right edge,
+    // which is the next record's left edge, or the plot width for the last.
+    auto scan = [](const TrendState& s, const TrendGeometry& g, int x) {
+        const TrendXMap map(g.plot.left, g.plotWidth, s.scrollPos, s.visibleWidth);
+        const int dx = x - g.plot.left;
+        for (int i = 0; i < s.visibleCount; ++i) {
+            const int left = map.Offset(s.firstVisible + i);
+            const int right = i + 1 < s.visibleCount ? map.Offset(s.firstVisible + i + 1) : g.plotWidth;
+            if ((i == 0 ? 0 : left) <= dx && dx < right)
+                return TrendHit{s.firstVisible + i, g.plot.left + left};
+        }
+        return TrendHit{};
+    };
+    struct Case { int n; int pos; int width; int plotWidth; };
+    const Case cases[] = {
+        {100, 0, 50, 491}, {5000, 1200, 3000, 500}, {40, -7, 60, 333}, {1, 0, 10, 200},
+        {300, 250, 100, 64}, {20000, 0, 19999, 600},
+    };
+    for (const Case& k : cases) {
+        Chart c(k.n, 0, k.width, k.plotWidth, float(std::max(k.n - 1, 1)));
+        c.model.SetScrollPos(k.pos);
+        c.model.UpdateVisibleRecords();
+        for (int x = c.geometry.plot.left - 3; x <= c.geometry.plot.right + 3; ++x) {
+            const TrendHit want = scan(c.S(), c.geometry, x);
+            const TrendHit got = HitTestRecord(c.S(), c.geometry, x);
+            ASSERT_EQ(got.record, want.record) << k.n << "/" << k.pos << " x " << x;
+            if (want.record >= 0) {
+                ASSERT_EQ(got.column, want.column) << k.n << "/" << k.pos << " x " << x;
+            }
+        }
+    }
 }
 
 TEST(TrendHitTestTest, NoVisibleRecordNoHit)
