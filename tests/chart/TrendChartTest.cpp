@@ -228,3 +228,18 @@ TEST_F(TrendChartTest, DoubleClickSelectsOncePerDistinctRecord)
     EXPECT_EQ(chart.LastDoubleClick(), std::make_pair(-1, -1));
     EXPECT_EQ(chart.State().selected, -1);
 }
+
+TEST_F(TrendChartTest, WindowsSmallerThanTheMarginsStillRender)
+{
+    Load(200, 50);
+    chart.SetMarkerRadius(4);
+    chart.SelectRecord(10);
+    for (QSize size : {QSize(1, 1), QSize(10, 10), QSize(60, 40), QSize(120, 90), QSize(0, 0)}) {
+        const int count = chart.RenderCount();
+        chart.SetClientSize(size);
+        EXPECT_EQ(chart.RenderCount(), count + (size.isEmpty() ? 0 : 1)) << size.width();
+        EXPECT_FALSE(chart.CanPaint()) << size.width();
+        chart.TrackMouse(5, 5);
+        chart.OnLeftDoubleClick(3);
+    }
+}
