@@ -74,6 +74,7 @@ CMainFrame::CMainFrame(CLumoApp &app)
 
 CMainFrame::~CMainFrame()
 {
+    AbandonDownload();
     m_timer1.stop();
     m_timer2.stop();
     m_timer3.stop();

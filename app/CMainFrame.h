@@ -9,11 +9,14 @@
 //   CMainFrameConnection.cpp  connect, disconnect, device arrival and removal, instrument commands
 //   CMainFrameTimers.cpp      timers 1-3, polling, the status lamp and pane
 //   CMainFrameViews.cpp       views and their titles, record files, drop, help
-//   CMainFrameDownload.cpp    the start of a record download
+//   CMainFrameDownload.cpp    the record download: start, progress dialog, end, saving
 //
 // Everything runs on the user-interface thread.
 
+#include "BusyInputFilter.h"
 #include "DeviceWatcher.h"
+#include "DownloadLoop.h"
+#include "DownloadWorker.h"
 #include "FrameLogic.h"
 #include "InstrumentLink.h"
 #include "MeterViewHost.h"
@@ -24,9 +27,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 class CChildFrame;
+class CDlgWaitInfo;
 class CLumoApp;
 class CommandActions;
 class QMdiArea;
@@ -76,6 +81,15 @@ public:
 
     // Download: timer 3 posts RecvTestData once the user confirmed Data Download.
     void RecvTestData();
+    // The worker's progress: code 0 started, 1 range, 2 position, 3 end with its result.
+    void OnDownloadNotify(int code, int value);
+    // Asks for a file name and writes buffer as a record file; false when cancelled or failed.
+    bool SaveRecordFile(std::span<std::uint8_t> buffer);
+    // The progress dialog while a download runs; null otherwise.
+    CDlgWaitInfo *WaitDialog() const { return m_pWaitDlg; }
+    // Seams for tests: the worker's pacing waits, and how its thread is started.
+    void SetDownloadPacing(DownloadLoop::PacingWait wait) { m_downloadPacing = std::move(wait); }
+    void SetDownloadThreadStarter(DownloadWorker::ThreadStarter starter) { m_threadStarter = std::move(starter); }
 
     // Timers and status bar.
     void OnTimer(int timerId);
@@ -156,6 +170,11 @@ private:
 
     // Download (CMainFrameDownload.cpp).
     void BeginDownload();
+    void ShowWaitDialog();
+    void EndDownload(int result);
+    void ShowDownloadedRecords();
+    void SetViewsEnabled(bool enabled);
+    void AbandonDownload();
 
     std::int64_t TickNow() const { return m_tickClock(); }
     QMdiSubWindow *FrameOf(QWidget *view) const;
@@ -179,4 +198,12 @@ private:
     std::function<std::int64_t()> m_tickClock;
     std::function<void(int)> m_retryWait;
     bool m_bSizeFitted = false;
+
+    // Download. Declared last so that a worker still running stops before the link and the
+    // buffer it uses go.
+    DownloadLoop::PacingWait m_downloadPacing;
+    DownloadWorker::ThreadStarter m_threadStarter;
+    std::unique_ptr<BusyInputFilter> m_pBusyFilter;
+    CDlgWaitInfo *m_pWaitDlg = nullptr;
+    std::unique_ptr<DownloadWorker> m_pWorker;
 };
