@@ -9,7 +9,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDateTime>
-#include <QGroupBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,8 +25,6 @@ namespace Id = SetParamId;
 constexpr int kClockPeriodMs = 1000;
 constexpr int kPointsPerInch = 72;
 constexpr int kTemplateDpi = 96; // dialog fonts are sized as on a 96-dpi screen
-// A closed drop-down list is as tall as an edit; the template gives the open list's height.
-constexpr int kClosedComboHeight = 13;
 constexpr char kClockFormat[] = "%d/%m/%Y %H:%M:%S";
 
 QFont TemplateFont(const DialogTemplate &tpl)
@@ -110,7 +108,13 @@ void CSetParamDlg::CreateControls()
         QWidget *widget = nullptr;
         int height = c.height;
         switch (c.kind) {
-        case ControlKind::GroupBox: widget = new QGroupBox(this); break;
+        case ControlKind::GroupBox: {
+            // An untitled group box is only an etched frame; a plain frame draws just that.
+            auto *frame = new QFrame(this);
+            frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+            widget = frame;
+            break;
+        }
         case ControlKind::Label: widget = MakeLabel(this, c, Qt::AlignLeft); break;
         case ControlKind::RightLabel: widget = MakeLabel(this, c, Qt::AlignRight); break;
         case ControlKind::CentredLabel: widget = MakeLabel(this, c, Qt::AlignHCenter); break;

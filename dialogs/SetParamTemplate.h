@@ -51,6 +51,9 @@ enum class ControlKind {
     DefaultButton,
 };
 
+// A closed drop-down list stands as tall as an edit; the template gives the open list's height.
+inline constexpr int kClosedComboHeight = 13; // dialog units
+
 struct ControlTemplate {
     int id;
     ControlKind kind;

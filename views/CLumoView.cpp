@@ -3,7 +3,7 @@
 #include "CMyListCtrl.h"
 #include "CTestCtrl.h"
 #include "CommandIds.h"
-#include "FontFromSpec.h"
+#include "FontFromDesc.h"
 #include "ListHelpers.h"
 #include "MeterForm.h"
 #include "MeterGeometry.h"
@@ -39,17 +39,15 @@ CLumoView::CLumoView(MeterViewHost *host, QWidget *parent)
 {
     setFont(FontOfPixelSize(QString::fromLatin1(kFormFace), kMeterFormFontPixels));
     m_units = BaseUnitsOf(font());
-    m_listFont = FontFromSpec(FontSpec{QString::fromLatin1(kFormFace), kListFontHeight, kListFontWidth, 400});
+    m_listFont = FontFromDesc(FontDesc{QString::fromLatin1(kFormFace), kListFontHeight, kListFontWidth, 400});
     m_paramTexts.Clear();
     CreateControls();
     resize(FormSize());
 }
 
-CLumoView::~CLumoView()
-{
-    if (m_pHost != nullptr && m_pHost->MeterView() == this)
-        m_pHost->SetMeterView(nullptr);
-}
+// The host is not called here: at the program's end the frame's own part may already be gone
+// when its child windows, this view among them, are deleted.
+CLumoView::~CLumoView() = default;
 
 void CLumoView::CreateControls()
 {
@@ -193,11 +191,11 @@ void CLumoView::RefreshDisp()
 
 const QFont &CLumoView::MeterFont()
 {
-    const FontSpec &spec = m_pHost->InstrumentData().fontArial24;
-    if (spec.face != m_meterFontSpec.face || spec.height != m_meterFontSpec.height ||
-        spec.width != m_meterFontSpec.width || spec.weight != m_meterFontSpec.weight) {
-        m_meterFontSpec = spec;
-        m_meterFont = FontFromSpec(spec);
+    const FontDesc &desc = m_pHost->InstrumentData().fontArial24;
+    if (desc.face != m_meterFontDesc.face || desc.height != m_meterFontDesc.height ||
+        desc.width != m_meterFontDesc.width || desc.weight != m_meterFontDesc.weight) {
+        m_meterFontDesc = desc;
+        m_meterFont = FontFromDesc(desc);
     }
     return m_meterFont;
 }

@@ -4,7 +4,7 @@
 // as commands; the host sends UpdataControl and RefreshDisp back after it read the instrument.
 
 #include "DialogUnits.h"
-#include "FontSpec.h"
+#include "FontDesc.h"
 #include "LiveTexts.h"
 #include "MeterArt.h"
 #include "ParamTexts.h"
@@ -80,7 +80,7 @@ private:
     MeterArt m_art;
     DialogBaseUnits m_units;
     QFont m_listFont;
-    FontSpec m_meterFontSpec;
+    FontDesc m_meterFontDesc;
     QFont m_meterFont;
 
     std::map<int, QWidget *> m_controls;

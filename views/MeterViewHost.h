@@ -33,7 +33,9 @@ public:
     // The status-bar lamp follows the polling settings.
     virtual void UpdateStatusImage() = 0;
 
-    // m_pMeterView: the program's one meter view, or null before it is first shown.
+    // m_pMeterView: the program's one meter view, or null before it is first shown. The view
+    // registers itself in its initial update and never unregisters (it lives as long as the
+    // program); a host that may outlive it should keep it in a QPointer.
     virtual CLumoView *MeterView() const = 0;
     virtual void SetMeterView(CLumoView *view) = 0;
 };

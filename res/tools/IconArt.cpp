@@ -317,34 +317,37 @@ QImage AppIcon(int size)
     p.setPen(QPen(QColor(28, 30, 34), 0.5));
     p.setBrush(shell);
     p.drawRoundedRect(QRectF(1.25, 0.5, 13.5, 15), 2.6, 2.6);
-    const QRectF lcd(2.6, 2.0, 10.8, 8.2);
+    const QRectF lcd(2.6, 1.8, 10.8, 8.8);
     p.setPen(QPen(QColor(20, 22, 24), 0.5));
     QLinearGradient glass(0, lcd.top(), 0, lcd.bottom());
     glass.setColorAt(0, QColor(196, 226, 208));
     glass.setColorAt(1, QColor(160, 196, 178));
     p.setBrush(glass);
     p.drawRoundedRect(lcd, 0.8, 0.8);
+    p.save();
+    p.setClipRect(lcd.adjusted(0.4, 0.4, -0.4, -0.4));
     const QColor ink(18, 24, 22);
     QPen bar(ink, size >= 32 ? 0.55 : 0.9);
     bar.setCapStyle(Qt::FlatCap);
     p.setPen(bar);
     const int bars = size >= 32 ? 13 : 5;
+    const QPointF centre(8, 9.6);
     for (int i = 0; i < bars; ++i) {
-        const double a = qDegreesToRadians(150.0 - 120.0 * i / (bars - 1));
-        const QPointF centre(8, 11.5);
-        const double r0 = 6.2, r1 = 7.8;
+        const double a = qDegreesToRadians(160.0 - 140.0 * i / (bars - 1));
+        const double r0 = 4.3, r1 = 5.9;
         if (i > bars * 2 / 3)
             p.setPen(QPen(QColor(180, 40, 30), bar.widthF()));
         p.drawLine(centre + QPointF(r0 * std::cos(a), -r0 * std::sin(a)), centre + QPointF(r1 * std::cos(a), -r1 * std::sin(a)));
     }
     if (size >= 32) {
         QFont f(QStringLiteral("Liberation Sans"));
-        f.setPixelSize(4);
+        f.setPixelSize(3);
         f.setBold(true);
         p.setFont(f);
         p.setPen(ink);
-        p.drawText(QRectF(lcd.left(), 5.8, lcd.width(), 4.2), Qt::AlignCenter, QStringLiteral("65.3"));
+        p.drawText(QRectF(lcd.left(), 6.6, lcd.width(), 3.6), Qt::AlignCenter, QStringLiteral("65.3"));
     }
+    p.restore();
     // Keypad.
     p.setPen(Qt::NoPen);
     const QColor keys[] = {QColor(210, 60, 50), QColor(220, 222, 226), QColor(220, 222, 226)};

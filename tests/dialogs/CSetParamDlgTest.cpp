@@ -69,7 +69,7 @@ TEST_F(SetParamDlgTest, ControlsSitWhereTheTemplatePutsThem)
         QWidget *widget = dlg->Control(c.id);
         ASSERT_NE(widget, nullptr) << c.id;
         const bool combo = c.kind == ControlKind::EditCombo || c.kind == ControlKind::DropDownList;
-        EXPECT_EQ(widget->geometry(), units.ToPixels(c.x, c.y, c.width, combo ? 13 : c.height)) << c.id;
+        EXPECT_EQ(widget->geometry(), units.ToPixels(c.x, c.y, c.width, combo ? kClosedComboHeight : c.height)) << c.id;
         ++placed;
     }
     EXPECT_EQ(placed, 24);

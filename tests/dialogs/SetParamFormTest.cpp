@@ -221,7 +221,10 @@ TEST_F(SetParamFormAccept, EachFieldRule)
         {"short name", [](auto &f) { f.testName = "Q"; },
          [](ParamBlock &b) { b.testName[0] = 'Q'; b.testName[1] = 0; }},
         {"full name", [](auto &f) { f.testName = QString(18, QChar(0x4E2D)); },
-         [](ParamBlock &b) { std::fill(std::begin(b.testName), std::end(b.testName), 0x4E2D); }},
+         [](ParamBlock &b) {
+             for (int i = 0; i < 18; ++i)
+                 b.testName[i] = 0x4E2D; // the name sits at an odd offset: no references into it
+         }},
     };
     for (const StoreCase &c : cases) {
         SetParamFields edited = fields;

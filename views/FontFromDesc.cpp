@@ -1,4 +1,4 @@
-#include "FontFromSpec.h"
+#include "FontFromDesc.h"
 
 #include <QFontMetricsF>
 #include <algorithm>
@@ -41,21 +41,21 @@ QStringList FontFamiliesFor(const QString &face)
     return families;
 }
 
-QFont FontFromSpec(const FontSpec &spec)
+QFont FontFromDesc(const FontDesc &desc)
 {
-    QFont font = BaseFont(spec.face, spec.weight);
-    if (spec.height <= 0)
+    QFont font = BaseFont(desc.face, desc.weight);
+    if (desc.height <= 0)
         return font;
-    // Measure the face once at a large size and scale: the cell height is what the spec holds.
+    // Measure the face once at a large size and scale: the cell height is what the FontDesc asks for.
     font.setPixelSize(int(kProbePixels));
     const QFontMetricsF probe(font);
     const double cellPerPixel = probe.height() / kProbePixels;
-    const int pixels = std::max(1, int(std::lround(spec.height / cellPerPixel)));
+    const int pixels = std::max(1, int(std::lround(desc.height / cellPerPixel)));
     font.setPixelSize(pixels);
-    if (spec.width > 0) {
+    if (desc.width > 0) {
         const double average = probe.averageCharWidth() * pixels / kProbePixels;
         if (average > 0.0)
-            font.setStretch(std::clamp(int(std::lround(100.0 * spec.width / average)), 1, 4000));
+            font.setStretch(std::clamp(int(std::lround(100.0 * desc.width / average)), 1, 4000));
     }
     return font;
 }

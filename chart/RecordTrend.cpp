@@ -1,0 +1,130 @@
+#include "RecordTrend.h"
+
+#include "TrendDefaults.h"
+#include "TrendScale.h"
+
+#include <algorithm>
+#include <array>
+
+RecordTrendX RecordTrendXSetup(int shownCount)
+{
+    // At least seven records' worth of X, six ticks across, five per visible width.
+    RecordTrendX x;
+    x.max = std::max(shownCount - 1, 6);
+    const int w = std::clamp((x.max + 5) / 6, 2, 100);
+    x.visibleWidth = 5 * w;
+    x.tickStep = w;
+    return x;
+}
+
+RecordTrendY RecordTrendYRange(float smallest, float largest, float low, float high)
+{
+    // Whole tens around the levels, in single precision and truncating toward zero.
+    RecordTrendY y;
+    y.top = float(int(largest + 9.9f) / 10 * 10);
+    y.bottom = float(int(smallest - 9.9f) / 10 * 10);
+    if (y.top - y.bottom <= 10.0f)
+        y.top = y.bottom + 10.0f;
+    if (high > y.top)
+        y.top = high;
+    if (low < y.bottom)
+        y.bottom = low;
+    return y;
+}
+
+float RecordTrendYStep(float min, float max, int divisions)
+{
+    const int n = std::max(divisions, 1);
+    float step = (max - min) / float(n);
+    if (step > 20.0f)
+        step = float(TruncToInt(step / float(n)) * n);
+    return step;
+}
+
+void SetUpRecordTrend(TrendChart& chart)
+{
+    using namespace RecordTrendLook;
+    chart.SetAutoRedraw(0);
+    chart.SetDataSize(1, 1);
+    chart.SetXRange(0.0f, 1.0f);
+    chart.SetVisibleWidth(1);
+    chart.SetXTickStep(1.0f / 6.0f);
+    chart.SetNames(-1, QString(), std::nullopt);
+    chart.SetFont(TrendDefaults::kFontWidth, TrendDefaults::kFontHeight);
+    const std::array<int, 2> widths = {kXReadoutWidth, kValueReadoutWidth};
+    chart.SetReadoutWidths(widths);
+    chart.SetTimeFormat(QString::fromLatin1(kTimeFormat));
+    chart.SetBottomMargin(2 * TrendDefaults::kFontHeight + 4);
+    chart.SetReadoutDecimals(-1, 0);
+    chart.SetBackColor(kBack);
+    chart.SetCurrentSeries(0);
+    chart.SetPen(kCurveWidth, kPenSolid);
+    chart.SetNames(0, QString::fromLatin1(kName), QString::fromLatin1(kUnit));
+    chart.SetSeriesColor(0, kCurve);
+    chart.SetReadoutDecimals(0, 1);
+    chart.SetLabelDecimals(0, 0);
+    chart.SetYRange(0, kYMin, kYMax);
+    chart.SetTickStep(0, kYTickStep);
+    chart.SetMarkerRadius(0);
+    chart.SetDataSize(1, 0);
+    chart.SetAxisSeries(0, 0);
+    chart.SetAxisSeries(1, 0);
+    chart.SetAutoRedraw(1);
+}
+
+void ApplyRecordYTicks(TrendChart& chart, float yMin, float yMax)
+{
+    const int divisions =
+        chart.GetPlotRect().Height() <= RecordTrendLook::kSmallPlotHeight ? 5 : 10;
+    chart.SetBackColor(RecordTrendLook::kBack);
+    chart.SetCurrentSeries(0);
+    chart.SetYRange(0, yMin, yMax);
+    chart.SetTickStep(0, RecordTrendYStep(yMin, yMax, divisions));
+}
+
+void LoadRecordTrend(TrendChart& chart, std::span<const float> levels, std::span<const int> stamps,
+                     std::uint16_t alarmLow, std::uint16_t alarmHigh)
+{
+    using namespace RecordTrendLook;
+    const int count = int(std::min({levels.size(), stamps.size(),
+                                    std::size_t(TrendLimits::kMaxPoints)}));
+    chart.SetAutoRedraw(0);
+    chart.SetDataSize(1, count);
+    if (count == 0) {
+        chart.SetAutoRedraw(1);
+        return;
+    }
+    const float low = float(alarmLow) / 10.0f;
+    const float high = float(alarmHigh) / 10.0f;
+
+    const RecordTrendX x = RecordTrendXSetup(count);
+    chart.SetXRange(0.0f, float(x.max));
+    chart.SetVisibleWidth(x.visibleWidth);
+    chart.SetXTickStep(float(x.tickStep));
+
+    float smallest = levels[0];
+    float largest = levels[0];
+    for (int j = 0; j < count; ++j) {
+        chart.SetCurrentSeries(0);
+        chart.SetValue(j, levels[std::size_t(j)]);
+        chart.SetStamp(j, stamps[std::size_t(j)]);
+        smallest = std::min(smallest, levels[std::size_t(j)]);
+        largest = std::max(largest, levels[std::size_t(j)]);
+    }
+    const RecordTrendY y = RecordTrendYRange(smallest, largest, low, high);
+
+    chart.SetLimitLines(0, {low, high}, {kLowAlarm, kHighAlarm}, {kLowAlarmStyle, kHighAlarmStyle});
+    chart.EnableLimitLines(0, 1, 1);
+    ApplyRecordYTicks(chart, y.bottom, y.top);
+    chart.SetAutoRedraw(1);
+}
+
+QImage RenderRecordTrend(std::span<const float> levels, std::span<const int> stamps,
+                         std::uint16_t alarmLow, std::uint16_t alarmHigh, QSize size)
+{
+    TrendChart chart;
+    chart.SetClientSize(size);
+    SetUpRecordTrend(chart);
+    LoadRecordTrend(chart, levels, stamps, alarmLow, alarmHigh);
+    return chart.Image();
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The trend as the record view shows it: its set-up of the chart, the load of a
+// whole record set (no date bounds), and the same picture rendered straight
+// into an image, for the command line.
+
+#include "TrendChart.h"
+#include "TrendColor.h"
+
+#include <QImage>
+#include <QSize>
+#include <cstdint>
+#include <span>
+
+namespace RecordTrendLook {
+inline constexpr TrendColor kCurve = TrendRgb(128, 128, 0);
+inline constexpr TrendColor kLowAlarm = TrendRgb(110, 20, 100);
+inline constexpr TrendColor kHighAlarm = TrendRgb(220, 20, 100);
+inline constexpr int kLowAlarmStyle = kPenDash;
+inline constexpr int kHighAlarmStyle = kPenDashDotDot;
+inline constexpr TrendColor kBack = TrendRgb(0, 0, 0);
+inline constexpr int kCurveWidth = 2;
+inline constexpr const char* kTimeFormat = "%d/%m/%y %H:%M:%S";
+inline constexpr const char* kName = "Noise";
+inline constexpr const char* kUnit = "dB";
+inline constexpr int kXReadoutWidth = 18;
+inline constexpr int kValueReadoutWidth = 10;
+inline constexpr float kYMin = 0.0f;
+inline constexpr float kYMax = 150.0f;
+inline constexpr float kYTickStep = 15.0f;
+inline constexpr int kSmallPlotHeight = 300;   // plots up to this high get 5 Y divisions, else 10
+} // namespace RecordTrendLook
+
+// X set-up for shownCount records: range 0..max, visible width and tick step.
+struct RecordTrendX {
+    int max = 0;
+    int visibleWidth = 0;
+    int tickStep = 0;
+};
+RecordTrendX RecordTrendXSetup(int shownCount);
+
+// Y range from the smallest and largest level, widened to the alarm limits (dB).
+struct RecordTrendY {
+    float bottom = 0.0f;
+    float top = 0.0f;
+};
+RecordTrendY RecordTrendYRange(float smallest, float largest, float low, float high);
+
+// Y tick step for a range cut into the given number of divisions.
+float RecordTrendYStep(float min, float max, int divisions);
+
+// The record view's one-time set-up of its chart: fonts, formats, read-out,
+// colours and an empty series 0 labelled on both sides.
+void SetUpRecordTrend(TrendChart& chart);
+
+// Y range and ticks: 5 divisions on a plot up to 300 pixels high, else 10.
+void ApplyRecordYTicks(TrendChart& chart, float yMin, float yMax);
+
+// Loads every reading: levels in dB, stamps in seconds as the chart counts them,
+// alarm limits in tenths of a dB as the record header holds them.
+void LoadRecordTrend(TrendChart& chart, std::span<const float> levels, std::span<const int> stamps,
+                     std::uint16_t alarmLow, std::uint16_t alarmHigh);
+
+// The record view's trend of these readings, rendered at the given size. Needs a
+// QGuiApplication (for the fonts).
+QImage RenderRecordTrend(std::span<const float> levels, std::span<const int> stamps,
+                         std::uint16_t alarmLow, std::uint16_t alarmHigh, QSize size);

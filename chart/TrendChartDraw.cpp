@@ -1,0 +1,82 @@
+// TrendChart: layout, the off-screen image and the full render.
+
+#include "TrendChart.h"
+
+#include "TrendDefaults.h"
+#include "TrendRenderer.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+TrendRect TrendChart::ClientRect() const
+{
+    const QSize size = ClientSize();
+    return {0, 0, size.width(), size.height()};
+}
+
+void TrendChart::ApplyChanges()
+{
+    if (!State().autoRedraw)
+        return;
+    Layout();
+    Redraw();
+}
+
+void TrendChart::Layout() { Layout(ClientRect()); }
+
+void TrendChart::Layout(const TrendRect& rect)
+{
+    const TrendRect oldPlot = m_geometry.plot;
+    m_geometry = ComputeLayout(rect, State(), m_model.VisibleSeriesCount());
+    if (m_geometry.plot != oldPlot)
+        ScrollBarChanged();   // the bar follows the plot's bottom edge
+}
+
+void TrendChart::Redraw() { Redraw(QRect()); }
+
+void TrendChart::Redraw(const QRect& invalidate)
+{
+    m_crossHair = {-1, -1};
+    const QSize size = ClientSize();
+    if (size.width() > 0 && size.height() > 0) {
+        if (m_image.size() != size)
+            m_image = QImage(size, QImage::Format_RGB32);
+        QPainter painter(&m_image);
+        Render(painter);
+    }
+    Invalidate(invalidate);
+}
+
+void TrendChart::Render(QPainter& painter)
+{
+    ++m_renderCount;
+    const int side = TrendSizes::kMarginChars * State().charWidth;
+    if (side != State().margins.left || side != State().margins.right) {
+        m_model.SetSideMargins(side);
+        Layout();
+    }
+
+    const bool hasCurves = m_geometry.visibleSeries > 0 && State().pointCount > 0;
+    if (hasCurves) {
+        m_model.LimitCursorRecord();
+        const QFontMetrics metrics(m_font);
+        m_readout = BuildReadout(m_model, m_geometry, State().cursorRecord,
+                                 [&metrics](const QString& t) { return metrics.horizontalAdvance(t); });
+    }
+    painter.setFont(m_font);
+    RenderTrend(painter, {State(), m_geometry, ClientRect(), HasFocus(),
+                          hasCurves ? &m_readout : nullptr});
+}
+
+bool TrendChart::CanPaint() const
+{
+    return m_geometry.plotWidth >= TrendSizes::kMinPaintSize &&
+           m_geometry.plotHeight >= TrendSizes::kMinPaintSize &&
+           (m_image.width() > 1 || m_image.height() > 1);
+}
+
+void TrendChart::SetClientSize(QSize size)
+{
+    m_clientSize = size;
+    OnSize();
+}

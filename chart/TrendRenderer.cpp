@@ -1,0 +1,56 @@
+#include "TrendRenderer.h"
+
+#include "TrendAxisRenderer.h"
+#include "TrendCurveRenderer.h"
+#include "TrendFrameRenderer.h"
+#include "TrendPainting.h"
+#include "TrendTicks.h"
+
+#include <QPainter>
+
+namespace {
+
+void DrawYAxes(QPainter& painter, const TrendState& s, const TrendGeometry& g)
+{
+    for (TrendSide side : {TrendSide::Left, TrendSide::Right}) {
+        const int index = s.axisSeries[std::size_t(side)];
+        // Until the client names the series of a side, that side stays empty.
+        if (index < 0 || index >= s.seriesCount || !s.series[std::size_t(index)].allocated)
+            continue;
+        const TrendSeries& series = s.series[std::size_t(index)];
+        TrendYAxisSpec spec;
+        spec.rect = g.curve;
+        spec.min = series.yMin;
+        spec.max = series.yMax;
+        spec.step = series.yTickStep;
+        spec.decimals = series.labelDecimals;
+        spec.side = side;
+        spec.charWidth = s.charWidth;
+        spec.charHeight = s.charHeight;
+        spec.severalSeries = g.visibleSeries > 1;
+        DrawYAxis(painter, ComputeYAxis(spec), g.curve, s.grid, series.color);
+    }
+}
+
+} // namespace
+
+void RenderTrend(QPainter& painter, const TrendScene& scene)
+{
+    const TrendState& s = scene.state;
+    const TrendGeometry& g = scene.geometry;
+    painter.save();
+    DrawMargins(painter, scene.client, s.margins, s.frame);
+    DrawBorder(painter, g.plot, s.border);
+    if (scene.focused)
+        DrawFocusFrame(painter, g.plot, s.border, s.frame, true);
+    FillRect(painter, g.plot, s.plotBack);
+    DrawXAxis(painter, ComputeXAxis(s, g), g, s.grid, TrendColors::kLabelText);
+    DrawYAxes(painter, s, g);
+    DrawLimitLines(painter, s, g);
+    if (g.visibleSeries > 0 && s.pointCount > 0) {
+        DrawCurves(painter, s, g);
+        if (scene.readout)
+            DrawReadout(painter, *scene.readout, s.frame);
+    }
+    painter.restore();
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The full drawing pass of the chart, onto any painter: the window's off-screen
+// image, an image for the clipboard or a file, or a test image.
+
+#include "TrendLayout.h"
+#include "TrendReadout.h"
+#include "TrendRect.h"
+#include "TrendState.h"
+
+class QPainter;
+
+struct TrendScene {
+    const TrendState& state;
+    const TrendGeometry& geometry;
+    TrendRect client;
+    bool focused = false;
+    const TrendReadout* readout = nullptr;   // null: no records or no visible series
+};
+
+// Margins, border, focus frame, background, X grid and labels, both Y axes,
+// limit lines, curves and the read-out, in that order. The painter's font must
+// be the label font.
+void RenderTrend(QPainter& painter, const TrendScene& scene);

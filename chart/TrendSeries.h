@@ -1,0 +1,33 @@
+#pragma once
+// One series slot of the trend chart.
+
+#include "TrendColor.h"
+#include "TrendDefaults.h"
+
+#include <QString>
+#include <array>
+#include <vector>
+
+struct TrendLimitLine {
+    bool enabled = false;
+    float value = 0.0f;
+    TrendColor color = 0;
+    int penStyle = kPenSolid;
+};
+
+struct TrendSeries {
+    TrendColor color = 0;
+    int penWidth = 1;
+    int penStyle = kPenSolid;
+    bool allocated = false;
+    std::vector<float> values;   // capacity + 2 entries while allocated
+    float yMin = TrendDefaults::kYMin;
+    float yMax = TrendDefaults::kYMax;
+    float yTickStep = TrendDefaults::kYTickStep;
+    bool visible = false;
+    QString name;
+    QString unit;
+    int readoutDecimals = 0;
+    int labelDecimals = 0;
+    std::array<TrendLimitLine, 2> limits{};
+};

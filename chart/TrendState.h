@@ -1,0 +1,63 @@
+#pragma once
+// The whole stored state of a trend chart, with its defaults. TrendModel keeps
+// it consistent; the layout, tick, read-out and drawing code only read it.
+
+#include "TrendDefaults.h"
+#include "TrendSeries.h"
+
+#include <QString>
+#include <array>
+#include <vector>
+
+struct TrendMargins {
+    int left = TrendSizes::kMarginChars * TrendDefaults::kFontWidth;
+    int top = TrendSizes::kTopMargin;
+    int right = TrendSizes::kMarginChars * TrendDefaults::kFontWidth;
+    int bottom = TrendDefaults::kBottomMargin;
+};
+
+struct TrendState {
+    int seriesCount = 0;
+    int pointCount = 0;
+    int capacity = 0;
+    std::vector<int> stamps;     // capacity + 2 entries once sized
+    int currentSeries = 0;
+
+    float xMin = 0.0f;
+    float xMax = 0.0f;
+    int visibleWidth = TrendDefaults::kVisibleWidth;
+    int scrollPos = 0;
+    int scrollLineStep = 1;
+    float scrollScale = 1.0f;
+    float xTickStep = TrendDefaults::kXTickStep;
+    QString timeFormat = QString::fromLatin1(TrendDefaults::kTimeFormat);
+    QString xName;
+
+    std::array<int, 2> axisSeries{-1, -1};   // left, right
+    int markerRadius = 0;
+    TrendColor plotBack = TrendColors::kPlotBack;
+    TrendColor frame = TrendColors::kFrame;
+    TrendColor border = TrendColors::kBorder;
+    TrendColor grid = TrendColors::kGrid;
+    TrendMargins margins;
+    int charWidth = TrendDefaults::kFontWidth;
+    int charHeight = TrendDefaults::kFontHeight;
+    std::array<int, TrendLimits::kReadoutWidthCount> readoutWidths = [] {
+        std::array<int, TrendLimits::kReadoutWidthCount> w{};
+        w.fill(TrendDefaults::kReadoutWidth);
+        return w;
+    }();
+
+    bool autoRedraw = true;
+    int selected = -1;
+    int cursorRecord = 0;
+    int firstVisible = 0;
+    int visibleCount = 0;
+
+    std::array<TrendSeries, TrendLimits::kMaxSeries> series = [] {
+        std::array<TrendSeries, TrendLimits::kMaxSeries> s{};
+        for (std::size_t i = 0; i < s.size(); ++i)
+            s[i].color = TrendColors::kPalette[i];
+        return s;
+    }();
+};

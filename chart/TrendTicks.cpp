@@ -1,0 +1,147 @@
+#include "TrendTicks.h"
+
+#include "TrendScale.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace {
+
+// Next tick value, or nothing when adding the step no longer moves the value
+// (a zero, negative or vanishing step would otherwise never end the loop).
+std::optional<float> Advance(float tick, float step)
+{
+    const float next = tick + step;
+    if (!(next > tick))
+        return std::nullopt;
+    return next;
+}
+
+// Steps that give more ticks than any plot has pixels are taken as no ticks at
+// all, rather than minutes of formatting labels nobody can read.
+bool TooManyTicks(double from, double to, double step)
+{
+    return (to - from) / step > double(TrendLimits::kMaxTicks);
+}
+
+TrendRect XLabelBox(const TrendGeometry& g, const TrendState& s, int column, int chars)
+{
+    const int width = chars * s.charWidth;
+    const int top = g.plot.bottom + TrendSizes::kBorderWidth + 1;
+    const int left = column - width / 2;
+    return {left, top, left + width, top + s.margins.bottom - 2};
+}
+
+} // namespace
+
+TrendXAxis ComputeXAxis(const TrendState& s, const TrendGeometry& g)
+{
+    TrendXAxis axis;
+    const float step = s.xTickStep;
+    if (!(step > 0.0f) || !std::isfinite(step))
+        return axis;
+
+    const TrendXMap map(g.plot.left, g.plotWidth, s.scrollPos, s.visibleWidth);
+    const float end = float(double(s.scrollPos) + double(s.visibleWidth));
+    const float first = std::ceil(float(s.scrollPos) / step) * step;
+    if (TooManyTicks(first, double(end) + step, step))
+        return axis;
+
+    // First pass: grid lines, and the label boxes measured for crowding.
+    int lastGrid = std::numeric_limits<int>::min();
+    std::optional<int> previousRight;
+    for (std::optional<float> tick = first; tick && *tick <= end; tick = Advance(*tick, step)) {
+        const int column = map.Column(*tick);
+        if (column > g.plot.left && column < g.plot.right && column != lastGrid && *tick != end) {
+            axis.gridColumns.push_back(column);
+            lastGrid = column;
+        }
+        const TrendLabelLines lines = SplitLabel(XLabelText(s, int(*tick), false));
+        const TrendRect box = XLabelBox(g, s, column, lines.chars);
+        if (previousRight && box.left <= *previousRight)
+            axis.overlap = true;
+        previousRight = box.right;
+        axis.ticks.push_back({*tick, column, box});
+    }
+
+    // Second pass: one step further, so the end of the range gets its label.
+    const int count = int(axis.ticks.size());
+    if (count < 1)
+        return axis;
+    std::optional<QString> lastDrawn;
+    int n = 0;
+    for (std::optional<float> tick = first; tick && *tick <= end + step;
+         tick = Advance(*tick, step)) {
+        ++n;
+        TrendXLabel label;
+        label.value = *tick;
+        label.column = map.Column(*tick);
+        label.text = XLabelText(s, int(*tick), true);
+        label.lines = SplitLabel(label.text);
+        label.box = XLabelBox(g, s, label.column, label.lines.chars);
+        const bool thinnedOut = count > 1 && axis.overlap && n != 1 && n != count;
+        label.drawn = !thinnedOut && !(lastDrawn && *lastDrawn == label.text);
+        if (label.drawn)
+            lastDrawn = label.text;
+        axis.labels.push_back(std::move(label));
+    }
+    return axis;
+}
+
+TrendYAxis ComputeYAxis(const TrendYAxisSpec& spec)
+{
+    TrendYAxis axis;
+    if (spec.min > spec.max || !(spec.step > 0.0f) || !std::isfinite(spec.step) ||
+        TooManyTicks(spec.min, spec.max, spec.step))
+        return axis;
+
+    const TrendRect& r = spec.rect;
+    const TrendYMap map(r.top, r.bottom, spec.min, spec.max);
+    const int w = spec.charWidth;
+    const int h = spec.charHeight;
+    const int b = TrendSizes::kBorderWidth;
+    int lastGrid = std::numeric_limits<int>::min();
+
+    for (std::optional<float> tick = spec.min; tick && *tick <= spec.max;
+         tick = Advance(*tick, spec.step)) {
+        const int row = map.Row(*tick);
+        if (spec.side == TrendSide::Left && row > r.top && row < r.bottom - 1 && row != lastGrid &&
+            *tick != spec.max) {
+            axis.gridRows.push_back(row);
+            lastGrid = row;
+        }
+
+        TrendYLabel label;
+        label.value = *tick;
+        label.row = row;
+        label.text = FormatNumber(*tick, spec.decimals, true);
+        if (label.text.endsWith(QLatin1Char('.')))
+            label.text.chop(1);
+        const int width = int(label.text.size()) * w;
+        Qt::Alignment vertical = Qt::AlignVCenter;
+        if (spec.side == TrendSide::Left) {
+            const int right = r.left - b - w / 2;
+            label.box = {right - width, row - h / 2, right, row - h / 2 + h};
+            label.align = Qt::AlignRight;
+        } else {
+            const int left = r.right + b + w / 2;
+            label.box = {left, row - h / 2, left + width, row - h / 2 + h};
+            label.align = Qt::AlignLeft;
+        }
+        if (spec.severalSeries) {
+            if (label.box.top < r.top) {
+                label.box.top = r.top - w / 2;
+                label.box.bottom = label.box.top + h;
+                vertical = Qt::AlignTop;
+            } else if (label.box.bottom >= r.bottom) {
+                label.box.bottom = r.bottom + w / 2;
+                label.box.top = label.box.bottom - h;
+                vertical = Qt::AlignBottom;
+            }
+        }
+        label.align |= vertical;
+        axis.labels.push_back(std::move(label));
+    }
+    return axis;
+}

@@ -1,0 +1,246 @@
+// Axis arithmetic: X tick columns, grid and the two label passes; Y ticks and
+// their labels; the texts they show.
+
+#include "TrendModel.h"
+#include "TrendText.h"
+#include "TrendTicks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+constexpr int kLeft = 43;
+constexpr int kStamp0 = 1700000000;
+
+// Records 60 s apart from kStamp0, scrolled to pos with the given width and
+// tick step, on a plot kLeft..kLeft + plotWidth.
+struct XAxisCase {
+    TrendModel model;
+    TrendGeometry geometry;
+
+    XAxisCase(int records, int pos, int width, float step, int plotWidth)
+    {
+        model.SetDataSize(1, records);
+        for (int i = 0; i < records; ++i)
+            model.SetStamp(i, kStamp0 + 60 * i);
+        model.SetTimeFormat(QStringLiteral("%d/%m/%y %H:%M:%S"));
+        model.SetXTickStep(step);
+        model.SetVisibleWidth(width);
+        model.SetScrollPos(pos);
+        geometry.plot = {kLeft, 27, kLeft + plotWidth, 300};
+        geometry.plotWidth = plotWidth;
+        geometry.plotHeight = geometry.plot.Height();
+        geometry.curve = geometry.plot;
+    }
+    TrendXAxis Axis() const { return ComputeXAxis(model.State(), geometry); }
+    QString Time(int record) const { return FormatStamp(kStamp0 + 60 * record, model.State().timeFormat); }
+};
+
+std::vector<float> Values(const std::vector<TrendXLabel>& labels, bool drawnOnly)
+{
+    std::vector<float> v;
+    for (const TrendXLabel& l : labels)
+        if (!drawnOnly || l.drawn)
+            v.push_back(l.value);
+    return v;
+}
+
+} // namespace
+
+TEST(TrendXAxis, GridAndLabelsForWidth50Step10On491Pixels)
+{
+    const XAxisCase c(100, 0, 50, 10.0f, 491);
+    const TrendXAxis axis = c.Axis();
+
+    ASSERT_EQ(axis.ticks.size(), 6u);
+    const int columns[] = {0, 98, 196, 294, 392, 490};
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_FLOAT_EQ(axis.ticks[i].value, 10.0f * float(i));
+        EXPECT_EQ(axis.ticks[i].column, kLeft + columns[i]);
+    }
+    // 0 lies on the left edge and 50 is the end: no grid there.
+    EXPECT_EQ(axis.gridColumns, (std::vector<int>{kLeft + 98, kLeft + 196, kLeft + 294, kLeft + 392}));
+    EXPECT_FALSE(axis.overlap);
+
+    // The second pass goes one step further: tick 60, 98 pixels right of the
+    // plot's right column, with record 60's time.
+    ASSERT_EQ(axis.labels.size(), 7u);
+    const TrendXLabel& last = axis.labels.back();
+    EXPECT_FLOAT_EQ(last.value, 60.0f);
+    EXPECT_EQ(last.column - (kLeft + 490), 98);
+    EXPECT_EQ(last.text, c.Time(60));
+    EXPECT_TRUE(last.drawn);
+
+    // Time above date, eight characters of 7 pixels centred on the column, in
+    // the two label lines under the plot.
+    EXPECT_TRUE(last.lines.split);
+    EXPECT_EQ(last.lines.top, c.Time(60).section(QLatin1Char(' '), 1));
+    EXPECT_EQ(last.lines.bottom, c.Time(60).section(QLatin1Char(' '), 0, 0));
+    EXPECT_EQ(last.box, (TrendRect{last.column - 28, 302, last.column + 28, 302 + 30}));
+}
+
+TEST(TrendXAxis, LabelsAtAndBeyondTheLastRecord)
+{
+    // 55 records: tick 60 shows the last record's time.
+    const TrendXAxis some = XAxisCase(55, 0, 50, 10.0f, 491).Axis();
+    EXPECT_EQ(some.labels.back().text, XAxisCase(55, 0, 50, 10.0f, 491).Time(54));
+    EXPECT_TRUE(some.labels.back().drawn);
+
+    // 51 records: the first pass leaves tick 50 (the last record) empty; in the
+    // second pass ticks 50 and 60 both read the last time, so 60 is left out.
+    const XAxisCase c(51, 0, 50, 10.0f, 491);
+    const TrendXAxis axis = c.Axis();
+    EXPECT_EQ(axis.ticks.back().box.Width(), 0);
+    EXPECT_EQ(axis.labels[5].text, c.Time(50));
+    EXPECT_TRUE(axis.labels[5].drawn);
+    EXPECT_EQ(axis.labels[6].text, c.Time(50));
+    EXPECT_FALSE(axis.labels[6].drawn);
+}
+
+TEST(TrendXAxis, CrowdedLabelsAreThinnedToFirstAndLast)
+{
+    const TrendXAxis axis = XAxisCase(100, 0, 50, 1.0f, 491).Axis();
+    ASSERT_EQ(axis.ticks.size(), 51u);
+    EXPECT_TRUE(axis.overlap);
+    ASSERT_EQ(axis.labels.size(), 52u);
+    EXPECT_EQ(Values(axis.labels, true), (std::vector<float>{0.0f, 50.0f}));
+}
+
+TEST(TrendXAxis, FirstTickIsTheFirstMultipleAtOrRightOfThePosition)
+{
+    const TrendXAxis axis = XAxisCase(200, 25, 50, 10.0f, 491).Axis();
+    ASSERT_FALSE(axis.ticks.empty());
+    EXPECT_FLOAT_EQ(axis.ticks.front().value, 30.0f);
+    EXPECT_FLOAT_EQ(axis.ticks.back().value, 70.0f);
+    EXPECT_EQ(axis.ticks.front().column, kLeft + 49);   // 5 units * 9.8 pixels
+}
+
+TEST(TrendXAxis, StepsThatCannotAdvanceGiveNoTicks)
+{
+    for (float step : {0.0f, -10.0f, 1e-30f}) {
+        const TrendXAxis axis = XAxisCase(100, 0, 50, step, 491).Axis();
+        EXPECT_LE(axis.ticks.size(), 1u) << step;
+    }
+}
+
+TEST(TrendYAxis, WholeNumberLabelsWithGridInsideTheRange)
+{
+    TrendYAxisSpec spec;
+    spec.rect = {50, 20, 450, 321};   // 300 usable rows: 2 pixels per unit
+    spec.min = 0.0f;
+    spec.max = 150.0f;
+    spec.step = 15.0f;
+    spec.charWidth = 7;
+    spec.charHeight = 14;
+    const TrendYAxis axis = ComputeYAxis(spec);
+
+    ASSERT_EQ(axis.labels.size(), 11u);
+    for (std::size_t i = 0; i < axis.labels.size(); ++i) {
+        const TrendYLabel& l = axis.labels[i];
+        EXPECT_EQ(l.text, QString::number(15 * int(i)));
+        EXPECT_EQ(l.row, 320 - 30 * int(i));
+        // Right-aligned, w/2 left of the border, vertically centred on the row.
+        EXPECT_EQ(l.box, (TrendRect{46 - 7 * int(l.text.size()), l.row - 7, 46, l.row + 7}));
+        EXPECT_EQ(l.align, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    // No grid at 0 (the bottom row) nor at 150 (the maximum).
+    std::vector<int> rows;
+    for (int i = 1; i <= 9; ++i)
+        rows.push_back(320 - 30 * i);
+    EXPECT_EQ(axis.gridRows, rows);
+}
+
+TEST(TrendYAxis, DecimalLabelsAreTrimmed)
+{
+    TrendYAxisSpec spec;
+    spec.rect = {50, 20, 450, 321};
+    spec.min = 0.5f;
+    spec.max = 2.0f;
+    spec.step = 0.25f;
+    spec.decimals = 2;
+    spec.side = TrendSide::Right;
+    spec.charWidth = 7;
+    spec.charHeight = 14;
+    const TrendYAxis axis = ComputeYAxis(spec);
+    QStringList texts;
+    for (const TrendYLabel& l : axis.labels)
+        texts << l.text;
+    EXPECT_EQ(texts, (QStringList{"0.5", "0.75", "1", "1.25", "1.5", "1.75", "2"}));
+    EXPECT_TRUE(axis.gridRows.empty());   // the grid belongs to the left axis
+    EXPECT_EQ(axis.labels[0].box.left, 450 + 1 + 3);
+    EXPECT_EQ(axis.labels[0].align, Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+TEST(TrendYAxis, EndLabelsStayOffNeighboursWithSeveralSeries)
+{
+    TrendYAxisSpec spec;
+    spec.rect = {50, 20, 450, 321};
+    spec.min = 0.0f;
+    spec.max = 150.0f;
+    spec.step = 150.0f;
+    spec.charWidth = 7;
+    spec.charHeight = 14;
+    spec.severalSeries = true;
+    const TrendYAxis axis = ComputeYAxis(spec);
+    ASSERT_EQ(axis.labels.size(), 2u);
+    EXPECT_EQ(axis.labels[0].box.bottom, 321 + 3);   // the bottom label ends w/2 below
+    EXPECT_EQ(axis.labels[0].align, Qt::AlignRight | Qt::AlignBottom);
+    EXPECT_EQ(axis.labels[1].box.top, 20 - 3);       // the top label starts w/2 above
+    EXPECT_EQ(axis.labels[1].align, Qt::AlignRight | Qt::AlignTop);
+}
+
+TEST(TrendYAxis, NonPositiveStepOrReversedRangeDrawsNothing)
+{
+    TrendYAxisSpec spec;
+    spec.rect = {50, 20, 450, 321};
+    spec.min = 40.0f;
+    spec.max = 130.0f;
+    spec.charWidth = 7;
+    spec.charHeight = 14;
+    for (float step : {0.0f, -3.2f}) {
+        spec.step = step;
+        EXPECT_TRUE(ComputeYAxis(spec).labels.empty()) << step;
+    }
+    spec.step = 10.0f;
+    spec.min = 200.0f;
+    EXPECT_TRUE(ComputeYAxis(spec).labels.empty());
+}
+
+TEST(TrendText, FormatNumber)
+{
+    struct Case { double value; int decimals; bool trim; const char* text; };
+    const Case cases[] = {
+        {1.5, 2, true, "1.5"},   {2.0, 2, true, "2"},   {150.0, 0, true, "150"},
+        {0.75, 2, true, "0.75"}, {65.25, 1, false, "65.2"}, {100.0, 3, false, "100.000"},
+        {-2.50, 1, true, "-2.5"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatNumber(c.value, c.decimals, c.trim), QString::fromLatin1(c.text)) << c.value;
+    EXPECT_EQ(FormatReadoutValue(65.25, 1, QStringLiteral("dB")), QStringLiteral("65.2 dB"));
+    EXPECT_EQ(FormatNumber(1e60, 0, true).size(), 39);
+}
+
+TEST(TrendText, StampsAreLocalTimeCutTo39Characters)
+{
+    // Asia/Shanghai is eight hours ahead of UTC.
+    setenv("TZ", "Asia/Shanghai", 1);
+    tzset();
+    EXPECT_EQ(FormatStamp(0, QStringLiteral("%d/%m/%y %H:%M:%S")), QStringLiteral("01/01/70 08:00:00"));
+    EXPECT_EQ(FormatStamp(0, QStringLiteral("%Y %Y %Y %Y %Y %Y %Y %Y %Y")).size(), 39);
+}
+
+TEST(TrendText, LabelsSplitAtTheLastBlank)
+{
+    const TrendLabelLines two = SplitLabel(QStringLiteral("a b 12:00:00"));
+    EXPECT_TRUE(two.split);
+    EXPECT_EQ(two.top, QStringLiteral("12:00:00"));
+    EXPECT_EQ(two.bottom, QStringLiteral("a b"));
+    EXPECT_EQ(two.chars, 8);
+    const TrendLabelLines one = SplitLabel(QStringLiteral("14/11/23"));
+    EXPECT_FALSE(one.split);
+    EXPECT_EQ(one.chars, 8);
+}
