@@ -27,8 +27,11 @@ bool SimBridge::LoadState(QString *error)
     SimMemory memory;
     QString why;
     switch (LoadSimState(m_options.stateFile, memory, &why)) {
-    case SimStateLoad::Missing:
+    case SimStateLoad::Missing: {
+        std::lock_guard lock(m_mutex);
+        m_stateBound = true;
         return true;
+    }
     case SimStateLoad::Bad:
         if (error != nullptr)
             *error = QStringLiteral("simulator state file %1: %2").arg(m_options.stateFile, why);
@@ -38,6 +41,7 @@ bool SimBridge::LoadState(QString *error)
     }
     std::lock_guard lock(m_mutex);
     m_instrument.Restore(memory);
+    m_stateBound = true;
     return true;
 }
 
@@ -46,12 +50,17 @@ bool SimBridge::SaveState(QString *error)
     if (m_options.stateFile.isEmpty())
         return true;
     std::lock_guard lock(m_mutex);
+    if (!m_stateBound) {
+        if (error != nullptr)
+            *error = QStringLiteral("simulator state file %1 was not loaded").arg(m_options.stateFile);
+        return false;
+    }
     return SaveSimState(m_options.stateFile, m_instrument.Memory(), error);
 }
 
 void SimBridge::SaveIfChangedLocked()
 {
-    if (m_instrument.TakeChanged() && !m_options.stateFile.isEmpty())
+    if (m_instrument.TakeChanged() && m_stateBound)
         SaveSimState(m_options.stateFile, m_instrument.Memory(), nullptr);
 }
 
@@ -222,7 +231,7 @@ bool SimBridge::WriteData(BridgeHandle handle, const std::uint8_t *data, int len
     if (m_rate == kInstrumentRate) {
         const std::span<const std::uint8_t> request(data, static_cast<std::size_t>(length));
         m_pending = m_instrument.Handle(request);
-        if (!m_pending.empty())
+        if (!m_pending.empty() && m_exchanges > m_options.cleanExchanges)
             m_faults.Apply(m_faults.Draw(request.size() > 1 ? request[1] : 0), m_pending);
         SaveIfChangedLocked();
     }

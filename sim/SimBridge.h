@@ -30,7 +30,8 @@ public:
     const SimOptions &Options() const { return m_options; }
 
     // The state file of the options: Load takes the instrument from it (a missing file keeps the
-    // fresh instrument; a bad one is refused and changes nothing), Save writes it.
+    // fresh instrument; a bad one is refused and changes nothing), Save writes it. Nothing is
+    // written to the file until a Load has succeeded, so a refused file is never overwritten.
     bool LoadState(QString *error);
     bool SaveState(QString *error);
 
@@ -79,6 +80,7 @@ private:
 
     const SimOptions m_options;
     mutable std::mutex m_mutex;
+    bool m_stateBound = false; // the state file was loaded (or found missing): saving may replace it
     SimInstrument m_instrument;
     SimFaults m_faults;
     SimLine m_line;

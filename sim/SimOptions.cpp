@@ -52,11 +52,14 @@ bool ParseSimOptions(const QString &text, SimOptions &options, QString *error)
             if (value.isEmpty())
                 return Fail(error, BadValue(key, value, "a file name"));
             parsed.stateFile = value;
-        } else if (key == QLatin1String("unplug") || key == QLatin1String("replug")) {
+        } else if (key == QLatin1String("unplug") || key == QLatin1String("replug") || key == QLatin1String("clean")) {
             const int n = value.toInt(&ok);
             if (!ok || n < 0)
                 return Fail(error, BadValue(key, value, "a count of 0 or more"));
-            (key == QLatin1String("unplug") ? parsed.unplugAfter : parsed.replugAfter) = n;
+            int SimOptions::*count = key == QLatin1String("unplug")   ? &SimOptions::unplugAfter
+                                   : key == QLatin1String("replug") ? &SimOptions::replugAfter
+                                                                    : &SimOptions::cleanExchanges;
+            parsed.*count = n;
         } else {
             struct RateKey {
                 const char *name;

@@ -7,6 +7,7 @@
 //   accel=X       the instrument's clock runs X times as fast as the PC's (default 1)
 //   state=FILE    keep memory, blocks and clock in FILE between runs
 //   drop, short, long, corrupt, echo, ident = rate 0..1: faults per exchange
+//   clean=N       the first N exchanges are free of faults (connect cleanly, then fail)
 //   unplug=N      pull the cable after N exchanges (0: never)
 //   replug=N      after the cable was pulled, refuse N opens, then plug it back (0: stay out)
 
@@ -31,6 +32,7 @@ struct SimOptions {
     double accel = 1.0;
     QString stateFile;
     SimFaultRates faults;
+    int cleanExchanges = 0;
     int unplugAfter = 0;
     int replugAfter = 0;
 };

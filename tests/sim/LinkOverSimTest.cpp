@@ -1,0 +1,184 @@
+// The program's link against the simulated instrument: exchanges and whole downloads.
+#include "DeviceTime.h"
+#include "DownloadLoop.h"
+#include "DownloadObserver.h"
+#include "DownloadProgress.h"
+#include "InstrumentLink.h"
+#include "RecordFile.h"
+#include "RecordSet.h"
+#include "SimBridge.h"
+#include "SimTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+class QuietObserver : public DownloadObserver
+{
+public:
+    std::vector<QString> warnings;
+    int result = 0;
+    void Notify(int code, int value) override
+    {
+        if (code == DownloadNotify::kEnd)
+            result = value;
+    }
+    void ProgressTextChanged(const QString &) override {}
+    bool AskStop(const QString &) override { return true; }
+    void Warn(const QString &message) override { warnings.push_back(message); }
+};
+
+class LinkOverSimTest : public ::testing::Test
+{
+protected:
+    void Start(int records)
+    {
+        options.records = records;
+        options.lineLatency = false;
+        bridge = std::make_unique<SimBridge>(options, host.Fn());
+        link = std::make_unique<InstrumentLink>(*bridge, live);
+        link->SetClock([this] { return host.ms.load() / 1000; });
+        ASSERT_TRUE(link->ConnectAttempt());
+    }
+
+    // Prepares and runs a download with the pacing waits skipped; the DownloadResult.
+    int Download()
+    {
+        if (!DownloadLoop::Prepare(*link, buffer, host.ms / 1000))
+            return 0;
+        DownloadLoop loop(*link, buffer, 10);
+        loop.SetPacingWait([](ManualResetEvent &, int) {});
+        return loop.Run(progress, observer);
+    }
+
+    ManualHost host;
+    SimOptions options;
+    std::unique_ptr<SimBridge> bridge;
+    LiveValues live;
+    std::unique_ptr<InstrumentLink> link;
+    std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(RecordLayout::kDownloadBufferSize, 0);
+    DownloadProgress progress;
+    QuietObserver observer;
+};
+
+bool SameBlock(const ParamBlock &a, const ParamBlock &b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST_F(LinkOverSimTest, ReadsWhatTheInstrumentHolds)
+{
+    Start(250);
+    ASSERT_TRUE(link->ReadLiveValues());
+    const LiveValues truth = bridge->WithInstrument([](SimInstrument &sim) { return sim.Live(); });
+    EXPECT_EQ(live.deviceTime, truth.deviceTime);
+    EXPECT_EQ(live.storedCount, 250);
+    EXPECT_EQ(live.statusBits, 3);
+    EXPECT_EQ(live.level, truth.level);
+
+    ParamBlock programmed;
+    ParamBlock recording;
+    ASSERT_TRUE(link->ReadParamBlock(InstrumentLink::ParamMode::Programmed, programmed));
+    ASSERT_TRUE(link->ReadParamBlock(InstrumentLink::ParamMode::Recording, recording));
+    EXPECT_TRUE(SameBlock(programmed, bridge->WithInstrument([](SimInstrument &s) { return s.ProgrammedBlock(); })));
+    EXPECT_TRUE(SameBlock(recording, bridge->WithInstrument([](SimInstrument &s) { return s.RecordingBlock(); })));
+}
+
+TEST_F(LinkOverSimTest, WrittenSettingsComeBackWithTheStampAndStartARecording)
+{
+    Start(0);
+    ParamBlock block = DefaultParamBlock();
+    block.address = 17;
+    block.totalRecords = 40;
+    block.intervalValue = 2;
+    block.alarmHigh = 900;
+    block.startMode = 1;
+    block.testRecords = 0x1234; // the instrument's; sent in memory order and ignored
+    ASSERT_TRUE(link->WriteParamBlock(block));
+    ParamBlock back;
+    ASSERT_TRUE(link->ReadParamBlock(InstrumentLink::ParamMode::Programmed, back));
+    EXPECT_EQ(back.address, 17);
+    EXPECT_EQ(+back.totalRecords, 40);
+    EXPECT_EQ(+back.alarmHigh, 900);
+    EXPECT_EQ(+back.settingTime, CountFromTime(static_cast<std::int32_t>(host.ms / 1000)));
+    EXPECT_EQ(+back.testRecords, 0);
+
+    host.Advance(30);
+    ASSERT_TRUE(link->ReadLiveValues());
+    EXPECT_EQ(live.recordingFlag, 1);
+    EXPECT_EQ(live.storedCount, 16);
+    ParamBlock stopped;
+    ASSERT_TRUE(link->ReadParamBlock(InstrumentLink::ParamMode::Stop, stopped));
+    EXPECT_EQ(+stopped.testRecords, 16);
+    ASSERT_TRUE(link->ReadLiveValues());
+    EXPECT_EQ(live.recordingFlag, 0);
+}
+
+TEST_F(LinkOverSimTest, ClockIsSetToTheLocalWallClock)
+{
+    Start(0);
+    ASSERT_TRUE(link->SetDeviceClock());
+    ASSERT_TRUE(link->ReadLiveValues());
+    EXPECT_EQ(live.deviceTime, CountFromTime(static_cast<std::int32_t>(host.ms / 1000)));
+}
+
+void ExpectBufferMatches(const std::vector<std::uint8_t> &buffer, SimBridge &bridge)
+{
+    const std::vector<std::uint16_t> readings = bridge.Memory().readings;
+    const ParamBlock rec = bridge.WithInstrument([](SimInstrument &s) { return s.RecordingBlock(); });
+    ASSERT_EQ(BufferTestRecords(buffer), readings.size());
+    RecordSet set;
+    DecodeRecords(buffer, set, 10);
+    ASSERT_EQ(set.Count(), static_cast<int>(readings.size()));
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+        ASSERT_FLOAT_EQ(set.readings[i].Level(), readings[i] / 10.0f) << i;
+        ASSERT_EQ(ReadingTime(set.header, static_cast<std::uint32_t>(i)), rec.startTime + 5 * i) << i;
+    }
+}
+
+TEST_F(LinkOverSimTest, AFullMemoryDownloadBringsEveryReading)
+{
+    Start(32512);
+    EXPECT_EQ(Download(), DownloadResult::kComplete);
+    EXPECT_TRUE(observer.warnings.empty());
+    EXPECT_EQ(progress.Text(), QStringLiteral("100%(32512/32512)"));
+    ExpectBufferMatches(buffer, *bridge);
+}
+
+TEST_F(LinkOverSimTest, FaultsTheRetryAbsorbsLeaveTheDownloadWhole)
+{
+    options.seed = 7;
+    options.faults.drop = 0.04;
+    options.faults.shortReply = 0.02;
+    options.faults.longReply = 0.02;
+    options.faults.echo = 0.02;
+    options.cleanExchanges = 5;
+    Start(3000);
+    const int before = bridge->Exchanges();
+    EXPECT_EQ(Download(), DownloadResult::kComplete);
+    ExpectBufferMatches(buffer, *bridge);
+    EXPECT_GT(bridge->Exchanges() - before, 4 + 231 + 10); // some blocks were asked for again
+}
+
+TEST_F(LinkOverSimTest, FaultsBeyondTheRetryEndInDownloadErrorWithTheBridgeClosed)
+{
+    options.faults.drop = 0.9;
+    options.cleanExchanges = 5; // connect and preparation pass; then nine replies in ten are lost
+    Start(3000);
+    EXPECT_EQ(Download(), DownloadResult::kError);
+    EXPECT_EQ(observer.warnings, std::vector<QString>{QStringLiteral("Download Error!")});
+    EXPECT_FALSE(link->IsOpen());
+}
+
+TEST_F(LinkOverSimTest, PullingTheCableMidwayIsADownloadErrorAndPluggingItBackLetsTheNextExchangeIn)
+{
+    options.unplugAfter = 60;
+    Start(3000);
+    EXPECT_EQ(Download(), DownloadResult::kError);
+    EXPECT_FALSE(link->IsOpen());
+    EXPECT_FALSE(link->ReadLiveValues()); // the lazy re-open finds no bridge
+    bridge->PlugCable();
+    EXPECT_TRUE(link->ConnectAttempt()); // what the frame does on arrival
+    EXPECT_TRUE(link->ReadLiveValues());
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+#include "Protocol.h"
+#include "SimFaults.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::vector<SimFault> Draws(const SimFaultRates &rates, std::uint64_t seed, std::uint8_t command, int n)
+{
+    SimFaults faults(rates, seed);
+    std::vector<SimFault> out;
+    for (int i = 0; i < n; ++i)
+        out.push_back(faults.Draw(command));
+    return out;
+}
+
+TEST(SimFaults, ASeedNamesOneSequence)
+{
+    SimFaultRates rates;
+    rates.drop = 0.2;
+    rates.echo = 0.2;
+    EXPECT_EQ(Draws(rates, 7, Command::kReadRecords, 200), Draws(rates, 7, Command::kReadRecords, 200));
+    EXPECT_NE(Draws(rates, 7, Command::kReadRecords, 200), Draws(rates, 8, Command::kReadRecords, 200));
+}
+
+TEST(SimFaults, RatesAreKept)
+{
+    SimFaultRates none;
+    for (SimFault f : Draws(none, 1, Command::kIdentify, 100))
+        EXPECT_EQ(f, SimFault::None);
+
+    SimFaultRates rates;
+    rates.drop = 0.3;
+    int drops = 0;
+    for (SimFault f : Draws(rates, 3, Command::kReadRecords, 10000))
+        drops += f == SimFault::Drop;
+    EXPECT_NEAR(drops, 3000, 250);
+
+    SimFaultRates ident;
+    ident.ident = 1;
+    EXPECT_EQ(Draws(ident, 1, Command::kLiveValues, 1).front(), SimFault::None); // identification only
+    EXPECT_EQ(Draws(ident, 1, Command::kIdentify, 1).front(), SimFault::Ident);
+}
+
+Bytes Identity() { return {'Z', 0, 'Z', 'N', '5', '0', '4', 0, 0, 0, 0x2B}; }
+
+Bytes BlockReply()
+{
+    Bytes reply = {'Z', 0x08, 0x01, 0x02};
+    reply.resize(31, 0x33);
+    return reply;
+}
+
+Bytes SegmentReply()
+{
+    Bytes reply = {'Z', 0x05, 0x01};
+    reply.resize(31, 0x44);
+    return reply;
+}
+
+std::vector<std::size_t> Differences(const Bytes &a, const Bytes &b)
+{
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i])
+            at.push_back(i);
+    return at;
+}
+
+TEST(SimFaults, EachFaultSpoilsTheReplyItsOwnWay)
+{
+    SimFaults faults({}, 11);
+    for (int round = 0; round < 50; ++round) {
+        Bytes r = BlockReply();
+        faults.Apply(SimFault::Drop, r);
+        EXPECT_TRUE(r.empty());
+
+        r = BlockReply();
+        faults.Apply(SimFault::Short, r);
+        EXPECT_GE(r.size(), 1u);
+        EXPECT_LT(r.size(), 31u);
+        EXPECT_TRUE(Differences(r, BlockReply()).empty());
+        EXPECT_FALSE(AcceptReply(r, BlockRule(258)));
+
+        r = BlockReply();
+        faults.Apply(SimFault::Long, r);
+        EXPECT_GT(r.size(), 31u);
+        EXPECT_LE(r.size(), 35u);
+        EXPECT_FALSE(AcceptReply(r, BlockRule(258)));
+
+        r = BlockReply();
+        faults.Apply(SimFault::Corrupt, r);
+        EXPECT_EQ(Differences(r, BlockReply()).size(), 1u);
+
+        r = BlockReply();
+        faults.Apply(SimFault::Echo, r);
+        const auto blockDiff = Differences(r, BlockReply());
+        ASSERT_EQ(blockDiff.size(), 1u);
+        EXPECT_TRUE(blockDiff[0] == 2 || blockDiff[0] == 3);
+        EXPECT_FALSE(AcceptReply(r, BlockRule(258)));
+
+        r = SegmentReply();
+        faults.Apply(SimFault::Echo, r);
+        EXPECT_EQ(Differences(r, SegmentReply()), std::vector<std::size_t>{2});
+
+        r = Identity();
+        faults.Apply(SimFault::Echo, r);
+        EXPECT_EQ(Differences(r, Identity()), std::vector<std::size_t>{1});
+
+        r = Identity();
+        faults.Apply(SimFault::Ident, r);
+        EXPECT_EQ(r.size(), 11u);
+        EXPECT_FALSE(AcceptReply(r, IdentifyRule()));
+    }
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+#include "BridgeFactory.h"
+#include "SimBridge.h"
+#include "SimStateFile.h"
+#include "SimTestSupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+SimMemory SomeMemory()
+{
+    ManualHost host;
+    SimInstrument sim(5, 40, host.Fn(), 1.0);
+    return sim.Memory();
+}
+
+bool SameMemory(const SimMemory &a, const SimMemory &b)
+{
+    return a.programmed == b.programmed && a.recording == b.recording && a.hasSettings == b.hasSettings
+        && a.hasRecording == b.hasRecording && a.recordingActive == b.recordingActive && a.readings == b.readings
+        && a.levelSeed == b.levelSeed && a.deviceMs == b.deviceMs && a.hostMs == b.hostMs;
+}
+
+TEST(SimStateFile, MemoryRoundTrips)
+{
+    const SimMemory memory = SomeMemory();
+    const QByteArray bytes = EncodeSimMemory(memory);
+    EXPECT_EQ(bytes.size(), SimStateLayout::kHeaderSize + 2 * 40);
+    SimMemory back;
+    ASSERT_TRUE(DecodeSimMemory(bytes, back, nullptr));
+    EXPECT_TRUE(SameMemory(memory, back));
+}
+
+TEST(SimStateFile, DamagedFilesAreRefusedAndChangeNothing)
+{
+    const QByteArray good = EncodeSimMemory(SomeMemory());
+    QByteArray wrongMagic = good;
+    wrongMagic[0] = 'X';
+    QByteArray version = good;
+    version[8] = 2;
+    QByteArray flags = good;
+    flags[36] = char(0x80);
+    QByteArray count = good;
+    count[197] = char(41); // claims one reading more than the file holds
+    QByteArray huge = good;
+    huge[197] = char(0xFF);
+    huge[198] = char(0xFF); // 65535 readings
+    const QByteArray cases[] = {QByteArray(), good.left(100), good.chopped(1), good + "x", wrongMagic, version,
+                                flags,        count,          huge};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SimMemory memory;
+        memory.levelSeed = 99;
+        QString error;
+        EXPECT_FALSE(DecodeSimMemory(cases[i], memory, &error)) << i;
+        EXPECT_FALSE(error.isEmpty()) << i;
+        EXPECT_EQ(memory.levelSeed, 99u) << i;
+    }
+}
+
+TEST(SimStateFile, AnInstrumentLivesOnBetweenRuns)
+{
+    QTemporaryDir dir;
+    ManualHost host;
+    SimOptions options;
+    options.records = 0;
+    options.lineLatency = false;
+    options.stateFile = dir.filePath(QStringLiteral("meter.sim"));
+
+    std::uint32_t clock = 0;
+    std::vector<std::uint16_t> readings;
+    {
+        SimBridge first(options, host.Fn());
+        ASSERT_TRUE(first.LoadState(nullptr)); // no file yet: a fresh instrument
+        first.PressButton();                   // 5 s interval, 100 readings
+        host.Advance(60);
+        clock = first.Memory().deviceMs / 1000;
+    } // saved here
+    ASSERT_TRUE(QFile::exists(options.stateFile));
+
+    host.Advance(3600); // an hour between the two runs
+    SimBridge second(options, host.Fn());
+    ASSERT_TRUE(second.LoadState(nullptr));
+    const SimMemory memory = second.Memory();
+    EXPECT_EQ(memory.deviceMs / 1000, clock + 3600);
+    EXPECT_EQ(memory.readings.size(), 100u); // the recording went on and finished
+    EXPECT_FALSE(memory.recordingActive);
+}
+
+TEST(SimStateFile, ABadStateFileStopsTheSimulatorFromStarting)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bad.sim"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("ORVSIMST but then nothing of use");
+    file.close();
+
+    QString error;
+    EXPECT_EQ(CreateBridge(QStringLiteral("sim:latency=off,state=") + path, &error), nullptr);
+    EXPECT_TRUE(error.contains(path));
+    EXPECT_EQ(file.size(), 32); // left as it was
+}
+
+TEST(BridgeFactory, SelectionsAndTheirErrors)
+{
+    QString error;
+    EXPECT_NE(dynamic_cast<SimBridge *>(CreateBridge(QStringLiteral("sim"), &error).get()), nullptr);
+    auto sim = CreateBridge(QStringLiteral("sim:records=5,latency=off"), &error);
+    ASSERT_NE(dynamic_cast<SimBridge *>(sim.get()), nullptr);
+    EXPECT_EQ(static_cast<SimBridge *>(sim.get())->Memory().readings.size(), 5u);
+
+    auto real = CreateBridge(QString(), &error);
+    ASSERT_NE(real, nullptr);
+    EXPECT_EQ(real->DeviceInterfaceClass(), QStringLiteral("hidraw"));
+
+    EXPECT_EQ(CreateBridge(QStringLiteral("simulator"), &error), nullptr);
+    EXPECT_TRUE(error.contains(QStringLiteral("ORVELIN_BRIDGE")));
+    EXPECT_EQ(CreateBridge(QStringLiteral("sim:records=x"), &error), nullptr);
+    EXPECT_TRUE(error.contains(QStringLiteral("records")));
+
+    qputenv(kBridgeVariable, "sim:records=3,latency=off");
+    auto fromEnv = CreateBridgeFromEnvironment(&error);
+    qunsetenv(kBridgeVariable);
+    ASSERT_NE(dynamic_cast<SimBridge *>(fromEnv.get()), nullptr);
+    EXPECT_EQ(static_cast<SimBridge *>(fromEnv.get())->Memory().readings.size(), 3u);
+}
+
+} // namespace
