@@ -8,7 +8,7 @@
 #include "CLumoView.h"
 #include "CommandActions.h"
 #include "CommandIds.h"
-#include "FontFromSpec.h"
+#include "FontFromDesc.h"
 #include "ResourceIds.h"
 #include "StatusPanes.h"
 #include "UserPrompts.h"
@@ -29,7 +29,7 @@
 namespace {
 
 // The frame's interface font: "Microsoft Sans Serif", 16 pixels high, 8 wide.
-const FontSpec kInterfaceFont{QStringLiteral("Microsoft Sans Serif"), 16, 8, 400};
+const FontDesc kInterfaceFont{QStringLiteral("Microsoft Sans Serif"), 16, 8, 400};
 
 std::int64_t MonotonicMs()
 {
@@ -110,7 +110,7 @@ bool CMainFrame::Create()
 
 void CMainFrame::ApplyInterfaceFonts()
 {
-    const QFont font = FontFromSpec(kInterfaceFont);
+    const QFont font = FontFromDesc(kInterfaceFont);
     menuBar()->setFont(font);
     statusBar()->setFont(font);
 }
@@ -139,7 +139,7 @@ void CMainFrame::CreateActions()
         UpdateCommandUI();
     });
     m_pToolBar = m_pActions->CreateToolBar(QLatin1String(AppTexts::kToolBarTitle));
-    m_pToolBar->setFont(FontFromSpec(kInterfaceFont));
+    m_pToolBar->setFont(FontFromDesc(kInterfaceFont));
     m_pToolBar->setAllowedAreas(Qt::TopToolBarArea | Qt::RightToolBarArea | Qt::BottomToolBarArea);
     addToolBar(Qt::TopToolBarArea, m_pToolBar);
     connect(m_pToolBar, &QToolBar::visibilityChanged, Action(CmdViewToolBar), &QAction::setChecked);
