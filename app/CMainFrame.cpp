@@ -81,6 +81,11 @@ CMainFrame::~CMainFrame()
     CloseBridge();
 }
 
+void CMainFrame::SetRetryWait(std::function<void(int)> wait)
+{
+    m_retryWait = wait ? std::move(wait) : std::function<void(int)>(&WaitKeepingPaint);
+}
+
 bool CMainFrame::Create()
 {
     ApplyInterfaceFonts();
