@@ -66,7 +66,6 @@ public:
     // Application-wide state.
     int g_bBusy = 0;      // a record download runs
     int g_bLiveValid = 0; // the last live-values exchange succeeded
-    std::uint16_t m_wSpare = 0; // bytes 6-7 of the set-clock request; never changed
     AppSettings m_settings;
     RecentFileList m_recentFiles;
     CTestCtrl m_testCtrl;

@@ -82,6 +82,11 @@ CMainFrame::~CMainFrame()
     CloseBridge();
 }
 
+void CMainFrame::SetRetryWait(std::function<void(int)> wait)
+{
+    m_retryWait = wait ? std::move(wait) : std::function<void(int)>(&WaitKeepingPaint);
+}
+
 bool CMainFrame::Create()
 {
     ApplyInterfaceFonts();
@@ -124,6 +129,9 @@ void CMainFrame::CreateMdiArea()
     m_pMdiArea->setTabsClosable(true);
     m_pMdiArea->setTabsMovable(false);
     m_pMdiArea->setFrameShape(QFrame::NoFrame);
+    // Tabs as wide as their titles, each with its document's icon.
+    if (auto *tabs = m_pMdiArea->findChild<QTabBar *>(QString(), Qt::FindDirectChildrenOnly))
+        tabs->setExpanding(false);
     setCentralWidget(m_pMdiArea);
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::UpdateFrameTitle);
 }

@@ -130,7 +130,8 @@ public:
     // Seams for tests: the monotonic millisecond clock of polling and blinking, and the pause
     // between connect attempts (by default a wait that keeps painting but takes no input).
     void SetTickClock(std::function<std::int64_t()> clock) { m_tickClock = std::move(clock); }
-    void SetRetryWait(std::function<void(int milliseconds)> wait) { m_retryWait = std::move(wait); }
+    // An empty wait restores the default.
+    void SetRetryWait(std::function<void(int milliseconds)> wait);
 
     // Connection state.
     int m_bConnected = 0;

@@ -44,6 +44,10 @@ void CMainFrame::AddDocumentWindow(CChildFrame *child)
     if (QWidget *view = child->widget())
         connect(view, &QWidget::windowTitleChanged, this, &CMainFrame::UpdateFrameTitle);
     child->show();
+    // A tabbed document fills the area. The view's first show may have shrunk its frame to the
+    // form while the frame already counted as maximized, so maximize it anew.
+    child->showNormal();
+    child->showMaximized();
     UpdateFrameTitle();
 }
 
@@ -54,7 +58,7 @@ void CMainFrame::ShowViewFrame(QWidget *view)
         return;
     // A closed (hidden) view comes back with its tab.
     if (child->isHidden())
-        child->show();
+        child->showMaximized();
     m_pMdiArea->setActiveSubWindow(child);
 }
 

@@ -38,6 +38,13 @@ QLabel *MakeLockPane(QStatusBar &bar, const LockPane &pane)
 
 StatusPanes::StatusPanes(QStatusBar &bar) : QObject(&bar)
 {
+    for (int i = 0; i < LampImage::kCount; ++i) {
+        QPixmap &lamp = m_lamps.at(static_cast<std::size_t>(i));
+        lamp = QPixmap(ResourcePath(ResStatusLampFirst + i));
+        if (!lamp.isNull())
+            lamp.setMask(lamp.createMaskFromColor(Qt::white));
+    }
+
     m_pMessage = new QLabel(QLatin1String(AppTexts::kIdleMessage), &bar);
     bar.addWidget(m_pMessage, 1);
 
@@ -73,12 +80,8 @@ QString StatusPanes::ConnectionText() const { return m_pConnection->text(); }
 
 void StatusPanes::SetLampImage(int index)
 {
-    if (index < 0 || index >= LampImage::kCount)
-        return;
-    QPixmap lamp(ResourcePath(ResStatusLampFirst + index));
-    if (!lamp.isNull())
-        lamp.setMask(lamp.createMaskFromColor(Qt::white));
-    m_pLamp->setPixmap(lamp);
+    if (index >= 0 && index < LampImage::kCount)
+        m_pLamp->setPixmap(m_lamps.at(static_cast<std::size_t>(index)));
 }
 
 void StatusPanes::SetKeyLocks(const KeyLockStates &locks)

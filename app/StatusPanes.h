@@ -2,10 +2,13 @@
 // The status bar's panes, left to right: the message pane, the connection pane (lamp and
 // text, as wide as 33 blanks), and the Caps, Num and Scroll Lock indicators.
 
+#include "FrameLogic.h"
 #include "KeyLocks.h"
 
 #include <QObject>
+#include <QPixmap>
 #include <QString>
+#include <array>
 
 class QLabel;
 class QStatusBar;
@@ -33,6 +36,7 @@ private:
     QLabel *m_pCaps = nullptr;
     QLabel *m_pNum = nullptr;
     QLabel *m_pScroll = nullptr;
+    std::array<QPixmap, LampImage::kCount> m_lamps; // status lamps 316-325, white made transparent
     QString m_strLastText;
     bool m_bTextSet = false;
 };

@@ -61,6 +61,19 @@ TEST_F(ConnectionTest, WrongIdentificationFailsAfterSixAttemptsHalfASecondApart)
     EXPECT_FALSE(m_frame->m_pMeterView->Control(IdcRefresh)->isEnabled());
 }
 
+TEST_F(ConnectionTest, PausesBetweenAttemptsKeepTheTimersGoing)
+{
+    SimOptions sim = QuickSim();
+    sim.faults.ident = 1.0;
+    ASSERT_TRUE(Start(sim));
+    m_frame->SetRetryWait({}); // the program's own pause
+    int lampTicks = 0;
+    m_frame->SetTickClock([&] { return ++lampTicks; });
+    EXPECT_FALSE(Connect());
+    EXPECT_GT(lampTicks, 1); // timer 2 ran during the pauses
+    EXPECT_EQ(m_prompts.Messages(), Only(Icon::Warning, "Not found a valid device!"));
+}
+
 TEST_F(ConnectionTest, MissingBridgeFailsTheSameWay)
 {
     ASSERT_TRUE(Start());

@@ -131,3 +131,40 @@ TEST(EnableRules, EachRuleInEachConnectionState)
 }
 
 } // namespace
+
+namespace {
+
+struct TitleCase {
+    int view;
+    bool loaded;
+    const char *file;
+    const char *title;
+};
+
+TEST(ViewTitles, RecordViewShowsTheFileNameWithoutFolderAndExtension)
+{
+    const TitleCase cases[] = {
+        {0, false, "", "Meter"},
+        {0, true, "/r/x.WRec", "Meter"},
+        {1, false, "/r/x.WRec", "Record"},
+        {1, true, "/data/2026/a.b.WRec", "Record[a.b]"},
+        {1, true, "/data/noext", "Record[noext]"},
+        {1, true, "plain.WRec", "Record[plain]"},
+        {2, true, "/r/x.WRec", ""},
+        {-1, false, "", ""},
+    };
+    for (const TitleCase &c : cases)
+        EXPECT_EQ(ViewTitle(c.view, c.loaded, QString::fromUtf8(c.file)), QString::fromUtf8(c.title)) << c.file;
+}
+
+TEST(ViewTitles, RecordFileNamesEndInWRecInAnyCase)
+{
+    EXPECT_TRUE(IsRecordFileName("/r/x.WRec"));
+    EXPECT_TRUE(IsRecordFileName("/r/x.WREC"));
+    EXPECT_TRUE(IsRecordFileName("x.wrec"));
+    EXPECT_FALSE(IsRecordFileName(".WRec"));
+    EXPECT_FALSE(IsRecordFileName("/r/x.txt"));
+    EXPECT_FALSE(IsRecordFileName("/r/x.WRec.bak"));
+}
+
+} // namespace

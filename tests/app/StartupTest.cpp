@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
@@ -187,6 +188,43 @@ TEST_F(StartupTest, MeterViewComesBackAndItsTitleStays)
     m_frame->UpdateViewTitle();
     EXPECT_EQ(m_frame->m_pMeterView->windowTitle(), "Meter");
     EXPECT_EQ(m_frame->windowTitle(), "Orvelin Communication Tool - Meter");
+}
+
+} // namespace
+
+namespace {
+
+using RecordFileTest = AppFixture;
+
+TEST_F(RecordFileTest, LoadingARecordFileKeepsItsPathAndDecodesIt)
+{
+    ASSERT_TRUE(Start());
+    const QString sample = QStringLiteral(ORV_SAMPLES_DIR "/Sample.WRec");
+    ASSERT_TRUE(m_frame->LoadRecordFile(sample));
+    EXPECT_EQ(m_frame->m_bRecordLoaded, 1);
+    EXPECT_EQ(m_frame->m_strRecordFile, sample);
+    EXPECT_EQ(m_app->m_settings.m_strDatRecFile, sample);
+    EXPECT_GT(m_frame->m_recordSet.Count(), 0);
+    EXPECT_TRUE(m_frame->Action(CmdExport)->isEnabled());
+    EXPECT_TRUE(Texts().isEmpty());
+
+    const QString bad = m_dir.filePath("bad.WRec");
+    QFile file(bad);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(200, 'x'));
+    file.close();
+    EXPECT_FALSE(m_frame->LoadRecordFile(bad));
+    EXPECT_EQ(Texts(), QStringList{"File:" + bad + "\nCan not be opened!"});
+    EXPECT_EQ(m_frame->m_strRecordFile, sample);
+}
+
+TEST_F(RecordFileTest, DroppedFilesNeedTheRecordView)
+{
+    ASSERT_TRUE(Start());
+    m_frame->OnDropFiles({QStringLiteral(ORV_SAMPLES_DIR "/Sample.WRec"), "/x/other.WRec"});
+    m_frame->OnDropFiles({"/x/notes.txt"});
+    EXPECT_EQ(m_frame->m_bRecordLoaded, 0);
+    EXPECT_TRUE(Texts().isEmpty());
 }
 
 } // namespace

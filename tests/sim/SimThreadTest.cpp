@@ -32,10 +32,10 @@ public:
 };
 
 struct Rig {
-    explicit Rig(int records)
+    explicit Rig(int records, bool lineLatency = false)
     {
         options.records = records;
-        options.lineLatency = false;
+        options.lineLatency = lineLatency;
         bridge = std::make_unique<SimBridge>(options, host.Fn());
         link = std::make_unique<InstrumentLink>(*bridge, live);
     }
@@ -67,7 +67,10 @@ TEST(SimThreads, TheWorkerDownloadsWhileTheDialogWatches)
 
 TEST(SimThreads, ARemovalDuringTheDownloadClosesUnderTheWorkerSafely)
 {
-    Rig rig(32512);
+    // With the line's timing the worker spends its time inside exchanges, where the close must
+    // wait for it; it needs some 8 s for the whole memory, far longer than the 300 exchanges
+    // this side waits for.
+    Rig rig(32512, true);
     ASSERT_TRUE(rig.link->ConnectAttempt());
     ASSERT_TRUE(DownloadLoop::Prepare(*rig.link, rig.buffer, 0));
     DownloadLoop loop(*rig.link, rig.buffer, 10);
