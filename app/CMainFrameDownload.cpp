@@ -83,6 +83,10 @@ void CMainFrame::ShowWaitDialog()
     connect(m_pWorker.get(), &DownloadWorker::TextChanged, m_pWaitDlg, &CDlgWaitInfo::SetProgressText);
     m_pWaitDlg->move(WaitInfoLayout::CentredTopLeft(frameGeometry(), m_pWaitDlg->frameGeometry().size()));
     m_pWaitDlg->show();
+    // Centred on its outer size, which includes the border only once the window is shown.
+    const QPoint centred = WaitInfoLayout::CentredTopLeft(frameGeometry(), m_pWaitDlg->frameGeometry().size());
+    if (m_pWaitDlg->pos() != centred)
+        m_pWaitDlg->move(centred);
 }
 
 void CMainFrame::OnDownloadNotify(int code, int value)

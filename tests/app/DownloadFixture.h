@@ -1,0 +1,158 @@
+#pragma once
+// A program started on the simulated instrument (behind a BlockFaultBridge), connected, with
+// the download's pacing waits replaced by a gate the test can close at a chosen block, and
+// helpers that run the event loop through a download.
+
+#include "AppFixture.h"
+#include "BlockFaultBridge.h"
+#include "DownloadLoop.h"
+
+#include <QElapsedTimer>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// Pacing waits that take no time, except the one before block request `call` (0 = the first
+// wait), where the worker stops until the test releases it.
+class PacingGate
+{
+public:
+    void HoldAt(int call)
+    {
+        std::lock_guard lock(m_mutex);
+        m_holdAt = call;
+    }
+    DownloadLoop::PacingWait Wait()
+    {
+        return [this](ManualResetEvent &, int milliseconds) {
+            std::unique_lock lock(m_mutex);
+            m_waits.push_back(milliseconds);
+            if (m_calls++ == m_holdAt) {
+                m_held = true;
+                m_released.wait(lock, [this] { return m_open; });
+            }
+        };
+    }
+    bool Held() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_held;
+    }
+    void Release()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_open = true;
+        }
+        m_released.notify_all();
+    }
+    std::vector<int> Waits() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_waits;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_released;
+    int m_holdAt = -1;
+    int m_calls = 0;
+    bool m_held = false;
+    bool m_open = false;
+    std::vector<int> m_waits;
+};
+
+class DownloadFixture : public AppFixture
+{
+protected:
+    void TearDown() override
+    {
+        m_gate.Release(); // a failed test must not leave the worker waiting
+        AppFixture::TearDown();
+    }
+
+    // Starts the program on `records` readings and connects; false when either failed.
+    bool StartConnected(int records = 100)
+    {
+        QDir(m_dir.path()).mkpath(QStringLiteral("bin"));
+        auto bridge = std::make_unique<BlockFaultBridge>(QuickSim(records));
+        m_bridge = bridge.get();
+        m_sim = &bridge->Sim();
+        AppStartOptions options;
+        options.settingsFile = SettingsPath();
+        options.programPath = ProgramFolder() + QStringLiteral("/orvelin");
+        options.bridge = std::move(bridge);
+        m_app = std::make_unique<CLumoApp>(std::move(options));
+        if (!m_app->InitInstance())
+            return false;
+        m_frame = m_app->MainFrame();
+        m_frame->SetTickClock([this] { return m_now; });
+        m_frame->SetRetryWait([this](int ms) { m_waits.push_back(ms); });
+        m_frame->SetDownloadPacing(m_gate.Wait());
+        const bool connected = Connect();
+        m_prompts.Clear();
+        return connected;
+    }
+
+    // Runs the event loop until done() or 20 seconds have passed; the final done().
+    static bool RunUntil(const std::function<bool()> &done)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 20'000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    // Runs the event loop for a while (timers that are due get their chance).
+    static void RunFor(int milliseconds)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < milliseconds) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    bool Busy() const { return m_app->g_bBusy != 0; }
+    // Data Download (the confirmation answered by whatever the test queued), until the worker
+    // runs.
+    bool BeginDownload()
+    {
+        m_frame->OnCommand(CmdDataDownload);
+        return RunUntil([this] { return Busy(); });
+    }
+    bool WaitForEnd() { return RunUntil([this] { return !Busy(); }); }
+    bool WaitUntilHeld() { return RunUntil([this] { return m_gate.Held(); }); }
+
+    QString RecordPath(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+
+    // What the instrument holds: its readings as the record file stores them, and the block of
+    // its recording.
+    QByteArray SimReadingBytes()
+    {
+        const std::vector<std::uint16_t> readings = m_sim->Memory().readings;
+        QByteArray bytes;
+        for (std::uint16_t r : readings) {
+            bytes.append(char(r & 0xFF));
+            bytes.append(char(r >> 8));
+        }
+        return bytes;
+    }
+    QByteArray SimRecordingBlock()
+    {
+        const ParamBlock block = m_sim->WithInstrument([](SimInstrument &i) { return i.RecordingBlock(); });
+        return QByteArray(reinterpret_cast<const char *>(&block), sizeof block);
+    }
+    QByteArray BufferBytes(std::size_t offset, std::size_t size) const
+    {
+        return QByteArray(reinterpret_cast<const char *>(m_frame->m_pDownloadBuf.data() + offset), qsizetype(size));
+    }
+
+    PacingGate m_gate;
+    BlockFaultBridge *m_bridge = nullptr;
+};

@@ -1,0 +1,401 @@
+// The record download through the whole program on the simulated instrument: the worker, the
+// progress dialog, the busy state, the user's questions, faults on the line, the cable pulled,
+// saving and showing the records. Label "threads": also run under ThreadSanitizer.
+
+#include "BusyInputFilter.h"
+#include "CDlgWaitInfo.h"
+#include "CLumoView.h"
+#include "CMyListCtrl.h"
+#include "DownloadFixture.h"
+#include "MeterForm.h"
+#include "RecordFile.h"
+#include "WaitInfoLayout.h"
+
+#include <QAction>
+#include <QFile>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <ctime>
+
+namespace {
+
+using Icon = UserPrompts::Icon;
+
+const QString kAskDownload = QStringLiteral("Are you sure to download data?");
+const QString kAskStop = QStringLiteral("Do you want to stop downloading records?");
+const QString kUserBreak = QStringLiteral("User Break!");
+const QString kDownloadError = QStringLiteral("Download Error!");
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Counts the key presses that reach an object.
+class KeyCounter : public QObject
+{
+public:
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            ++presses;
+        return false;
+    }
+};
+
+class DownloadTest : public DownloadFixture
+{
+protected:
+    // After the download: not busy, dialog gone, views and polling back.
+    void ExpectIdleAgain()
+    {
+        EXPECT_EQ(m_app->g_bBusy, 0);
+        EXPECT_EQ(m_frame->WaitDialog(), nullptr);
+        EXPECT_EQ(m_frame->m_bPollEnabled, 1);
+        EXPECT_TRUE(m_frame->m_pMeterView->isEnabled());
+        EXPECT_TRUE(m_frame->Action(CmdDataDownload)->isEnabled());
+    }
+    void ExpectNothingShown()
+    {
+        EXPECT_EQ(m_frame->m_bRecordLoaded, 0);
+        EXPECT_EQ(m_frame->m_recordSet.Count(), 0);
+    }
+};
+
+TEST_F(DownloadTest, ACompleteDownloadIsSavedDecodedAndShown)
+{
+    ASSERT_TRUE(StartConnected(100));
+    const QString path = RecordPath("first.WRec");
+    m_prompts.QueueFile(path);
+    const auto before = std::time(nullptr);
+    ASSERT_TRUE(BeginDownload());
+    ASSERT_TRUE(WaitForEnd());
+    const auto after = std::time(nullptr);
+
+    EXPECT_EQ(m_prompts.Texts(), QStringList{kAskDownload});
+    ExpectIdleAgain();
+    // 100 readings in 8 blocks: the waits share 3000 ms, the last one is 100 ms.
+    EXPECT_EQ(m_gate.Waits(), (std::vector<int>{375, 375, 375, 375, 375, 375, 375, 100}));
+
+    // The save dialog as the program asks it.
+    ASSERT_EQ(m_prompts.FileRequests().size(), 1u);
+    const FileDialogRequest request = m_prompts.FileRequests().front();
+    EXPECT_EQ(request.title, "Save Record File");
+    EXPECT_EQ(request.proposedPath, m_app->m_strRecordFolder + "/Untitled");
+    EXPECT_EQ(request.defaultExtension, "WRec");
+    EXPECT_EQ(request.filter, "Record File (*.WRec)");
+
+    // The file holds what the instrument holds.
+    const QByteArray file = FileBytes(path);
+    ASSERT_EQ(file.size(), 88 + 200);
+    EXPECT_EQ(file.left(4), QByteArray("5!!0"));
+    const std::uint32_t stamp = BufferDownloadTime(m_frame->m_pDownloadBuf);
+    EXPECT_GE(stamp, std::uint32_t(before));
+    EXPECT_LE(stamp, std::uint32_t(after));
+    EXPECT_EQ(file.mid(8, 80), SimRecordingBlock());
+    EXPECT_EQ(file.mid(88), SimReadingBytes());
+
+    // Saved: the current record file, its setting and the recent-file list.
+    EXPECT_EQ(m_frame->m_strRecordFile, path);
+    EXPECT_EQ(m_app->m_settings.m_strDatRecFile, path);
+    ASSERT_FALSE(m_app->m_recentFiles.Entries().isEmpty());
+    EXPECT_EQ(m_app->m_recentFiles.Entries().first(), path);
+
+    // Decoded and shown: the record store, the recording's block and list 703.
+    EXPECT_EQ(m_frame->m_bRecordLoaded, 1);
+    EXPECT_EQ(m_frame->m_nActiveView, 1);
+    EXPECT_EQ(m_frame->m_recordSet.Count(), 100);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(m_frame->m_recordSet.header.data()), 88), file.left(88));
+    const ParamBlock &rec = m_app->m_testCtrl.g_RecParamSet;
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(&rec), sizeof rec), SimRecordingBlock());
+    const CMyListCtrl *list = m_frame->m_pMeterView->ParamList(IdcRecordList);
+    ASSERT_NE(list->item(1, 1), nullptr);
+    EXPECT_EQ(list->item(1, 1)->text(), "SIM0504");
+    // The link stays open for the next command.
+    EXPECT_TRUE(m_frame->Link().IsOpen());
+}
+
+TEST_F(DownloadTest, TheProgressDialogFollowsTheWorkerWhileTheProgramIsBusy)
+{
+    ASSERT_TRUE(StartConnected(100));
+    m_gate.HoldAt(3); // before block 3: 52 of 100 readings
+    ASSERT_TRUE(BeginDownload());
+    ASSERT_TRUE(WaitUntilHeld());
+    CDlgWaitInfo *dlg = m_frame->WaitDialog();
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_TRUE(RunUntil([dlg] { return dlg->ProgressBar()->value() == 4; }));
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(dlg->Prompt(), "Downloading, please wait...");
+    EXPECT_EQ(dlg->ProgressText(), "52%(52/100)");
+    EXPECT_EQ(dlg->ProgressBar()->minimum(), 1);
+    EXPECT_EQ(dlg->ProgressBar()->maximum(), 8);
+    EXPECT_EQ(dlg->pos(), WaitInfoLayout::CentredTopLeft(m_frame->frameGeometry(), dlg->frameGeometry().size()));
+    EXPECT_TRUE(RunUntil([dlg] { return dlg->isActiveWindow(); }));
+
+    // Busy: commands disabled, views disabled, polling off.
+    EXPECT_EQ(m_app->g_bBusy, 1);
+    EXPECT_EQ(m_frame->m_bPollEnabled, 0);
+    EXPECT_FALSE(m_frame->m_pMeterView->isEnabled());
+    for (int id : {CmdConnect, CmdDisconnect, CmdReadParameters, CmdSetTime, CmdDataDownload, CmdRefreshQuery,
+                   CmdSetParameters, CmdMeterView, CmdRecordView, CmdHelp})
+        EXPECT_FALSE(m_frame->Action(id)->isEnabled()) << id;
+
+    // No poll reaches the instrument, input and timers outside the dialog are held, and the
+    // window refuses to close.
+    const int exchanges = m_sim->Exchanges();
+    m_frame->OnTimer(CMainFrame::kPollTimer);
+    KeyCounter keys;
+    m_frame->installEventFilter(&keys);
+    QTest::keyClick(m_frame, Qt::Key_A);
+    int ticks = 0;
+    QTimer probe(m_frame);
+    QObject::connect(&probe, &QTimer::timeout, [&ticks] { ++ticks; });
+    probe.start(5);
+    RunFor(100);
+    EXPECT_EQ(m_sim->Exchanges(), exchanges);
+    EXPECT_EQ(keys.presses, 0);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_FALSE(m_frame->close());
+    EXPECT_TRUE(m_frame->isVisible());
+    EXPECT_EQ(m_prompts.Texts(), QStringList{kAskDownload}); // no "Are you sure to exit?"
+
+    m_gate.Release();
+    ASSERT_TRUE(WaitForEnd());
+    ExpectIdleAgain();
+    RunFor(50);
+    EXPECT_GT(ticks, 0);
+    QTest::keyClick(m_frame, Qt::Key_A);
+    EXPECT_EQ(keys.presses, 1);
+    m_frame->removeEventFilter(&keys);
+}
+
+struct CancelWay {
+    const char *name;
+    void (*act)(CDlgWaitInfo &);
+};
+
+class DownloadCancel : public DownloadTest, public ::testing::WithParamInterface<CancelWay> {};
+
+TEST_P(DownloadCancel, AnsweredCancelTheDownloadGoesOn)
+{
+    ASSERT_TRUE(StartConnected(100));
+    m_prompts.QueueAnswer(true);  // download
+    m_prompts.QueueAnswer(false); // do not stop
+    const QString path = RecordPath("kept.WRec");
+    m_prompts.QueueFile(path);
+    m_gate.HoldAt(2);
+    ASSERT_TRUE(BeginDownload());
+    ASSERT_TRUE(WaitUntilHeld());
+    GetParam().act(*m_frame->WaitDialog()); // input to the dialog passes while busy
+    m_gate.Release();
+    ASSERT_TRUE(WaitForEnd());
+
+    // Asked once: the flag was cleared with the answer.
+    EXPECT_EQ(m_prompts.Texts(), (QStringList{kAskDownload, kAskStop}));
+    ExpectIdleAgain();
+    EXPECT_EQ(FileBytes(path).mid(88), SimReadingBytes());
+    EXPECT_EQ(m_frame->m_recordSet.Count(), 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DownloadCancel,
+    ::testing::Values(
+        CancelWay{"Button", [](CDlgWaitInfo &d) { QTest::mouseClick(d.CancelButton(), Qt::LeftButton); }},
+        CancelWay{"Enter", [](CDlgWaitInfo &d) { QTest::keyClick(&d, Qt::Key_Return); }},
+        CancelWay{"Esc", [](CDlgWaitInfo &d) { QTest::keyClick(&d, Qt::Key_Escape); }}),
+    [](const ::testing::TestParamInfo<CancelWay> &row) { return std::string(row.param.name); });
+
+class DownloadStop : public DownloadTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DownloadStop, AnsweredOkTheDownloadEndsWithUserBreakAndNothingSaved)
+{
+    ASSERT_TRUE(StartConnected(100));
+    const ParamBlock recBefore = m_app->m_testCtrl.g_RecParamSet;
+    m_prompts.QueueAnswer(true); // download
+    m_prompts.QueueAnswer(true); // stop
+    m_prompts.QueueFile(RecordPath("never.WRec"));
+    m_gate.HoldAt(GetParam());
+    ASSERT_TRUE(BeginDownload());
+    ASSERT_TRUE(WaitUntilHeld());
+    QTest::mouseClick(m_frame->WaitDialog()->CancelButton(), Qt::LeftButton);
+    m_gate.Release();
+    ASSERT_TRUE(WaitForEnd());
+
+    EXPECT_EQ(m_prompts.Texts(), (QStringList{kAskDownload, kAskStop, kUserBreak}));
+    EXPECT_EQ(m_prompts.Messages().back().icon, Icon::Warning);
+    EXPECT_TRUE(m_prompts.FileRequests().empty());
+    EXPECT_FALSE(QFile::exists(RecordPath("never.WRec")));
+    ExpectIdleAgain();
+    ExpectNothingShown();
+    EXPECT_EQ(std::memcmp(&m_app->m_testCtrl.g_RecParamSet, &recBefore, sizeof recBefore), 0);
+    // The stop came after the held block was read; nothing after it was asked for.
+    EXPECT_EQ(m_bridge->Requests(GetParam()), 1);
+    EXPECT_EQ(m_bridge->Requests(GetParam() + 1), 0);
+}
+
+// Stopping on an early block and on the last one.
+INSTANTIATE_TEST_SUITE_P(Blocks, DownloadStop, ::testing::Values(2, 7));
+
+TEST_F(DownloadTest, ABlockThatFailsOnceIsAskedForAgainAndTheDownloadCompletes)
+{
+    ASSERT_TRUE(StartConnected(100));
+    m_bridge->LoseReplies(3, 2); // both attempts of the first call
+    const QString path = RecordPath("retried.WRec");
+    m_prompts.QueueFile(path);
+    ASSERT_TRUE(BeginDownload());
+    ASSERT_TRUE(WaitForEnd());
+
+    EXPECT_EQ(m_prompts.Texts(), QStringList{kAskDownload});
+    EXPECT_EQ(m_bridge->Requests(3), 3);
+    EXPECT_EQ(m_bridge->Requests(4), 1);
+    EXPECT_EQ(FileBytes(path).mid(88), SimReadingBytes());
+    EXPECT_EQ(m_frame->m_bRecordLoaded, 1);
+}
+
+TEST_F(DownloadTest, ABlockThatFailsTwiceEndsWithDownloadErrorAndTheLinkReopensLater)
+{
+    ASSERT_TRUE(StartConnected(100));
+    m_bridge->LoseReplies(3, 4);
+    m_prompts.QueueFile(RecordPath("never.WRec"));
+    ASSERT_TRUE(BeginDownload());
+    ASSERT_TRUE(WaitForEnd());
+
+    EXPECT_EQ(m_prompts.Messages(), (std::vector<RecordingPrompts::Shown>{{Icon::Warning, kDownloadError}}));
+    EXPECT_EQ(m_bridge->Requests(3), 4);
+    EXPECT_EQ(m_bridge->Requests(4), 0);
+    EXPECT_TRUE(m_prompts.FileRequests().empty());
+    ExpectIdleAgain();
+    ExpectNothingShown();
+    EXPECT_FALSE(m_frame->Link().IsOpen());
+    EXPECT_EQ(m_frame->m_bConnected, 1);
+
+    // The next command opens the bridge again by itself.
+    m_frame->OnCommand(CmdRefreshQuery);
+    EXPECT_EQ(m_app->g_bLiveValid, 1);
+    EXPECT_TRUE(m_frame->Link().IsOpen());
+}
+
+TEST_F(DownloadTest, PullingTheBridgeOutMidDownloadEndsWithDownloadError)
+{
+    ASSERT_TRUE(StartConnected(100));
+    m_prompts.QueueFile(RecordPath("never.WRec"));
+    m_gate.HoldAt(3);
+    ASSERT_TRUE(BeginDownload());
+    ASSERT_TRUE(WaitUntilHeld());
+    m_sim->PullCable();
+    // The removal notice reaches the frame through the busy state and closes the handle.
+    ASSERT_TRUE(RunUntil([this] { return !m_frame->Link().IsOpen(); }));
+    m_gate.Release();
+    ASSERT_TRUE(WaitForEnd());
+
+    EXPECT_EQ(m_prompts.Texts(), (QStringList{kAskDownload, kDownloadError}));
+    EXPECT_TRUE(m_prompts.FileRequests().empty());
+    ExpectIdleAgain();
+    ExpectNothingShown();
+    EXPECT_EQ(m_frame->m_bConnected, 1);
+
+    // Plugging it back in connects again.
+    m_sim->PlugCable();
+    ASSERT_TRUE(RunUntil([this] { return m_prompts.Texts().size() == 3; }));
+    EXPECT_EQ(m_prompts.Texts().back(), "Connected to the device: OK");
+    EXPECT_TRUE(m_frame->Link().IsOpen());
+}
+
+TEST_F(DownloadTest, SavingCancelledShowsNothingAndKeepsTheBuffer)
+{
+    ASSERT_TRUE(StartConnected(100));
+    ASSERT_TRUE(BeginDownload()); // no file queued: the save dialog is cancelled
+    ASSERT_TRUE(WaitForEnd());
+
+    EXPECT_EQ(m_prompts.Texts(), QStringList{kAskDownload});
+    EXPECT_EQ(m_prompts.FileRequests().size(), 1u);
+    ExpectIdleAgain();
+    ExpectNothingShown();
+    EXPECT_TRUE(m_frame->m_strRecordFile.isEmpty());
+    EXPECT_TRUE(m_app->m_recentFiles.Entries().isEmpty());
+    EXPECT_EQ(BufferBytes(88, 200), SimReadingBytes());
+    EXPECT_EQ(BufferBytes(8, 80), SimRecordingBlock());
+}
+
+TEST_F(DownloadTest, SavingThatFailsSaysSoAndShowsNothing)
+{
+    ASSERT_TRUE(StartConnected(100));
+    const QString previous = RecordPath("earlier.WRec");
+    m_frame->m_strRecordFile = previous;
+    const QString bad = RecordPath("no-such-folder/rec.WRec");
+    m_prompts.QueueFile(bad);
+    ASSERT_TRUE(BeginDownload());
+    ASSERT_TRUE(WaitForEnd());
+
+    ASSERT_EQ(m_prompts.FileRequests().size(), 1u);
+    EXPECT_EQ(m_prompts.FileRequests().front().proposedPath, previous);
+    EXPECT_EQ(m_prompts.Messages(),
+              (std::vector<RecordingPrompts::Shown>{{Icon::Warning, "File:" + bad + "\nCan not be saved!"}}));
+    ExpectNothingShown();
+    EXPECT_EQ(m_frame->m_strRecordFile, previous);
+    EXPECT_TRUE(m_app->m_recentFiles.Entries().isEmpty());
+}
+
+TEST_F(DownloadTest, AWorkerThatCannotStartStillEndsTheBusyState)
+{
+    ASSERT_TRUE(StartConnected(100));
+    m_frame->SetDownloadThreadStarter([](std::function<void()>) { return std::thread(); });
+    m_frame->OnCommand(CmdDataDownload);
+    ASSERT_TRUE(RunUntil([this] { return m_prompts.Texts().size() == 2; }));
+
+    EXPECT_EQ(m_prompts.Texts(), (QStringList{kAskDownload, kDownloadError}));
+    EXPECT_TRUE(m_prompts.FileRequests().empty());
+    ExpectIdleAgain();
+    ExpectNothingShown();
+    // Input reaches the frame again.
+    KeyCounter keys;
+    m_frame->installEventFilter(&keys);
+    QTest::keyClick(m_frame, Qt::Key_A);
+    EXPECT_EQ(keys.presses, 1);
+    m_frame->removeEventFilter(&keys);
+}
+
+TEST_F(DownloadTest, AFailedPreparationStartsNothingAndSaysNothing)
+{
+    ASSERT_TRUE(StartConnected(100));
+    m_frame->OnCommand(CmdDataDownload);
+    m_sim->PullCable(); // before timer 3 posts the start
+    RunFor(300);
+
+    EXPECT_EQ(m_prompts.Texts(), QStringList{kAskDownload});
+    EXPECT_EQ(m_bridge->Requests(0), 0);
+    EXPECT_EQ(m_frame->WaitDialog(), nullptr);
+    ExpectIdleAgain();
+}
+
+TEST_F(DownloadTest, EndingTheProgramDuringADownloadStopsTheWorkerQuietly)
+{
+    ASSERT_TRUE(StartConnected(5000)); // 385 blocks: the worker is still busy when the frame goes
+    m_gate.HoldAt(2);
+    ASSERT_TRUE(BeginDownload());
+    ASSERT_TRUE(WaitUntilHeld());
+    m_gate.Release();
+    m_app.reset(); // the frame goes with the worker still running
+    m_frame = nullptr;
+    // No question and no warning: the worker was abandoned, not stopped by the user.
+    EXPECT_EQ(m_prompts.Texts(), QStringList{kAskDownload});
+}
+
+TEST(BusyInputFilter, HoldsInputAndTimersOnly)
+{
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                              QEvent::MouseMove, QEvent::Wheel, QEvent::KeyPress, QEvent::KeyRelease,
+                              QEvent::Shortcut, QEvent::ContextMenu, QEvent::DragEnter, QEvent::Drop, QEvent::Timer})
+        EXPECT_TRUE(BusyInputFilter::IsHeld(type)) << type;
+    for (QEvent::Type type : {QEvent::Paint, QEvent::MetaCall, QEvent::Resize, QEvent::SockAct, QEvent::UpdateRequest,
+                              QEvent::DeferredDelete, QEvent::Show, QEvent::WindowActivate})
+        EXPECT_FALSE(BusyInputFilter::IsHeld(type)) << type;
+}
+
+} // namespace
