@@ -79,6 +79,15 @@ CMainFrame::~CMainFrame()
     m_timer2.stop();
     m_timer3.stop();
     m_pWatcher.reset();
+    QApplication::instance()->removeEventFilter(this);
+    // The views go while the frame is whole, and without their tab area reporting activations
+    // as it empties.
+    if (m_pMdiArea != nullptr)
+        m_pMdiArea->disconnect(this);
+    delete m_pMdiArea;
+    m_pMdiArea = nullptr;
+    m_pMeterView = nullptr;
+    m_pRecordView = nullptr;
     CloseBridge();
 }
 

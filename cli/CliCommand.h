@@ -9,6 +9,7 @@ struct CliCommand {
     const char *name;
     const char *usage;
     int (*run)(const QStringList &args);
+    bool needsGui = false; // draws: runs under a QGuiApplication (off screen without a display)
 };
 
 // Exit statuses shared by the commands.
@@ -28,3 +29,4 @@ int FailWith(int status, const QString &line);
 QString JsonString(const QString &text);
 
 int RunDump(const QStringList &args);
+int RunPlot(const QStringList &args);

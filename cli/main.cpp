@@ -2,14 +2,16 @@
 
 #include "CliCommand.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstring>
+#include <memory>
 
 namespace {
 
 // One row per command; the usage line is what `orvelin-cli --help` prints.
 const CliCommand kCommands[] = {
     {"dump", "dump FILE.WRec [--json]", &RunDump},
+    {"plot", "plot FILE.WRec -o OUT.png [--size WxH]", &RunPlot, true},
 };
 
 int Usage(int status)
@@ -26,7 +28,22 @@ int Usage(int status)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    const CliCommand *command = nullptr;
+    if (argc > 1)
+        for (const CliCommand &c : kCommands)
+            if (std::strcmp(argv[1], c.name) == 0)
+                command = &c;
+
+    std::unique_ptr<QCoreApplication> app;
+    if (command && command->needsGui) {
+        // Drawing needs a GUI application; without a display it draws off screen.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+            && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("orvelin-cli"));
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
@@ -35,9 +52,8 @@ int main(int argc, char *argv[])
     const QString name = args.takeFirst();
     if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help"))
         return Usage(CliStatus::kOk);
-    for (const CliCommand &c : kCommands)
-        if (name == QLatin1String(c.name))
-            return c.run(args);
+    if (command)
+        return command->run(args);
     Err() << "orvelin-cli: unknown command '" << name << "'\n";
     return Usage(CliStatus::kUsage);
 }
