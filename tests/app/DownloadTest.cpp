@@ -180,6 +180,8 @@ struct CancelWay {
     void (*act)(CDlgWaitInfo &);
 };
 
+void PrintTo(const CancelWay &way, std::ostream *os) { *os << way.name; }
+
 class DownloadCancel : public DownloadTest, public ::testing::WithParamInterface<CancelWay> {};
 
 TEST_P(DownloadCancel, AnsweredCancelTheDownloadGoesOn)

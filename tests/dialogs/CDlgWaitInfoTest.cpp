@@ -65,6 +65,8 @@ struct CancelAction {
     std::function<void(CDlgWaitInfo &)> act;
 };
 
+void PrintTo(const CancelAction &action, std::ostream *os) { *os << action.name; }
+
 class WaitDialogCancel : public WaitDialog, public ::testing::WithParamInterface<CancelAction> {};
 
 TEST_P(WaitDialogCancel, OnlyRaisesTheCancelRequest)
