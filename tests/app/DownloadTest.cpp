@@ -8,11 +8,15 @@
 #include "CMyListCtrl.h"
 #include "DownloadFixture.h"
 #include "MeterForm.h"
+#include "QtUserPrompts.h"
 #include "RecordFile.h"
 #include "WaitInfoLayout.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -387,6 +391,66 @@ TEST_F(DownloadTest, EndingTheProgramDuringADownloadStopsTheWorkerQuietly)
     m_frame = nullptr;
     // No question and no warning: the worker was abandoned, not stopped by the user.
     EXPECT_EQ(m_prompts.Texts(), QStringList{kAskDownload});
+}
+
+// Real message boxes (file dialogs are answered "cancel"), and a user who answers every box
+// from the keyboard: Enter on the download question and the warnings, Esc on the stop question.
+class KeyboardUser : public QObject
+{
+public:
+    class Prompts : public QtUserPrompts
+    {
+    public:
+        QString SaveFile(QWidget *, const FileDialogRequest &) override
+        {
+            ++saveRequests;
+            return QString();
+        }
+        int saveRequests = 0;
+    };
+
+    KeyboardUser() { Next(); }
+    QStringList seen;
+
+private:
+    // Looks for a box at every turn of whichever event loop runs; a queued call passes the
+    // busy state's filter.
+    void Next() { QMetaObject::invokeMethod(this, &KeyboardUser::Look, Qt::QueuedConnection); }
+    void Look()
+    {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); box && box->isVisible()) {
+            if (box == m_answered) {
+                // The key did not reach it: close it by hand so the test ends and says so.
+                seen << QStringLiteral("(deaf box)");
+                box->done(QMessageBox::Cancel);
+            } else {
+                seen << box->text();
+                m_answered = box;
+                QTest::keyClick(box, box->text() == kAskStop ? Qt::Key_Escape : Qt::Key_Return);
+            }
+        }
+        Next();
+    }
+    QPointer<QMessageBox> m_answered;
+};
+
+TEST_F(DownloadTest, RealMessageBoxesTakeTheKeyboardWhileTheProgramIsBusy)
+{
+    ASSERT_TRUE(StartConnected(100));
+    KeyboardUser::Prompts prompts;
+    ScopedPrompts scope(&prompts);
+    KeyboardUser user;
+    m_gate.HoldAt(2);
+    ASSERT_TRUE(BeginDownload());
+    ASSERT_TRUE(WaitUntilHeld());
+    QTest::keyClick(m_frame->WaitDialog(), Qt::Key_Escape);
+    m_gate.Release();
+    ASSERT_TRUE(WaitForEnd());
+
+    // The stop question was answered Cancel from the keyboard, so the download completed.
+    EXPECT_EQ(user.seen, (QStringList{kAskDownload, kAskStop}));
+    EXPECT_EQ(prompts.saveRequests, 1);
+    ExpectIdleAgain();
 }
 
 TEST(BusyInputFilter, HoldsInputAndTimersOnly)
