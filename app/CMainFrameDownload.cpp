@@ -139,9 +139,10 @@ void CMainFrame::ShowDownloadedRecords()
     ShowRecordView();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The records are decoded and the recording's parameters shown whether or not the record
-    // view could be made; the record view, once it exists, takes the records from here.
+    // view could be made.
     DecodeRecords(m_pDownloadBuf, m_recordSet, g_nDevType);
     m_bRecordLoaded = 1;
+    // Here the record view takes m_recordSet (its LoadRecords), once the program has one.
     if (m_nActiveView != AppTexts::kRecordViewIndex)
         ShowRecordView();
     CTestCtrl &data = m_app.m_testCtrl;
