@@ -5,7 +5,7 @@ int g_nDevType = kNoiseLoggerType;
 namespace {
 
 struct MeterFont {
-    FontSpec CTestCtrl::*member;
+    FontDesc CTestCtrl::*member;
     const char *face;
     int height;
     int width;
@@ -34,5 +34,5 @@ CTestCtrl::~CTestCtrl() = default;
 void CTestCtrl::CreateFonts()
 {
     for (const MeterFont &f : kMeterFonts)
-        this->*f.member = FontSpec{QString::fromLatin1(f.face), f.height, f.width, f.weight};
+        this->*f.member = FontDesc{QString::fromLatin1(f.face), f.height, f.width, f.weight};
 }

@@ -3,7 +3,7 @@
 // the block of the recording held in the instrument, the last live values, and the fonts of
 // the meter display.
 
-#include "FontSpec.h"
+#include "FontDesc.h"
 #include "LiveValues.h"
 #include "ParamBlock.h"
 
@@ -21,12 +21,12 @@ public:
     // Builds the six meter fonts anew from the table.
     void CreateFonts();
 
-    FontSpec font14;
-    FontSpec font18;
-    FontSpec font60;
-    FontSpec font36;
-    FontSpec fontArial24;
-    FontSpec font50;
+    FontDesc font14;
+    FontDesc font18;
+    FontDesc font60;
+    FontDesc font36;
+    FontDesc fontArial24;
+    FontDesc font50;
 
     ParamBlock g_ParamSet;    // programmed settings
     ParamBlock g_RecParamSet; // parameters of the recording in the instrument

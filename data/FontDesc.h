@@ -3,7 +3,7 @@
 
 #include <QString>
 
-struct FontSpec {
+struct FontDesc {
     QString face;
     int height = 0; // pixels (logical units)
     int width = 0;  // average character width in pixels; 0 = the face's own

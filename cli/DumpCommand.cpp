@@ -1,0 +1,104 @@
+// orvelin-cli dump FILE.WRec [--json]: the recording's parameters and every reading of a
+// record file, as a recording list and the record list show them.
+
+#include "CliCommand.h"
+
+#include "CTestCtrl.h"
+#include "DeviceTime.h"
+#include "ParamTexts.h"
+#include "RecordFile.h"
+#include "RecordSet.h"
+
+#include <vector>
+
+namespace {
+
+constexpr const char *kReadingTimeFormat = "%d/%m/%y %H:%M:%S";
+
+struct Reading {
+    int number;
+    std::uint32_t count;
+    QString time;
+    float level;
+};
+
+std::vector<Reading> ReadingsOf(const RecordSet &set)
+{
+    const ParamBlock params = set.Params();
+    std::vector<Reading> out;
+    out.reserve(set.readings.size());
+    for (int i = 0; i < set.Count(); ++i) {
+        const std::uint32_t count = ReadingTime(params, static_cast<std::uint32_t>(i));
+        out.push_back({i + 1, count, FormatLocalTime(TimeFromCount(count), kReadingTimeFormat),
+                       set.readings[static_cast<std::size_t>(i)].Level()});
+    }
+    return out;
+}
+
+QString Level(float level) { return QString::number(static_cast<double>(level), 'f', 1); }
+
+void PrintText(const RecordSet &set, const ParamTexts &texts)
+{
+    QTextStream &out = Out();
+    out << "Download Time: " << FormatLocalTime(set.DownloadTime(), "%d/%m/%Y %H:%M:%S") << '\n';
+    for (int row : ParamRowsOf(set.deviceType))
+        out << ParamRowTitle(row) << ": " << texts[row] << '\n';
+    out << "Readings: " << set.Count() << '\n';
+    out << "No.\tTime\tCount\tLevel(dB)\n";
+    for (const Reading &r : ReadingsOf(set))
+        out << r.number << '\t' << r.time << '\t' << r.count << '\t' << Level(r.level) << '\n';
+}
+
+void PrintJson(const RecordSet &set, const ParamTexts &texts)
+{
+    QTextStream &out = Out();
+    out << "{\"deviceType\":" << set.deviceType << ",\"downloadTime\":" << set.DownloadTime() << ",\"params\":[";
+    bool first = true;
+    for (int row : ParamRowsOf(set.deviceType)) {
+        out << (first ? "" : ",") << "{\"title\":" << JsonString(ParamRowTitle(row))
+            << ",\"text\":" << JsonString(texts[row]) << '}';
+        first = false;
+    }
+    out << "],\"count\":" << set.Count() << ",\"readings\":[";
+    first = true;
+    for (const Reading &r : ReadingsOf(set)) {
+        out << (first ? "" : ",") << "{\"n\":" << r.number << ",\"count\":" << r.count
+            << ",\"time\":" << JsonString(r.time) << ",\"level\":" << Level(r.level) << '}';
+        first = false;
+    }
+    out << "]}\n";
+}
+
+} // namespace
+
+int RunDump(const QStringList &args)
+{
+    QString path;
+    bool json = false;
+    for (const QString &a : args) {
+        if (a == QLatin1String("--json"))
+            json = true;
+        else if (path.isEmpty() && !a.startsWith(QLatin1String("--")))
+            path = a;
+        else
+            return FailWith(CliStatus::kUsage, QStringLiteral("dump: unexpected argument '%1'").arg(a));
+    }
+    if (path.isEmpty())
+        return FailWith(CliStatus::kUsage, QStringLiteral("usage: orvelin-cli dump FILE.WRec [--json]"));
+
+    std::vector<std::uint8_t> buffer(RecordLayout::kDownloadBufferSize, 0);
+    const int deviceType = ReadRecordFile(buffer, path);
+    if (deviceType == 0)
+        return FailWith(CliStatus::kFailed, QStringLiteral("File:%1\nCan not be opened!").arg(path));
+    RecordSet set;
+    DecodeRecords(buffer, set, deviceType);
+    ParamTexts texts;
+    const ParamBlock params = set.Params();
+    BuildParamTexts(texts, &params, deviceType);
+    if (json)
+        PrintJson(set, texts);
+    else
+        PrintText(set, texts);
+    Out().flush();
+    return CliStatus::kOk;
+}

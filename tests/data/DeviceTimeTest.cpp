@@ -1,0 +1,128 @@
+#include "DeviceTime.h"
+#include "TzGuard.h"
+
+#include <gtest/gtest.h>
+#include <array>
+#include <random>
+
+namespace {
+
+using Bytes = std::array<std::uint8_t, 8>;
+
+Bytes Calendar(std::uint32_t count, std::uint8_t weekday = 0xEE)
+{
+    BcdCalendar rec;
+    rec.bytes[BcdCalendar::Weekday] = weekday;
+    CalendarFromCount(count, rec);
+    Bytes out;
+    std::copy(std::begin(rec.bytes), std::end(rec.bytes), out.begin());
+    return out;
+}
+
+std::uint32_t CountOf(Bytes b)
+{
+    BcdCalendar rec;
+    std::copy(b.begin(), b.end(), rec.bytes);
+    return CountFromCalendar(rec);
+}
+
+// UTC seconds of a civil date, independent of the code under test.
+std::uint32_t UtcSeconds(int y, int mo, int d, int h, int mi, int s)
+{
+    std::tm t{};
+    t.tm_year = y - 1900;
+    t.tm_mon = mo - 1;
+    t.tm_mday = d;
+    t.tm_hour = h;
+    t.tm_min = mi;
+    t.tm_sec = s;
+    return static_cast<std::uint32_t>(timegm(&t));
+}
+
+TEST(DeviceTime, CalendarRecordsOfKnownCounts)
+{
+    struct Case {
+        std::uint32_t count;
+        Bytes bytes; // seconds .. century, weekday left untouched (0xEE)
+    } cases[] = {
+        {0, {0x00, 0x00, 0x00, 0x01, 0xEE, 0x01, 0x70, 0x00}},
+        {UtcSeconds(2026, 12, 14, 11, 6, 5), {0x05, 0x06, 0x11, 0x14, 0xEE, 0x12, 0x26, 0x01}},
+        {UtcSeconds(2000, 2, 29, 0, 0, 0), {0x00, 0x00, 0x00, 0x29, 0xEE, 0x02, 0x00, 0x01}},
+        {UtcSeconds(2000, 12, 31, 23, 59, 59), {0x59, 0x59, 0x23, 0x31, 0xEE, 0x12, 0x00, 0x01}},
+        {UtcSeconds(2001, 1, 1, 0, 0, 0), {0x00, 0x00, 0x00, 0x01, 0xEE, 0x01, 0x01, 0x01}},
+        {UtcSeconds(1999, 12, 31, 23, 59, 59), {0x59, 0x59, 0x23, 0x31, 0xEE, 0x12, 0x99, 0x00}},
+        {UtcSeconds(2100, 2, 28, 0, 0, 0), {0x00, 0x00, 0x00, 0x28, 0xEE, 0x02, 0x00, 0x02}},
+        {UtcSeconds(2100, 3, 1, 0, 0, 0), {0x00, 0x00, 0x00, 0x01, 0xEE, 0x03, 0x00, 0x02}},
+        {0xFFFFFFFFu, {0x15, 0x28, 0x06, 0x07, 0xEE, 0x02, 0x06, 0x02}}, // 2106-02-07 06:28:15
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.count);
+        EXPECT_EQ(Calendar(c.count), c.bytes);
+        EXPECT_EQ(CountOf(c.bytes), c.count);
+    }
+    // 2100 is not a leap year: one day after 28 February is 1 March.
+    EXPECT_EQ(UtcSeconds(2100, 3, 1, 0, 0, 0) - UtcSeconds(2100, 2, 28, 0, 0, 0), 86400u);
+}
+
+TEST(DeviceTime, CalendarRoundTripsOverTheWholeRange)
+{
+    std::mt19937 rng(42);
+    std::uniform_int_distribution<std::uint32_t> any;
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint32_t c = any(rng);
+        ASSERT_EQ(CountOf(Calendar(c)), c) << c;
+    }
+    // Every day boundary of a leap year and its neighbours.
+    for (std::uint32_t c = UtcSeconds(1999, 12, 30, 0, 0, 0); c < UtcSeconds(2001, 1, 3, 0, 0, 0); c += 86400) {
+        ASSERT_EQ(CountOf(Calendar(c)), c);
+        ASSERT_EQ(CountOf(Calendar(c - 1)), c - 1);
+    }
+}
+
+TEST(DeviceTime, CountIsTheWallClockWhateverTheZone)
+{
+    const std::uint32_t expected = UtcSeconds(2026, 12, 14, 11, 6, 5);
+    for (const char *zone : {"UTC", "Asia/Shanghai", "America/New_York", "Europe/Berlin", "Pacific/Auckland"}) {
+        SCOPED_TRACE(zone);
+        TzGuard tz(zone);
+        std::tm local{};
+        local.tm_year = 126;
+        local.tm_mon = 11;
+        local.tm_mday = 14;
+        local.tm_hour = 11;
+        local.tm_min = 6;
+        local.tm_sec = 5;
+        local.tm_isdst = -1;
+        const std::time_t t = std::mktime(&local);
+        EXPECT_EQ(CountFromTime(static_cast<std::int32_t>(t)), expected);
+        EXPECT_EQ(TimeFromCount(expected), static_cast<std::int64_t>(t));
+        EXPECT_EQ(DeviceTimeText(expected), QStringLiteral("14/12/2026 11:06:05"));
+    }
+}
+
+TEST(DeviceTime, ZeroCountIsTheAbsoluteZero)
+{
+    TzGuard tz("Asia/Shanghai");
+    EXPECT_EQ(TimeFromCount(0), 0);
+    EXPECT_EQ(DeviceTimeText(0), QStringLiteral("01/01/1970 08:00:00"));
+}
+
+TEST(DeviceTime, DaylightSavingIsTheZonesBusiness)
+{
+    TzGuard tz("Europe/Berlin");
+    // Summer: 12:00 wall clock is 10:00 UTC.
+    const std::uint32_t summer = UtcSeconds(2026, 7, 1, 12, 0, 0);
+    EXPECT_EQ(TimeFromCount(summer), static_cast<std::int64_t>(UtcSeconds(2026, 7, 1, 10, 0, 0)));
+    EXPECT_EQ(CountFromTime(static_cast<std::int32_t>(UtcSeconds(2026, 7, 1, 10, 0, 0))), summer);
+}
+
+TEST(DeviceTime, BcdPacking)
+{
+    EXPECT_EQ(ToBcd(0), 0x00);
+    EXPECT_EQ(ToBcd(59), 0x59);
+    EXPECT_EQ(ToBcd(99), 0x99);
+    EXPECT_EQ(ToBcd(100), 0x99);
+    EXPECT_EQ(FromBcd(0x47), 47);
+}
+
+} // namespace

@@ -1,0 +1,216 @@
+#include "CTestCtrl.h"
+#include "RecordFile.h"
+#include "RecordSet.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using namespace RecordLayout;
+
+class RecordFileTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(kDownloadBufferSize, 0);
+
+    QString Path(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    void SetReadings(const std::vector<std::uint16_t> &values)
+    {
+        SetBufferTestRecords(buffer, static_cast<std::uint16_t>(values.size()));
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            buffer[kHeaderSize + 2 * i] = static_cast<std::uint8_t>(values[i]);
+            buffer[kHeaderSize + 2 * i + 1] = static_cast<std::uint8_t>(values[i] >> 8);
+        }
+    }
+
+    static QByteArray FileBytes(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    static void WriteBytes(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    std::vector<float> Levels(const RecordSet &set)
+    {
+        std::vector<float> out;
+        for (const RecordEntry &e : set.readings)
+            out.push_back(e.Level());
+        return out;
+    }
+};
+
+TEST_F(RecordFileTest, WritesHeaderAndReadingsAndReadsThemBack)
+{
+    SetBufferDownloadTime(buffer, 1765000000u);
+    SetReadings({500, 501, 502});
+    const QString path = Path("a.WRec");
+    ASSERT_TRUE(WriteRecordFile(kNoiseLoggerType, path, buffer));
+    const QByteArray bytes = FileBytes(path);
+    ASSERT_EQ(bytes.size(), 88 + 6);
+    EXPECT_EQ(bytes.left(4), QByteArray("5!!0"));
+    EXPECT_EQ(0, std::memcmp(bytes.constData() + 4, buffer.data() + 4, 90));
+
+    std::vector<std::uint8_t> back(kDownloadBufferSize, 0xCC);
+    ASSERT_EQ(ReadRecordFile(back, path), kNoiseLoggerType);
+    EXPECT_EQ(0, std::memcmp(back.data(), bytes.constData(), 94));
+    RecordSet set;
+    DecodeRecords(back, set, kNoiseLoggerType);
+    EXPECT_EQ(set.DownloadTime(), 1765000000u);
+    EXPECT_EQ(Levels(set), (std::vector<float>{50.0f, 50.1f, 50.2f}));
+}
+
+TEST_F(RecordFileTest, WriterCapsTheCountInBufferAndFile)
+{
+    SetBufferTestRecords(buffer, 40000);
+    const QString path = Path("big.WRec");
+    ASSERT_TRUE(WriteRecordFile(kNoiseLoggerType, path, buffer));
+    EXPECT_EQ(BufferTestRecords(buffer), 32512);
+    const QByteArray bytes = FileBytes(path);
+    ASSERT_EQ(bytes.size(), 65112);
+    EXPECT_EQ(static_cast<std::uint8_t>(bytes[81]) | static_cast<std::uint8_t>(bytes[82]) << 8, 32512);
+}
+
+TEST_F(RecordFileTest, EmptyRecordingIsAHeaderOnly)
+{
+    const QString path = Path("empty.WRec");
+    ASSERT_TRUE(WriteRecordFile(kNoiseLoggerType, path, buffer));
+    EXPECT_EQ(FileBytes(path).size(), 88);
+    ASSERT_EQ(ReadRecordFile(buffer, path), kNoiseLoggerType);
+    RecordSet set;
+    DecodeRecords(buffer, set, kNoiseLoggerType);
+    EXPECT_EQ(set.Count(), 0);
+}
+
+TEST_F(RecordFileTest, FailedWriteKeepsTheOldFile)
+{
+    const QString path = Path("keep.WRec");
+    WriteBytes(path, QByteArray("old contents"));
+    EXPECT_FALSE(WriteRecordFile(kNoiseLoggerType, Path("missing/dir/x.WRec"), buffer));
+    EXPECT_FALSE(WriteRecordFile(kNoiseLoggerType, QString(), buffer));
+    // A folder in the file's place cannot be written; nothing else is touched.
+    QDir(dir.path()).mkdir(QStringLiteral("folder.WRec"));
+    EXPECT_FALSE(WriteRecordFile(kNoiseLoggerType, Path("folder.WRec"), buffer));
+    EXPECT_EQ(FileBytes(path), QByteArray("old contents"));
+}
+
+TEST_F(RecordFileTest, ReaderRefusesWhatIsNotARecordFile)
+{
+    QByteArray good(88, '\0');
+    good.replace(0, 4, "5!!0");
+    QByteArray wrongSignature = good;
+    wrongSignature[0] = 0x34;
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"sig.WRec", wrongSignature},
+        {"short.WRec", good.left(87)},
+        {"tiny.WRec", QByteArray("5!!")},
+        {"zero.WRec", QByteArray()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(Path(c.name), c.bytes);
+        std::vector<std::uint8_t> before = buffer;
+        EXPECT_EQ(ReadRecordFile(buffer, Path(c.name)), 0);
+        EXPECT_EQ(buffer, before);
+    }
+    EXPECT_EQ(ReadRecordFile(buffer, Path("does-not-exist.WRec")), 0);
+    EXPECT_EQ(ReadRecordFile(buffer, QString()), 0);
+}
+
+TEST_F(RecordFileTest, ReaderCapsTheCountAtTheReadingsPresent)
+{
+    struct Case {
+        std::uint16_t claimed;
+        int fileReadings;
+        int expected;
+    } cases[] = {
+        {10, 3, 3},         // truncated file
+        {3, 10, 3},         // extra bytes after the readings are ignored
+        {65535, 40000, 32512}, // only the first 65112 bytes are read
+        {40000, 32512, 32512},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.claimed);
+        QByteArray bytes(88 + 2 * c.fileReadings, '\x01');
+        bytes.replace(0, 4, "5!!0");
+        bytes[81] = static_cast<char>(c.claimed & 0xFF);
+        bytes[82] = static_cast<char>(c.claimed >> 8);
+        WriteBytes(Path("capped.WRec"), bytes);
+        std::fill(buffer.begin(), buffer.end(), 0xEE);
+        ASSERT_EQ(ReadRecordFile(buffer, Path("capped.WRec")), kNoiseLoggerType);
+        EXPECT_EQ(BufferTestRecords(buffer), c.expected);
+        RecordSet set;
+        DecodeRecords(buffer, set, kNoiseLoggerType);
+        EXPECT_EQ(set.Count(), c.expected);
+        EXPECT_EQ(set.Params().testRecords, c.expected);
+        if (c.expected > 0) {
+            EXPECT_FLOAT_EQ(set.readings.back().Level(), 25.7f); // 0x0101 = 257
+        }
+    }
+}
+
+TEST_F(RecordFileTest, DecoderNeverReadsPastTheBuffer)
+{
+    std::vector<std::uint8_t> small(88 + 4, 0);
+    SetBufferTestRecords(small, 1000);
+    RecordSet set;
+    DecodeRecords(small, set, kNoiseLoggerType);
+    EXPECT_EQ(set.Count(), 2);
+    SetBufferTestRecords(buffer, 65535);
+    DecodeRecords(buffer, set, kNoiseLoggerType);
+    EXPECT_EQ(set.Count(), kMaxDecodedRecords);
+}
+
+TEST_F(RecordFileTest, OverRangeReadingsAreRepaired)
+{
+    struct Case {
+        std::vector<std::uint16_t> raw;
+        std::vector<float> levels;
+    } cases[] = {
+        {{0x01F4, 0xFFFF, 0x0262}, {50.0f, 50.0f, 61.0f}},
+        {{0xFFFF, 0xFFFF, 500, 0xFFFF}, {50.0f, 50.0f, 50.0f, 50.0f}},
+        {{2000, 2100, 65535}, {200.0f, 210.0f, 6553.5f}}, // nothing valid: unchanged
+        {{1999, 2000}, {199.9f, 199.9f}},
+        {{2000, 300, 2000, 2000, 400, 2500}, {30.0f, 30.0f, 30.0f, 30.0f, 40.0f, 40.0f}},
+    };
+    for (const Case &c : cases) {
+        SetReadings(c.raw);
+        RecordSet set;
+        DecodeRecords(buffer, set, kNoiseLoggerType);
+        EXPECT_EQ(Levels(set), c.levels);
+    }
+}
+
+TEST(RecordTime, ReadingTimesStepByTheInterval)
+{
+    ParamBlock b = ZeroParamBlock();
+    b.startTime = 1765699200u; // 14/12/2025 08:00:00 as a wall-clock count
+    b.intervalValue = 5;
+    b.intervalUnit = 1;
+    EXPECT_EQ(ReadingTime(b, 3), b.startTime + 900);
+    b.intervalUnit = 2;
+    EXPECT_EQ(ReadingTime(b, 2), b.startTime + 36000);
+    b.intervalUnit = 7;
+    EXPECT_EQ(ReadingTime(b, 2), b.startTime + 10);
+    b.startTime = 0xFFFFFFF0u;
+    b.intervalUnit = 0;
+    EXPECT_EQ(ReadingTime(b, 4), 4u); // wraps modulo 2^32
+}
+
+} // namespace

@@ -1,0 +1,15 @@
+// The dialog tests need one QApplication for the whole run, created before the first widget
+// and destroyed after the last, so this program brings its own main. It runs headless also
+// when started by hand or by the test discovery, which does not pass the test environment.
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
