@@ -17,6 +17,13 @@ namespace CliStatus {
 inline constexpr int kOk = 0;
 inline constexpr int kFailed = 1; // the job could not be done (file, device, exchange)
 inline constexpr int kUsage = 2;  // the command line was wrong
+// The instrument commands' own failures.
+inline constexpr int kNoDevice = 3;      // no bridge found
+inline constexpr int kNotIdentified = 4; // the bridge opened, the instrument did not identify
+inline constexpr int kExchange = 5;      // an exchange was not answered or was refused
+inline constexpr int kRefused = 6;       // the instrument's state does not allow the command
+inline constexpr int kDownloadError = 7; // "Download Error!"
+inline constexpr int kUserBreak = 8;     // "User Break!" (Ctrl-C)
 } // namespace CliStatus
 
 QTextStream &Out();
@@ -30,3 +37,10 @@ QString JsonString(const QString &text);
 
 int RunDump(const QStringList &args);
 int RunPlot(const QStringList &args);
+int RunIdentify(const QStringList &args);
+int RunLive(const QStringList &args);
+int RunParams(const QStringList &args);
+int RunSetParams(const QStringList &args);
+int RunSetTime(const QStringList &args);
+int RunStop(const QStringList &args);
+int RunDownload(const QStringList &args);

@@ -10,6 +10,13 @@ namespace {
 
 // One row per command; the usage line is what `orvelin-cli --help` prints.
 const CliCommand kCommands[] = {
+    {"identify", "identify [--sim[=OPTIONS]]", &RunIdentify},
+    {"live", "live [--json] [--sim[=OPTIONS]]", &RunLive},
+    {"params", "params [--recording] [--json] [--sim[=OPTIONS]]", &RunParams},
+    {"set-params", "set-params KEY=VALUE... [--sim[=OPTIONS]]", &RunSetParams},
+    {"set-time", "set-time [--sim[=OPTIONS]]", &RunSetTime},
+    {"stop", "stop [--sim[=OPTIONS]]", &RunStop},
+    {"download", "download -o FILE.WRec [--sim[=OPTIONS]]", &RunDownload},
     {"dump", "dump FILE.WRec [--json]", &RunDump},
     {"plot", "plot FILE.WRec -o OUT.png [--size WxH]", &RunPlot, true},
 };

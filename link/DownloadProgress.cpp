@@ -7,13 +7,14 @@ QString DownloadProgress::Prompt() const { return m_prompt; }
 QString DownloadProgress::Text() const
 {
     std::lock_guard lock(m_mutex);
-    return m_text;
+    return QString::fromStdU16String(m_text);
 }
 
 void DownloadProgress::SetText(const QString &text)
 {
+    std::u16string copy = text.toStdU16String();
     std::lock_guard lock(m_mutex);
-    m_text = text;
+    m_text.swap(copy);
 }
 
 void DownloadProgress::RequestCancel() { m_cancel.store(true); }

@@ -1,11 +1,14 @@
 #pragma once
 // What the download worker and the progress dialog share: the progress text the worker writes
 // and the dialog draws, and the cancel flag the dialog sets and the worker reads and clears.
-// Both sides may touch it at any time, so the text is behind a mutex and the flag is atomic.
+// Both sides may touch it at any time, so the text is behind a mutex and the flag is atomic. The
+// text is kept as plain characters and copied in and out, so the two threads never share a
+// string's buffer (and its reference count).
 
 #include <QString>
 #include <atomic>
 #include <mutex>
+#include <string>
 
 class DownloadProgress
 {
@@ -26,6 +29,6 @@ public:
 private:
     const QString m_prompt;
     mutable std::mutex m_mutex;
-    QString m_text;
+    std::u16string m_text;
     std::atomic<bool> m_cancel{false};
 };

@@ -5,30 +5,18 @@
 
 namespace {
 
-// Reverses a field between memory order (least significant first) and wire order.
-// Memory order is taken from the value itself, so the code does not depend on the host's order.
+// Turns a field between memory order (least significant first, as the block keeps it) and wire
+// order (most significant first).
 void MemoryToWire(const std::uint8_t *memory, std::uint8_t *wire, int width)
 {
-    if (width == 2) {
-        std::uint16_t v;
-        std::memcpy(&v, memory, 2);
-        PutBigEndian16(wire, v);
-    } else {
-        std::uint32_t v;
-        std::memcpy(&v, memory, 4);
-        PutBigEndian32(wire, v);
-    }
+    for (int i = 0; i < width; ++i)
+        wire[i] = memory[width - 1 - i];
 }
 
 void WireToMemory(const std::uint8_t *wire, std::uint8_t *memory, int width)
 {
-    if (width == 2) {
-        const std::uint16_t v = GetBigEndian16(wire);
-        std::memcpy(memory, &v, 2);
-    } else {
-        const std::uint32_t v = GetBigEndian32(wire);
-        std::memcpy(memory, &v, 4);
-    }
+    for (int i = 0; i < width; ++i)
+        memory[i] = wire[width - 1 - i];
 }
 
 } // namespace

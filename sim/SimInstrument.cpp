@@ -67,18 +67,19 @@ SimInstrument::SimInstrument(std::uint64_t seed, int records, SimClock::HostMs h
     m_changed = false;
 }
 
+// The block keeps its numbers least significant byte first, the instrument most significant
+// first: either way is a reversal of each number's bytes.
+static SimMemory::Block SwapNumbers(SimMemory::Block bytes)
+{
+    for (const NumberField &f : kNumberFields)
+        std::reverse(bytes.begin() + static_cast<std::ptrdiff_t>(f.offset),
+                     bytes.begin() + static_cast<std::ptrdiff_t>(f.offset) + f.width);
+    return bytes;
+}
+
 ParamBlock SimInstrument::FromInstrumentOrder(const SimMemory::Block &bytes)
 {
-    SimMemory::Block host = bytes;
-    for (const NumberField &f : kNumberFields) {
-        if (f.width == 2) {
-            const std::uint16_t v = Get16(bytes, f.offset);
-            std::memcpy(host.data() + f.offset, &v, 2);
-        } else {
-            const std::uint32_t v = Get32(bytes, f.offset);
-            std::memcpy(host.data() + f.offset, &v, 4);
-        }
-    }
+    const SimMemory::Block host = SwapNumbers(bytes);
     ParamBlock block;
     std::memcpy(&block, host.data(), sizeof block);
     return block;
@@ -88,18 +89,7 @@ SimMemory::Block SimInstrument::ToInstrumentOrder(const ParamBlock &block)
 {
     SimMemory::Block bytes;
     std::memcpy(bytes.data(), &block, sizeof block);
-    for (const NumberField &f : kNumberFields) {
-        if (f.width == 2) {
-            std::uint16_t v;
-            std::memcpy(&v, bytes.data() + f.offset, 2);
-            Put16(bytes, f.offset, v);
-        } else {
-            std::uint32_t v;
-            std::memcpy(&v, bytes.data() + f.offset, 4);
-            Put32(bytes, f.offset, v);
-        }
-    }
-    return bytes;
+    return SwapNumbers(bytes);
 }
 
 // Recording ------------------------------------------------------------------------------------

@@ -1,0 +1,81 @@
+// A full-memory download (32512 readings, 2501 record blocks) from the simulated instrument.
+//
+// FullMemoryOnTheLine: the simulator's line costs what 115200-baud 8N1 framing takes; the
+// figure is "ratio", the program's total time (preparation and loop, pacing waits left out)
+// over the line's own minimum time for the same bytes. 1.0 would mean the program adds nothing
+// to the wire.
+// FullMemoryNoLine: the same with a free line, so only the program's own work is timed.
+
+#include "DownloadLoop.h"
+#include "DownloadObserver.h"
+#include "DownloadProgress.h"
+#include "InstrumentLink.h"
+#include "RecordFile.h"
+#include "SimBridge.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class SilentObserver : public DownloadObserver
+{
+public:
+    void Notify(int, int) override {}
+    void ProgressTextChanged(const QString &) override {}
+    bool AskStop(const QString &) override { return false; }
+    void Warn(const QString &) override {}
+};
+
+void RunDownload(benchmark::State &state, bool line)
+{
+    using Clock = std::chrono::steady_clock;
+    double totalSeconds = 0;
+    double lineSeconds = 0;
+    for (auto _ : state) {
+        SimOptions options;
+        options.records = RecordLayout::kMaxFileRecords;
+        options.lineLatency = line;
+        SimBridge bridge(options);
+        LiveValues live;
+        InstrumentLink link(bridge, live);
+        if (!link.ConnectAttempt()) {
+            state.SkipWithError("no connection to the simulator");
+            return;
+        }
+        std::vector<std::uint8_t> buffer(RecordLayout::kDownloadBufferSize, 0);
+        DownloadProgress progress;
+        SilentObserver observer;
+
+        const auto lineBefore = bridge.LineTime();
+        const auto start = Clock::now();
+        const bool prepared = DownloadLoop::Prepare(link, buffer, 0);
+        DownloadLoop loop(link, buffer, 10);
+        loop.SetPacingWait([](ManualResetEvent &, int) {}); // pacing waits are not the program's cost
+        const int result = prepared ? loop.Run(progress, observer) : 0;
+        const std::chrono::duration<double> elapsed = Clock::now() - start;
+        const std::chrono::duration<double> lineTime = bridge.LineTime() - lineBefore;
+        if (result != DownloadResult::kComplete || BufferTestRecords(buffer) != RecordLayout::kMaxFileRecords) {
+            state.SkipWithError("download failed");
+            return;
+        }
+        state.SetIterationTime(elapsed.count());
+        totalSeconds += elapsed.count();
+        lineSeconds += lineTime.count();
+    }
+    state.counters["total_s"] = benchmark::Counter(totalSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["line_s"] = benchmark::Counter(lineSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = totalSeconds / lineSeconds;
+    state.counters["us_per_block"] = benchmark::Counter(totalSeconds * 1e6 / 2501, benchmark::Counter::kAvgIterations);
+}
+
+void FullMemoryOnTheLine(benchmark::State &state) { RunDownload(state, true); }
+void FullMemoryNoLine(benchmark::State &state) { RunDownload(state, false); }
+
+} // namespace
+
+BENCHMARK(FullMemoryOnTheLine)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
+BENCHMARK(FullMemoryNoLine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -1,0 +1,52 @@
+#pragma once
+// The instrument as the companion's commands reach it: picks the bridge (--sim[=OPTIONS] on the
+// command line, else ORVELIN_BRIDGE, else the real CH9326), connects the way the desktop
+// program does and hands out the link. Every failure is reported as one line on standard error
+// and turned into an exit status.
+
+#include "InstrumentLink.h"
+#include "LiveValues.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class Bridge;
+
+class CliLink
+{
+public:
+    CliLink();
+    ~CliLink();
+
+    // Takes --sim and --sim=OPTIONS out of args (the last one counts).
+    void TakeOptions(QStringList &args);
+
+    // Creates the bridge and connects: up to six attempts while the bridge opens but the
+    // instrument does not identify itself, half a second apart. CliStatus::kOk or the status of
+    // the failure, already reported.
+    int Connect();
+
+    // Reads the live values; false (reported as an exchange failure) when they could not be.
+    bool ReadLive(const QString &command);
+
+    InstrumentLink &Link() { return *m_link; }
+    const LiveValues &Live() const { return m_live; }
+
+    static constexpr int kConnectAttempts = 6;
+    static constexpr int kAttemptPauseMs = 500;
+
+private:
+    QString m_selection;
+    bool m_selectionGiven = false;
+    std::unique_ptr<Bridge> m_bridge;
+    LiveValues m_live;
+    std::unique_ptr<InstrumentLink> m_link;
+};
+
+// "<command>: exchange failed: <what>" on standard error; returns CliStatus::kExchange.
+int ExchangeFailed(const QString &command, const QString &what);
+// "<command>: unexpected argument '<arg>'"; returns CliStatus::kUsage.
+int UnexpectedArgument(const QString &command, const QString &arg);
+// A desktop message as one line: its line breaks become blanks.
+QString OneLine(const QString &text);

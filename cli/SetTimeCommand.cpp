@@ -1,0 +1,27 @@
+// orvelin-cli set-time: sets the instrument's clock to this computer's local time, unless it is
+// recording.
+
+#include "CliCommand.h"
+#include "CliLink.h"
+
+int RunSetTime(const QStringList &arguments)
+{
+    const QString command = QStringLiteral("set-time");
+    QStringList args = arguments;
+    CliLink cli;
+    cli.TakeOptions(args);
+    if (!args.isEmpty())
+        return UnexpectedArgument(command, args.first());
+    if (const int status = cli.Connect())
+        return status;
+    if (!cli.ReadLive(command))
+        return CliStatus::kExchange;
+    if (cli.Live().recordingFlag != 0)
+        return FailWith(CliStatus::kRefused,
+                        OneLine(QStringLiteral("The instrument is doing sampling work,\ncan not set the time!")));
+    if (!cli.Link().SetDeviceClock())
+        return FailWith(CliStatus::kExchange, QStringLiteral("Communication failure,can not set the time!"));
+    Out() << "Set the time OK\n";
+    Out().flush();
+    return CliStatus::kOk;
+}

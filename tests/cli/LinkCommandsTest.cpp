@@ -1,0 +1,256 @@
+// The instrument commands of orvelin-cli, run as a program against the simulated instrument. The
+// simulator's state file carries one instrument from call to call, and is read back here to see
+// what the instrument recorded.
+#include "CliRunner.h"
+
+#include "SimInstrument.h"
+#include "SimStateFile.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+class LinkCommandsTest : public ::testing::Test
+{
+protected:
+    LinkCommandsTest() { env.remove(QStringLiteral("ORVELIN_BRIDGE")); }
+
+    // --sim with the instrument kept in this test's state file.
+    QString Sim(const QString &more = QString(), const QString &accel = QStringLiteral("1000")) const
+    {
+        QString sim = QStringLiteral("--sim=latency=off,records=0,accel=%1,state=%2").arg(accel, StatePath());
+        if (!more.isEmpty())
+            sim += QLatin1Char(',') + more;
+        return sim;
+    }
+    QString StatePath() const { return dir.filePath(QStringLiteral("meter.sim")); }
+    QString Path(const char *name) const { return dir.filePath(QLatin1String(name)); }
+
+    CliResult Run(QStringList args) const { return RunCli(args, env); }
+
+    QJsonObject Json(const QStringList &args) const
+    {
+        const CliResult r = Run(args);
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        return QJsonDocument::fromJson(r.out.toUtf8()).object();
+    }
+
+    SimMemory Instrument() const
+    {
+        SimMemory memory;
+        EXPECT_EQ(LoadSimState(StatePath(), memory, nullptr), SimStateLoad::Loaded);
+        return memory;
+    }
+
+    // Programs a recording that starts at once and waits until the simulated instrument has
+    // filled it (its clock runs a thousand times fast).
+    void RecordThirty()
+    {
+        const CliResult set = Run({QStringLiteral("set-params"), Sim(), QStringLiteral("totalRecords=30"),
+                                   QStringLiteral("intervalValue=1"), QStringLiteral("intervalUnit=sec"),
+                                   QStringLiteral("startMode=immediately"), QStringLiteral("testName=E2E")});
+        ASSERT_EQ(set.status, 0) << set.err.toStdString();
+        EXPECT_EQ(set.out, QStringLiteral("The meter is recording data...\n"));
+        for (int i = 0; i < 100; ++i) {
+            const QJsonObject live = Json({QStringLiteral("live"), QStringLiteral("--json"), Sim()});
+            if (!live[QStringLiteral("recording")].toBool()) {
+                EXPECT_EQ(live[QStringLiteral("storedCount")].toInt(), 30);
+                return;
+            }
+            QThread::msleep(20);
+        }
+        FAIL() << "the recording did not finish";
+    }
+
+    // Checks a downloaded file, through `dump`, against the simulated instrument's memory.
+    void ExpectFileHoldsTheRecording(const QString &file)
+    {
+        const SimMemory memory = Instrument();
+        const ParamBlock rec = SimInstrument::FromInstrumentOrder(memory.recording);
+        const QJsonObject dump = Json({QStringLiteral("dump"), file, QStringLiteral("--json")});
+        const QJsonArray readings = dump[QStringLiteral("readings")].toArray();
+        ASSERT_EQ(readings.size(), static_cast<qsizetype>(memory.readings.size()));
+        ASSERT_EQ(readings.size(), 30);
+        for (qsizetype i = 0; i < readings.size(); ++i) {
+            const QJsonObject r = readings[i].toObject();
+            EXPECT_EQ(r[QStringLiteral("count")].toInteger(), static_cast<qint64>(rec.startTime + i)) << i;
+            EXPECT_NEAR(r[QStringLiteral("level")].toDouble(), memory.readings[static_cast<std::size_t>(i)] / 10.0,
+                        1e-9)
+                << i;
+        }
+        EXPECT_EQ(dump[QStringLiteral("params")].toArray()[2].toObject()[QStringLiteral("text")].toString(),
+                  QStringLiteral("E2E"));
+    }
+
+    QTemporaryDir dir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+};
+
+TEST_F(LinkCommandsTest, ProgramRecordDownloadAndDump)
+{
+    const CliResult id = Run({QStringLiteral("identify"), Sim()});
+    ASSERT_EQ(id.status, 0) << id.err.toStdString();
+    RecordThirty();
+
+    const QJsonObject params = Json({QStringLiteral("params"), QStringLiteral("--recording"), QStringLiteral("--json"), Sim()});
+    const QJsonObject fields = params[QStringLiteral("fields")].toObject();
+    EXPECT_EQ(fields[QStringLiteral("testRecords")].toInt(), 30);
+    EXPECT_EQ(fields[QStringLiteral("totalRecords")].toInt(), 30);
+    EXPECT_EQ(fields[QStringLiteral("startMode")].toString(), QStringLiteral("immediately"));
+
+    const QString file = Path("first.WRec");
+    const CliResult download = Run({QStringLiteral("download"), QStringLiteral("-o"), file, Sim()});
+    ASSERT_EQ(download.status, 0) << download.err.toStdString();
+    EXPECT_TRUE(download.out.endsWith(QStringLiteral("100%(30/30)\nSaved 30 readings to %1\n").arg(file)));
+    ExpectFileHoldsTheRecording(file);
+}
+
+TEST_F(LinkCommandsTest, FaultsTheRetryAbsorbsAndFaultsItCannot)
+{
+    RecordThirty();
+    // Identification, live values and the preparation (six exchanges) pass; the record blocks
+    // then meet lost, short, long and misnumbered replies.
+    const QString absorbed = Path("absorbed.WRec");
+    const CliResult good = Run({QStringLiteral("download"), QStringLiteral("-o"), absorbed,
+                                Sim(QStringLiteral("clean=6,seed=5,drop=0.1,short=0.05,long=0.05,echo=0.05"))});
+    ASSERT_EQ(good.status, 0) << good.err.toStdString();
+    ExpectFileHoldsTheRecording(absorbed);
+
+    const QString lost = Path("lost.WRec");
+    const CliResult bad =
+        Run({QStringLiteral("download"), QStringLiteral("-o"), lost, Sim(QStringLiteral("clean=6,drop=0.9"))});
+    EXPECT_EQ(bad.status, 7);
+    EXPECT_EQ(bad.err, QStringLiteral("Download Error!\n"));
+    EXPECT_FALSE(QFile::exists(lost));
+}
+
+TEST_F(LinkCommandsTest, SetParamsAppliesTheDialogsRulesAndRefusesWholeCommands)
+{
+    const CliResult set = Run({QStringLiteral("set-params"), Sim(), QStringLiteral("address=17"),
+                               QStringLiteral("serialNumber=SN-0042"), QStringLiteral("testName=Straße 7"),
+                               QStringLiteral("totalRecords=500"), QStringLiteral("intervalUnit=hour"),
+                               QStringLiteral("intervalValue=2"), QStringLiteral("alarmLow=35"),
+                               QStringLiteral("alarmHigh=80"), QStringLiteral("sampleSpeed=slow"),
+                               QStringLiteral("weighting=C"), QStringLiteral("startMode=manual")});
+    ASSERT_EQ(set.status, 0) << set.err.toStdString();
+    EXPECT_EQ(set.out, QStringLiteral("To recording data,you must press the button on the meter.\n"));
+    const QJsonObject before = Json({QStringLiteral("params"), QStringLiteral("--json"), Sim()})[QStringLiteral("fields")].toObject();
+    EXPECT_EQ(before[QStringLiteral("address")].toInt(), 17);
+    EXPECT_EQ(before[QStringLiteral("serialNumber")].toString(), QStringLiteral("SN-0042"));
+    EXPECT_EQ(before[QStringLiteral("testName")].toString(), QStringLiteral("Straße 7"));
+    EXPECT_EQ(before[QStringLiteral("totalRecords")].toInt(), 500);
+    EXPECT_EQ(before[QStringLiteral("intervalUnit")].toString(), QStringLiteral("hour"));
+    EXPECT_EQ(before[QStringLiteral("intervalValue")].toInt(), 2);
+    EXPECT_DOUBLE_EQ(before[QStringLiteral("alarmLow")].toDouble(), 35.0);
+    EXPECT_DOUBLE_EQ(before[QStringLiteral("alarmHigh")].toDouble(), 80.0);
+    EXPECT_EQ(before[QStringLiteral("sampleSpeed")].toString(), QStringLiteral("slow"));
+    EXPECT_EQ(before[QStringLiteral("weighting")].toString(), QStringLiteral("C"));
+    EXPECT_EQ(before[QStringLiteral("startMode")].toString(), QStringLiteral("manual"));
+
+    const struct {
+        const char *assignment;
+        const char *says;
+    } refused[] = {
+        {"address=0", "address=0"},
+        {"address=255", "address=255"},
+        {"serialNumber=ABCDEFGHIJK", "no more than 10 characters"},
+        {"testName=ABCDEFGHIJKLMNOPQRS", "no more than 18 characters"},
+        {"totalRecords=0", "totalRecords=0"},
+        {"totalRecords=32513", "between 1-32512"},
+        {"intervalValue=25", "between 1-24"}, // hours are set: valid in seconds, not here
+        {"intervalValue=0", "intervalValue=0"},
+        {"alarmLow=151", "between 0 and 150"},
+        {"alarmHigh=12.5", "alarmHigh=12.5"},
+        {"sampleSpeed=medium", "fast or slow"},
+        {"weighting=Z", "A or C"},
+        {"startMode=later", "manual or immediately"},
+        {"intervalUnit=day", "sec, min or hour"},
+        {"colour=red", "unknown key 'colour'"},
+        {"address", "not KEY=VALUE"},
+    };
+    for (const auto &r : refused) {
+        const CliResult out = Run({QStringLiteral("set-params"), Sim(), QStringLiteral("address=9"),
+                                   QString::fromUtf8(r.assignment)});
+        EXPECT_EQ(out.status, 2) << r.assignment;
+        EXPECT_TRUE(out.err.contains(QString::fromUtf8(r.says))) << out.err.toStdString();
+        EXPECT_TRUE(out.err.endsWith(QStringLiteral("Nothing was changed.\n"))) << out.err.toStdString();
+        EXPECT_EQ(out.err.count(QLatin1Char('\n')), 1) << r.assignment;
+    }
+    const QJsonObject after = Json({QStringLiteral("params"), QStringLiteral("--json"), Sim()})[QStringLiteral("fields")].toObject();
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(LinkCommandsTest, SetTimeWaitsForTheRecordingToBeStopped)
+{
+    const QString realTime = Sim(QString(), QStringLiteral("1"));
+    ASSERT_EQ(Run({QStringLiteral("set-params"), realTime, QStringLiteral("startMode=immediately"),
+                   QStringLiteral("totalRecords=1000"), QStringLiteral("intervalValue=1")})
+                  .status,
+              0);
+    const CliResult refused = Run({QStringLiteral("set-time"), realTime});
+    EXPECT_EQ(refused.status, 6);
+    EXPECT_EQ(refused.err, QStringLiteral("The instrument is doing sampling work, can not set the time!\n"));
+
+    const CliResult stop = Run({QStringLiteral("stop"), realTime});
+    ASSERT_EQ(stop.status, 0) << stop.err.toStdString();
+    EXPECT_TRUE(stop.out.startsWith(QStringLiteral("Recording stopped after ")));
+    EXPECT_FALSE(Json({QStringLiteral("live"), QStringLiteral("--json"), realTime})[QStringLiteral("recording")].toBool());
+    const CliResult again = Run({QStringLiteral("stop"), realTime});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.out, QStringLiteral("The instrument is not recording, you do not need to stop!\n"));
+
+    const CliResult set = Run({QStringLiteral("set-time"), realTime});
+    EXPECT_EQ(set.status, 0);
+    EXPECT_EQ(set.out, QStringLiteral("Set the time OK\n"));
+}
+
+TEST_F(LinkCommandsTest, FailuresToConnectHaveTheirOwnStatus)
+{
+    const CliResult none = Run({QStringLiteral("identify")}); // the real bridge; no instrument here
+    EXPECT_EQ(none.status, 3);
+    EXPECT_EQ(none.err, QStringLiteral("no device: no CH9326 bridge (USB 1A86:E010) found\n"));
+
+    const CliResult stranger = Run({QStringLiteral("identify"), QStringLiteral("--sim=latency=off,ident=1")});
+    EXPECT_EQ(stranger.status, 4);
+    EXPECT_TRUE(stranger.err.startsWith(QStringLiteral("identification failed")));
+
+    const CliResult badOption = Run({QStringLiteral("live"), QStringLiteral("--sim=colour=red")});
+    EXPECT_EQ(badOption.status, 2);
+    EXPECT_EQ(badOption.err, QStringLiteral("unknown simulator option 'colour'\n"));
+
+    QProcessEnvironment simEnv = env;
+    simEnv.insert(QStringLiteral("ORVELIN_BRIDGE"), QStringLiteral("sim:latency=off,records=0"));
+    EXPECT_EQ(RunCli({QStringLiteral("identify")}, simEnv).status, 0);
+    const CliResult nothing = RunCli({QStringLiteral("download"), QStringLiteral("-o"), Path("none.WRec")}, simEnv);
+    EXPECT_EQ(nothing.status, 6);
+    EXPECT_EQ(nothing.err, QStringLiteral("No data record,you cannot download!\n"));
+}
+
+TEST_F(LinkCommandsTest, CtrlCStopsTheDownloadWithoutAFile)
+{
+    const QString file = Path("interrupted.WRec");
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(ORV_CLI_PATH), {QStringLiteral("download"), QStringLiteral("-o"), file,
+                                           QStringLiteral("--sim=records=32512,latency=line")});
+    ASSERT_TRUE(p.waitForStarted());
+    QByteArray out;
+    while (!out.contains("%(") && p.state() == QProcess::Running && p.waitForReadyRead(10000))
+        out += p.readAllStandardOutput();
+    ASSERT_TRUE(out.contains("%(")) << out.toStdString();
+    ::kill(static_cast<pid_t>(p.processId()), SIGINT);
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 8);
+    EXPECT_EQ(p.readAllStandardError(), QByteArray("User Break!\n"));
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+} // namespace
