@@ -5,14 +5,43 @@
 
 #include "AppFixture.h"
 #include "BlockFaultBridge.h"
+#include "CLumoView.h"
 #include "DownloadLoop.h"
 
+#include <QAction>
 #include <QElapsedTimer>
+#include <QFile>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+inline const QString kAskDownload = QStringLiteral("Are you sure to download data?");
+inline const QString kAskStop = QStringLiteral("Do you want to stop downloading records?");
+inline const QString kUserBreak = QStringLiteral("User Break!");
+inline const QString kDownloadError = QStringLiteral("Download Error!");
+
+inline QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Counts the key presses that reach an object.
+class KeyCounter : public QObject
+{
+public:
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            ++presses;
+        return false;
+    }
+};
 
 // Pacing waits that take no time, except the one before block request `call` (0 = the first
 // wait), where the worker stops until the test releases it.
@@ -151,6 +180,22 @@ protected:
     QByteArray BufferBytes(std::size_t offset, std::size_t size) const
     {
         return QByteArray(reinterpret_cast<const char *>(m_frame->m_pDownloadBuf.data() + offset), qsizetype(size));
+    }
+
+    // After a download: not busy, dialog gone, views, commands and polling back.
+    void ExpectIdleAgain()
+    {
+        EXPECT_EQ(m_app->g_bBusy, 0);
+        EXPECT_EQ(m_frame->WaitDialog(), nullptr);
+        EXPECT_EQ(m_frame->m_bPollEnabled, 1);
+        EXPECT_TRUE(m_frame->m_pMeterView->isEnabled());
+        EXPECT_TRUE(m_frame->Action(CmdDataDownload)->isEnabled());
+    }
+    // The records were neither decoded nor shown.
+    void ExpectNothingShown()
+    {
+        EXPECT_EQ(m_frame->m_bRecordLoaded, 0);
+        EXPECT_EQ(m_frame->m_recordSet.Count(), 0);
     }
 
     PacingGate m_gate;
