@@ -138,6 +138,8 @@ public:
     int m_bPollEnabled = 1;
     std::int64_t m_nLastPollTick = -1;
     int m_bDownloadRequested = 0;
+    // The bridge arrived while a download ran: reconnect once the download has ended.
+    int m_bReconnectPending = 0;
     QString m_strDevicePattern;
 
     // Views and records.

@@ -72,6 +72,12 @@ void CMainFrame::OnDeviceChange(DeviceWatcher::Change change, const QString &pat
     if (!m_bConnected || path.toUpper().indexOf(m_strDevicePattern) <= 0)
         return;
     if (change == DeviceWatcher::Change::Arrival) {
+        // A connect closes and re-opens the handle: never under a running download. The
+        // download ends soon (a pulled cable fails its next block) and the connect follows.
+        if (m_app.g_bBusy) {
+            m_bReconnectPending = 1;
+            return;
+        }
         OnConnect();
     } else {
         // The connection stays: polls now fail (the lazy re-open finds no bridge) and the pane

@@ -132,6 +132,11 @@ void CMainFrame::EndDownload(int result)
 
     if (result == DownloadResult::kComplete && SaveRecordFile(m_pDownloadBuf))
         ShowDownloadedRecords();
+    if (m_bReconnectPending) {
+        m_bReconnectPending = 0;
+        if (m_bConnected)
+            OnConnect();
+    }
 }
 
 void CMainFrame::ShowDownloadedRecords()

@@ -149,6 +149,29 @@ TEST_F(DownloadInterrupted, PullingTheBridgeOutMidDownloadEndsWithDownloadError)
     EXPECT_TRUE(m_frame->Link().IsOpen());
 }
 
+TEST_F(DownloadInterrupted, ABridgeArrivingMidDownloadReconnectsOnlyAfterTheDownload)
+{
+    ASSERT_TRUE(StartConnected(100));
+    m_prompts.QueueFile(RecordPath("never.WRec"));
+    m_gate.HoldAt(3);
+    ASSERT_TRUE(BeginDownload());
+    ASSERT_TRUE(WaitUntilHeld());
+    m_sim->PullCable();
+    ASSERT_TRUE(RunUntil([this] { return !m_frame->Link().IsOpen(); }));
+    // Back in before the worker notices: a connect now would close and re-open the handle
+    // under the running download, so it waits for the download to end.
+    m_sim->PlugCable();
+    RunFor(200);
+    EXPECT_EQ(m_app->g_bBusy, 1);
+    EXPECT_EQ(m_prompts.Texts(), (QStringList{kAskDownload}));
+    m_gate.Release();
+    ASSERT_TRUE(WaitForEnd());
+    ASSERT_TRUE(RunUntil([this] { return m_prompts.Texts().size() == 3; }));
+    EXPECT_EQ(m_prompts.Texts().back(), "Connected to the device: OK");
+    EXPECT_TRUE(m_frame->Link().IsOpen());
+    ExpectIdleAgain();
+}
+
 TEST_F(DownloadInterrupted, AWorkerThatCannotStartStillEndsTheBusyState)
 {
     ASSERT_TRUE(StartConnected(100));
