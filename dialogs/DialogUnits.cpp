@@ -32,3 +32,12 @@ QRect DialogUnits::ToPixels(int x, int y, int width, int height) const
 {
     return QRect(ToPixelsX(x), ToPixelsY(y), ToPixelsX(width), ToPixelsY(height));
 }
+
+QRect DialogUnits::EdgesToPixels(const QRect &units) const
+{
+    const int left = ToPixelsX(units.x());
+    const int top = ToPixelsY(units.y());
+    const int right = ToPixelsX(units.x() + units.width());
+    const int bottom = ToPixelsY(units.y() + units.height());
+    return QRect(left, top, right - left, bottom - top);
+}

@@ -24,6 +24,9 @@ public:
     int ToPixelsX(int units) const;
     int ToPixelsY(int units) const;
     QRect ToPixels(int x, int y, int width, int height) const;
+    // The same rectangle converted edge by edge (left, top, right, bottom), so controls that
+    // touch in units stay flush in pixels.
+    QRect EdgesToPixels(const QRect &units) const;
 
 private:
     int m_baseX;

@@ -38,7 +38,7 @@ CLumoView::CLumoView(MeterViewHost *host, QWidget *parent)
     : QWidget(parent), m_pHost(host), m_nMeterX(kInitialMeterX)
 {
     setFont(FontOfPixelSize(QString::fromLatin1(kFormFace), kMeterFormFontPixels));
-    m_units = BaseUnitsOf(font());
+    m_units = DialogUnits::OfFont(font());
     m_listFont = FontFromDesc(FontDesc{QString::fromLatin1(kFormFace), kListFontHeight, kListFontWidth, 400});
     m_paramTexts.Clear();
     CreateControls();
@@ -88,13 +88,13 @@ void CLumoView::CreateControls()
             break;
         }
         }
-        QRect place = MapDialogRect(c.du, m_units);
+        QRect place = m_units.EdgesToPixels(c.du);
         if (c.kind == MeterFormControl::DropList) // the template's height is the open list's
             place.setHeight(std::min(place.height(), w->sizeHint().height()));
         if ((c.kind == MeterFormControl::CheckBox || c.kind == MeterFormControl::Label) && i + 1 < kMeterFormControls.size()) {
             // Captions may need a little more room in our fonts than the template gave them;
             // they take it from the gap before the next control, never beyond.
-            const int room = MapDialogRect(kMeterFormControls[i + 1].du, m_units).x() - place.x();
+            const int room = m_units.EdgesToPixels(kMeterFormControls[i + 1].du).x() - place.x();
             place.setWidth(std::max(place.width(), std::min(w->sizeHint().width(), room)));
         }
         w->setGeometry(place);
@@ -237,7 +237,7 @@ QWidget *CLumoView::Control(int id) const
 
 QSize CLumoView::FormSize() const
 {
-    return MapDialogRect(QRect(0, 0, kMeterFormWidthDu, kMeterFormHeightDu), m_units).size();
+    return m_units.EdgesToPixels(QRect(0, 0, kMeterFormWidthDu, kMeterFormHeightDu)).size();
 }
 
 QSize CLumoView::sizeHint() const { return FormSize(); }

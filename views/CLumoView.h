@@ -78,7 +78,7 @@ private:
 
     MeterViewHost *m_pHost; // not owned; outlives the view
     MeterArt m_art;
-    DialogBaseUnits m_units;
+    DialogUnits m_units{0, 0};
     QFont m_listFont;
     FontDesc m_meterFontDesc;
     QFont m_meterFont;

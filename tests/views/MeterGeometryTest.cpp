@@ -160,15 +160,15 @@ TEST(MeterForm, ListsShareTheHeightAndReachTheRightEdge)
 
 TEST(DialogUnits, EdgesRoundToNearestPixel)
 {
-    const DialogBaseUnits units{7, 14};
-    EXPECT_EQ(DialogUnitsToPixels(2, 7, 4), 4); // 3.5 rounds up
-    EXPECT_EQ(DialogUnitsToPixels(1, 7, 4), 2); // 1.75
-    EXPECT_EQ(DialogUnitsToPixels(-2, 7, 4), -4);
-    EXPECT_EQ(MapDialogRect(QRect(248, 23, 168, 141), units), QRect(434, 40, 294, 247));
+    const DialogUnits units(7, 14);
+    EXPECT_EQ(units.ToPixelsX(2), 4); // 3.5 rounds up
+    EXPECT_EQ(units.ToPixelsX(1), 2); // 1.75
+    EXPECT_EQ(units.ToPixelsX(-2), -4);
+    EXPECT_EQ(units.EdgesToPixels(QRect(248, 23, 168, 141)), QRect(434, 40, 294, 247));
     // Neighbours stay flush: the right edge of one is the left of the next.
-    const QRect a = MapDialogRect(QRect(0, 0, 5, 5), units), b = MapDialogRect(QRect(5, 0, 5, 5), units);
+    const QRect a = units.EdgesToPixels(QRect(0, 0, 5, 5)), b = units.EdgesToPixels(QRect(5, 0, 5, 5));
     EXPECT_EQ(a.x() + a.width(), b.x());
-    EXPECT_EQ(MapDialogRect(QRect(0, 0, kMeterFormWidthDu, kMeterFormHeightDu), units).size(), QSize(774, 494));
+    EXPECT_EQ(units.EdgesToPixels(QRect(0, 0, kMeterFormWidthDu, kMeterFormHeightDu)).size(), QSize(774, 494));
 }
 
 TEST(CommandIds, TableHasEachIdOnceAndEveryToolbarButtonHasText)
