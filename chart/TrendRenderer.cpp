@@ -18,17 +18,17 @@ void DrawYAxes(QPainter& painter, const TrendState& s, const TrendGeometry& g)
         if (index < 0 || index >= s.seriesCount || !s.series[std::size_t(index)].allocated)
             continue;
         const TrendSeries& series = s.series[std::size_t(index)];
-        TrendYAxisSpec spec;
-        spec.rect = g.curve;
-        spec.min = series.yMin;
-        spec.max = series.yMax;
-        spec.step = series.yTickStep;
-        spec.decimals = series.labelDecimals;
-        spec.side = side;
-        spec.charWidth = s.charWidth;
-        spec.charHeight = s.charHeight;
-        spec.severalSeries = g.visibleSeries > 1;
-        DrawYAxis(painter, ComputeYAxis(spec), g.curve, s.grid, series.color);
+        TrendYAxisInput input;
+        input.rect = g.curve;
+        input.min = series.yMin;
+        input.max = series.yMax;
+        input.step = series.yTickStep;
+        input.decimals = series.labelDecimals;
+        input.side = side;
+        input.charWidth = s.charWidth;
+        input.charHeight = s.charHeight;
+        input.severalSeries = g.visibleSeries > 1;
+        DrawYAxis(painter, ComputeYAxis(input), g.curve, s.grid, series.color);
     }
 }
 

@@ -89,25 +89,25 @@ TrendXAxis ComputeXAxis(const TrendState& s, const TrendGeometry& g)
     return axis;
 }
 
-TrendYAxis ComputeYAxis(const TrendYAxisSpec& spec)
+TrendYAxis ComputeYAxis(const TrendYAxisInput& input)
 {
     TrendYAxis axis;
-    if (spec.min > spec.max || !(spec.step > 0.0f) || !std::isfinite(spec.step) ||
-        TooManyTicks(spec.min, spec.max, spec.step))
+    if (input.min > input.max || !(input.step > 0.0f) || !std::isfinite(input.step) ||
+        TooManyTicks(input.min, input.max, input.step))
         return axis;
 
-    const TrendRect& r = spec.rect;
-    const TrendYMap map(r.top, r.bottom, spec.min, spec.max);
-    const int w = spec.charWidth;
-    const int h = spec.charHeight;
+    const TrendRect& r = input.rect;
+    const TrendYMap map(r.top, r.bottom, input.min, input.max);
+    const int w = input.charWidth;
+    const int h = input.charHeight;
     const int b = TrendSizes::kBorderWidth;
     int lastGrid = std::numeric_limits<int>::min();
 
-    for (std::optional<float> tick = spec.min; tick && *tick <= spec.max;
-         tick = Advance(*tick, spec.step)) {
+    for (std::optional<float> tick = input.min; tick && *tick <= input.max;
+         tick = Advance(*tick, input.step)) {
         const int row = map.Row(*tick);
-        if (spec.side == TrendSide::Left && row > r.top && row < r.bottom - 1 && row != lastGrid &&
-            *tick != spec.max) {
+        if (input.side == TrendSide::Left && row > r.top && row < r.bottom - 1 && row != lastGrid &&
+            *tick != input.max) {
             axis.gridRows.push_back(row);
             lastGrid = row;
         }
@@ -115,12 +115,12 @@ TrendYAxis ComputeYAxis(const TrendYAxisSpec& spec)
         TrendYLabel label;
         label.value = *tick;
         label.row = row;
-        label.text = FormatNumber(*tick, spec.decimals, true);
+        label.text = FormatNumber(*tick, input.decimals, true);
         if (label.text.endsWith(QLatin1Char('.')))
             label.text.chop(1);
         const int width = int(label.text.size()) * w;
         Qt::Alignment vertical = Qt::AlignVCenter;
-        if (spec.side == TrendSide::Left) {
+        if (input.side == TrendSide::Left) {
             const int right = r.left - b - w / 2;
             label.box = {right - width, row - h / 2, right, row - h / 2 + h};
             label.align = Qt::AlignRight;
@@ -129,7 +129,7 @@ TrendYAxis ComputeYAxis(const TrendYAxisSpec& spec)
             label.box = {left, row - h / 2, left + width, row - h / 2 + h};
             label.align = Qt::AlignLeft;
         }
-        if (spec.severalSeries) {
+        if (input.severalSeries) {
             if (label.box.top < r.top) {
                 label.box.top = r.top - w / 2;
                 label.box.bottom = label.box.top + h;

@@ -53,7 +53,7 @@ struct TrendYAxis {
 
 enum class TrendSide { Left = 0, Right = 1 };
 
-struct TrendYAxisSpec {
+struct TrendYAxisInput {
     TrendRect rect;          // the series' curve area
     float min = 0.0f;
     float max = 0.0f;
@@ -67,4 +67,4 @@ struct TrendYAxisSpec {
 
 // Y ticks from min (not from a multiple of the step) up to max; the grid belongs
 // to the left axis only.
-TrendYAxis ComputeYAxis(const TrendYAxisSpec& spec);
+TrendYAxis ComputeYAxis(const TrendYAxisInput& input);

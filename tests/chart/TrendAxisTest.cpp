@@ -129,14 +129,14 @@ TEST(TrendXAxis, StepsThatCannotAdvanceGiveNoTicks)
 
 TEST(TrendYAxis, WholeNumberLabelsWithGridInsideTheRange)
 {
-    TrendYAxisSpec spec;
-    spec.rect = {50, 20, 450, 321};   // 300 usable rows: 2 pixels per unit
-    spec.min = 0.0f;
-    spec.max = 150.0f;
-    spec.step = 15.0f;
-    spec.charWidth = 7;
-    spec.charHeight = 14;
-    const TrendYAxis axis = ComputeYAxis(spec);
+    TrendYAxisInput input;
+    input.rect = {50, 20, 450, 321};   // 300 usable rows: 2 pixels per unit
+    input.min = 0.0f;
+    input.max = 150.0f;
+    input.step = 15.0f;
+    input.charWidth = 7;
+    input.charHeight = 14;
+    const TrendYAxis axis = ComputeYAxis(input);
 
     ASSERT_EQ(axis.labels.size(), 11u);
     for (std::size_t i = 0; i < axis.labels.size(); ++i) {
@@ -156,16 +156,16 @@ TEST(TrendYAxis, WholeNumberLabelsWithGridInsideTheRange)
 
 TEST(TrendYAxis, DecimalLabelsAreTrimmed)
 {
-    TrendYAxisSpec spec;
-    spec.rect = {50, 20, 450, 321};
-    spec.min = 0.5f;
-    spec.max = 2.0f;
-    spec.step = 0.25f;
-    spec.decimals = 2;
-    spec.side = TrendSide::Right;
-    spec.charWidth = 7;
-    spec.charHeight = 14;
-    const TrendYAxis axis = ComputeYAxis(spec);
+    TrendYAxisInput input;
+    input.rect = {50, 20, 450, 321};
+    input.min = 0.5f;
+    input.max = 2.0f;
+    input.step = 0.25f;
+    input.decimals = 2;
+    input.side = TrendSide::Right;
+    input.charWidth = 7;
+    input.charHeight = 14;
+    const TrendYAxis axis = ComputeYAxis(input);
     QStringList texts;
     for (const TrendYLabel& l : axis.labels)
         texts << l.text;
@@ -177,15 +177,15 @@ TEST(TrendYAxis, DecimalLabelsAreTrimmed)
 
 TEST(TrendYAxis, EndLabelsStayOffNeighboursWithSeveralSeries)
 {
-    TrendYAxisSpec spec;
-    spec.rect = {50, 20, 450, 321};
-    spec.min = 0.0f;
-    spec.max = 150.0f;
-    spec.step = 150.0f;
-    spec.charWidth = 7;
-    spec.charHeight = 14;
-    spec.severalSeries = true;
-    const TrendYAxis axis = ComputeYAxis(spec);
+    TrendYAxisInput input;
+    input.rect = {50, 20, 450, 321};
+    input.min = 0.0f;
+    input.max = 150.0f;
+    input.step = 150.0f;
+    input.charWidth = 7;
+    input.charHeight = 14;
+    input.severalSeries = true;
+    const TrendYAxis axis = ComputeYAxis(input);
     ASSERT_EQ(axis.labels.size(), 2u);
     EXPECT_EQ(axis.labels[0].box.bottom, 321 + 3);   // the bottom label ends w/2 below
     EXPECT_EQ(axis.labels[0].align, Qt::AlignRight | Qt::AlignBottom);
@@ -195,19 +195,19 @@ TEST(TrendYAxis, EndLabelsStayOffNeighboursWithSeveralSeries)
 
 TEST(TrendYAxis, NonPositiveStepOrReversedRangeDrawsNothing)
 {
-    TrendYAxisSpec spec;
-    spec.rect = {50, 20, 450, 321};
-    spec.min = 40.0f;
-    spec.max = 130.0f;
-    spec.charWidth = 7;
-    spec.charHeight = 14;
+    TrendYAxisInput input;
+    input.rect = {50, 20, 450, 321};
+    input.min = 40.0f;
+    input.max = 130.0f;
+    input.charWidth = 7;
+    input.charHeight = 14;
     for (float step : {0.0f, -3.2f}) {
-        spec.step = step;
-        EXPECT_TRUE(ComputeYAxis(spec).labels.empty()) << step;
+        input.step = step;
+        EXPECT_TRUE(ComputeYAxis(input).labels.empty()) << step;
     }
-    spec.step = 10.0f;
-    spec.min = 200.0f;
-    EXPECT_TRUE(ComputeYAxis(spec).labels.empty());
+    input.step = 10.0f;
+    input.min = 200.0f;
+    EXPECT_TRUE(ComputeYAxis(input).labels.empty());
 }
 
 TEST(TrendText, FormatNumber)
