@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+struct RecordSet;
+
 struct CliCommand {
     const char *name;
     const char *usage;
@@ -31,6 +33,10 @@ QTextStream &Err();
 
 // Writes one line to standard error and returns status.
 int FailWith(int status, const QString &line);
+
+// Reads and decodes a record file as the desktop program opens one. CliStatus::kOk, or
+// kFailed after "File:<path>" / "Can not be opened!" on standard error.
+int LoadRecordSet(const QString &path, RecordSet &set);
 
 // A JSON string literal of text, quotes included.
 QString JsonString(const QString &text);

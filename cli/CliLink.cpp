@@ -68,6 +68,14 @@ int ExchangeFailed(const QString &command, const QString &what)
     return FailWith(CliStatus::kExchange, QStringLiteral("%1: exchange failed: %2").arg(command, what));
 }
 
+int CliLink::Start(const QString &command, QStringList args)
+{
+    TakeOptions(args);
+    if (!args.isEmpty())
+        return UnexpectedArgument(command, args.first());
+    return Connect();
+}
+
 int UnexpectedArgument(const QString &command, const QString &arg)
 {
     return FailWith(CliStatus::kUsage, QStringLiteral("%1: unexpected argument '%2'").arg(command, arg));

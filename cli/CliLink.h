@@ -22,6 +22,11 @@ public:
     // Takes --sim and --sim=OPTIONS out of args (the last one counts).
     void TakeOptions(QStringList &args);
 
+    // The start of a command that takes no arguments beyond its own flags (already removed
+    // from args): takes the bridge options, refuses anything left, then connects.
+    // CliStatus::kOk or the status of the failure, already reported.
+    int Start(const QString &command, QStringList args);
+
     // Creates the bridge and connects: up to six attempts while the bridge opens but the
     // instrument does not identify itself, half a second apart. CliStatus::kOk or the status of
     // the failure, already reported.

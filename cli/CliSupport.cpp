@@ -1,6 +1,10 @@
 #include "CliCommand.h"
 
+#include "RecordFile.h"
+#include "RecordSet.h"
+
 #include <cstdio>
+#include <vector>
 
 QTextStream &Out()
 {
@@ -42,4 +46,14 @@ QString JsonString(const QString &text)
     }
     out += u'"';
     return out;
+}
+
+int LoadRecordSet(const QString &path, RecordSet &set)
+{
+    std::vector<std::uint8_t> buffer(RecordLayout::kDownloadBufferSize, 0);
+    const int deviceType = ReadRecordFile(buffer, path);
+    if (deviceType == 0)
+        return FailWith(CliStatus::kFailed, QStringLiteral("File:%1\nCan not be opened!").arg(path));
+    DecodeRecords(buffer, set, deviceType);
+    return CliStatus::kOk;
 }

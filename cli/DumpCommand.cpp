@@ -6,7 +6,6 @@
 #include "CTestCtrl.h"
 #include "DeviceTime.h"
 #include "ParamTexts.h"
-#include "RecordFile.h"
 #include "RecordSet.h"
 
 #include <vector>
@@ -86,15 +85,12 @@ int RunDump(const QStringList &args)
     if (path.isEmpty())
         return FailWith(CliStatus::kUsage, QStringLiteral("usage: orvelin-cli dump FILE.WRec [--json]"));
 
-    std::vector<std::uint8_t> buffer(RecordLayout::kDownloadBufferSize, 0);
-    const int deviceType = ReadRecordFile(buffer, path);
-    if (deviceType == 0)
-        return FailWith(CliStatus::kFailed, QStringLiteral("File:%1\nCan not be opened!").arg(path));
     RecordSet set;
-    DecodeRecords(buffer, set, deviceType);
+    if (const int status = LoadRecordSet(path, set))
+        return status;
     ParamTexts texts;
     const ParamBlock params = set.Params();
-    BuildParamTexts(texts, &params, deviceType);
+    BuildParamTexts(texts, &params, set.deviceType);
     if (json)
         PrintJson(set, texts);
     else

@@ -5,12 +5,8 @@
 
 int RunIdentify(const QStringList &arguments)
 {
-    QStringList args = arguments;
     CliLink cli;
-    cli.TakeOptions(args);
-    if (!args.isEmpty())
-        return UnexpectedArgument(QStringLiteral("identify"), args.first());
-    if (const int status = cli.Connect())
+    if (const int status = cli.Start(QStringLiteral("identify"), arguments))
         return status;
     Out() << "ZN-504 sound level logger (device type 10)\n";
     Out().flush();

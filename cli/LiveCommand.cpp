@@ -19,12 +19,9 @@ int RunLive(const QStringList &arguments)
 {
     const QString command = QStringLiteral("live");
     QStringList args = arguments;
-    CliLink cli;
-    cli.TakeOptions(args);
     const bool json = args.removeAll(QStringLiteral("--json")) > 0;
-    if (!args.isEmpty())
-        return UnexpectedArgument(command, args.first());
-    if (const int status = cli.Connect())
+    CliLink cli;
+    if (const int status = cli.Start(command, args))
         return status;
     if (!cli.ReadLive(command))
         return CliStatus::kExchange;

@@ -40,13 +40,10 @@ int RunParams(const QStringList &arguments)
 {
     const QString command = QStringLiteral("params");
     QStringList args = arguments;
-    CliLink cli;
-    cli.TakeOptions(args);
     const bool json = args.removeAll(QStringLiteral("--json")) > 0;
     const bool recording = args.removeAll(QStringLiteral("--recording")) > 0;
-    if (!args.isEmpty())
-        return UnexpectedArgument(command, args.first());
-    if (const int status = cli.Connect())
+    CliLink cli;
+    if (const int status = cli.Start(command, args))
         return status;
 
     ParamBlock block = ZeroParamBlock();

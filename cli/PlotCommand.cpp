@@ -4,7 +4,6 @@
 #include "CliCommand.h"
 
 #include "DeviceTime.h"
-#include "RecordFile.h"
 #include "RecordSet.h"
 #include "RecordTrend.h"
 
@@ -56,12 +55,9 @@ int RunPlot(const QStringList &args)
     if (path.isEmpty() || out.isEmpty())
         return FailWith(CliStatus::kUsage, usage);
 
-    std::vector<std::uint8_t> buffer(RecordLayout::kDownloadBufferSize, 0);
-    const int deviceType = ReadRecordFile(buffer, path);
-    if (deviceType == 0)
-        return FailWith(CliStatus::kFailed, QStringLiteral("File:%1\nCan not be opened!").arg(path));
     RecordSet set;
-    DecodeRecords(buffer, set, deviceType);
+    if (const int status = LoadRecordSet(path, set))
+        return status;
     const ParamBlock params = set.Params();
 
     std::vector<float> levels;

@@ -7,12 +7,8 @@
 int RunSetTime(const QStringList &arguments)
 {
     const QString command = QStringLiteral("set-time");
-    QStringList args = arguments;
     CliLink cli;
-    cli.TakeOptions(args);
-    if (!args.isEmpty())
-        return UnexpectedArgument(command, args.first());
-    if (const int status = cli.Connect())
+    if (const int status = cli.Start(command, arguments))
         return status;
     if (!cli.ReadLive(command))
         return CliStatus::kExchange;

@@ -1,6 +1,7 @@
 #include "CDlgWaitInfo.h"
 
 #include "DialogUnits.h"
+#include "FontFromDesc.h"
 #include "WaitInfoLayout.h"
 
 #include <QCloseEvent>
@@ -15,7 +16,7 @@ CDlgWaitInfo::CDlgWaitInfo(const QString &prompt, const QFont &textFont, QWidget
     using namespace WaitInfoTemplate;
     setModal(false);
     QFont font;
-    font.setFamilies({QString::fromLatin1(kFontFamily), QString::fromLatin1(kFontStandIn)});
+    font.setFamilies(FontFamiliesFor(QString::fromLatin1(kFontFamily)));
     font.setPixelSize(WaitInfoLayout::DialogFontPixels());
     setFont(font);
     const DialogUnits units = DialogUnits::OfFont(font);

@@ -2,6 +2,7 @@
 
 #include "DeviceTime.h"
 #include "DialogUnits.h"
+#include "FontFromDesc.h"
 #include "SetParamTemplate.h"
 #include "UserPrompts.h"
 
@@ -30,8 +31,8 @@ constexpr char kClockFormat[] = "%d/%m/%Y %H:%M:%S";
 QFont TemplateFont(const DialogTemplate &tpl)
 {
     QFont font;
-    // Where the face itself is missing, the metric-compatible Liberation face stands in.
-    font.setFamilies({QString::fromLatin1(tpl.fontFamily), QStringLiteral("Liberation Sans")});
+    // Where the face itself is missing, a metric-compatible face stands in.
+    font.setFamilies(FontFamiliesFor(QString::fromLatin1(tpl.fontFamily)));
     font.setPixelSize((tpl.fontPoints * kTemplateDpi + kPointsPerInch / 2) / kPointsPerInch);
     return font;
 }

@@ -26,7 +26,6 @@ inline constexpr char kCancelText[] = "Cancel";
 
 // The dialog font: "Microsoft Sans Serif", 9 points (12 pixels on a 96-dpi screen).
 inline constexpr char kFontFamily[] = "Microsoft Sans Serif";
-inline constexpr char kFontStandIn[] = "Liberation Sans";
 inline constexpr int kFontPoints = 9;
 inline constexpr int kTemplateDpi = 96;
 inline constexpr int kPointsPerInch = 72;

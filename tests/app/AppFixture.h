@@ -44,9 +44,15 @@ protected:
     // Starts the program; false when it did not start.
     bool Start(const SimOptions &sim = QuickSim(), QStringList arguments = {})
     {
-        QDir(m_dir.path()).mkpath(QStringLiteral("bin"));
         auto bridge = std::make_unique<SimBridge>(sim);
         m_sim = bridge.get();
+        return StartOn(std::move(bridge), std::move(arguments));
+    }
+
+    // Starts the program on a bridge of the test's own (which sets m_sim to its simulator).
+    bool StartOn(std::unique_ptr<Bridge> bridge, QStringList arguments = {})
+    {
+        QDir(m_dir.path()).mkpath(QStringLiteral("bin"));
         AppStartOptions options;
         options.arguments = std::move(arguments);
         options.settingsFile = SettingsPath();

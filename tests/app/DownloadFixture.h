@@ -105,20 +105,11 @@ protected:
     // Starts the program on `records` readings and connects; false when either failed.
     bool StartConnected(int records = 100)
     {
-        QDir(m_dir.path()).mkpath(QStringLiteral("bin"));
         auto bridge = std::make_unique<BlockFaultBridge>(QuickSim(records));
         m_bridge = bridge.get();
         m_sim = &bridge->Sim();
-        AppStartOptions options;
-        options.settingsFile = SettingsPath();
-        options.programPath = ProgramFolder() + QStringLiteral("/orvelin");
-        options.bridge = std::move(bridge);
-        m_app = std::make_unique<CLumoApp>(std::move(options));
-        if (!m_app->InitInstance())
+        if (!StartOn(std::move(bridge)))
             return false;
-        m_frame = m_app->MainFrame();
-        m_frame->SetTickClock([this] { return m_now; });
-        m_frame->SetRetryWait([this](int ms) { m_waits.push_back(ms); });
         m_frame->SetDownloadPacing(m_gate.Wait());
         const bool connected = Connect();
         m_prompts.Clear();

@@ -1,10 +1,12 @@
-// The widget tests need one QApplication for the whole run.
+// Main of the test programs that make widgets: one QApplication for the whole run, created
+// before the first widget and destroyed after the last. It runs headless also when started by
+// hand or by ctest's test discovery, which does not pass the test environment.
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {
-    // Also when ctest lists the tests, which it does without the test environment.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
