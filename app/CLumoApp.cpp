@@ -3,6 +3,7 @@
 #include "AppTexts.h"
 #include "BridgeFactory.h"
 #include "CAboutDlg.h"
+#include "CDataView.h"
 #include "CLumoView.h"
 #include "CMainFrame.h"
 #include "CommandIds.h"
@@ -11,6 +12,7 @@
 #include "UserPrompts.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QSettings>
 
 CLumoApp::CLumoApp(AppStartOptions options) : m_options(std::move(options)) {}
@@ -49,10 +51,11 @@ bool CLumoApp::InitInstance()
     m_strRecordFolder = PathInFolder(m_strProgramFolder, QLatin1String(kRecordFolderName));
     EnsureRecordFolder(m_strRecordFolder);
 
-    // The two kinds of document window. The record view is not part of the program yet.
+    // The two kinds of document window.
     m_pMeterTemplate = std::make_unique<DocTemplate>(
         kMeterTemplateId, [](CMainFrame &frame) -> QWidget * { return new CLumoView(&frame); });
-    m_pRecordTemplate = std::make_unique<DocTemplate>(kRecordTemplateId, DocTemplate::ViewFactory());
+    m_pRecordTemplate = std::make_unique<DocTemplate>(
+        kRecordTemplateId, [](CMainFrame &frame) -> QWidget * { return new CDataView(&frame); });
 
     // The main frame.
     m_pMainFrame = std::make_unique<CMainFrame>(*this);
@@ -72,10 +75,11 @@ bool CLumoApp::InitInstance()
 void CLumoApp::ParseCommandLine()
 {
     // The only thing a command line asks for is a file to open: the first argument that is
-    // not an option.
+    // not an option. It is kept with its whole path: the current record file and the recent
+    // files must still find it when the program was started from another folder.
     for (const QString &argument : m_options.arguments) {
         if (!argument.startsWith(QLatin1Char('-'))) {
-            m_strCommandLineFile = argument;
+            m_strCommandLineFile = QFileInfo(argument).absoluteFilePath();
             return;
         }
     }

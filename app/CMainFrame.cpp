@@ -142,7 +142,7 @@ void CMainFrame::CreateMdiArea()
     if (auto *tabs = m_pMdiArea->findChild<QTabBar *>(QString(), Qt::FindDirectChildrenOnly))
         tabs->setExpanding(false);
     setCentralWidget(m_pMdiArea);
-    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::UpdateFrameTitle);
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::OnSubWindowActivated);
 }
 
 void CMainFrame::CreateActions()
@@ -183,6 +183,10 @@ void CMainFrame::UpdateCommandUI()
     if (m_pActions == nullptr)
         return;
     m_pActions->Update(State());
+    // The record view's own commands are in the menu and the toolbar only while it is in front.
+    const bool recordViewActive = m_nActiveView == AppTexts::kRecordViewIndex;
+    Action(CmdExport)->setVisible(recordViewActive);
+    Action(CmdCopyTrend)->setVisible(recordViewActive);
     m_pPanes->SetConnectionText(StatusPaneText());
 }
 

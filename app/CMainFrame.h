@@ -20,6 +20,7 @@
 #include "FrameLogic.h"
 #include "InstrumentLink.h"
 #include "MeterViewHost.h"
+#include "RecordViewHost.h"
 #include "RecordSet.h"
 
 #include <QMainWindow>
@@ -31,6 +32,7 @@
 #include <vector>
 
 class CChildFrame;
+class CDataView;
 class CDlgWaitInfo;
 class CLumoApp;
 class CommandActions;
@@ -38,7 +40,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class StatusPanes;
 
-class CMainFrame : public QMainWindow, public MeterViewHost
+class CMainFrame : public QMainWindow, public MeterViewHost, public RecordViewHost
 {
     Q_OBJECT
 
@@ -101,7 +103,7 @@ public:
     // Views and record files.
     void ShowMeterView();
     void ShowRecordView();
-    void UpdateViewTitle();
+    void UpdateViewTitle() override;
     void OnFileOpen();
     bool LoadRecordFile(const QString &path);
     // Files dropped on the window: the first one is opened when it is a record file.
@@ -124,6 +126,13 @@ public:
     CLumoView *MeterView() const override { return m_pMeterView; }
     void SetMeterView(CLumoView *view) override { m_pMeterView = view; }
 
+    // RecordViewHost.
+    CDataView *RecordView() const override { return m_pRecordView; }
+    void SetRecordView(CDataView *view) override { m_pRecordView = view; }
+    bool RecordsLoaded() const override { return m_bRecordLoaded != 0; }
+    int TrendPos() const override;
+    void SetTrendPos(int orientation) override;
+
     InstrumentLink &Link() { return m_link; }
     FrameState State() const;
 
@@ -144,7 +153,7 @@ public:
 
     // Views and records.
     CLumoView *m_pMeterView = nullptr;
-    QWidget *m_pRecordView = nullptr; // the record view (CDataView) once the program has one
+    CDataView *m_pRecordView = nullptr;
     int m_nActiveView = 0;
     QString m_strRecordFile;
     int m_bRecordLoaded = 0;
@@ -165,6 +174,10 @@ private:
     void CreateMdiArea();
     void ApplyInterfaceFonts();
     void UpdateFrameTitle();
+    // The tab in front changed: the active view, the titles and the record view's commands
+    // follow it.
+    void OnSubWindowActivated(QMdiSubWindow *child);
+    void ShowRecordSummary();
     void RefreshKeyLocks();
 
     // Connection (CMainFrameConnection.cpp).

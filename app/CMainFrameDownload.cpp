@@ -10,6 +10,7 @@
 #include "CMainFrame.h"
 
 #include "AppTexts.h"
+#include "CDataView.h"
 #include "CDlgWaitInfo.h"
 #include "CLumoApp.h"
 #include "CLumoView.h"
@@ -147,7 +148,8 @@ void CMainFrame::ShowDownloadedRecords()
     // view could be made.
     DecodeRecords(m_pDownloadBuf, m_recordSet, g_nDevType);
     m_bRecordLoaded = 1;
-    // Here the record view takes m_recordSet (its LoadRecords), once the program has one.
+    if (m_pRecordView != nullptr)
+        m_pRecordView->LoadRecords(&m_recordSet);
     if (m_nActiveView != AppTexts::kRecordViewIndex)
         ShowRecordView();
     CTestCtrl &data = m_app.m_testCtrl;

@@ -1,14 +1,12 @@
 // The main frame's views: switching between the meter view and the record view, their titles,
 // opening record files (menu, drop, recent files, command line) and the help file.
-//
-// The record view is not part of the program yet: its document kind has no view, so Record
-// View shows nothing and the paths that load a record file stop where they need the view.
 
 #include "CMainFrame.h"
 
 #include "AppTexts.h"
 #include "CLumoApp.h"
 #include "CChildFrame.h"
+#include "CDataView.h"
 #include "CLumoView.h"
 #include "CommandIds.h"
 #include "ProgramFolders.h"
@@ -20,6 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QStatusBar>
 #include <QUrl>
 
 QMdiSubWindow *CMainFrame::FrameOf(QWidget *view) const
@@ -41,8 +40,11 @@ void CMainFrame::AddDocumentWindow(CChildFrame *child)
     child->setWindowIcon(windowIcon());
     m_pMdiArea->addSubWindow(child);
     // The view's title is its document's: the tab and the frame's caption follow it.
-    if (QWidget *view = child->widget())
+    if (QWidget *view = child->widget()) {
         connect(view, &QWidget::windowTitleChanged, this, &CMainFrame::UpdateFrameTitle);
+        if (auto *records = qobject_cast<CDataView *>(view))
+            connect(records, &CDataView::summaryChanged, this, &CMainFrame::ShowRecordSummary);
+    }
     child->show();
     // A tabbed document fills the area. The view's first show may have shrunk its frame to the
     // form while the frame already counted as maximized, so maximize it anew.
@@ -50,6 +52,35 @@ void CMainFrame::AddDocumentWindow(CChildFrame *child)
     child->showMaximized();
     UpdateFrameTitle();
 }
+
+void CMainFrame::OnSubWindowActivated(QMdiSubWindow *child)
+{
+    // Activation comes from the user's click on a tab as well as from the View commands; the
+    // active view index follows the tab in front either way. (Null: the program lost focus.)
+    if (child != nullptr && child->widget() != nullptr) {
+        if (child->widget() == m_pMeterView)
+            m_nActiveView = AppTexts::kMeterViewIndex;
+        else if (child->widget() == m_pRecordView)
+            m_nActiveView = AppTexts::kRecordViewIndex;
+    }
+    UpdateFrameTitle();
+    ShowRecordSummary();
+    UpdateCommandUI();
+}
+
+void CMainFrame::ShowRecordSummary()
+{
+    // The record view's summary (serial number, test name, counts, the date option) stands in
+    // the message pane while that view is in front.
+    if (m_nActiveView == AppTexts::kRecordViewIndex && m_pRecordView != nullptr)
+        statusBar()->showMessage(m_pRecordView->SummaryText());
+    else
+        statusBar()->clearMessage();
+}
+
+int CMainFrame::TrendPos() const { return m_app.m_settings.m_nTrendPos; }
+
+void CMainFrame::SetTrendPos(int orientation) { m_app.m_settings.m_nTrendPos = orientation; }
 
 void CMainFrame::ShowViewFrame(QWidget *view)
 {
@@ -115,7 +146,12 @@ bool CMainFrame::LoadRecordFile(const QString &path)
     m_app.m_settings.m_strDatRecFile = path;
     m_bRecordLoaded = 1;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    // The record view takes the decoded records here once it exists.
+    // Every command that loads a file brings the record view first; a caller that did not
+    // still gets its records shown.
+    if (m_pRecordView == nullptr)
+        ShowRecordView();
+    if (m_pRecordView != nullptr)
+        m_pRecordView->LoadRecords(&m_recordSet);
     if (m_nActiveView != AppTexts::kRecordViewIndex)
         ShowRecordView();
     QApplication::restoreOverrideCursor();

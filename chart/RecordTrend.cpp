@@ -82,8 +82,8 @@ void ApplyRecordYTicks(TrendChart& chart, float yMin, float yMax)
     chart.SetTickStep(0, RecordTrendYStep(yMin, yMax, divisions));
 }
 
-void LoadRecordTrend(TrendChart& chart, std::span<const float> levels, std::span<const int> stamps,
-                     std::uint16_t alarmLow, std::uint16_t alarmHigh)
+RecordTrendLoad LoadRecordTrend(TrendChart& chart, std::span<const float> levels, std::span<const int> stamps,
+                                std::uint16_t alarmLow, std::uint16_t alarmHigh)
 {
     using namespace RecordTrendLook;
     const int count = int(std::min({levels.size(), stamps.size(),
@@ -92,7 +92,7 @@ void LoadRecordTrend(TrendChart& chart, std::span<const float> levels, std::span
     chart.SetDataSize(1, count);
     if (count == 0) {
         chart.SetAutoRedraw(1);
-        return;
+        return {};
     }
     const float low = float(alarmLow) / 10.0f;
     const float high = float(alarmHigh) / 10.0f;
@@ -116,6 +116,61 @@ void LoadRecordTrend(TrendChart& chart, std::span<const float> levels, std::span
     chart.SetLimitLines(0, {low, high}, {kLowAlarm, kHighAlarm}, {kLowAlarmStyle, kHighAlarmStyle});
     chart.EnableLimitLines(0, 1, 1);
     ApplyRecordYTicks(chart, y.bottom, y.top);
+    chart.SetAutoRedraw(1);
+    return {y.bottom, y.top, x.visibleWidth};
+}
+
+RecordTrendXZoom RecordTrendXZoomOf(int visibleWidthBase, int entry)
+{
+    // Zooming in divides rather than multiplies by a fraction, so that a base the
+    // factor divides gives the whole width and not one a hair below it.
+    const double base = visibleWidthBase;
+    double width = base;
+    switch (entry) {
+    case 0: width = base * 10.0; break;
+    case 1: width = base * 5.0; break;
+    case 2: width = base * 2.0; break;
+    case 4: width = base / 2.0; break;
+    case 5: width = base / 5.0; break;
+    case 6: width = base / 10.0; break;
+    default: break;
+    }
+    width = std::max(width, 1.0);
+    // The tick step comes from the width before truncation: six ticks across it.
+    RecordTrendXZoom zoom;
+    zoom.visibleWidth = int(width);
+    zoom.tickStep = std::max(int(width / 6.0 + 0.5), 1);
+    return zoom;
+}
+
+RecordTrendYZoom RecordTrendYZoomOf(float yMin, float yMax, int entry)
+{
+    static constexpr std::array<float, 7> kDivisors = {1.0f, 1.2f, 1.5f, 2.0f, 4.0f, 8.0f, 16.0f};
+    const float divisor = entry >= 0 && entry < int(kDivisors.size()) ? kDivisors[std::size_t(entry)] : 1.0f;
+    // Zooming keeps the bottom of the loaded range and pulls the top down toward it.
+    RecordTrendYZoom zoom;
+    zoom.bottom = yMin;
+    zoom.top = yMax / divisor;
+    zoom.tickStep = (zoom.top - yMin) / 10.0f;
+    return zoom;
+}
+
+void ApplyRecordXZoom(TrendChart& chart, int visibleWidthBase, int entry)
+{
+    const RecordTrendXZoom zoom = RecordTrendXZoomOf(visibleWidthBase, entry);
+    chart.SetAutoRedraw(0);
+    chart.SetVisibleWidth(zoom.visibleWidth);
+    chart.SetXTickStep(float(zoom.tickStep));
+    chart.SetAutoRedraw(1);
+}
+
+void ApplyRecordYZoom(TrendChart& chart, float yMin, float yMax, int entry)
+{
+    const RecordTrendYZoom zoom = RecordTrendYZoomOf(yMin, yMax, entry);
+    chart.SetAutoRedraw(0);
+    chart.SetCurrentSeries(0);
+    chart.SetYRange(0, zoom.bottom, zoom.top);
+    chart.SetTickStep(0, zoom.tickStep);
     chart.SetAutoRedraw(1);
 }
 

@@ -55,10 +55,49 @@ void SetUpRecordTrend(TrendChart& chart);
 // Y range and ticks: 5 divisions on a plot up to 300 pixels high, else 10.
 void ApplyRecordYTicks(TrendChart& chart, float yMin, float yMax);
 
-// Loads every reading: levels in dB, stamps in seconds as the chart counts them,
-// alarm limits in tenths of a dB as the record header holds them.
-void LoadRecordTrend(TrendChart& chart, std::span<const float> levels, std::span<const int> stamps,
-                     std::uint16_t alarmLow, std::uint16_t alarmHigh);
+// What a load leaves the record view to zoom from: the Y range it chose and the
+// visible width it started with. All zero when nothing was loaded.
+struct RecordTrendLoad {
+    float yMin = 0.0f;
+    float yMax = 0.0f;
+    int visibleWidthBase = 0;
+};
+
+// Loads the given readings (those a date filter kept): levels in dB, stamps in
+// seconds as the chart counts them, alarm limits in tenths of a dB as the record
+// header holds them. Leaves auto redraw on, so the chart draws once.
+RecordTrendLoad LoadRecordTrend(TrendChart& chart, std::span<const float> levels, std::span<const int> stamps,
+                                std::uint16_t alarmLow, std::uint16_t alarmHigh);
+
+// Entries of the X zoom list, in order, and of the Y zoom list.
+inline constexpr const char* kRecordXZoomEntries[] = {"Zoom Out 10X", "Zoom Out 5X", "Zoom Out 2X", "Restore(1x)",
+                                                      "Zoom In 2X",   "Zoom In 5X",  "Zoom In 10X"};
+inline constexpr int kRecordXZoomRestore = 3;
+inline constexpr const char* kRecordYZoomEntries[] = {"Restore(1x)", "Zoom In 1.2X", "Zoom In 1.5X", "Zoom In 2X",
+                                                      "Zoom In 4X",  "Zoom In 8X",   "Zoom In 16X"};
+inline constexpr int kRecordYZoomRestore = 0;
+
+// X zoom entry (0..6) applied to a visible width base: the visible width
+// (base × 10, 5, 2, 1, 0.5, ÷5, ÷10, at least 1, truncated) and its tick step
+// (width / 6 rounded, at least 1). An entry outside 0..6 restores (× 1).
+struct RecordTrendXZoom {
+    int visibleWidth = 1;
+    int tickStep = 1;
+};
+RecordTrendXZoom RecordTrendXZoomOf(int visibleWidthBase, int entry);
+
+// Y zoom entry (0..6): only the top moves (Y maximum ÷ 1, 1.2, 1.5, 2, 4, 8,
+// 16); the tick step is a tenth of the new span. An entry outside 0..6 restores.
+struct RecordTrendYZoom {
+    float bottom = 0.0f;
+    float top = 0.0f;
+    float tickStep = 0.0f;
+};
+RecordTrendYZoom RecordTrendYZoomOf(float yMin, float yMax, int entry);
+
+// The zooms applied to the chart as one batch (one render).
+void ApplyRecordXZoom(TrendChart& chart, int visibleWidthBase, int entry);
+void ApplyRecordYZoom(TrendChart& chart, float yMin, float yMax, int entry);
 
 // The record view's trend of these readings, rendered at the given size. Needs a
 // QGuiApplication (for the fonts).

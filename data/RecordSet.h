@@ -35,3 +35,8 @@ void DecodeRecords(std::span<const std::uint8_t> buffer, RecordSet &store, int d
 // Instrument time count of reading i: startTime + i × interval, modulo 2^32.
 std::uint32_t ReadingTime(const ParamBlock &params, std::uint32_t i);
 std::uint32_t ReadingTime(std::span<const std::uint8_t> header, std::uint32_t i);
+
+// Absolute times (TimeFromCount of ReadingTime) of readings 0 .. count - 1, equal to converting
+// each one on its own. The local clock's offset is taken once per wall-clock day; only days in
+// which it changes (daylight saving) convert reading by reading.
+std::vector<std::int64_t> ReadingTimes(const ParamBlock &params, int count);

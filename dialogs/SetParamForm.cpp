@@ -1,5 +1,7 @@
 #include "SetParamForm.h"
 
+#include "IntegerText.h"
+
 #include "CTestCtrl.h"
 #include "LiveTexts.h"
 #include "ParamTexts.h"
@@ -18,8 +20,6 @@ const char kIntervalRangeMessage[] = "The value range \u200Bshould be between 1-
 const char kTotalRangeMessage[] = "The value range \u200B\u200Bshould be between %d-%d!";
 
 // Messages of the checks made on OK.
-const char kNotIntegerMessage[] = "Please enter an integer.";
-const char kIntegerRangeMessage[] = "Please enter an integer between %d and %d.";
 const char kTooLongMessage[] = "Please enter no more than %d characters.";
 
 inline constexpr int kMinAddress = 1;
@@ -35,31 +35,6 @@ inline constexpr qsizetype kTotalFieldChars = 19;
 bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
 bool IsSpace(QChar c) { return IsBlank(c) || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f'; }
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-
-// A signed whole number filling the field, blanks around it allowed; nothing for any other
-// text. Very long numbers are held at a size far outside every range checked.
-std::optional<long long> ScanInteger(const QString &text)
-{
-    constexpr long long kHeld = 1'000'000'000'000LL;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && IsBlank(text.at(i)))
-        ++i;
-    bool negative = false;
-    if (i < n && (text.at(i) == u'+' || text.at(i) == u'-'))
-        negative = text.at(i++) == u'-';
-    long long value = 0;
-    const qsizetype firstDigit = i;
-    for (; i < n && IsDigit(text.at(i)); ++i)
-        value = std::min(value * 10 + (text.at(i).unicode() - u'0'), kHeld);
-    if (i == firstDigit)
-        return std::nullopt;
-    while (i < n && IsBlank(text.at(i)))
-        ++i;
-    if (i != n)
-        return std::nullopt;
-    return negative ? -value : value;
-}
 
 // The unsigned number a field holds, leading blanks allowed; 0 when it holds anything else or
 // a number beyond 32 bits.
@@ -128,12 +103,9 @@ FieldMessage IntervalMessage(int unit)
 // An integer field read on OK: its value, or the message of the failed check.
 std::optional<FieldMessage> ReadInteger(const QString &text, int id, int low, int high, long long &value)
 {
-    const std::optional<long long> scanned = ScanInteger(text);
-    if (!scanned)
-        return Warning(id, QString::fromLatin1(kNotIntegerMessage));
-    if (*scanned < low || *scanned > high)
-        return Warning(id, FormatMessage(kIntegerRangeMessage, low, high));
-    value = *scanned;
+    if (std::optional<QString> message = IntegerFieldMessage(text, low, high))
+        return Warning(id, *message);
+    value = *ScanInteger(text);
     return std::nullopt;
 }
 

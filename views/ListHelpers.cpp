@@ -25,7 +25,7 @@ private:
 
 } // namespace
 
-void PrepareList(QTableWidget &list)
+void PrepareList(QTableView &list)
 {
     list.setFrameShape(QFrame::StyledPanel);
     list.setFrameShadow(QFrame::Sunken);

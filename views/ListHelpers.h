@@ -6,10 +6,11 @@
 #include <QString>
 #include <span>
 
+class QTableView;
 class QTableWidget;
 
 // The common look: sunken edge, grid lines, whole rows selected.
-void PrepareList(QTableWidget &list);
+void PrepareList(QTableView &list);
 
 // Replaces all rows and columns by count empty, left-aligned columns of the given widths in
 // pixels, titled when titles are given (at least count entries each).

@@ -3,7 +3,12 @@
 // real message boxes answered while busy. Label "threads": also run under ThreadSanitizer.
 
 #include "BusyInputFilter.h"
+#include "CDataView.h"
 #include "CDlgWaitInfo.h"
+#include "CTrendWave.h"
+#include "DeviceTime.h"
+#include "RecordListModel.h"
+#include "RecordSet.h"
 #include "CMyListCtrl.h"
 #include "DownloadFixture.h"
 #include "MeterForm.h"
@@ -74,6 +79,21 @@ TEST_F(DownloadTest, ACompleteDownloadIsSavedDecodedAndShown)
     const CMyListCtrl *list = m_frame->m_pMeterView->ParamList(IdcRecordList);
     ASSERT_NE(list->item(1, 1), nullptr);
     EXPECT_EQ(list->item(1, 1)->text(), "SIM0504");
+    // The record view shows every reading as the file holds it.
+    const CDataView *view = m_frame->m_pRecordView;
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->windowTitle(), "Record[first]");
+    ASSERT_EQ(view->ShownCount(), 100);
+    for (int i : {0, 57, 99}) {
+        const RecordEntry &reading = m_frame->m_recordSet.readings[std::size_t(i)];
+        EXPECT_EQ(view->RecordRows().CellText(i, 0), QString::number(i + 1));
+        EXPECT_EQ(view->RecordRows().CellText(i, 2), QString::asprintf("%.1f", double(reading.Level())));
+        EXPECT_EQ(view->RecordRows().CellText(i, 1),
+                  FormatLocalTime(TimeFromCount(ReadingTime(m_frame->m_recordSet.header, std::uint32_t(i))),
+                                  "%d/%m/%y %H:%M:%S"));
+    }
+    EXPECT_EQ(view->Chart()->State().pointCount, 100);
+    EXPECT_TRUE(view->SummaryText().startsWith("SN:SIM0504 "));
     // The link stays open for the next command.
     EXPECT_TRUE(m_frame->Link().IsOpen());
 }

@@ -1,7 +1,9 @@
 // Start-up, window, menus, toolbar, exit.
 
 #include "AppFixture.h"
+#include "CDataView.h"
 #include "CLumoView.h"
+#include "RecordListModel.h"
 #include "StatusPanes.h"
 
 #include <QAction>
@@ -85,14 +87,32 @@ TEST_F(StartupTest, CloseAsksAndStoresTheFrameSizeOnlyOnOk)
     EXPECT_EQ(back.value("WINSIZE/Cy").toInt(), outer.height());
 }
 
-TEST_F(StartupTest, RecordFileOnTheCommandLineWaitsForTheRecordView)
+TEST_F(StartupTest, RecordFileOnTheCommandLineOpensInTheRecordView)
 {
-    // The record view is not part of the program yet: the file is remembered, nothing loads and
-    // nothing is said.
-    ASSERT_TRUE(Start(QuickSim(), {"/data/a.b.wrec"}));
-    EXPECT_EQ(m_app->CommandLineFile(), "/data/a.b.wrec");
-    EXPECT_EQ(m_frame->m_pRecordView, nullptr);
+    // A name relative to the folder the program was started in is kept with its whole path.
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(QStringLiteral(ORV_SAMPLES_DIR));
+    const bool started = Start(QuickSim(), {"Sample.WRec"});
+    QDir::setCurrent(before);
+    ASSERT_TRUE(started);
+    const QString sample = QStringLiteral(ORV_SAMPLES_DIR "/Sample.WRec");
+    EXPECT_EQ(m_app->CommandLineFile(), sample);
+    ASSERT_NE(m_frame->m_pRecordView, nullptr);
+    EXPECT_EQ(m_frame->m_bRecordLoaded, 1);
+    EXPECT_EQ(m_frame->m_strRecordFile, sample);
+    EXPECT_EQ(m_app->m_recentFiles.Entries(), QStringList{sample});
+    EXPECT_EQ(m_frame->m_nActiveView, 1);
+    EXPECT_EQ(m_frame->m_pRecordView->windowTitle(), "Record[Sample]");
+    EXPECT_EQ(m_frame->m_pRecordView->ShownCount(), m_frame->m_recordSet.Count());
+    EXPECT_TRUE(Texts().isEmpty());
+}
+
+TEST_F(StartupTest, OtherFilesOnTheCommandLineOpenTheRecordViewOnly)
+{
+    ASSERT_TRUE(Start(QuickSim(), {"/data/notes.txt"}));
+    ASSERT_NE(m_frame->m_pRecordView, nullptr);
     EXPECT_EQ(m_frame->m_bRecordLoaded, 0);
+    EXPECT_EQ(m_frame->m_pRecordView->windowTitle(), "Record");
     EXPECT_TRUE(Texts().isEmpty());
 }
 
@@ -100,7 +120,8 @@ QStringList MenuTexts(const QMenu *menu)
 {
     QStringList texts;
     for (const QAction *a : menu->actions())
-        texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        if (a->isVisible())
+            texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
     return texts;
 }
 
@@ -114,8 +135,8 @@ TEST_F(StartupTest, MenusAndToolbarInTheirOrder)
         items.push_back(MenuTexts(a->menu()));
     }
     EXPECT_EQ(titles, QStringList({"&File", "&Communication", "&View", "&Help"}));
-    EXPECT_EQ(items[0], QStringList({"&Open...", "-", "&Export...", "&Copy Trend To Clipboard", "-", "Recent File", "-",
-                                     "E&xit"}));
+    // With the meter view in front the record view's two commands are not offered.
+    EXPECT_EQ(items[0], QStringList({"&Open...", "-", "-", "Recent File", "-", "E&xit"}));
     EXPECT_EQ(items[1], QStringList({"&Connect", "&Disconnect", "-", "&Read Parameters", "&Set Parameters", "-",
                                      "Set &Time", "&Data Download"}));
     EXPECT_EQ(items[2], QStringList({"&Meter View", "&Record View", "-", "&Tool Bar", "&Status Bar"}));
@@ -125,13 +146,29 @@ TEST_F(StartupTest, MenusAndToolbarInTheirOrder)
     const auto *bar = m_frame->findChild<QToolBar *>("ToolBar128");
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->windowTitle(), "Standard");
-    QStringList buttons;
-    for (const QAction *a : bar->actions())
-        buttons << (a->isSeparator() ? QStringLiteral("-") : a->toolTip());
-    EXPECT_EQ(buttons, QStringList({"Connect", "Disconnect", "-", "Open", "Export", "-", "Data Download",
-                                    "Set Parameters", "-", "Set Time", "Query Refresh", "-", "About"}));
+    const auto buttons = [bar] {
+        QStringList texts;
+        for (const QAction *a : bar->actions())
+            if (a->isVisible())
+                texts << (a->isSeparator() ? QStringLiteral("-") : a->toolTip());
+        return texts;
+    };
+    EXPECT_EQ(buttons(), QStringList({"Connect", "Disconnect", "-", "Open", "-", "Data Download", "Set Parameters",
+                                      "-", "Set Time", "Query Refresh", "-", "About"}));
     for (const QAction *a : bar->actions())
         EXPECT_TRUE(a->isSeparator() || !a->icon().isNull()) << a->toolTip().toStdString();
+
+    // The record view in front brings them, disabled until their actions exist.
+    m_frame->OnCommand(CmdRecordView);
+    EXPECT_EQ(MenuTexts(m_frame->menuBar()->actions().first()->menu()),
+              QStringList({"&Open...", "-", "&Export...", "&Copy Trend To Clipboard", "-", "Recent File", "-",
+                           "E&xit"}));
+    EXPECT_EQ(buttons(), QStringList({"Connect", "Disconnect", "-", "Open", "Export", "-", "Data Download",
+                                      "Set Parameters", "-", "Set Time", "Query Refresh", "-", "About"}));
+    EXPECT_FALSE(m_frame->Action(CmdExport)->isEnabled());
+    EXPECT_FALSE(m_frame->Action(CmdCopyTrend)->isEnabled());
+    m_frame->OnCommand(CmdMeterView);
+    EXPECT_FALSE(m_frame->Action(CmdExport)->isVisible());
 }
 
 TEST_F(StartupTest, RecentFilesAppearInTheFileMenu)
@@ -142,11 +179,12 @@ TEST_F(StartupTest, RecentFilesAppearInTheFileMenu)
     QMenu *file = m_frame->menuBar()->actions().first()->menu();
     Q_EMIT file->aboutToShow();
     const QStringList texts = MenuTexts(file);
-    EXPECT_EQ(texts.mid(5, 3), QStringList({"&1 /r/two.WRec", "&2 /r/one.WRec", "-"}));
+    EXPECT_EQ(texts.mid(3, 3), QStringList({"&1 /r/two.WRec", "&2 /r/one.WRec", "-"}));
     ASSERT_NE(m_frame->Action(CmdRecentFileFirst + 1), nullptr);
-    // Without the record view an entry is neither loaded nor dropped from the list.
+    // An entry that cannot be opened says so and leaves the list.
     m_frame->Action(CmdRecentFileFirst + 1)->trigger();
-    EXPECT_EQ(m_app->m_recentFiles.Count(), 2);
+    EXPECT_EQ(Texts(), QStringList{"File:/r/one.WRec\nCan not be opened!"});
+    EXPECT_EQ(m_app->m_recentFiles.Entries(), QStringList{"/r/two.WRec"});
 }
 
 TEST_F(StartupTest, AboutBoxShowsNameAndVersion)
@@ -205,7 +243,8 @@ TEST_F(RecordFileTest, LoadingARecordFileKeepsItsPathAndDecodesIt)
     EXPECT_EQ(m_frame->m_strRecordFile, sample);
     EXPECT_EQ(m_app->m_settings.m_strDatRecFile, sample);
     EXPECT_GT(m_frame->m_recordSet.Count(), 0);
-    EXPECT_TRUE(m_frame->Action(CmdExport)->isEnabled());
+    ASSERT_NE(m_frame->m_pRecordView, nullptr);
+    EXPECT_EQ(m_frame->m_pRecordView->ShownCount(), m_frame->m_recordSet.Count());
     EXPECT_TRUE(Texts().isEmpty());
 
     const QString bad = m_dir.filePath("bad.WRec");
@@ -216,15 +255,83 @@ TEST_F(RecordFileTest, LoadingARecordFileKeepsItsPathAndDecodesIt)
     EXPECT_FALSE(m_frame->LoadRecordFile(bad));
     EXPECT_EQ(Texts(), QStringList{"File:" + bad + "\nCan not be opened!"});
     EXPECT_EQ(m_frame->m_strRecordFile, sample);
+    EXPECT_EQ(m_frame->m_pRecordView->ShownCount(), m_frame->m_recordSet.Count());
+    EXPECT_EQ(m_frame->m_pRecordView->windowTitle(), "Record[Sample]");
 }
 
-TEST_F(RecordFileTest, DroppedFilesNeedTheRecordView)
+TEST_F(RecordFileTest, OnlyTheFirstDroppedRecordFileIsOpened)
 {
     ASSERT_TRUE(Start());
-    m_frame->OnDropFiles({QStringLiteral(ORV_SAMPLES_DIR "/Sample.WRec"), "/x/other.WRec"});
+    // Another kind of file: nothing happens, not even the record view.
     m_frame->OnDropFiles({"/x/notes.txt"});
-    EXPECT_EQ(m_frame->m_bRecordLoaded, 0);
+    EXPECT_EQ(m_frame->m_pRecordView, nullptr);
+
+    // The suffix in any case; the second file is never looked at.
+    const QString upper = m_dir.filePath("a.b.WREC");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_SAMPLES_DIR "/Sample.WRec"), upper));
+    m_frame->OnDropFiles({upper, "/x/other.WRec"});
+    ASSERT_NE(m_frame->m_pRecordView, nullptr);
+    EXPECT_EQ(m_frame->m_strRecordFile, upper);
+    EXPECT_EQ(m_frame->m_pRecordView->windowTitle(), "Record[a.b]");
+    EXPECT_EQ(m_frame->windowTitle(), "Orvelin Communication Tool - Record[a.b]");
+    EXPECT_EQ(m_app->m_recentFiles.Entries(), QStringList{upper});
     EXPECT_TRUE(Texts().isEmpty());
+}
+
+TEST_F(RecordFileTest, OpenProposesTheFolderOrTheLastFile)
+{
+    ASSERT_TRUE(Start());
+    m_frame->OnCommand(CmdFileOpen); // cancelled
+    ASSERT_EQ(m_prompts.FileRequests().size(), 1u);
+    const FileDialogRequest first = m_prompts.FileRequests().front();
+    EXPECT_EQ(first.title, "Open Record File");
+    EXPECT_EQ(first.proposedPath, ProgramFolder() + "/REC/");
+    EXPECT_EQ(first.defaultExtension, "WRec");
+    EXPECT_EQ(m_frame->m_nActiveView, 1);
+    EXPECT_EQ(m_frame->m_bRecordLoaded, 0);
+
+    const QString sample = QStringLiteral(ORV_SAMPLES_DIR "/Sample.WRec");
+    m_prompts.QueueFile(sample);
+    m_frame->OnCommand(CmdFileOpen);
+    EXPECT_EQ(m_frame->m_bRecordLoaded, 1);
+    EXPECT_EQ(m_app->m_recentFiles.Entries(), QStringList{sample});
+    m_frame->OnCommand(CmdFileOpen);
+    EXPECT_EQ(m_prompts.FileRequests().back().proposedPath, sample);
+}
+
+TEST_F(RecordFileTest, ClosedRecordTabComesBackWithItsData)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(m_frame->LoadRecordFile(QStringLiteral(ORV_SAMPLES_DIR "/Sample.WRec")));
+    CDataView *view = m_frame->m_pRecordView;
+    const int shown = view->ShownCount();
+    QMdiSubWindow *child = m_frame->MdiArea()->activeSubWindow();
+    ASSERT_EQ(child->widget(), view);
+    child->close(); // hides
+    EXPECT_TRUE(child->isHidden());
+    EXPECT_EQ(m_frame->m_nActiveView, 0); // the meter's tab is in front again
+    EXPECT_FALSE(m_frame->Action(CmdExport)->isVisible());
+
+    m_frame->OnCommand(CmdRecordView);
+    EXPECT_FALSE(child->isHidden());
+    EXPECT_EQ(m_frame->m_pRecordView, view);
+    EXPECT_EQ(view->ShownCount(), shown);
+    EXPECT_EQ(view->RecordRows().CellText(0, 0), "1");
+    EXPECT_EQ(m_frame->windowTitle(), "Orvelin Communication Tool - Record[Sample]");
+}
+
+TEST_F(RecordFileTest, TheActiveViewFollowsTheTabInFront)
+{
+    ASSERT_TRUE(Start());
+    m_frame->OnCommand(CmdRecordView);
+    ASSERT_EQ(m_frame->m_nActiveView, 1);
+    // A click on the meter's tab activates its frame without a View command.
+    m_frame->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(m_frame->m_pMeterView->parentWidget()));
+    EXPECT_EQ(m_frame->m_nActiveView, 0);
+    EXPECT_FALSE(m_frame->Action(CmdExport)->isVisible());
+    m_frame->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(m_frame->m_pRecordView->parentWidget()));
+    EXPECT_EQ(m_frame->m_nActiveView, 1);
+    EXPECT_TRUE(m_frame->Action(CmdExport)->isVisible());
 }
 
 } // namespace

@@ -39,6 +39,51 @@ TEST(RecordTrendRules, YRange)
     EXPECT_FLOAT_EQ(RecordTrendYStep(40.0f, 65.0f, 10), 2.5f);
 }
 
+TEST(RecordTrendRules, XZoom)
+{
+    struct Case { int base; int entry; int width; int step; };
+    const Case cases[] = {
+        {10, 0, 100, 17}, {10, 1, 50, 8}, {10, 2, 20, 3}, {10, 3, 10, 2},
+        {10, 4, 5, 1},    {10, 5, 2, 1},  {10, 6, 1, 1},
+        // Half of 5 is 2.5: shown as 2, with the step of 2.5 (0.92 rounds to 0, raised to 1).
+        {5, 0, 50, 8},    {5, 1, 25, 4},  {5, 2, 10, 2},  {5, 3, 5, 1},
+        {5, 4, 2, 1},     {5, 5, 1, 1},   {5, 6, 1, 1},   // 0.5 raised to 1
+        {500, 0, 5000, 833}, {500, 1, 2500, 417}, {500, 2, 1000, 167}, {500, 3, 500, 83},
+        {500, 4, 250, 42},   {500, 5, 100, 17},   {500, 6, 50, 8},
+        {55, 4, 27, 5},   {55, 6, 5, 1},
+        // Entries off the list restore.
+        {10, -1, 10, 2},  {10, 7, 10, 2},
+    };
+    for (const Case& c : cases) {
+        const RecordTrendXZoom z = RecordTrendXZoomOf(c.base, c.entry);
+        EXPECT_EQ(z.visibleWidth, c.width) << c.base << " entry " << c.entry;
+        EXPECT_EQ(z.tickStep, c.step) << c.base << " entry " << c.entry;
+    }
+}
+
+TEST(RecordTrendRules, YZoom)
+{
+    struct Case { float yMin; float yMax; int entry; float top; float step; };
+    const Case cases[] = {
+        {0.0f, 150.0f, 0, 150.0f, 15.0f},   {0.0f, 150.0f, 1, 125.0f, 12.5f},
+        {0.0f, 150.0f, 2, 100.0f, 10.0f},   {0.0f, 150.0f, 3, 75.0f, 7.5f},
+        {0.0f, 150.0f, 4, 37.5f, 3.75f},    {0.0f, 150.0f, 5, 18.75f, 1.875f},
+        {0.0f, 150.0f, 6, 9.375f, 0.9375f},
+        {40.0f, 130.0f, 0, 130.0f, 9.0f},   {40.0f, 130.0f, 1, 108.33333f, 6.833333f},
+        {40.0f, 130.0f, 2, 86.66666f, 4.666666f},
+        {40.0f, 130.0f, 3, 65.0f, 2.5f},
+        // Only the top moves, so a deep zoom can take it under the bottom.
+        {40.0f, 130.0f, 4, 32.5f, -0.75f},
+        {40.0f, 130.0f, -1, 130.0f, 9.0f},  {40.0f, 130.0f, 7, 130.0f, 9.0f},
+    };
+    for (const Case& c : cases) {
+        const RecordTrendYZoom z = RecordTrendYZoomOf(c.yMin, c.yMax, c.entry);
+        EXPECT_FLOAT_EQ(z.bottom, c.yMin) << c.yMin << ".." << c.yMax << " entry " << c.entry;
+        EXPECT_FLOAT_EQ(z.top, c.top) << c.yMin << ".." << c.yMax << " entry " << c.entry;
+        EXPECT_FLOAT_EQ(z.tickStep, c.step) << c.yMin << ".." << c.yMax << " entry " << c.entry;
+    }
+}
+
 namespace {
 
 class RecordTrendChart : public ::testing::Test {
@@ -120,4 +165,74 @@ TEST_F(RecordTrendChart, ImageShowsCurveAndAlarmLinesOnBlack)
 
     const QImage empty = RenderRecordTrend({}, {}, 300, 1300, QSize(800, 500));
     EXPECT_EQ(TrendColor(empty.pixel(x, y.Row(70.0))) & 0xFFFFFFu, TrendRgb(0, 0, 0));
+}
+
+TEST_F(RecordTrendChart, LoadReturnsTheRangeAndWidthTheChartGot)
+{
+    struct Case { std::vector<float> levels; std::uint16_t low; std::uint16_t high; float yMin; float yMax; int base; };
+    const Case cases[] = {
+        {{70.0f}, 0, 0, 0.0f, 70.0f, 10},
+        {{52.4f, 65.3f, 58.0f}, 600, 800, 40.0f, 80.0f, 10},
+        {std::vector<float>(1000, 70.0f), 300, 1300, 30.0f, 130.0f, 500},
+    };
+    for (const Case& c : cases) {
+        TrendChart chart;
+        chart.SetClientSize(QSize(700, 500));
+        SetUpRecordTrend(chart);
+        const int n = int(c.levels.size());
+        const RecordTrendLoad load = LoadRecordTrend(chart, c.levels, Stamps(n), c.low, c.high);
+        EXPECT_FLOAT_EQ(load.yMin, c.yMin) << n;
+        EXPECT_FLOAT_EQ(load.yMax, c.yMax) << n;
+        EXPECT_EQ(load.visibleWidthBase, c.base) << n;
+        EXPECT_FLOAT_EQ(chart.State().series[0].yMin, load.yMin) << n;
+        EXPECT_FLOAT_EQ(chart.State().series[0].yMax, load.yMax) << n;
+        EXPECT_EQ(chart.State().visibleWidth, load.visibleWidthBase) << n;
+    }
+
+    TrendChart chart;
+    SetUpRecordTrend(chart);
+    const RecordTrendLoad none = LoadRecordTrend(chart, {}, {}, 600, 800);
+    EXPECT_FLOAT_EQ(none.yMin, 0.0f);
+    EXPECT_FLOAT_EQ(none.yMax, 0.0f);
+    EXPECT_EQ(none.visibleWidthBase, 0);
+}
+
+TEST_F(RecordTrendChart, ZoomsDrawOnceAndLeaveTheChartAsComputed)
+{
+    const std::vector<float> levels(1000, 70.0f);
+    TrendChart chart;
+    chart.SetClientSize(QSize(700, 500));
+    SetUpRecordTrend(chart);
+    const RecordTrendLoad load = LoadRecordTrend(chart, levels, Stamps(1000), 400, 1300);
+
+    for (int entry = 0; entry < 7; ++entry) {
+        const int before = chart.RenderCount();
+        ApplyRecordXZoom(chart, load.visibleWidthBase, entry);
+        EXPECT_EQ(chart.RenderCount(), before + 1) << entry;
+        const RecordTrendXZoom z = RecordTrendXZoomOf(load.visibleWidthBase, entry);
+        EXPECT_EQ(chart.State().visibleWidth, z.visibleWidth) << entry;
+        EXPECT_FLOAT_EQ(chart.State().xTickStep, float(z.tickStep)) << entry;
+        EXPECT_TRUE(chart.State().autoRedraw);
+    }
+
+    // 40..130: the zooms up to 2X keep the top above the bottom.
+    for (int entry = 0; entry <= 3; ++entry) {
+        const int before = chart.RenderCount();
+        ApplyRecordYZoom(chart, load.yMin, load.yMax, entry);
+        EXPECT_EQ(chart.RenderCount(), before + 1) << entry;
+        const RecordTrendYZoom z = RecordTrendYZoomOf(load.yMin, load.yMax, entry);
+        EXPECT_FLOAT_EQ(chart.State().series[0].yMin, 40.0f) << entry;
+        EXPECT_FLOAT_EQ(chart.State().series[0].yMax, z.top) << entry;
+        EXPECT_FLOAT_EQ(chart.State().series[0].yTickStep, z.tickStep) << entry;
+        EXPECT_TRUE(chart.State().autoRedraw);
+    }
+    EXPECT_FLOAT_EQ(chart.State().series[0].yMax, 65.0f);
+
+    // A top under the bottom is no range: the chart keeps the one it had, and still
+    // draws once with the step that came with it.
+    const int before = chart.RenderCount();
+    ApplyRecordYZoom(chart, load.yMin, load.yMax, 4);
+    EXPECT_EQ(chart.RenderCount(), before + 1);
+    EXPECT_FLOAT_EQ(chart.State().series[0].yMin, 40.0f);
+    EXPECT_FLOAT_EQ(chart.State().series[0].yMax, 65.0f);
 }

@@ -126,3 +126,33 @@ TEST(DeviceTime, BcdPacking)
 }
 
 } // namespace
+
+#include "RecordSet.h"
+
+TEST(DeviceTime, ReadingTimesEqualConvertingEachReading)
+{
+    // Zones with and without daylight saving; intervals that step over both changes of a year,
+    // land inside the skipped and the repeated hour, and cross midnight.
+    struct Case { const char *zone; std::uint32_t start; std::uint8_t value; std::uint8_t unit; int count; };
+    const Case cases[] = {
+        {"Europe/Berlin", 1774746000u, 1, 0, 14400},  // 29 March 2026 01:00, every second
+        {"Europe/Berlin", 1792890000u, 1, 1, 600},    // 25 October 2026 01:00, every minute
+        {"Europe/Berlin", 1767225600u, 1, 2, 9000},   // 1 January 2026, every hour for a year
+        {"Asia/Shanghai", 1767225600u, 5, 0, 32512},
+        {"Australia/Lord_Howe", 1775350800u, 1, 1, 300}, // a half-hour change
+    };
+    for (const Case &c : cases) {
+        TzGuard zone(c.zone);
+        ParamBlock p{};
+        p.startTime = c.start;
+        p.intervalValue = c.value;
+        p.intervalUnit = c.unit;
+        const std::vector<std::int64_t> times = ReadingTimes(p, c.count);
+        ASSERT_EQ(times.size(), std::size_t(c.count));
+        for (int i = 0; i < c.count; ++i)
+            ASSERT_EQ(times[std::size_t(i)], TimeFromCount(ReadingTime(p, std::uint32_t(i)))) << c.zone << " reading " << i;
+    }
+    // Count 0 stands for no time, whatever the offset of its day.
+    ParamBlock none{};
+    EXPECT_EQ(ReadingTimes(none, 2), (std::vector<std::int64_t>{0, 0}));
+}

@@ -1,0 +1,101 @@
+// The record view's date options: the time range each keeps and its summary text, on the local
+// clock of the zone in TZ.
+
+#include "RecordBrowse.h"
+#include "../data/TzGuard.h"
+
+#include <gtest/gtest.h>
+#include <ctime>
+
+namespace {
+
+// Seconds since 1970 UTC of a civil time at a fixed offset from UTC, independent of the code
+// under test.
+std::int64_t At(int y, int mo, int d, int h, int mi, int s, int offsetHours)
+{
+    std::tm t{};
+    t.tm_year = y - 1900;
+    t.tm_mon = mo - 1;
+    t.tm_mday = d;
+    t.tm_hour = h;
+    t.tm_min = mi;
+    t.tm_sec = s;
+    return static_cast<std::int64_t>(timegm(&t)) - offsetHours * 3600;
+}
+
+std::int64_t Shanghai(int y, int mo, int d, int h, int mi, int s) { return At(y, mo, d, h, mi, s, 8); }
+
+struct BrowseCase {
+    const char *name;
+    const char *zone;
+    BrowseOption option;
+    int days, months;
+    QDate fromDate, toDate;
+    std::int64_t now;
+    std::int64_t from, to;
+    const char *text;
+};
+
+TEST(RecordBrowse, RangesAndTextsOfEachOption)
+{
+    const std::int64_t mar31 = Shanghai(2023, 3, 31, 10, 20, 30);
+    const std::int64_t mar31Leap = Shanghai(2024, 3, 31, 10, 20, 30);
+    const std::int64_t mar14 = Shanghai(2023, 3, 14, 10, 20, 30);
+    const std::int64_t mar14Leap = Shanghai(2024, 3, 14, 10, 20, 30);
+    const std::int64_t berlinApr15 = At(2024, 4, 15, 10, 0, 0, 2); // summer time
+    const QDate none;
+    const BrowseCase cases[] = {
+        {"seven days", "Asia/Shanghai", BrowseOption::Days, 7, 1, none, none, mar31,
+         Shanghai(2023, 3, 24, 10, 20, 30), mar31, "Current date[31/03/2023],forward 7 days"},
+        {"300 days", "Asia/Shanghai", BrowseOption::Days, 300, 1, none, none, mar31, mar31 - 300 * 86400LL, mar31,
+         "Current date[31/03/2023],forward 300 days"},
+        // 31 February runs on into March: 3 March, or 2 March in a leap year.
+        {"a month from 31 March", "Asia/Shanghai", BrowseOption::Months, 1, 1, none, none, mar31,
+         Shanghai(2023, 3, 3, 10, 20, 30), mar31, "Current date[31/03/2023],forward 1 months"},
+        {"a month from 31 March, leap year", "Asia/Shanghai", BrowseOption::Months, 1, 1, none, none, mar31Leap,
+         Shanghai(2024, 3, 2, 10, 20, 30), mar31Leap, "Current date[31/03/2024],forward 1 months"},
+        {"three months from 14 March", "Asia/Shanghai", BrowseOption::Months, 1, 3, none, none, mar14,
+         Shanghai(2022, 12, 14, 10, 20, 30), mar14, "Current date[14/03/2023],forward 3 months"},
+        {"three months from 14 March, leap year", "Asia/Shanghai", BrowseOption::Months, 1, 3, none, none,
+         mar14Leap, Shanghai(2023, 12, 14, 10, 20, 30), mar14Leap, "Current date[14/03/2024],forward 3 months"},
+        {"one whole day", "Asia/Shanghai", BrowseOption::FromTo, 1, 1, QDate(2023, 3, 14), QDate(2023, 3, 14), mar31,
+         Shanghai(2023, 3, 14, 0, 0, 0), Shanghai(2023, 3, 14, 23, 59, 59), "Date from[14/03/2023] to [14/03/2023]"},
+        {"across days", "Asia/Shanghai", BrowseOption::FromTo, 1, 1, QDate(2023, 2, 27), QDate(2023, 3, 2), mar31,
+         Shanghai(2023, 2, 27, 0, 0, 0), Shanghai(2023, 3, 2, 23, 59, 59), "Date from[27/02/2023] to [02/03/2023]"},
+        {"all", "Asia/Shanghai", BrowseOption::All, 7, 3, QDate(2023, 2, 27), QDate(2023, 3, 2), mar31, -1, -1,
+         "All"},
+        // Across the spring change the month keeps 10:00 local (then an hour earlier in UTC),
+        // while days count whole 24 hours.
+        {"a month across summer time", "Europe/Berlin", BrowseOption::Months, 1, 1, none, none, berlinApr15,
+         At(2024, 3, 15, 10, 0, 0, 1), berlinApr15, "Current date[15/04/2024],forward 1 months"},
+        {"days across summer time", "Europe/Berlin", BrowseOption::Days, 30, 1, none, none, berlinApr15,
+         At(2024, 3, 16, 9, 0, 0, 1), berlinApr15, "Current date[15/04/2024],forward 30 days"},
+        {"the short day of the spring change", "Europe/Berlin", BrowseOption::FromTo, 1, 1, QDate(2024, 3, 31),
+         QDate(2024, 3, 31), berlinApr15, At(2024, 3, 31, 0, 0, 0, 1), At(2024, 3, 31, 23, 59, 59, 2),
+         "Date from[31/03/2024] to [31/03/2024]"},
+    };
+    for (const BrowseCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        TzGuard tz(c.zone);
+        const BrowseRange r = BrowseRangeOf(c.option, c.days, c.months, c.fromDate, c.toDate, c.now);
+        EXPECT_EQ(r.from, c.from);
+        EXPECT_EQ(r.to, c.to);
+        EXPECT_EQ(r.text, QString::fromLatin1(c.text));
+    }
+}
+
+TEST(RecordBrowse, BothEndsAreKeptAndMinusOneIsNoBound)
+{
+    const struct {
+        std::int64_t t, from, to;
+        bool kept;
+    } cases[] = {
+        {100, 100, 200, true}, {200, 100, 200, true}, {99, 100, 200, false}, {201, 100, 200, false},
+        {0, -1, 200, true},    {201, -1, 200, false}, {1LL << 40, 100, -1, true}, {99, 100, -1, false},
+        {-5, -1, -1, true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(InBrowseRange(c.t, c.from, c.to), c.kept) << c.t << " in " << c.from << ".." << c.to;
+}
+
+} // namespace

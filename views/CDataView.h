@@ -1,0 +1,181 @@
+#pragma once
+// The record view: the readings of the record set the main frame holds, as a numbered list and
+// a trend chart, with the recording's parameters beside them. A panel on the left narrows the
+// readings to a date range, arranges list and chart side by side or one above the other, and
+// zooms the chart. There is one record view; it lives as long as the program.
+//
+// Its members are defined in two files:
+//   CDataView.cpp         the form, its controls, the pane layout and the legend
+//   CDataViewRecords.cpp  loading records, the date filter, Browse, zoom and selection
+
+#include "DialogUnits.h"
+#include "ParamTexts.h"
+#include "RecordBrowse.h"
+#include "RecordPanes.h"
+
+#include <QDate>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+class CLegendFrame;
+class CMyListCtrl;
+class CSpinButton;
+class CTrendWave;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class RecordListModel;
+class RecordViewHost;
+struct RecordSet;
+
+class CDataView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CDataView(RecordViewHost *host, QWidget *parent = nullptr);
+    ~CDataView() override;
+
+    // Once, before the view is first used (done on the first show when nobody called it).
+    // Registers the view with the host, or refuses when another record view exists: then it
+    // tells the user, destroys its window (its child frame when it has one) and returns false.
+    bool OnInitialUpdate();
+
+    // Shows a record set (the frame's; it must outlive the view or the next load). Null does
+    // nothing.
+    void LoadRecords(const RecordSet *records);
+    // Refills list and chart with the readings whose time lies in from .. to (seconds since
+    // 1970 UTC, both kept; -1 for no bound).
+    void ApplyFilter(std::int64_t from, std::int64_t to);
+    // Rebuilds the summary text and has the host retitle the view.
+    void UpdateSummary();
+
+    // The panel's actions, as its controls call them.
+    void OnBrowse();
+    void OnXZoom(int entry);
+    void OnYZoom(int entry);
+    // A double-click on row of the record list: the chart selects that reading.
+    void OnRecordListDoubleClick(int row);
+    // The chart's double-click report: the record list selects and shows that row.
+    void OnChartDoubleClick(int series, int record);
+    // Moves the list and chart panes by the arrangement and the client size.
+    void LayOutPanes();
+
+    // State, for the frame, the export and tests.
+    QWidget *Control(int id) const;
+    CTrendWave *Chart() const { return m_pChart; }
+    QTableView *RecordList() const { return m_pRecordList; }
+    const RecordListModel &RecordRows() const { return *m_pRows; }
+    CMyListCtrl *ParamList() const { return m_pParamList; }
+    const RecordSet *Records() const { return m_pRecords; }
+    int RecordCount() const { return m_nRecordCount; }
+    int ShownCount() const { return m_nShownCount; }
+    float YMaximum() const { return m_fYMax; }
+    float YMinimum() const { return m_fYMin; }
+    int VisibleWidthBase() const { return m_nWidthBase; }
+    const QString &BrowseText() const { return m_strBrowse; }
+    const QString &IdentText() const { return m_strIdent; }
+    const QString &SummaryText() const { return m_strSummary; }
+    const QString &ExportPath() const { return m_strExportPath; }
+    void SetExportPath(const QString &path) { m_strExportPath = path; }
+    QSize FormSize() const;
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    // The summary text changed (after every load and Browse).
+    void summaryChanged(const QString &summary);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void CreateControls();
+    QWidget *CreateControl(int index);
+    void CreateChannelBoxes();
+    void SetUpRecordList();
+    void SetUpParamList();
+    void ShowChannelBoxes();
+    void ApplyDateRadioRule();
+    void ApplyEnableRule();
+    // "Take the values from the controls"; with checkNumbers the two number fields are checked
+    // as the form checks them (a message for each bad one).
+    void TakeValues(bool checkNumbers);
+    // "Put the values into the controls".
+    void PutValues();
+    void StepNumber(QLineEdit *edit, int delta, int low, int high);
+    BrowseOption DateOption() const;
+    void OnArrangementClicked(bool storeOrientation);
+    void OnNodeTagClicked();
+    void OnChannelBoxClicked();
+    void ApplyYTicks();
+    void ShowSeries();
+    int LegendPitchNow() const;
+    void FitLegendFrame();
+
+    RecordViewHost *m_pHost; // not owned; outlives the view
+    DialogUnits m_units{0, 0};
+    QFont m_viewFont;
+
+    std::map<int, QWidget *> m_controls;
+    QButtonGroup *m_pDateGroup = nullptr;
+    QButtonGroup *m_pArrangeGroup = nullptr;
+    QLineEdit *m_pDays = nullptr;
+    QLineEdit *m_pMonths = nullptr;
+    CSpinButton *m_pDaysSpin = nullptr;
+    CSpinButton *m_pMonthsSpin = nullptr;
+    QDateEdit *m_pFromDate = nullptr;
+    QDateEdit *m_pToDate = nullptr;
+    QPushButton *m_pBrowse = nullptr;
+    QCheckBox *m_pShowList = nullptr;
+    QCheckBox *m_pShowTrend = nullptr;
+    QComboBox *m_pXZoom = nullptr;
+    QComboBox *m_pYZoom = nullptr;
+    QCheckBox *m_pNodeTag = nullptr;
+    CLegendFrame *m_pLegendFrame = nullptr;
+    QFrame *m_pPaneFrame = nullptr;
+    std::vector<QCheckBox *> m_channelBoxes; // in id order, 1071 .. 1078
+    QTableView *m_pRecordList = nullptr;
+    RecordListModel *m_pRows = nullptr;
+    CMyListCtrl *m_pParamList = nullptr;
+    CTrendWave *m_pChart = nullptr;
+
+    // The record set and what the view keeps of it.
+    const RecordSet *m_pRecords = nullptr;
+    std::vector<std::int64_t> m_readingTimes; // time of every reading of the set
+    int m_nRecordCount = 0;
+    int m_nShownCount = 0;
+    int m_nDevType = 10;
+    int m_nChannels = 0;
+
+    // The values of the panel's controls.
+    int m_nDays = 1;
+    int m_nMonths = 1;
+    QDate m_fromDate;
+    QDate m_toDate;
+    int m_nOrientation = 0;
+    bool m_bListOn = true;
+    bool m_bTrendOn = true;
+    bool m_bNodeTag = false;
+
+    float m_fYMax = 0.0f;
+    float m_fYMin = 0.0f;
+    int m_nWidthBase = 0;
+    ParamTexts m_paramTexts;
+    QString m_strIdent;
+    QString m_strBrowse;
+    QString m_strSummary;
+    QString m_strExportPath;
+    bool m_bInitialUpdateDone = false;
+    bool m_bOnceDone = false;
+};

@@ -1,0 +1,167 @@
+// The record view's records: loading a record set, the date filter, Browse, the zoom lists and
+// the selection shared by list and chart.
+
+#include "CDataView.h"
+
+#include "CMyListCtrl.h"
+#include "CTrendWave.h"
+#include "ListHelpers.h"
+#include "RecordForm.h"
+#include "RecordListModel.h"
+#include "RecordSet.h"
+#include "RecordTrend.h"
+#include "RecordViewHost.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QTableView>
+#include <algorithm>
+
+namespace {
+constexpr int kNoiseChannels = 1;
+}
+
+void CDataView::LoadRecords(const RecordSet *records)
+{
+    if (records == nullptr)
+        return;
+    const int oldDevType = m_nDevType;
+    m_nDevType = records->deviceType;
+    m_nChannels = kNoiseChannels;
+    m_strExportPath.clear();
+    if (m_pHost->RecordsLoaded())
+        ShowSeries();
+
+    QStringList titles;
+    for (const char *title : kRecordColumnTitles)
+        titles << QString::fromLatin1(title);
+    m_pRows->SetColumns(titles);
+
+    const ParamBlock params = records->Params();
+    BuildParamTexts(m_paramTexts, &params, m_nDevType);
+    FillParamList(*m_pParamList, m_nDevType, 1, &m_paramTexts);
+
+    m_pRecords = records;
+    m_nRecordCount = std::min<int>(params.testRecords, records->Count());
+    m_readingTimes = ReadingTimes(params, m_nRecordCount);
+
+    m_pDateGroup->button(IdcAll)->setChecked(true);
+    m_strBrowse = QString::fromLatin1(BrowseTexts::kAll);
+    m_strIdent = QStringLiteral("SN:") + m_paramTexts[RowSerialNumber] + QStringLiteral(" Test Name:")
+                 + m_paramTexts[RowTestName] + QLatin1Char(' ');
+
+    ApplyFilter(-1, -1);
+    UpdateSummary();
+    if (m_nDevType != oldDevType) {
+        LayOutPanes();
+        FitLegendFrame(); // the legend
+    }
+    ShowChannelBoxes();
+    // With "All" chosen the other date inputs have nothing to say.
+    ApplyDateRadioRule();
+}
+
+void CDataView::ApplyFilter(std::int64_t from, std::int64_t to)
+{
+    m_pXZoom->setCurrentIndex(kRecordXZoomRestore);
+    m_pYZoom->setCurrentIndex(kRecordYZoomRestore);
+    m_nShownCount = 0;
+    if (m_nRecordCount == 0 || m_pRecords == nullptr) {
+        m_pRows->Clear();
+        m_pChart->SetAutoRedraw(0);
+        m_pChart->SetDataSize(1, 0);
+        m_pChart->SetAutoRedraw(1);
+        ApplyEnableRule();
+        return;
+    }
+    const ParamBlock params = m_pRecords->Params();
+
+    std::vector<std::int64_t> times;
+    std::vector<float> levels;
+    std::vector<int> stamps;
+    for (int i = 0; i < m_nRecordCount; ++i) {
+        const std::int64_t t = m_readingTimes[std::size_t(i)];
+        if (!InBrowseRange(t, from, to))
+            continue;
+        times.push_back(t);
+        levels.push_back(m_pRecords->readings[std::size_t(i)].Level());
+        stamps.push_back(int(t)); // the chart counts 32-bit seconds
+    }
+    m_pRows->SetRows(std::move(times), std::move(levels));
+    m_pRecordList->scrollToBottom();
+    m_nShownCount = m_pRows->rowCount();
+    ApplyEnableRule();
+
+    // One batch: sizing, X set-up, data, limit lines and Y ticks are drawn once. The load
+    // leaves series 0 visible (sizing shows every series it allocates).
+    const RecordTrendLoad load = LoadRecordTrend(*m_pChart, m_pRows->Levels(), stamps, params.alarmLow, params.alarmHigh);
+    if (m_nShownCount == 0)
+        return;
+    m_fYMax = load.yMax;
+    m_fYMin = load.yMin;
+    m_nWidthBase = load.visibleWidthBase;
+    PutValues();
+}
+
+void CDataView::UpdateSummary()
+{
+    m_strSummary = m_strIdent + QStringLiteral(" Total Records:") + QString::number(m_nRecordCount)
+                   + QStringLiteral(" Browse:") + m_strBrowse + QStringLiteral(" Records:")
+                   + QString::number(m_nShownCount);
+    setAccessibleDescription(m_strSummary);
+    Q_EMIT summaryChanged(m_strSummary);
+    m_pHost->UpdateViewTitle();
+}
+
+void CDataView::OnBrowse()
+{
+    TakeValues(true);
+    const std::int64_t now = QDateTime::currentSecsSinceEpoch();
+    const BrowseOption option = DateOption();
+    const BrowseRange range = BrowseRangeOf(option, m_nDays, m_nMonths, m_fromDate, m_toDate, now);
+    if (option == BrowseOption::Days || option == BrowseOption::Months) {
+        m_fromDate = QDateTime::fromSecsSinceEpoch(range.from).date();
+        m_toDate = QDateTime::fromSecsSinceEpoch(range.to).date();
+        m_pFromDate->setDate(m_fromDate);
+        m_pToDate->setDate(m_toDate);
+    }
+    m_strBrowse = range.text;
+    ApplyFilter(range.from, range.to);
+    UpdateSummary();
+}
+
+void CDataView::OnXZoom(int entry)
+{
+    if (m_nShownCount == 0)
+        return;
+    ApplyRecordXZoom(*m_pChart, m_nWidthBase, entry);
+}
+
+void CDataView::OnYZoom(int entry)
+{
+    if (m_nShownCount == 0)
+        return;
+    ApplyRecordYZoom(*m_pChart, m_fYMin, m_fYMax, entry);
+}
+
+void CDataView::OnRecordListDoubleClick(int row)
+{
+    if (m_nShownCount > 0 && row >= 0)
+        m_pChart->SelectRecord(row);
+}
+
+void CDataView::OnChartDoubleClick(int series, int record)
+{
+    // The chart reports series -1 (its one plot is shared by all series); the record view's
+    // plot holds series 0 alone, so any record under the pointer is a row of the list.
+    Q_UNUSED(series);
+    if (record < 0 || record >= m_pRows->rowCount())
+        return;
+    const QModelIndex index = m_pRows->index(record, 0);
+    m_pRecordList->scrollTo(index);
+    m_pRecordList->setCurrentIndex(index);
+    m_pRecordList->selectRow(record);
+}

@@ -1,0 +1,79 @@
+#include "RecordBrowse.h"
+
+#include "DeviceTime.h"
+
+#include <ctime>
+
+namespace {
+
+constexpr std::int64_t kSecondsPerDay = 86400;
+constexpr const char *kDateFormat = "%d/%m/%Y";
+
+bool LocalFields(std::int64_t t, std::tm &fields)
+{
+    const std::time_t tt = static_cast<std::time_t>(t);
+#ifdef _WIN32
+    return localtime_s(&fields, &tt) == 0;
+#else
+    return localtime_r(&tt, &fields) != nullptr;
+#endif
+}
+
+// mktime normalises out-of-range fields (a 31 February runs on into March) and, with
+// tm_isdst = -1, picks the zone's offset for that local time itself.
+std::int64_t LocalTime(std::tm fields)
+{
+    fields.tm_isdst = -1;
+    return static_cast<std::int64_t>(std::mktime(&fields));
+}
+
+std::int64_t LocalTimeOfDate(QDate date, int hour, int minute, int second)
+{
+    std::tm fields{};
+    fields.tm_year = date.year() - 1900;
+    fields.tm_mon = date.month() - 1;
+    fields.tm_mday = date.day();
+    fields.tm_hour = hour;
+    fields.tm_min = minute;
+    fields.tm_sec = second;
+    return LocalTime(fields);
+}
+
+QByteArray DateText(std::int64_t t) { return FormatLocalTime(t, kDateFormat).toLatin1(); }
+
+} // namespace
+
+BrowseRange BrowseRangeOf(BrowseOption option, int days, int months, QDate fromDate, QDate toDate,
+                          std::int64_t now)
+{
+    BrowseRange range;
+    switch (option) {
+    case BrowseOption::All:
+        range.text = QString::fromLatin1(BrowseTexts::kAll);
+        break;
+    case BrowseOption::Days:
+        range.from = now - static_cast<std::int64_t>(days) * kSecondsPerDay;
+        range.to = now;
+        range.text = QString::asprintf(BrowseTexts::kDays, DateText(now).constData(), days);
+        break;
+    case BrowseOption::Months: {
+        // Calendar months on the local clock, so the time of day survives a daylight-saving change.
+        std::tm fields{};
+        if (LocalFields(now, fields)) {
+            fields.tm_mon -= months;
+            range.from = LocalTime(fields);
+        }
+        range.to = now;
+        range.text = QString::asprintf(BrowseTexts::kMonths, DateText(now).constData(), months);
+        break;
+    }
+    case BrowseOption::FromTo:
+        // Whole local days, so a range from a date to the same date keeps that day.
+        range.from = LocalTimeOfDate(fromDate, 0, 0, 0);
+        range.to = LocalTimeOfDate(toDate, 23, 59, 59);
+        range.text = QString::asprintf(BrowseTexts::kFromTo, DateText(range.from).constData(),
+                                       DateText(range.to).constData());
+        break;
+    }
+    return range;
+}

@@ -1,0 +1,38 @@
+#include "RecordForm.h"
+
+using C = RecordFormControl;
+
+const std::array<RecordFormControl, 32> kRecordFormControls{{
+    {IdcPanelGroup, C::GroupBox, "", QRect(3, 1, 109, 343)},
+    {IdcAll, C::Radio, "All", QRect(8, 11, 39, 13)},
+    {IdcForwardDays, C::Radio, "Forward", QRect(8, 27, 42, 13)},
+    {IdcDays, C::Edit, "", QRect(51, 27, 21, 13)},
+    {IdcDaysSpin, C::Spin, "", QRect(70, 27, 12, 13)},
+    {IdcNone, C::Label, "Days", QRect(82, 27, 19, 13)},
+    {IdcForwardMonths, C::Radio, "Forward", QRect(8, 43, 42, 13)},
+    {IdcMonths, C::Edit, "", QRect(51, 43, 21, 13)},
+    {IdcMonthsSpin, C::Spin, "", QRect(70, 43, 12, 13)},
+    {IdcNone, C::Label, "Months", QRect(83, 43, 28, 13)},
+    {IdcFrom, C::Radio, "From", QRect(8, 60, 33, 13)},
+    {IdcFromDate, C::DatePicker, "", QRect(42, 59, 63, 14)},
+    {IdcNone, C::Label, "To", QRect(19, 77, 11, 13)},
+    {IdcToDate, C::DatePicker, "", QRect(42, 75, 63, 14)},
+    {IdcBrowse, C::Button, "Browse", QRect(19, 93, 78, 17)},
+    {IdcArrangeGroup, C::GroupBox, "List && Trend", QRect(3, 113, 109, 232)},
+    {IdcHorizontal, C::Radio, "Horizontal", QRect(8, 124, 53, 12)},
+    {IdcVertical, C::Radio, "Vertical", QRect(8, 138, 53, 12)},
+    {IdcNone, C::EtchedLine, "", QRect(62, 124, 1, 29)},
+    {IdcShowList, C::CheckBox, "List", QRect(68, 124, 39, 12)},
+    {IdcShowTrend, C::CheckBox, "Trend", QRect(68, 138, 39, 12)},
+    {IdcNone, C::GroupBox, "Trend", QRect(3, 153, 109, 192)},
+    {IdcNone, C::Label, "X-Axis:", QRect(11, 163, 25, 12)},
+    {IdcXZoom, C::DropList, "", QRect(42, 162, 65, 63)},
+    {IdcNone, C::Label, "Y-Axis:", QRect(11, 180, 25, 12)},
+    {IdcYZoom, C::DropList, "", QRect(42, 179, 65, 63)},
+    {IdcNodeTag, C::CheckBox, "Node Tag", QRect(9, 192, 63, 12)},
+    {IdcLegendFrame, C::Frame, "", QRect(5, 206, 106, 60)},
+    {IdcPaneFrame, C::Frame, "", QRect(112, 9, 232, 206)},
+    {IdcRecordList, C::List, "", QRect(113, 151, 222, 69)},
+    {IdcRecordParamList, C::List, "", QRect(115, 224, 221, 96)},
+    {IdcTrend, C::Chart, "TrendWave", QRect(279, 18, 129, 357)},
+}};

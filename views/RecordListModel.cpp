@@ -1,0 +1,74 @@
+#include "RecordListModel.h"
+
+#include "DeviceTime.h"
+
+namespace {
+enum Column { kNumberColumn = 0, kTimeColumn = 1, kLevelColumn = 2 };
+}
+
+RecordListModel::RecordListModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void RecordListModel::SetColumns(const QStringList &titles)
+{
+    beginResetModel();
+    m_titles = titles;
+    m_times.clear();
+    m_levels.clear();
+    endResetModel();
+}
+
+void RecordListModel::SetRows(std::vector<std::int64_t> times, std::vector<float> levels)
+{
+    beginResetModel();
+    m_times = std::move(times);
+    m_levels = std::move(levels);
+    m_levels.resize(m_times.size());
+    endResetModel();
+}
+
+void RecordListModel::Clear() { SetRows({}, {}); }
+
+QString RecordListModel::CellText(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return QString();
+    const auto at = static_cast<std::size_t>(row);
+    switch (column) {
+    case kNumberColumn: return QString::number(row + 1);
+    case kTimeColumn: return FormatLocalTime(m_times[at], kTimeFormat);
+    case kLevelColumn: return QString::asprintf("%.1f", double(m_levels[at]));
+    default: return QString();
+    }
+}
+
+int RecordListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_times.size());
+}
+
+int RecordListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_titles.size());
+}
+
+QVariant RecordListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return QVariant();
+    if (role == Qt::DisplayRole)
+        return CellText(index.row(), index.column());
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    return QVariant();
+}
+
+QVariant RecordListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_titles.size())
+        return QVariant();
+    if (role == Qt::DisplayRole)
+        return m_titles.at(section);
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    return QVariant();
+}
