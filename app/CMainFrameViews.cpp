@@ -11,6 +11,7 @@
 #include "CommandIds.h"
 #include "ProgramFolders.h"
 #include "RecordFile.h"
+#include "StatusPanes.h"
 #include "UserPrompts.h"
 
 #include <QApplication>
@@ -18,7 +19,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
-#include <QStatusBar>
 #include <QUrl>
 
 QMdiSubWindow *CMainFrame::FrameOf(QWidget *view) const
@@ -72,10 +72,8 @@ void CMainFrame::ShowRecordSummary()
 {
     // The record view's summary (serial number, test name, counts, the date option) stands in
     // the message pane while that view is in front.
-    if (m_nActiveView == AppTexts::kRecordViewIndex && m_pRecordView != nullptr)
-        statusBar()->showMessage(m_pRecordView->SummaryText());
-    else
-        statusBar()->clearMessage();
+    const bool record = m_nActiveView == AppTexts::kRecordViewIndex && m_pRecordView != nullptr;
+    m_pPanes->SetMessageText(record ? m_pRecordView->SummaryText() : QString());
 }
 
 int CMainFrame::TrendPos() const { return m_app.m_settings.m_nTrendPos; }
@@ -105,10 +103,15 @@ void CMainFrame::ShowMeterView()
 void CMainFrame::ShowRecordView()
 {
     m_nActiveView = AppTexts::kRecordViewIndex;
-    if (m_pRecordView == nullptr)
-        m_app.RecordTemplate().OpenDocumentFile(*this);
-    else
+    if (m_pRecordView == nullptr) {
+        // The view registers in its initial update, which its first show runs; a frame not on
+        // screen yet must not leave it unregistered (the next command would make another).
+        if (CChildFrame *child = m_app.RecordTemplate().OpenDocumentFile(*this))
+            if (auto *view = qobject_cast<CDataView *>(child->widget()))
+                view->OnInitialUpdate();
+    } else {
         ShowViewFrame(m_pRecordView);
+    }
 }
 
 void CMainFrame::UpdateViewTitle()

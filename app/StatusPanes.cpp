@@ -99,3 +99,10 @@ QString StatusPanes::KeyLockText() const
             on << label->text();
     return on.join(QLatin1Char(' '));
 }
+
+void StatusPanes::SetMessageText(const QString &text)
+{
+    m_pMessage->setText(text.isEmpty() ? QLatin1String(AppTexts::kIdleMessage) : text);
+}
+
+QString StatusPanes::MessageText() const { return m_pMessage->text(); }

@@ -19,6 +19,11 @@ class StatusPanes : public QObject
 public:
     explicit StatusPanes(QStatusBar &bar);
 
+    // The message pane's resting text; empty restores the idle message. Menu prompts still show
+    // over it while a menu is open.
+    void SetMessageText(const QString &text);
+    QString MessageText() const;
+
     // Sets the connection text unless it equals, ignoring case, the text set last time.
     void SetConnectionText(const QString &text);
     QString ConnectionText() const;

@@ -281,12 +281,17 @@ void CDataView::SetUpRecordList()
     header->setHighlightSections(false);
     header->setStretchLastSection(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    SetRecordColumns();
+}
+
+void CDataView::SetRecordColumns()
+{
     QStringList titles;
     for (const char *title : kRecordColumnTitles)
         titles << QString::fromLatin1(title);
     m_pRows->SetColumns(titles);
     for (int i = 0; i < int(titles.size()); ++i)
-        header->resizeSection(i, kRecordColumnWidths[i]);
+        m_pRecordList->horizontalHeader()->resizeSection(i, kRecordColumnWidths[i]);
 }
 
 void CDataView::SetUpParamList()
@@ -344,18 +349,17 @@ void CDataView::ApplyEnableRule()
 
 void CDataView::TakeValues(bool checkNumbers)
 {
-    if (checkNumbers) {
-        // A number outside its range is used as typed (after its message); text that is not a
-        // number keeps the value before.
-        const auto take = [this](QLineEdit *edit, int low, int high, int &value) {
+    // A number outside its range is used as typed (after its message); text that is not a
+    // number keeps the value before.
+    const auto take = [this, checkNumbers](QLineEdit *edit, int low, int high, int &value) {
+        if (checkNumbers)
             if (std::optional<QString> message = IntegerFieldMessage(edit->text(), low, high))
                 ShowWarning(*message, this);
-            if (std::optional<long long> typed = ScanInteger(edit->text()))
-                value = int(std::clamp<long long>(*typed, INT_MIN, INT_MAX));
-        };
-        take(m_pDays, kMinBrowseDays, kMaxBrowseDays, m_nDays);
-        take(m_pMonths, kMinBrowseMonths, kMaxBrowseMonths, m_nMonths);
-    }
+        if (std::optional<long long> typed = ScanInteger(edit->text()))
+            value = int(std::clamp<long long>(*typed, INT_MIN, INT_MAX));
+    };
+    take(m_pDays, kMinBrowseDays, kMaxBrowseDays, m_nDays);
+    take(m_pMonths, kMinBrowseMonths, kMaxBrowseMonths, m_nMonths);
     m_fromDate = m_pFromDate->date();
     m_toDate = m_pToDate->date();
     m_nOrientation = m_pArrangeGroup->checkedId() == IdcVertical ? 1 : 0;
@@ -466,16 +470,15 @@ int CDataView::LegendPitchNow() const
 void CDataView::FitLegendFrame()
 {
     const int pitch = LegendPitchNow();
-    QRect frame = m_pLegendFrame->geometry();
+    QRect frame = m_pLegendFrame->FrameRect();
     frame.setHeight(LegendFrameHeight(pitch));
-    m_pLegendFrame->setGeometry(frame);
     // The legend covers the frame's client area grown by a pixel on every side: all of it.
     RecordLegendGeometry legend;
-    legend.area = QRect(QPoint(0, 0), frame.size());
-    legend.firstRowTop = m_channelBoxes[0]->geometry().top() - frame.top();
+    legend.area = frame;
+    legend.firstRowTop = m_channelBoxes[0]->geometry().top();
     legend.pitch = pitch;
     legend.boxWidth = m_channelBoxes[0]->width();
-    m_pLegendFrame->SetLegend(legend, m_viewFont);
+    m_pLegendFrame->SetLegend(frame, legend, m_viewFont);
 }
 
 void CDataView::resizeEvent(QResizeEvent *event)

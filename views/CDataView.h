@@ -104,12 +104,13 @@ private:
     QWidget *CreateControl(int index);
     void CreateChannelBoxes();
     void SetUpRecordList();
+    void SetRecordColumns();
     void SetUpParamList();
     void ShowChannelBoxes();
     void ApplyDateRadioRule();
     void ApplyEnableRule();
     // "Take the values from the controls"; with checkNumbers the two number fields are checked
-    // as the form checks them (a message for each bad one).
+    // as the form checks them (a message for each bad one); without, only numbers are taken.
     void TakeValues(bool checkNumbers);
     // "Put the values into the controls".
     void PutValues();

@@ -35,10 +35,7 @@ void CDataView::LoadRecords(const RecordSet *records)
     if (m_pHost->RecordsLoaded())
         ShowSeries();
 
-    QStringList titles;
-    for (const char *title : kRecordColumnTitles)
-        titles << QString::fromLatin1(title);
-    m_pRows->SetColumns(titles);
+    SetRecordColumns();
 
     const ParamBlock params = records->Params();
     BuildParamTexts(m_paramTexts, &params, m_nDevType);

@@ -1,6 +1,7 @@
-// app_screenshot OUT.png [WIDTHxHEIGHT]: starts the program on the simulated instrument with
-// settings of its own, connects, lets it poll for two seconds and saves a picture of the main
-// window. Run it on a display (e.g. under xvfb-run) for the fonts and style of a desktop.
+// app_screenshot OUT.png [WIDTHxHEIGHT [FILE.WRec]]: starts the program on the simulated
+// instrument with settings of its own, connects, lets it poll for two seconds and saves a
+// picture of the main window; with a record file it shows that file in the record view instead.
+// Run it on a display (e.g. under xvfb-run) for the fonts and style of a desktop.
 
 #include "CLumoApp.h"
 #include "CMainFrame.h"
@@ -19,7 +20,7 @@ int main(int argc, char *argv[])
     QApplication qt(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.size() < 2) {
-        QTextStream(stderr) << "usage: app_screenshot OUT.png [WIDTHxHEIGHT]\n";
+        QTextStream(stderr) << "usage: app_screenshot OUT.png [WIDTHxHEIGHT [FILE.WRec]]\n";
         return 2;
     }
     QTemporaryDir dir;
@@ -41,8 +42,14 @@ int main(int argc, char *argv[])
         if (size.size() == 2)
             frame.resize(size.at(0).toInt(), size.at(1).toInt());
     }
-    frame.OnCommand(CmdConnect);
-    QTest::qWait(2000);
+    if (args.size() > 3) {
+        frame.OnCommand(CmdRecordView);
+        frame.LoadRecordFile(args.at(3));
+        QTest::qWait(500);
+    } else {
+        frame.OnCommand(CmdConnect);
+        QTest::qWait(2000);
+    }
     const bool saved = frame.grab().save(args.at(1));
     QTextStream(stderr) << prompts.Texts().join(QLatin1String(" | ")) << '\n';
     prompts.QueueAnswer(true);

@@ -307,7 +307,11 @@ TEST_F(RecordFileTest, ClosedRecordTabComesBackWithItsData)
     const int shown = view->ShownCount();
     QMdiSubWindow *child = m_frame->MdiArea()->activeSubWindow();
     ASSERT_EQ(child->widget(), view);
+    // The view's summary rests in the message pane while it is in front.
+    EXPECT_EQ(m_frame->Panes().MessageText(), view->SummaryText());
+    EXPECT_TRUE(view->SummaryText().startsWith("SN:ZN504-0001 Test Name:Main Street  Total Records:720 Browse:All"));
     child->close(); // hides
+    EXPECT_NE(m_frame->Panes().MessageText(), view->SummaryText());
     EXPECT_TRUE(child->isHidden());
     EXPECT_EQ(m_frame->m_nActiveView, 0); // the meter's tab is in front again
     EXPECT_FALSE(m_frame->Action(CmdExport)->isVisible());
@@ -318,6 +322,20 @@ TEST_F(RecordFileTest, ClosedRecordTabComesBackWithItsData)
     EXPECT_EQ(view->ShownCount(), shown);
     EXPECT_EQ(view->RecordRows().CellText(0, 0), "1");
     EXPECT_EQ(m_frame->windowTitle(), "Orvelin Communication Tool - Record[Sample]");
+}
+
+TEST_F(RecordFileTest, ARecordViewMadeOffScreenIsTheOnlyOne)
+{
+    ASSERT_TRUE(Start());
+    m_frame->hide(); // its views get no show event until it is shown again
+    m_frame->OnCommand(CmdRecordView);
+    CDataView *view = m_frame->m_pRecordView;
+    ASSERT_NE(view, nullptr);
+    m_frame->OnCommand(CmdRecordView);
+    ASSERT_TRUE(m_frame->LoadRecordFile(QStringLiteral(ORV_SAMPLES_DIR "/Sample.WRec")));
+    EXPECT_EQ(m_frame->m_pRecordView, view);
+    EXPECT_EQ(m_frame->findChildren<CDataView *>().size(), 1);
+    EXPECT_GT(view->ShownCount(), 0);
 }
 
 TEST_F(RecordFileTest, TheActiveViewFollowsTheTabInFront)

@@ -1,5 +1,6 @@
 // The record view as a widget, with a fake host in place of the main frame.
 
+#include "CLegendFrame.h"
 #include "CMyListCtrl.h"
 #include "CSpinButton.h"
 #include "CTrendWave.h"
@@ -330,16 +331,18 @@ TEST_F(RecordViewTest, LegendFrameHoldsThreeRows)
     const QRect box = view->Control(IdcChannelFirst)->geometry();
     const QRect third = view->Control(IdcChannelFirst + 2)->geometry();
     const int pitch = (third.top() - box.top()) / 2;
-    EXPECT_EQ(view->Control(IdcLegendFrame)->height(), 3 * pitch + 4);
+    const QRect frame = Ctl<CLegendFrame>(IdcLegendFrame)->FrameRect();
+    EXPECT_EQ(frame.height(), 3 * pitch + 4);
 
-    // Rows in alternating greys, the first beginning at the channel box.
+    // Rows in alternating greys, the first beginning at the channel box, all three whole; the
+    // frame's black line around them.
     view->show();
     const QImage image = view->grab().toImage();
-    const QRect frame = view->Control(IdcLegendFrame)->geometry();
     const int x = frame.right() - 3;
     EXPECT_EQ(image.pixelColor(x, box.top() + 1), QColor(220, 220, 220));
     EXPECT_EQ(image.pixelColor(x, box.top() + pitch + 1), QColor(200, 200, 200));
-    EXPECT_EQ(image.pixelColor(x, box.top() + 2 * pitch + 1), QColor(220, 220, 220));
+    EXPECT_EQ(image.pixelColor(x, box.top() + 3 * pitch - 1), QColor(220, 220, 220));
+    EXPECT_EQ(image.pixelColor(frame.left(), frame.top() + 1), QColor(Qt::black));
 }
 
 } // namespace
