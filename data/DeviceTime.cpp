@@ -8,6 +8,8 @@ constexpr int kFirstYear = 1970;
 constexpr std::uint32_t kSecondsPerDay = 86400;
 constexpr int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
+} // namespace
+
 bool LocalFields(std::int64_t t, std::tm &fields)
 {
     const std::time_t tt = static_cast<std::time_t>(t);
@@ -17,8 +19,6 @@ bool LocalFields(std::int64_t t, std::tm &fields)
     return localtime_r(&tt, &fields) != nullptr;
 #endif
 }
-
-} // namespace
 
 std::uint8_t ToBcd(int value)
 {

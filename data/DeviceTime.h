@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <ctime>
 
 struct BcdCalendar {
     enum Index { Seconds, Minutes, Hours, Day, Weekday, Month, Year, Century };
@@ -25,6 +26,9 @@ std::uint32_t CountFromTime(std::int32_t t);
 // Absolute time whose local wall-clock reading has the fields of count; 0 for 0. The platform
 // decides daylight saving.
 std::int64_t TimeFromCount(std::uint32_t count);
+
+// The local calendar fields of absolute time t; false when the platform cannot give them.
+bool LocalFields(std::int64_t t, std::tm &fields);
 
 // The local reading of absolute time t in a strftime format, e.g. "%d/%m/%Y %H:%M:%S".
 QString FormatLocalTime(std::int64_t t, const char *format);

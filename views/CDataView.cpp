@@ -12,6 +12,7 @@
 #include "RecordListModel.h"
 #include "RecordTrend.h"
 #include "RecordViewHost.h"
+#include "SecondView.h"
 #include "UserPrompts.h"
 
 #include <QButtonGroup>
@@ -24,7 +25,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -214,11 +214,7 @@ bool CDataView::OnInitialUpdate()
         return true;
     m_bInitialUpdateDone = true;
     if (CDataView *existing = m_pHost->RecordView(); existing != nullptr && existing != this) {
-        ShowWarning(FormatMessage("已有一个%s窗,不能再建!", kViewName), this);
-        if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            frame->deleteLater();
-        else
-            deleteLater();
+        RefuseSecondView(*this, kViewName);
         return false;
     }
     m_pHost->SetRecordView(this);

@@ -9,6 +9,7 @@
 #include "MeterGeometry.h"
 #include "MeterPainter.h"
 #include "MeterViewHost.h"
+#include "SecondView.h"
 #include "UserPrompts.h"
 
 #include <QCheckBox>
@@ -109,11 +110,7 @@ bool CLumoView::OnInitialUpdate()
         return true;
     m_bInitialUpdateDone = true;
     if (CLumoView *existing = m_pHost->MeterView(); existing != nullptr && existing != this) {
-        ShowWarning(FormatMessage("已有一个%s窗,不能再建!", kViewName), this);
-        if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            frame->deleteLater();
-        else
-            deleteLater();
+        RefuseSecondView(*this, kViewName);
         return false;
     }
     m_pHost->SetMeterView(this);

@@ -9,16 +9,6 @@ namespace {
 constexpr std::int64_t kSecondsPerDay = 86400;
 constexpr const char *kDateFormat = "%d/%m/%Y";
 
-bool LocalFields(std::int64_t t, std::tm &fields)
-{
-    const std::time_t tt = static_cast<std::time_t>(t);
-#ifdef _WIN32
-    return localtime_s(&fields, &tt) == 0;
-#else
-    return localtime_r(&tt, &fields) != nullptr;
-#endif
-}
-
 // mktime normalises out-of-range fields (a 31 February runs on into March) and, with
 // tm_isdst = -1, picks the zone's offset for that local time itself.
 std::int64_t LocalTime(std::tm fields)

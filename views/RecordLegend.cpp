@@ -1,6 +1,7 @@
 #include "RecordLegend.h"
 
 #include "RecordForm.h"
+#include "TrendPainting.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -12,17 +13,6 @@ constexpr int kLineEndInset = 2;
 constexpr int kBoxGap = 2;
 constexpr int kWidestRow = 1; // "Low Alarm(dB)" sets where the lines start
 } // namespace
-
-Qt::PenStyle LegendPenStyle(int style)
-{
-    switch (style) {
-    case kPenDash: return Qt::DashLine;
-    case kPenDot: return Qt::DotLine;
-    case kPenDashDot: return Qt::DashDotLine;
-    case kPenDashDotDot: return Qt::DashDotDotLine;
-    default: return Qt::SolidLine;
-    }
-}
 
 void DrawRecordLegend(QPainter &painter, const RecordLegendGeometry &g, const QFont &font)
 {
@@ -44,7 +34,7 @@ void DrawRecordLegend(QPainter &painter, const RecordLegendGeometry &g, const QF
         const int left = textLeft + (r == 0 ? c : 0);
         painter.drawText(QRect(left, top, textRight - left, g.pitch), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                          QString::fromLatin1(row.text));
-        QPen pen(color, 1, LegendPenStyle(row.penStyle));
+        QPen pen(color, 1, ToQtPenStyle(row.penStyle));
         pen.setCapStyle(Qt::FlatCap);
         painter.setPen(pen);
         const int y = top + g.pitch / 2;

@@ -17,6 +17,3 @@ struct RecordLegendGeometry {
 // Rows are drawn over area.left() .. area.right(); text from 4 pixels inside either edge; the
 // line samples start 4 pixels after the widest alarm text and end 2 before the text's right.
 void DrawRecordLegend(QPainter &painter, const RecordLegendGeometry &geometry, const QFont &font);
-
-// Pen style of the chart's style numbers (solid, dash, dot, dash-dot, dash-dot-dot).
-Qt::PenStyle LegendPenStyle(int style);

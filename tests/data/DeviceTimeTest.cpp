@@ -1,3 +1,4 @@
+#include "CivilTime.h"
 #include "DeviceTime.h"
 #include "TzGuard.h"
 
@@ -29,14 +30,7 @@ std::uint32_t CountOf(Bytes b)
 // UTC seconds of a civil date, independent of the code under test.
 std::uint32_t UtcSeconds(int y, int mo, int d, int h, int mi, int s)
 {
-    std::tm t{};
-    t.tm_year = y - 1900;
-    t.tm_mon = mo - 1;
-    t.tm_mday = d;
-    t.tm_hour = h;
-    t.tm_min = mi;
-    t.tm_sec = s;
-    return static_cast<std::uint32_t>(timegm(&t));
+    return static_cast<std::uint32_t>(CivilUtcSeconds(y, mo, d, h, mi, s));
 }
 
 TEST(DeviceTime, CalendarRecordsOfKnownCounts)

@@ -1,6 +1,7 @@
 // The record view's date options: the time range each keeps and its summary text, on the local
 // clock of the zone in TZ.
 
+#include "CivilTime.h"
 #include "RecordBrowse.h"
 #include "../data/TzGuard.h"
 
@@ -13,14 +14,7 @@ namespace {
 // under test.
 std::int64_t At(int y, int mo, int d, int h, int mi, int s, int offsetHours)
 {
-    std::tm t{};
-    t.tm_year = y - 1900;
-    t.tm_mon = mo - 1;
-    t.tm_mday = d;
-    t.tm_hour = h;
-    t.tm_min = mi;
-    t.tm_sec = s;
-    return static_cast<std::int64_t>(timegm(&t)) - offsetHours * 3600;
+    return CivilUtcSeconds(y, mo, d, h, mi, s) - offsetHours * 3600;
 }
 
 std::int64_t Shanghai(int y, int mo, int d, int h, int mi, int s) { return At(y, mo, d, h, mi, s, 8); }
