@@ -5,6 +5,7 @@
 #include "AppTexts.h"
 #include "BridgeSettings.h"
 #include "CLumoApp.h"
+#include "CDataView.h"
 #include "CLumoView.h"
 #include "CommandActions.h"
 #include "CommandIds.h"
@@ -206,6 +207,12 @@ void CMainFrame::OnCommand(int commandId)
     case CmdRecordView: ShowRecordView(); break;
     case CmdFileOpen: OnFileOpen(); break;
     case CmdHelp: OnHelp(); break;
+    case CmdExport:
+    case CmdCopyTrend:
+        // The record view's own commands, while it is in front.
+        if (m_pRecordView != nullptr && m_nActiveView == AppTexts::kRecordViewIndex)
+            m_pRecordView->OnCommand(commandId);
+        break;
     case CmdAbout: m_app.OnAppAbout(); break;
     case CmdExit: close(); break;
     case CmdViewToolBar: m_pToolBar->setVisible(!m_pToolBar->isVisible()); break;
@@ -216,7 +223,6 @@ void CMainFrame::OnCommand(int commandId)
     default:
         if (commandId >= CmdRecentFileFirst && commandId <= CmdRecentFileLast)
             m_app.OnOpenRecentFile(commandId - CmdRecentFileFirst);
-        // Export and Copy Trend To Clipboard belong to the record view.
         break;
     }
     UpdateCommandUI();

@@ -130,6 +130,8 @@ public:
     CDataView *RecordView() const override { return m_pRecordView; }
     void SetRecordView(CDataView *view) override { m_pRecordView = view; }
     bool RecordsLoaded() const override { return m_bRecordLoaded != 0; }
+    QString RecordFolder() const override;
+    QString RecordFile() const override { return m_strRecordFile; }
     int TrendPos() const override;
     void SetTrendPos(int orientation) override;
 

@@ -76,6 +76,8 @@ void CMainFrame::ShowRecordSummary()
     m_pPanes->SetMessageText(record ? m_pRecordView->SummaryText() : QString());
 }
 
+QString CMainFrame::RecordFolder() const { return m_app.m_strRecordFolder; }
+
 int CMainFrame::TrendPos() const { return m_app.m_settings.m_nTrendPos; }
 
 void CMainFrame::SetTrendPos(int orientation) { m_app.m_settings.m_nTrendPos = orientation; }

@@ -28,11 +28,9 @@ inline constexpr std::array<CommandRule, 20> kCommandRules{{
     {CmdStopRecord, EnableRule::Always},
     {CmdRecvTestData, EnableRule::Always},
     {CmdFileOpen, EnableRule::Always},
-    // The record view's commands: once the export and the copy are carried out they follow
-    // RecordsLoaded (nothing to export or copy before records are loaded); until then they
-    // stay off rather than offer a command that does nothing.
-    {CmdExport, EnableRule::Unavailable},
-    {CmdCopyTrend, EnableRule::Unavailable},
+    // The record view's commands: nothing to export or copy before records are loaded.
+    {CmdExport, EnableRule::RecordsLoaded},
+    {CmdCopyTrend, EnableRule::RecordsLoaded},
     {CmdAbout, EnableRule::Always},
     {CmdExit, EnableRule::Always},
     {CmdViewToolBar, EnableRule::Always},

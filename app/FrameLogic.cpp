@@ -54,7 +54,6 @@ bool IsEnabled(EnableRule rule, const FrameState &s)
     case EnableRule::ConnectedLive: return s.connected && s.liveValid && !s.busy;
     case EnableRule::Idle: return !s.busy;
     case EnableRule::RecordsLoaded: return s.recordsLoaded && !s.busy;
-    case EnableRule::Unavailable: return false;
     }
     return false;
 }

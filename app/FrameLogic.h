@@ -62,7 +62,6 @@ enum class EnableRule {
     ConnectedLive,   // connected, answering, not busy
     Idle,            // not busy
     RecordsLoaded,   // records loaded, not busy
-    Unavailable,     // a command whose action the program does not carry out yet
 };
 bool IsEnabled(EnableRule rule, const FrameState &state);
 

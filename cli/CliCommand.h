@@ -42,6 +42,7 @@ int LoadRecordSet(const QString &path, RecordSet &set);
 QString JsonString(const QString &text);
 
 int RunDump(const QStringList &args);
+int RunExport(const QStringList &args);
 int RunPlot(const QStringList &args);
 int RunIdentify(const QStringList &args);
 int RunLive(const QStringList &args);

@@ -18,6 +18,7 @@ const CliCommand kCommands[] = {
     {"stop", "stop [--sim[=OPTIONS]]", &RunStop},
     {"download", "download -o FILE.WRec [--sim[=OPTIONS]]", &RunDownload},
     {"dump", "dump FILE.WRec [--json]", &RunDump},
+    {"export", "export FILE.WRec -o OUT [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N]", &RunExport},
     {"plot", "plot FILE.WRec -o OUT.png [--size WxH]", &RunPlot, true},
 };
 

@@ -283,7 +283,7 @@ void CDataView::SetUpRecordList()
 void CDataView::SetRecordColumns()
 {
     QStringList titles;
-    for (const char *title : kRecordColumnTitles)
+    for (const char *title : RecordListTexts::kColumnTitles)
         titles << QString::fromLatin1(title);
     m_pRows->SetColumns(titles);
     for (int i = 0; i < int(titles.size()); ++i)
@@ -295,8 +295,8 @@ void CDataView::SetUpParamList()
     CMyListCtrl &list = *m_pParamList;
     list.setUpdatesEnabled(false);
     PrepareList(list);
-    const QString titles[2] = {QString::fromLatin1(kRecordParamColumnTitles[0]),
-                               QString::fromLatin1(kRecordParamColumnTitles[1])};
+    const QString titles[2] = {QString::fromLatin1(RecordListTexts::kParamColumnTitles[0]),
+                               QString::fromLatin1(RecordListTexts::kParamColumnTitles[1])};
     SetListColumns(list, 2, kRecordParamColumnWidths, titles);
     list.setFont(m_viewFont);
     list.setUpdatesEnabled(true);

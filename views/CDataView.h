@@ -7,8 +7,10 @@
 // Its members are defined in two files:
 //   CDataView.cpp         the form, its controls, the pane layout and the legend
 //   CDataViewRecords.cpp  loading records, the date filter, Browse, zoom and selection
+//   CDataViewExport.cpp   export and the copy of the trend
 
 #include "DialogUnits.h"
+#include "ExportTables.h"
 #include "ParamTexts.h"
 #include "RecordBrowse.h"
 #include "RecordPanes.h"
@@ -59,6 +61,15 @@ public:
     void ApplyFilter(std::int64_t from, std::int64_t to);
     // Rebuilds the summary text and has the host retitle the view.
     void UpdateSummary();
+
+    // The record view's commands: CmdExport and CmdCopyTrend. False for other ids.
+    bool OnCommand(int commandId);
+    // Export: asks for a file and writes the two lists as they are shown (workbook or text).
+    void OnExport();
+    // Copy Trend To Clipboard: a picture of the whole chart.
+    void OnCopyTrend();
+    // The two lists as the export writes them.
+    ExportTables BuildExportTables() const;
 
     // The panel's actions, as its controls call them.
     void OnBrowse();

@@ -2,6 +2,7 @@
 // The record view's form: its controls in dialog units, as the template lays them out, the
 // texts of its lists and legend, and the look of the channel rows.
 
+#include "RecordRowTexts.h"
 #include "RecordTrend.h"
 #include "TrendColor.h"
 #include "TrendDefaults.h"
@@ -56,12 +57,10 @@ inline constexpr std::array<int, 8> kChannelBoxOrder{1071, 1072, 1073, 1074, 107
 inline constexpr int kChannelBoxX = 7, kChannelBoxY = 209, kChannelBoxPitch = 11;
 inline constexpr int kChannelBoxWidth = 9, kChannelBoxHeight = 11;
 
-// The record list's columns for the noise logger.
+// The record list's column widths for the noise logger (titles in RecordRowTexts.h).
 inline constexpr int kRecordColumnWidths[3] = {50, 145, 75};
-inline constexpr const char *kRecordColumnTitles[3] = {"Record", "Time", "Noise(dB)"};
-// The parameter list's columns.
+// The parameter list's column widths.
 inline constexpr int kRecordParamColumnWidths[2] = {125, 150};
-inline constexpr const char *kRecordParamColumnTitles[2] = {"Record Parameters", "Content"};
 
 // The legend: the channel, then the two alarm limits.
 struct LegendRow {

@@ -1,6 +1,6 @@
 #include "RecordListModel.h"
 
-#include "DeviceTime.h"
+#include "RecordRowTexts.h"
 
 namespace {
 enum Column { kNumberColumn = 0, kTimeColumn = 1, kLevelColumn = 2 };
@@ -34,9 +34,9 @@ QString RecordListModel::CellText(int row, int column) const
         return QString();
     const auto at = static_cast<std::size_t>(row);
     switch (column) {
-    case kNumberColumn: return QString::number(row + 1);
-    case kTimeColumn: return FormatLocalTime(m_times[at], kTimeFormat);
-    case kLevelColumn: return QString::asprintf("%.1f", double(m_levels[at]));
+    case kNumberColumn: return RecordPlaceText(row + 1);
+    case kTimeColumn: return RecordTimeText(m_times[at]);
+    case kLevelColumn: return RecordLevelText(m_levels[at]);
     default: return QString();
     }
 }

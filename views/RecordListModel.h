@@ -14,8 +14,6 @@ class RecordListModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    static constexpr const char *kTimeFormat = "%d/%m/%y %H:%M:%S";
-
     explicit RecordListModel(QObject *parent = nullptr);
 
     // Replaces the columns (and empties the rows).

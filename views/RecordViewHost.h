@@ -3,6 +3,8 @@
 // loaded, the view title it keeps, the arrangement setting it remembers, and the one record
 // view it registers with. Everything runs on the UI thread.
 
+#include <QString>
+
 class CDataView;
 
 class RecordViewHost
@@ -19,6 +21,11 @@ public:
     virtual bool RecordsLoaded() const = 0;
     // The title of the view in front: "Record[name]" once records are loaded.
     virtual void UpdateViewTitle() = 0;
+
+    // The record folder and the record file last opened or saved (m_strRecordFile): the export
+    // proposes its file name from them.
+    virtual QString RecordFolder() const = 0;
+    virtual QString RecordFile() const = 0;
 
     // The setting "TrendPos": 0 lists beside the chart ("Horizontal"), 1 above it ("Vertical").
     virtual int TrendPos() const = 0;

@@ -35,6 +35,8 @@ public:
     void SetRecordView(CDataView *view) override { m_view = view; }
     bool RecordsLoaded() const override { return true; }
     void UpdateViewTitle() override {}
+    QString RecordFolder() const override { return QString(); }
+    QString RecordFile() const override { return QString(); }
     int TrendPos() const override { return 0; }
     void SetTrendPos(int) override {}
 

@@ -10,6 +10,7 @@ struct CliResult {
     int status = -1;
     QString out;
     QString err;
+    QByteArray rawOut; // standard output as it came
 };
 
 inline CliResult RunCli(const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
@@ -26,7 +27,8 @@ inline CliResult RunCli(const QStringList &args, const QProcessEnvironment &env 
         return r;
     }
     r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.rawOut = p.readAllStandardOutput();
+    r.out = QString::fromUtf8(r.rawOut);
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
 }

@@ -2,6 +2,7 @@
 #include "DeviceTime.h"
 #include "LiveTexts.h"
 #include "ParamTexts.h"
+#include "RecordRowTexts.h"
 #include "TzGuard.h"
 
 #include <gtest/gtest.h>
@@ -163,3 +164,16 @@ TEST(DurationText, Pieces)
 }
 
 } // namespace
+
+TEST(RecordRowTexts, TimesAsTheLocalClockFormatsThem)
+{
+    // The list's own formatting against the C library's, across a year and in two zones.
+    for (const char *zone : {"Asia/Shanghai", "Europe/Berlin"}) {
+        TzGuard guard(zone);
+        for (std::int64_t t = 946684799; t < 4102444800; t += 7777777)
+            ASSERT_EQ(RecordTimeText(t), FormatLocalTime(t, "%d/%m/%y %H:%M:%S")) << zone << ' ' << t;
+    }
+    EXPECT_EQ(RecordPlaceText(32512), "32512");
+    EXPECT_EQ(RecordLevelText(52.44f), "52.4");
+    EXPECT_EQ(RecordLevelText(0.05f), "0.1");
+}

@@ -16,6 +16,8 @@ public:
     void SetRecordView(CDataView *view) override { recordView = view; }
     bool RecordsLoaded() const override { return recordsLoaded; }
     void UpdateViewTitle() override { ++titleUpdates; }
+    QString RecordFolder() const override { return recordFolder; }
+    QString RecordFile() const override { return recordFile; }
     int TrendPos() const override { return trendPos; }
     void SetTrendPos(int orientation) override { trendPos = orientation; }
 
@@ -23,6 +25,8 @@ public:
     bool recordsLoaded = false;
     int titleUpdates = 0;
     int trendPos = 1;
+    QString recordFolder = QStringLiteral("/rec");
+    QString recordFile;
 };
 
 // A noise recording: levels in dB, the first taken at instrument time count start, one every

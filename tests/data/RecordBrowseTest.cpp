@@ -3,7 +3,7 @@
 
 #include "CivilTime.h"
 #include "RecordBrowse.h"
-#include "../data/TzGuard.h"
+#include "TzGuard.h"
 
 #include <gtest/gtest.h>
 #include <ctime>

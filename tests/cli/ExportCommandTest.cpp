@@ -1,0 +1,142 @@
+// orvelin-cli export: the record view's export of a record file from the command line.
+
+#include "CliRunner.h"
+
+#include "CTestCtrl.h"
+#include "DeviceTime.h"
+#include "RecordExport.h"
+#include "RecordFile.h"
+#include "RecordSet.h"
+#include "TextExport.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+class CliExport : public ::testing::Test
+{
+protected:
+    // Eight readings 6 hours apart, the last six and a half hours ago: the last day holds three.
+    void SetUp() override
+    {
+        std::vector<std::uint8_t> buffer(RecordLayout::kDownloadBufferSize, 0);
+        ParamBlock b = DefaultParamBlock();
+        b.testName[0] = u'O';
+        b.testName[1] = u'\'';
+        b.testName[2] = u'K';
+        b.testName[3] = 0;
+        b.startTime = CountFromTime(std::int32_t(QDateTime::currentSecsSinceEpoch() - 48 * 3600 - 1800));
+        b.intervalValue = 6;
+        b.intervalUnit = 2;
+        b.testRecords = 8;
+        std::memcpy(buffer.data() + RecordLayout::kParamOffset, &b, sizeof b);
+        for (int i = 0; i < 8; ++i) {
+            buffer[RecordLayout::kHeaderSize + 2 * i] = std::uint8_t(500 + i);
+            buffer[RecordLayout::kHeaderSize + 2 * i + 1] = std::uint8_t((500 + i) >> 8);
+        }
+        path = dir.filePath("rec.WRec");
+        ASSERT_TRUE(WriteRecordFile(kNoiseLoggerType, path, buffer));
+        ASSERT_NE(ReadRecordFile(buffer, path), 0);
+        DecodeRecords(buffer, set, kNoiseLoggerType);
+    }
+
+    static QByteArray Bytes(const QString &file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    RecordSet set;
+};
+
+TEST_F(CliExport, WritesWhatTheRecordViewExportsForEachForm)
+{
+    const QByteArray all = BuildTextExport(RecordExportTables(set, -1, -1));
+    const QString txt = dir.filePath("out.txt");
+    CliResult r = RunCli({"export", path, "-o", txt});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(Bytes(txt), all);
+    EXPECT_TRUE(r.out.isEmpty());
+
+    r = RunCli({"export", path, "-o", "-"});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.rawOut, all);
+
+    struct Case { const char *name; QByteArray start; };
+    const Case cases[] = {{"w.xls", QByteArray("\xD0\xCF\x11\xE0", 4)}, {"w.XLS", QByteArray("\xD0\xCF\x11\xE0", 4)},
+                          {"w.xlsx", QByteArray("PK")}, {"w.csv", QByteArray("\xFF\xFE")}, {"plain", QByteArray("\xFF\xFE")}};
+    for (const Case &c : cases) {
+        const QString out = dir.filePath(c.name);
+        r = RunCli({"export", path, "-o", out});
+        EXPECT_EQ(r.status, 0) << c.name << r.err.toStdString();
+        EXPECT_TRUE(Bytes(out).startsWith(c.start)) << c.name;
+    }
+}
+
+TEST_F(CliExport, DateOptionsKeepWhatBrowseKeeps)
+{
+    const auto rows = [this](const QStringList &options) {
+        CliResult r = RunCli(QStringList{"export", path, "-o", "-"} + options);
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        // UTF-16 lines: the thirteen parameter lines, the titles, then the readings.
+        const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(r.rawOut.constData() + 2),
+                                                (r.rawOut.size() - 2) / 2);
+        return text.split("\r\n", Qt::SkipEmptyParts).mid(14);
+    };
+    const QStringList lastDay = rows({"--days", "1"});
+    ASSERT_EQ(lastDay.size(), 3);
+    EXPECT_TRUE(lastDay[0].startsWith("1,"));
+    EXPECT_TRUE(lastDay[2].endsWith(",50.7"));
+    EXPECT_EQ(rows({"--months", "1"}).size(), 8);
+
+    // Whole local days, either end alone leaving the other open.
+    const QDate first = QDateTime::fromSecsSinceEpoch(TimeFromCount(set.Params().startTime)).date();
+    const QString day = first.toString("yyyy-MM-dd");
+    const int firstDay = int(rows({"--from", day, "--to", day}).size());
+    EXPECT_GE(firstDay, 1);
+    EXPECT_EQ(int(rows({"--to", day}).size()), firstDay);
+    EXPECT_EQ(int(rows({"--from", first.addDays(1).toString("yyyy-MM-dd")}).size()), 8 - firstDay);
+}
+
+TEST_F(CliExport, BadArgumentsAndFailuresHaveTheirStatus)
+{
+    struct Case { QStringList args; int status; };
+    const QString out = dir.filePath("x.txt");
+    const Case cases[] = {
+        {{"export", path}, 2},
+        {{"export", "-o", out}, 2},
+        {{"export", path, "-o", out, "--days", "0"}, 2},
+        {{"export", path, "-o", out, "--months", "31"}, 2},
+        {{"export", path, "-o", out, "--days", "3", "--months", "2"}, 2},
+        {{"export", path, "-o", out, "--days", "3", "--from", "2026-01-01"}, 2},
+        {{"export", path, "-o", out, "--from", "01/02/2026"}, 2},
+        {{"export", path, "-o", out, "--from", "2026-02-02", "--to", "2026-02-01"}, 2},
+        {{"export", path, "-o", out, "--bogus"}, 2},
+        {{"export", path, "-o"}, 2},
+    };
+    for (const Case &c : cases) {
+        const CliResult r = RunCli(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args.join(' ').toStdString();
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(out));
+
+    const QString missing = dir.filePath("none.WRec");
+    CliResult r = RunCli({"export", missing, "-o", out});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "File:" + missing + "\nCan not be opened!\n");
+
+    const QString nowhere = dir.filePath("no/folder/x.xls");
+    r = RunCli({"export", path, "-o", nowhere});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "File:" + nowhere + "\nExport Failed!\n");
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+// The record view's export and its copy of the trend: both act on what the view shows, the
+// lists' rows under the current date filter and the chart as drawn.
+
+#include "CDataView.h"
+
+#include "CMyListCtrl.h"
+#include "CTrendWave.h"
+#include "CommandIds.h"
+#include "ExportFile.h"
+#include "RecordListModel.h"
+#include "RecordViewHost.h"
+#include "UserPrompts.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+namespace {
+const char kExportExtension[] = "xls";
+const char kExportFilter[] = "Excel File(*.xls);;Text File(*.txt)";
+const char kExported[] = "File:%s\nSuccessfully Exported.";
+const char kExportFailed[] = "File:%s\nExport Failed!";
+} // namespace
+
+bool CDataView::OnCommand(int commandId)
+{
+    switch (commandId) {
+    case CmdExport:
+        OnExport();
+        return true;
+    case CmdCopyTrend:
+        OnCopyTrend();
+        return true;
+    default:
+        return false;
+    }
+}
+
+ExportTables CDataView::BuildExportTables() const
+{
+    ExportTables tables;
+    const RecordListModel &rows = *m_pRows;
+    tables.records.titles = rows.ColumnTitles();
+    const int columns = rows.columnCount();
+    tables.records.rows.reserve(std::size_t(rows.rowCount()));
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        QStringList cells;
+        cells.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            cells << rows.CellText(r, c);
+        tables.records.rows.push_back(std::move(cells));
+    }
+
+    const CMyListCtrl &params = *m_pParamList;
+    for (int c = 0; c < params.columnCount(); ++c)
+        tables.parameters.titles << (params.horizontalHeaderItem(c) ? params.horizontalHeaderItem(c)->text() : QString());
+    for (int r = 0; r < params.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < params.columnCount(); ++c)
+            cells << (params.item(r, c) ? params.item(r, c)->text() : QString());
+        tables.parameters.rows.push_back(std::move(cells));
+    }
+    return tables;
+}
+
+void CDataView::OnExport()
+{
+    if (!m_pHost->RecordsLoaded())
+        return;
+    FileDialogRequest request;
+    request.proposedPath = m_strExportPath;
+    if (request.proposedPath.isEmpty())
+        request.proposedPath = m_pHost->RecordFolder() + QLatin1Char('/')
+                               + QFileInfo(m_pHost->RecordFile()).completeBaseName() + QLatin1Char('.')
+                               + QLatin1String(kExportExtension);
+    request.defaultExtension = QLatin1String(kExportExtension);
+    request.filter = QLatin1String(kExportFilter);
+    const QString chosen = Prompts().SaveFile(this, request);
+    if (chosen.isEmpty())
+        return;
+    m_strExportPath = chosen.trimmed();
+    const ExportKind kind = ExportKindOf(m_strExportPath);
+    if (kind == ExportKind::None)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool written = WriteExport(m_strExportPath, kind, BuildExportTables());
+    QApplication::restoreOverrideCursor();
+    const QByteArray path = m_strExportPath.toUtf8();
+    if (written)
+        ShowInfo(FormatMessage(kExported, path.constData()), this);
+    else
+        ShowWarning(FormatMessage(kExportFailed, path.constData()), this);
+}
+
+void CDataView::OnCopyTrend()
+{
+    // The chart's whole window as it is on screen, scroll bar and read-out included.
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr)
+        return;
+    clipboard->setImage(m_pChart->grab().toImage());
+}
