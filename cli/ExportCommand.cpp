@@ -90,8 +90,6 @@ QString ParseArgs(const QStringList &args, ExportArgs &a)
     const int options = (a.from || a.to ? 1 : 0) + (a.days ? 1 : 0) + (a.months ? 1 : 0);
     if (options > 1)
         return QStringLiteral("export: choose one of --from/--to, --days and --months");
-    if (a.from && a.to && *a.from > *a.to)
-        return QStringLiteral("export: --from is after --to");
     return QString();
 }
 

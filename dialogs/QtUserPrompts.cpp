@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace {
@@ -24,6 +25,14 @@ QString RunFileDialog(QWidget *owner, const FileDialogRequest &request, QFileDia
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(request.defaultExtension);
+    // A name typed without an extension takes the one of the file type chosen, as "Text
+    // File(*.txt)" asks for .txt.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
+        static const QRegularExpression pattern(QStringLiteral("\\(\\*\\.(\\w+)"));
+        const QRegularExpressionMatch m = pattern.match(filter);
+        if (m.hasMatch())
+            dialog.setDefaultSuffix(m.captured(1));
+    });
     dialog.setOption(QFileDialog::ReadOnly, false);
     if (!request.proposedPath.isEmpty())
         dialog.selectFile(request.proposedPath);

@@ -6,6 +6,10 @@
 #include <QTemporaryFile>
 #include <xlsxwriter.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <memory>
 #include <optional>
 
@@ -45,8 +49,8 @@ bool WriteRecords(lxw_worksheet *sheet, const ExportTable &table)
                     return false;
                 continue;
             }
-            if (c == 0 && text.isEmpty())
-                continue; // a row without a number leaves that cell out
+            if (text.isEmpty())
+                continue; // an empty cell is left out, as the legacy workbook does
             const std::optional<double> number = ExportNumber(text);
             if (!number)
                 return false;
@@ -67,6 +71,26 @@ bool WriteParameters(lxw_worksheet *sheet, const ExportTable &table)
             if (!WriteText(sheet, int(r) + 1, c, table.rows[r].at(c)))
                 return false;
     return true;
+}
+
+QFileDevice::Permissions NewFilePermissions()
+{
+    QFileDevice::Permissions all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                   | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                   | QFileDevice::ReadOther | QFileDevice::WriteOther;
+#ifndef _WIN32
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (mask & S_IWGRP)
+        all &= ~QFileDevice::WriteGroup;
+    if (mask & S_IRGRP)
+        all &= ~QFileDevice::ReadGroup;
+    if (mask & S_IWOTH)
+        all &= ~QFileDevice::WriteOther;
+    if (mask & S_IROTH)
+        all &= ~QFileDevice::ReadOther;
+#endif
+    return all;
 }
 
 } // namespace
@@ -100,6 +124,8 @@ bool WriteXlsxWorkbook(const QString &path, const ExportTables &tables)
     }
     if (!written)
         return false;
+    // The new file gets what the old one had, or what a newly created file gets.
+    part.setPermissions(QFileInfo::exists(path) ? QFile::permissions(path) : NewFilePermissions());
     const bool replaced = ReplaceFile(partPath, path);
     part.setAutoRemove(!replaced);
     return replaced;

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 
@@ -86,7 +87,7 @@ void CDataView::OnExport()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool written = WriteExport(m_strExportPath, kind, BuildExportTables());
     QApplication::restoreOverrideCursor();
-    const QByteArray path = m_strExportPath.toUtf8();
+    const QByteArray path = QDir::toNativeSeparators(m_strExportPath).toUtf8();
     if (written)
         ShowInfo(FormatMessage(kExported, path.constData()), this);
     else

@@ -103,6 +103,8 @@ TEST_F(CliExport, DateOptionsKeepWhatBrowseKeeps)
     EXPECT_GE(firstDay, 1);
     EXPECT_EQ(int(rows({"--to", day}).size()), firstDay);
     EXPECT_EQ(int(rows({"--from", first.addDays(1).toString("yyyy-MM-dd")}).size()), 8 - firstDay);
+    // A first day after the last keeps nothing, as the view's From/To does.
+    EXPECT_TRUE(rows({"--from", first.addDays(1).toString("yyyy-MM-dd"), "--to", day}).isEmpty());
 }
 
 TEST_F(CliExport, BadArgumentsAndFailuresHaveTheirStatus)
@@ -117,7 +119,6 @@ TEST_F(CliExport, BadArgumentsAndFailuresHaveTheirStatus)
         {{"export", path, "-o", out, "--days", "3", "--months", "2"}, 2},
         {{"export", path, "-o", out, "--days", "3", "--from", "2026-01-01"}, 2},
         {{"export", path, "-o", out, "--from", "01/02/2026"}, 2},
-        {{"export", path, "-o", out, "--from", "2026-02-02", "--to", "2026-02-01"}, 2},
         {{"export", path, "-o", out, "--bogus"}, 2},
         {{"export", path, "-o"}, 2},
     };

@@ -123,6 +123,24 @@ TEST(ExportFiles, AFailedExportLeavesTheEarlierFile)
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
+TEST(ExportFiles, EveryFormLeavesTheSamePermissions)
+{
+    // A new file is made as any new file is; a replaced one keeps what it had.
+    QTemporaryDir dir;
+    const QString text = dir.filePath("new.txt");
+    ASSERT_TRUE(WriteExport(text, ExportKind::Text, SmallTables()));
+    for (ExportKind kind : {ExportKind::Xlsx, ExportKind::Workbook}) {
+        const QString path = dir.filePath(QString("new%1.out").arg(int(kind)));
+        ASSERT_TRUE(WriteExport(path, kind, SmallTables()));
+        EXPECT_EQ(QFile::permissions(path), QFile::permissions(text)) << int(kind);
+        const QFileDevice::Permissions kept = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                              | QFileDevice::WriteUser | QFileDevice::ReadOther;
+        ASSERT_TRUE(QFile::setPermissions(path, kept));
+        ASSERT_TRUE(WriteExport(path, kind, SmallTables()));
+        EXPECT_EQ(QFile::permissions(path), kept) << int(kind);
+    }
+}
+
 TEST(ExportFiles, AnUnwritablePathFails)
 {
     QTemporaryDir dir;
