@@ -9,6 +9,7 @@
 #include "CLumoView.h"
 #include "CommandActions.h"
 #include "CommandIds.h"
+#include "CStatsPanel.h"
 #include "FontFromDesc.h"
 #include "ResourceIds.h"
 #include "StatusPanes.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -103,6 +105,7 @@ bool CMainFrame::Create()
     CreateMdiArea();
     CreateActions();
     CreateStatusBar();
+    CreateStatsDock();
     setAcceptDrops(true);
     QApplication::instance()->installEventFilter(this); // Caps, Num and Scroll Lock follow the keyboard
 
@@ -144,6 +147,20 @@ void CMainFrame::CreateMdiArea()
         tabs->setExpanding(false);
     setCentralWidget(m_pMdiArea);
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::OnSubWindowActivated);
+}
+
+void CMainFrame::CreateStatsDock()
+{
+    // Beside the tab area, so the views keep their own layout; View > Statistics shows it.
+    m_pStatsDock = new QDockWidget(QStringLiteral("Statistics"), this);
+    m_pStatsDock->setObjectName(QStringLiteral("StatisticsDock"));
+    m_pStatsDock->setAllowedAreas(Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea | Qt::LeftDockWidgetArea);
+    m_pStatsPanel = new CStatsPanel(m_pStatsDock);
+    m_pStatsDock->setWidget(m_pStatsPanel);
+    addDockWidget(Qt::RightDockWidgetArea, m_pStatsDock);
+    m_pStatsDock->hide();
+    connect(m_pStatsDock, &QDockWidget::visibilityChanged, this,
+            [this](bool) { Action(CmdViewStatistics)->setChecked(!m_pStatsDock->isHidden()); });
 }
 
 void CMainFrame::CreateActions()
@@ -216,6 +233,10 @@ void CMainFrame::OnCommand(int commandId)
     case CmdAbout: m_app.OnAppAbout(); break;
     case CmdExit: close(); break;
     case CmdViewToolBar: m_pToolBar->setVisible(!m_pToolBar->isVisible()); break;
+    case CmdViewStatistics:
+        m_pStatsDock->setVisible(m_pStatsDock->isHidden());
+        Action(CmdViewStatistics)->setChecked(!m_pStatsDock->isHidden());
+        break;
     case CmdViewStatusBar:
         statusBar()->setVisible(!statusBar()->isVisible());
         Action(CmdViewStatusBar)->setChecked(statusBar()->isVisible());

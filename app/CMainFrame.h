@@ -35,6 +35,8 @@ class CChildFrame;
 class CDataView;
 class CDlgWaitInfo;
 class CLumoApp;
+class CStatsPanel;
+class QDockWidget;
 class CommandActions;
 class QMdiArea;
 class QMdiSubWindow;
@@ -110,6 +112,11 @@ public:
     void OnDropFiles(const QStringList &paths);
     void OnHelp();
     QMdiArea *MdiArea() const { return m_pMdiArea; }
+    // The dock with the statistics of the record view's readings (hidden until asked for).
+    QDockWidget *StatsDock() const { return m_pStatsDock; }
+    CStatsPanel *StatsPanel() const { return m_pStatsPanel; }
+    // Shows the record view's statistics in the dock.
+    void ShowRecordStatistics();
     // Puts a new document window into the tab area and shows it.
     void AddDocumentWindow(CChildFrame *child);
 
@@ -174,6 +181,7 @@ private:
     void CreateActions();
     void CreateStatusBar();
     void CreateMdiArea();
+    void CreateStatsDock();
     void ApplyInterfaceFonts();
     void UpdateFrameTitle();
     // The tab in front changed: the active view, the titles and the record view's commands
@@ -206,6 +214,8 @@ private:
     StatusPanes *m_pPanes = nullptr;
     QMdiArea *m_pMdiArea = nullptr;
     QToolBar *m_pToolBar = nullptr;
+    QDockWidget *m_pStatsDock = nullptr;
+    CStatsPanel *m_pStatsPanel = nullptr;
 
     QTimer m_timer1;
     QTimer m_timer2;

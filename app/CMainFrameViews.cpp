@@ -9,6 +9,7 @@
 #include "CDataView.h"
 #include "CLumoView.h"
 #include "CommandIds.h"
+#include "CStatsPanel.h"
 #include "ProgramFolders.h"
 #include "RecordFile.h"
 #include "StatusPanes.h"
@@ -42,8 +43,10 @@ void CMainFrame::AddDocumentWindow(CChildFrame *child)
     // The view's title is its document's: the tab and the frame's caption follow it.
     if (QWidget *view = child->widget()) {
         connect(view, &QWidget::windowTitleChanged, this, &CMainFrame::UpdateFrameTitle);
-        if (auto *records = qobject_cast<CDataView *>(view))
+        if (auto *records = qobject_cast<CDataView *>(view)) {
             connect(records, &CDataView::summaryChanged, this, &CMainFrame::ShowRecordSummary);
+            connect(records, &CDataView::statisticsChanged, this, &CMainFrame::ShowRecordStatistics);
+        }
     }
     child->show();
     // A tabbed document fills the area. The view's first show may have shrunk its frame to the
@@ -77,6 +80,12 @@ void CMainFrame::ShowRecordSummary()
 }
 
 QString CMainFrame::RecordFolder() const { return m_app.m_strRecordFolder; }
+
+void CMainFrame::ShowRecordStatistics()
+{
+    if (m_pRecordView != nullptr)
+        m_pStatsPanel->ShowStats(m_pRecordView->Statistics(), m_pRecordView->LowLimit(), m_pRecordView->HighLimit());
+}
 
 int CMainFrame::TrendPos() const { return m_app.m_settings.m_nTrendPos; }
 

@@ -14,7 +14,7 @@ struct CommandRule {
 };
 
 // Every command the frame makes an action for. Recent-file entries are enabled like Open.
-inline constexpr std::array<CommandRule, 20> kCommandRules{{
+inline constexpr std::array<CommandRule, 21> kCommandRules{{
     {CmdConnect, EnableRule::Disconnected},
     {CmdDisconnect, EnableRule::Connected},
     {CmdReadParameters, EnableRule::Connected},
@@ -35,6 +35,7 @@ inline constexpr std::array<CommandRule, 20> kCommandRules{{
     {CmdExit, EnableRule::Always},
     {CmdViewToolBar, EnableRule::Always},
     {CmdViewStatusBar, EnableRule::Always},
+    {CmdViewStatistics, EnableRule::Always},
     {CmdRecentFileFirst, EnableRule::Always},
 }};
 
@@ -51,7 +52,7 @@ struct MenuLayout {
 inline constexpr int kFileMenu[] = {CmdFileOpen, 0, CmdExport, CmdCopyTrend, 0, CmdRecentFileFirst, CmdExit};
 inline constexpr int kCommunicationMenu[] = {CmdConnect, CmdDisconnect, 0, CmdReadParameters, CmdSetParameters,
                                              0, CmdSetTime, CmdDataDownload};
-inline constexpr int kViewMenu[] = {CmdMeterView, CmdRecordView, 0, CmdViewToolBar, CmdViewStatusBar};
+inline constexpr int kViewMenu[] = {CmdMeterView, CmdRecordView, 0, CmdViewToolBar, CmdViewStatusBar, 0, CmdViewStatistics};
 inline constexpr int kHelpMenu[] = {CmdHelp, 0, CmdAbout};
 
 inline constexpr std::array<MenuLayout, 4> kMainMenu{{

@@ -82,18 +82,18 @@ void ApplyRecordYTicks(TrendChart& chart, float yMin, float yMax)
     chart.SetTickStep(0, RecordTrendYStep(yMin, yMax, divisions));
 }
 
-RecordTrendLoad LoadRecordTrend(TrendChart& chart, std::span<const float> levels, std::span<const int> stamps,
-                                std::uint16_t alarmLow, std::uint16_t alarmHigh)
+namespace {
+
+// The load without switching the redraw: the caller brackets it.
+RecordTrendLoad LoadRecordTrendBatch(TrendChart& chart, std::span<const float> levels, std::span<const int> stamps,
+                                     std::uint16_t alarmLow, std::uint16_t alarmHigh)
 {
     using namespace RecordTrendLook;
     const int count = int(std::min({levels.size(), stamps.size(),
                                     std::size_t(TrendLimits::kMaxPoints)}));
-    chart.SetAutoRedraw(0);
     chart.SetDataSize(1, count);
-    if (count == 0) {
-        chart.SetAutoRedraw(1);
+    if (count == 0)
         return {};
-    }
     const float low = float(alarmLow) / 10.0f;
     const float high = float(alarmHigh) / 10.0f;
 
@@ -116,8 +116,27 @@ RecordTrendLoad LoadRecordTrend(TrendChart& chart, std::span<const float> levels
     chart.SetLimitLines(0, {low, high}, {kLowAlarm, kHighAlarm}, {kLowAlarmStyle, kHighAlarmStyle});
     chart.EnableLimitLines(0, 1, 1);
     ApplyRecordYTicks(chart, y.bottom, y.top);
-    chart.SetAutoRedraw(1);
     return {y.bottom, y.top, x.visibleWidth};
+}
+
+void WidenToWholeTrend(TrendChart& chart)
+{
+    // The X range runs from 0 to the last reading (at least 6): a visible width of that span
+    // shows both ends.
+    const int width = std::max(TruncToInt(chart.State().xMax - chart.State().xMin), 1);
+    chart.SetVisibleWidth(width);
+    chart.SetXTickStep(float(std::max(TruncToInt(float(width) / 6.0f + 0.5f), 1)));
+}
+
+} // namespace
+
+RecordTrendLoad LoadRecordTrend(TrendChart& chart, std::span<const float> levels, std::span<const int> stamps,
+                                std::uint16_t alarmLow, std::uint16_t alarmHigh)
+{
+    chart.SetAutoRedraw(0);
+    const RecordTrendLoad load = LoadRecordTrendBatch(chart, levels, stamps, alarmLow, alarmHigh);
+    chart.SetAutoRedraw(1);
+    return load;
 }
 
 RecordTrendXZoom RecordTrendXZoomOf(int visibleWidthBase, int entry)
@@ -175,11 +194,16 @@ void ApplyRecordYZoom(TrendChart& chart, float yMin, float yMax, int entry)
 }
 
 QImage RenderRecordTrend(std::span<const float> levels, std::span<const int> stamps,
-                         std::uint16_t alarmLow, std::uint16_t alarmHigh, QSize size)
+                         std::uint16_t alarmLow, std::uint16_t alarmHigh, QSize size, RecordTrendSpan span)
 {
     TrendChart chart;
     chart.SetClientSize(size);
     SetUpRecordTrend(chart);
-    LoadRecordTrend(chart, levels, stamps, alarmLow, alarmHigh);
+    // One render: the load and the widening in one batch.
+    chart.SetAutoRedraw(0);
+    LoadRecordTrendBatch(chart, levels, stamps, alarmLow, alarmHigh);
+    if (span == RecordTrendSpan::All && chart.State().pointCount > 0)
+        WidenToWholeTrend(chart);
+    chart.SetAutoRedraw(1);
     return chart.Image();
 }

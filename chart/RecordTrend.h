@@ -99,7 +99,12 @@ RecordTrendYZoom RecordTrendYZoomOf(float yMin, float yMax, int entry);
 void ApplyRecordXZoom(TrendChart& chart, int visibleWidthBase, int entry);
 void ApplyRecordYZoom(TrendChart& chart, float yMin, float yMax, int entry);
 
+// How much of the readings a rendered trend shows: the record view's first screen, or every
+// reading across the plot.
+enum class RecordTrendSpan { FirstScreen, All };
+
 // The record view's trend of these readings, rendered at the given size. Needs a
 // QGuiApplication (for the fonts).
 QImage RenderRecordTrend(std::span<const float> levels, std::span<const int> stamps,
-                         std::uint16_t alarmLow, std::uint16_t alarmHigh, QSize size);
+                         std::uint16_t alarmLow, std::uint16_t alarmHigh, QSize size,
+                         RecordTrendSpan span = RecordTrendSpan::FirstScreen);

@@ -43,6 +43,7 @@ QString JsonString(const QString &text);
 
 int RunDump(const QStringList &args);
 int RunExport(const QStringList &args);
+int RunStats(const QStringList &args);
 int RunPlot(const QStringList &args);
 int RunIdentify(const QStringList &args);
 int RunLive(const QStringList &args);

@@ -1,14 +1,18 @@
-// orvelin-cli plot FILE.WRec -o OUT.png [--size WxH]: the record view's trend of a record file,
-// rendered to an image without the desktop program.
+// orvelin-cli plot FILE.WRec -o OUT.png [--size WxH] [--all] [date options]: the record view's
+// trend of a record file, rendered to an image without the desktop program: its first screen,
+// or with --all every kept reading across the plot.
 
 #include "CliCommand.h"
 
+#include "CliDateOptions.h"
 #include "DeviceTime.h"
 #include "RecordSet.h"
 #include "RecordTrend.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QRegularExpression>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -16,6 +20,7 @@ namespace {
 constexpr QSize kDefaultSize(1200, 600);
 constexpr int kMinSide = 64;
 constexpr int kMaxSide = 8192;
+constexpr int kPngQuality = 80; // Qt maps it to zlib level 1
 
 bool ParseSize(const QString &text, QSize &size)
 {
@@ -35,17 +40,28 @@ bool ParseSize(const QString &text, QSize &size)
 
 int RunPlot(const QStringList &args)
 {
-    const QString usage = QStringLiteral("usage: orvelin-cli plot FILE.WRec -o OUT.png [--size WxH]");
+    const QString usage = QStringLiteral(
+        "usage: orvelin-cli plot FILE.WRec -o OUT.png [--size WxH] [--all] [--from YYYY-MM-DD] [--to YYYY-MM-DD] "
+        "[--days N | --months N]");
+    const QString command = QStringLiteral("plot");
     QString path, out;
     QSize size = kDefaultSize;
-    for (int i = 0; i < args.size(); ++i) {
+    bool all = false;
+    CliDateOptions dates;
+    for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
+        QString error;
         if ((a == QLatin1String("-o") || a == QLatin1String("--output")) && i + 1 < args.size()) {
             out = args[++i];
         } else if (a == QLatin1String("--size") && i + 1 < args.size()) {
             if (!ParseSize(args[++i], size))
                 return FailWith(CliStatus::kUsage,
                                 QStringLiteral("plot: --size wants WIDTHxHEIGHT, each %1 to %2 pixels").arg(kMinSide).arg(kMaxSide));
+        } else if (a == QLatin1String("--all")) {
+            all = true;
+        } else if (TakeDateOption(args, i, dates, command, error)) {
+            if (!error.isEmpty())
+                return FailWith(CliStatus::kUsage, error);
         } else if (path.isEmpty() && !a.startsWith(QLatin1Char('-'))) {
             path = a;
         } else {
@@ -54,22 +70,33 @@ int RunPlot(const QStringList &args)
     }
     if (path.isEmpty() || out.isEmpty())
         return FailWith(CliStatus::kUsage, usage);
+    if (const QString conflict = DateOptionsConflict(dates, command); !conflict.isEmpty())
+        return FailWith(CliStatus::kUsage, conflict);
 
     RecordSet set;
     if (const int status = LoadRecordSet(path, set))
         return status;
     const ParamBlock params = set.Params();
 
+    // The readings the record view keeps under the same date option.
+    const BrowseRange range = DateOptionsRange(dates, QDateTime::currentSecsSinceEpoch());
+    const int count = std::min<int>(params.testRecords, set.Count());
+    const std::vector<std::int64_t> times = ReadingTimes(params, count);
     std::vector<float> levels;
     std::vector<int> stamps;
-    levels.reserve(set.readings.size());
-    stamps.reserve(set.readings.size());
-    for (int i = 0; i < set.Count(); ++i) {
-        levels.push_back(set.readings[static_cast<std::size_t>(i)].Level());
-        stamps.push_back(static_cast<int>(TimeFromCount(ReadingTime(params, static_cast<std::uint32_t>(i)))));
+    levels.reserve(std::size_t(count));
+    stamps.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        if (!InBrowseRange(times[std::size_t(i)], range.from, range.to))
+            continue;
+        levels.push_back(set.readings[std::size_t(i)].Level());
+        stamps.push_back(static_cast<int>(times[std::size_t(i)]));
     }
-    const QImage image = RenderRecordTrend(levels, stamps, params.alarmLow, params.alarmHigh, size);
-    if (image.isNull() || !image.save(out, "PNG"))
+    const QImage image = RenderRecordTrend(levels, stamps, params.alarmLow, params.alarmHigh, size,
+                                           all ? RecordTrendSpan::All : RecordTrendSpan::FirstScreen);
+    // Fast compression: at zlib's default level the encoding took longer than the drawing, for
+    // files only a little smaller.
+    if (image.isNull() || !image.save(out, "PNG", kPngQuality))
         return FailWith(CliStatus::kFailed, QStringLiteral("plot: could not write %1").arg(out));
     return CliStatus::kOk;
 }

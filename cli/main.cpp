@@ -19,7 +19,9 @@ const CliCommand kCommands[] = {
     {"download", "download -o FILE.WRec [--sim[=OPTIONS]]", &RunDownload},
     {"dump", "dump FILE.WRec [--json]", &RunDump},
     {"export", "export FILE.WRec -o OUT [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N]", &RunExport},
-    {"plot", "plot FILE.WRec -o OUT.png [--size WxH]", &RunPlot, true},
+    {"stats", "stats FILE.WRec [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] [--json]", &RunStats},
+    {"plot", "plot FILE.WRec -o OUT.png [--size WxH] [--all] [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N]",
+     &RunPlot, true},
 };
 
 int Usage(int status)

@@ -10,6 +10,7 @@
 //   CDataViewExport.cpp   export and the copy of the trend
 
 #include "DialogUnits.h"
+#include "NoiseStats.h"
 #include "ExportTables.h"
 #include "ParamTexts.h"
 #include "RecordBrowse.h"
@@ -21,6 +22,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 class CLegendFrame;
@@ -98,6 +100,11 @@ public:
     const QString &IdentText() const { return m_strIdent; }
     const QString &SummaryText() const { return m_strSummary; }
     const QString &ExportPath() const { return m_strExportPath; }
+    // Statistics of the shown readings (none while nothing is shown) and the alarm limits in dB
+    // of the loaded recording.
+    const std::optional<NoiseStats> &Statistics() const { return m_stats; }
+    float LowLimit() const { return m_fLowLimit; }
+    float HighLimit() const { return m_fHighLimit; }
     void SetExportPath(const QString &path) { m_strExportPath = path; }
     QSize FormSize() const;
     QSize sizeHint() const override;
@@ -105,6 +112,8 @@ public:
 Q_SIGNALS:
     // The summary text changed (after every load and Browse).
     void summaryChanged(const QString &summary);
+    // The shown readings changed, and with them their statistics.
+    void statisticsChanged();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -180,6 +189,9 @@ private:
     bool m_bTrendOn = true;
     bool m_bNodeTag = false;
 
+    std::optional<NoiseStats> m_stats;
+    float m_fLowLimit = 0.0f;
+    float m_fHighLimit = 0.0f;
     float m_fYMax = 0.0f;
     float m_fYMin = 0.0f;
     int m_nWidthBase = 0;

@@ -66,8 +66,10 @@ void CDataView::ApplyFilter(std::int64_t from, std::int64_t to)
     m_pXZoom->setCurrentIndex(kRecordXZoomRestore);
     m_pYZoom->setCurrentIndex(kRecordYZoomRestore);
     m_nShownCount = 0;
+    m_stats.reset();
     if (m_nRecordCount == 0 || m_pRecords == nullptr) {
         m_pRows->Clear();
+        Q_EMIT statisticsChanged();
         m_pChart->SetAutoRedraw(0);
         m_pChart->SetDataSize(1, 0);
         m_pChart->SetAutoRedraw(1);
@@ -91,6 +93,12 @@ void CDataView::ApplyFilter(std::int64_t from, std::int64_t to)
     m_pRecordList->scrollToBottom();
     m_nShownCount = m_pRows->rowCount();
     ApplyEnableRule();
+
+    m_fLowLimit = float(params.alarmLow) / 10.0f;
+    m_fHighLimit = float(params.alarmHigh) / 10.0f;
+    m_stats = ComputeNoiseStats(m_pRows->Times(), m_pRows->Levels(), int(IntervalSeconds(params)), m_fLowLimit,
+                                m_fHighLimit);
+    Q_EMIT statisticsChanged();
 
     // One batch: sizing, X set-up, data, limit lines and Y ticks are drawn once. The load
     // leaves series 0 visible (sizing shows every series it allocates).

@@ -23,6 +23,7 @@ enum CommandId : int {
     CmdMeterView = 32799,       // "&Meter View"
     CmdRecordView = 32800,      // "&Record View"
     CmdHelp = 32801,            // "&Help"
+    CmdViewStatistics = 32802,  // "S&tatistics": the statistics of the record view's readings
     // The framework's standard numbers, kept so the recent-file and About numbers stay the ones
     // the rest of the program knows.
     CmdRecentFileFirst = 57616, // recent-file entries 57616..57631
@@ -47,7 +48,7 @@ struct CommandInfo {
 };
 
 // One row per command; recent-file entries are made from the recent-file list at run time.
-inline constexpr std::array<CommandInfo, 22> kCommandTable{{
+inline constexpr std::array<CommandInfo, 23> kCommandTable{{
     {CmdFileOpen, "&Open...\tCtrl+O"},
     {CmdSetParameters, "&Set Parameters"},
     {CmdDataDownload, "&Data Download"},
@@ -70,6 +71,7 @@ inline constexpr std::array<CommandInfo, 22> kCommandTable{{
     {CmdExit, "E&xit"},
     {CmdViewToolBar, "&Tool Bar"},
     {CmdViewStatusBar, "&Status Bar"},
+    {CmdViewStatistics, "S&tatistics"},
 }};
 
 // Toolbar 128, left to right; 0 is a separator. Each button's 16x16 image is the resource

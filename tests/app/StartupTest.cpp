@@ -5,6 +5,9 @@
 #include "CLumoView.h"
 #include "RecordListModel.h"
 #include "StatusPanes.h"
+#include "CStatsPanel.h"
+#include <QDockWidget>
+#include <QTableWidget>
 
 #include <QAction>
 #include <QApplication>
@@ -139,7 +142,7 @@ TEST_F(StartupTest, MenusAndToolbarInTheirOrder)
     EXPECT_EQ(items[0], QStringList({"&Open...", "-", "-", "Recent File", "-", "E&xit"}));
     EXPECT_EQ(items[1], QStringList({"&Connect", "&Disconnect", "-", "&Read Parameters", "&Set Parameters", "-",
                                      "Set &Time", "&Data Download"}));
-    EXPECT_EQ(items[2], QStringList({"&Meter View", "&Record View", "-", "&Tool Bar", "&Status Bar"}));
+    EXPECT_EQ(items[2], QStringList({"&Meter View", "&Record View", "-", "&Tool Bar", "&Status Bar", "-", "S&tatistics"}));
     EXPECT_EQ(items[3], QStringList({"&Help", "-", "&About..."}));
     EXPECT_EQ(m_frame->Action(CmdFileOpen)->shortcut(), QKeySequence("Ctrl+O"));
 
@@ -336,6 +339,25 @@ TEST_F(RecordFileTest, ARecordViewMadeOffScreenIsTheOnlyOne)
     EXPECT_EQ(m_frame->m_pRecordView, view);
     EXPECT_EQ(m_frame->findChildren<CDataView *>().size(), 1);
     EXPECT_GT(view->ShownCount(), 0);
+}
+
+TEST_F(RecordFileTest, TheStatisticsDockShowsTheRecordViewsFigures)
+{
+    ASSERT_TRUE(Start());
+    QDockWidget *dock = m_frame->StatsDock();
+    ASSERT_NE(dock, nullptr);
+    EXPECT_TRUE(dock->isHidden());
+    EXPECT_FALSE(m_frame->Action(CmdViewStatistics)->isChecked());
+    m_frame->OnCommand(CmdViewStatistics);
+    EXPECT_FALSE(dock->isHidden());
+    EXPECT_TRUE(m_frame->Action(CmdViewStatistics)->isChecked());
+
+    ASSERT_TRUE(m_frame->LoadRecordFile(QStringLiteral(ORV_SAMPLES_DIR "/Sample.WRec")));
+    const QTableWidget *table = m_frame->StatsPanel()->Table();
+    ASSERT_GT(table->rowCount(), 1);
+    EXPECT_EQ(table->item(0, 1)->text(), "720");
+    m_frame->OnCommand(CmdViewStatistics);
+    EXPECT_TRUE(dock->isHidden());
 }
 
 TEST_F(RecordFileTest, TheActiveViewFollowsTheTabInFront)

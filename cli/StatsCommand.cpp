@@ -1,0 +1,165 @@
+// orvelin-cli stats FILE.WRec [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] [--json]:
+// noise statistics of the readings the record view shows under a date option: Leq, the
+// extremes, the percentile levels, time beyond the recording's alarm limits, the
+// day-evening-night levels and the hourly Leq.
+
+#include "CliCommand.h"
+#include "CliDateOptions.h"
+
+#include "NoiseStats.h"
+#include "RecordRowTexts.h"
+#include "RecordSet.h"
+
+#include <QDateTime>
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace {
+
+const char kUsage[] =
+    "usage: orvelin-cli stats FILE.WRec [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] [--json]";
+
+struct StatsArgs {
+    QString path;
+    CliDateOptions dates;
+    bool json = false;
+};
+
+// Reads the arguments; an empty text, or the line to show for a bad command line.
+QString ParseArgs(const QStringList &args, StatsArgs &a)
+{
+    const QString command = QStringLiteral("stats");
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        QString error;
+        if (arg == QLatin1String("--json")) {
+            a.json = true;
+        } else if (TakeDateOption(args, i, a.dates, command, error)) {
+            if (!error.isEmpty())
+                return error;
+        } else if (a.path.isEmpty() && !arg.startsWith(QLatin1Char('-'))) {
+            a.path = arg;
+        } else {
+            return QStringLiteral("stats: unexpected argument '%1'").arg(arg);
+        }
+    }
+    if (a.path.isEmpty())
+        return QString::fromLatin1(kUsage);
+    return DateOptionsConflict(a.dates, command);
+}
+
+struct Limits {
+    float low;
+    float high;
+};
+
+QString Level(double level) { return QString::number(level, 'f', 1); }
+
+QString OptionalLevel(const std::optional<double> &level, const char *none)
+{
+    return level ? Level(*level) : QString::fromLatin1(none);
+}
+
+void PrintText(const NoiseStats &s, Limits limits)
+{
+    QTextStream &out = Out();
+    const auto level = [](double v) { return Level(v) + QStringLiteral(" dB"); };
+    const auto optionalLevel = [&](const std::optional<double> &v) { return v ? level(*v) : QStringLiteral("-"); };
+    const auto share = [](double v) { return QString::number(100.0 * v, 'f', 1) + QStringLiteral(" %"); };
+    out << "Readings: " << s.count << '\n';
+    out << "First Time: " << RecordTimeText(s.firstTime) << '\n';
+    out << "Last Time: " << RecordTimeText(s.lastTime) << '\n';
+    out << "Covered: " << s.coveredSeconds << " s\n";
+    out << "Leq: " << level(s.leq) << '\n';
+    out << "Lmax: " << level(s.lmax) << '\n';
+    out << "Lmax Time: " << RecordTimeText(s.lmaxTime) << '\n';
+    out << "Lmin: " << level(s.lmin) << '\n';
+    out << "Lmin Time: " << RecordTimeText(s.lminTime) << '\n';
+    out << "L5: " << level(s.l5) << '\n';
+    out << "L10: " << level(s.l10) << '\n';
+    out << "L50: " << level(s.l50) << '\n';
+    out << "L90: " << level(s.l90) << '\n';
+    out << "L95: " << level(s.l95) << '\n';
+    out << "High Limit: " << level(limits.high) << '\n';
+    out << "Above High: " << s.aboveHigh.count << '\n';
+    out << "Above High Time: " << s.aboveHigh.seconds << " s\n";
+    out << "Above High Share: " << share(s.aboveHigh.share) << '\n';
+    out << "Episodes Above High: " << s.episodesAboveHigh << '\n';
+    out << "Low Limit: " << level(limits.low) << '\n';
+    out << "Below Low: " << s.belowLow.count << '\n';
+    out << "Below Low Time: " << s.belowLow.seconds << " s\n";
+    out << "Below Low Share: " << share(s.belowLow.share) << '\n';
+    out << "Lday: " << optionalLevel(s.lday) << '\n';
+    out << "Levening: " << optionalLevel(s.levening) << '\n';
+    out << "Lnight: " << optionalLevel(s.lnight) << '\n';
+    out << "Lden: " << optionalLevel(s.lden) << '\n';
+    out << "Hour\tLeq(dB)\tReadings\n";
+    for (const HourlyLeq &h : s.hourly)
+        out << RecordTimeText(h.start) << '\t' << Level(h.leq) << '\t' << h.count << '\n';
+}
+
+void PrintJson(const NoiseStats &s)
+{
+    QTextStream &out = Out();
+    const auto time = [](std::int64_t t) { return JsonString(RecordTimeText(t)); };
+    const auto exceedance = [](const NoiseExceedance &e) {
+        return QStringLiteral("{\"count\":%1,\"seconds\":%2}").arg(e.count).arg(e.seconds);
+    };
+    out << "{\"count\":" << s.count << ",\"leq\":" << Level(s.leq) << ",\"lmax\":" << Level(s.lmax)
+        << ",\"lmaxTime\":" << time(s.lmaxTime) << ",\"lmin\":" << Level(s.lmin) << ",\"lminTime\":" << time(s.lminTime)
+        << ",\"l5\":" << Level(s.l5) << ",\"l10\":" << Level(s.l10) << ",\"l50\":" << Level(s.l50)
+        << ",\"l90\":" << Level(s.l90) << ",\"l95\":" << Level(s.l95) << ",\"aboveHigh\":" << exceedance(s.aboveHigh)
+        << ",\"belowLow\":" << exceedance(s.belowLow) << ",\"episodesAboveHigh\":" << s.episodesAboveHigh
+        << ",\"lday\":" << OptionalLevel(s.lday, "null") << ",\"levening\":" << OptionalLevel(s.levening, "null")
+        << ",\"lnight\":" << OptionalLevel(s.lnight, "null") << ",\"lden\":" << OptionalLevel(s.lden, "null")
+        << ",\"hourly\":[";
+    bool first = true;
+    for (const HourlyLeq &h : s.hourly) {
+        out << (first ? "" : ",") << "{\"start\":" << h.start << ",\"leq\":" << Level(h.leq) << ",\"count\":" << h.count
+            << '}';
+        first = false;
+    }
+    out << "]}\n";
+}
+
+} // namespace
+
+int RunStats(const QStringList &args)
+{
+    StatsArgs a;
+    if (const QString error = ParseArgs(args, a); !error.isEmpty())
+        return FailWith(CliStatus::kUsage, error);
+
+    RecordSet set;
+    if (const int status = LoadRecordSet(a.path, set))
+        return status;
+    const BrowseRange range = DateOptionsRange(a.dates, QDateTime::currentSecsSinceEpoch());
+
+    // The readings the record view keeps under the same option.
+    const ParamBlock params = set.Params();
+    const int count = std::min<int>(params.testRecords, set.Count());
+    const std::vector<std::int64_t> all = ReadingTimes(params, count);
+    std::vector<std::int64_t> times;
+    std::vector<float> levels;
+    times.reserve(all.size());
+    levels.reserve(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (InBrowseRange(all[i], range.from, range.to)) {
+            times.push_back(all[i]);
+            levels.push_back(set.readings[i].Level());
+        }
+    }
+
+    const Limits limits{static_cast<float>(params.alarmLow) / 10.0f, static_cast<float>(params.alarmHigh) / 10.0f};
+    const std::optional<NoiseStats> stats =
+        ComputeNoiseStats(times, levels, static_cast<int>(IntervalSeconds(params)), limits.low, limits.high);
+    if (!stats)
+        Out() << (a.json ? "{\"count\":0}\n" : "No readings in this range.\n");
+    else if (a.json)
+        PrintJson(*stats);
+    else
+        PrintText(*stats, limits);
+    Out().flush();
+    return CliStatus::kOk;
+}

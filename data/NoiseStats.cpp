@@ -1,0 +1,249 @@
+#include "NoiseStats.h"
+
+#include "DeviceTime.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <ctime>
+
+namespace {
+
+constexpr std::int64_t kDay = 86400;
+constexpr std::int64_t kHour = 3600;
+constexpr int kMaxTenths = 65535; // the instrument stores levels as 16-bit tenths
+
+std::int64_t FloorMod(std::int64_t a, std::int64_t b)
+{
+    const std::int64_t r = a % b;
+    return r < 0 ? r + b : r;
+}
+
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar, for any year.
+std::int64_t DaysFromCivil(std::int64_t year, int month, int day)
+{
+    year -= month <= 2 ? 1 : 0;
+    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const std::int64_t yearOfEra = year - era * 400;
+    const std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+// The zone's offset from UTC at t in seconds, from the platform's local fields (not tm_gmtoff,
+// which not every platform has).
+std::int64_t OffsetAt(std::int64_t t)
+{
+    std::tm f{};
+    if (!LocalFields(t, f))
+        return 0;
+    const std::int64_t wall = DaysFromCivil(std::int64_t(f.tm_year) + 1900, f.tm_mon + 1, f.tm_mday) * kDay
+                              + f.tm_hour * kHour + f.tm_min * 60 + f.tm_sec;
+    return wall - t;
+}
+
+// A level as whole tenths of a dB, rounded to the nearest, held to the instrument's range (NaN as 0).
+int LevelTenths(float level)
+{
+    const double tenths = static_cast<double>(level) * 10.0;
+    if (!(tenths > 0.0))
+        return 0;
+    // level × 10 is exact in a double, so adding one half and cutting off rounds halves up as
+    // lround would, without its call.
+    return tenths >= kMaxTenths ? kMaxTenths : static_cast<int>(tenths + 0.5);
+}
+
+// A limit as whole tenths, rounded to the nearest; whenNaN stands for a limit no reading passes.
+std::int64_t LimitTenths(float limit, std::int64_t whenNaN)
+{
+    const double tenths = static_cast<double>(limit) * 10.0;
+    if (std::isnan(tenths))
+        return whenNaN;
+    return static_cast<std::int64_t>(std::clamp(std::round(tenths), -1e15, 1e15));
+}
+
+// Energies are taken relative to the loudest grid level so that levels far above the instrument's
+// range still sum without overflow: 10^((level - ref) / 10) stays near or below 1.
+double RelativeEnergy(double level, double ref) { return std::exp((level - ref) * (std::log(10.0) / 10.0)); }
+
+// A sum of relative energies over count readings.
+struct EnergySum {
+    double sum = 0.0;
+    int count = 0;
+    void Add(double energy)
+    {
+        sum += energy;
+        ++count;
+    }
+    double Leq(double ref) const { return ref + 10.0 * std::log10(sum / count); }
+    std::optional<double> LeqIfAny(double ref) const { return count ? std::optional<double>(Leq(ref)) : std::nullopt; }
+};
+
+enum Period { Day, Evening, Night };
+
+Period PeriodOfHour(std::int64_t hour) { return hour >= 7 && hour < 19 ? Day : hour >= 19 && hour < 23 ? Evening : Night; }
+
+double Lden(double day, double evening, double night)
+{
+    // The penalties: 5 dB in the evening, 10 dB at night; relative to the largest term, as above.
+    const double e = evening + 5.0, n = night + 10.0;
+    const double ref = std::max({day, e, n});
+    const double mean = (12.0 * RelativeEnergy(day, ref) + 4.0 * RelativeEnergy(e, ref) + 8.0 * RelativeEnergy(n, ref)) / 24.0;
+    return ref + 10.0 * std::log10(mean);
+}
+
+} // namespace
+
+std::int64_t LocalClock::WallTime(std::int64_t t)
+{
+    if (t < m_from || t > m_to)
+        Locate(t);
+    return t + m_offset;
+}
+
+void LocalClock::Locate(std::int64_t t)
+{
+    const std::int64_t dayFirst = t - FloorMod(t, kDay), dayLast = dayFirst + kDay - 1;
+    const std::int64_t atFirst = OffsetAt(dayFirst), atLast = OffsetAt(dayLast);
+    std::int64_t lo = dayFirst, hi = dayLast, atLo = atFirst, atHi = atLast;
+    // The day holds a change: halve the stretch around t until its ends agree, which puts one
+    // end within a second of the change.
+    while (atLo != atHi) {
+        const std::int64_t mid = lo + (hi - lo) / 2;
+        if (t <= mid) {
+            hi = mid;
+            atHi = OffsetAt(mid);
+        } else {
+            lo = mid + 1;
+            atLo = OffsetAt(lo);
+        }
+    }
+    // One change a day: the side of it t lies on holds up to that end of the day.
+    if (atLo == atFirst)
+        lo = dayFirst;
+    if (atHi == atLast)
+        hi = dayLast;
+    m_from = lo;
+    m_to = hi;
+    m_offset = atLo;
+}
+
+std::optional<NoiseStats> ComputeNoiseStats(std::span<const std::int64_t> times, std::span<const float> levels,
+                                            int intervalSeconds, float lowLimit, float highLimit)
+{
+    const std::size_t n = std::min(times.size(), levels.size());
+    if (n == 0)
+        return std::nullopt;
+
+    NoiseStats s;
+    s.count = static_cast<int>(n);
+    s.firstTime = times[0];
+    s.lastTime = times[n - 1];
+    s.coveredSeconds = static_cast<std::int64_t>(n) * intervalSeconds;
+
+    // First pass: the grid levels, the extremes and the readings beyond the limits.
+    const std::int64_t high = LimitTenths(highLimit, LLONG_MAX), low = LimitTenths(lowLimit, LLONG_MIN);
+    std::vector<std::uint16_t> tenths(n);
+    int minTenths = kMaxTenths, maxTenths = 0;
+    std::size_t maxAt = 0, minAt = 0;
+    bool wasAbove = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (levels[i] > levels[maxAt])
+            maxAt = i;
+        if (levels[i] < levels[minAt])
+            minAt = i;
+        const int t = LevelTenths(levels[i]);
+        tenths[i] = static_cast<std::uint16_t>(t);
+        minTenths = std::min(minTenths, t);
+        maxTenths = std::max(maxTenths, t);
+        const bool above = t > high;
+        if (above) {
+            ++s.aboveHigh.count;
+            s.episodesAboveHigh += wasAbove ? 0 : 1;
+        }
+        wasAbove = above;
+        if (t < low)
+            ++s.belowLow.count;
+    }
+    s.lmax = levels[maxAt];
+    s.lmaxTime = times[maxAt];
+    s.lmin = levels[minAt];
+    s.lminTime = times[minAt];
+    for (NoiseExceedance *e : {&s.aboveHigh, &s.belowLow}) {
+        e->seconds = std::int64_t(e->count) * intervalSeconds;
+        e->share = double(e->count) / double(n);
+    }
+
+    // Percentiles: count the grid levels, then walk down from the loudest to each position.
+    std::vector<int> histogram(std::size_t(maxTenths - minTenths + 1), 0);
+    for (std::uint16_t t : tenths)
+        ++histogram[std::size_t(t - minTenths)];
+    struct Percentile {
+        std::int64_t n;
+        float NoiseStats::*field;
+    };
+    const Percentile percentiles[] = {
+        {5, &NoiseStats::l5}, {10, &NoiseStats::l10}, {50, &NoiseStats::l50}, {90, &NoiseStats::l90}, {95, &NoiseStats::l95}};
+    std::int64_t passed = 0;
+    std::size_t bin = histogram.size();
+    for (const Percentile &p : percentiles) {
+        const std::int64_t position = (p.n * std::int64_t(n) + 99) / 100; // 1-based, from the loudest
+        while (passed < position)
+            passed += histogram[--bin];
+        s.*p.field = static_cast<float>(minTenths + int(bin)) / 10.0f;
+    }
+
+    // Energies: one exponential per grid level present, the histogram's bins reused for them; a
+    // reading off the grid (not read from a record) gets its own.
+    const double ref = static_cast<float>(maxTenths) / 10.0f;
+    std::vector<double> gridEnergy(histogram.size(), 0.0);
+    for (std::size_t b = 0; b < histogram.size(); ++b)
+        if (histogram[b] != 0)
+            gridEnergy[b] = RelativeEnergy(static_cast<float>(minTenths + int(b)) / 10.0f, ref);
+
+    // Second pass: the sums over everything, each period of the day and each local clock hour.
+    struct HourRun {
+        std::int64_t start;
+        EnergySum energy;
+    };
+    EnergySum all, periods[3];
+    std::vector<HourRun> hours;
+    LocalClock clock;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int t = tenths[i];
+        const double energy = levels[i] == static_cast<float>(t) / 10.0f ? gridEnergy[std::size_t(t - minTenths)]
+                                                                          : RelativeEnergy(levels[i], ref);
+        all.Add(energy);
+        const std::int64_t wall = clock.WallTime(times[i]);
+        periods[PeriodOfHour(FloorMod(wall, kDay) / kHour)].Add(energy);
+        const std::int64_t hourStart = times[i] - FloorMod(wall, kHour);
+        if (hours.empty() || hours.back().start != hourStart)
+            hours.push_back({hourStart, {}});
+        hours.back().energy.Add(energy);
+    }
+    // Readings out of time order split an hour into several runs: put the runs in order and join
+    // those of one hour.
+    const auto notAfter = [](const HourRun &a, const HourRun &b) { return a.start >= b.start; };
+    if (std::adjacent_find(hours.begin(), hours.end(), notAfter) != hours.end()) {
+        std::stable_sort(hours.begin(), hours.end(), [](const HourRun &a, const HourRun &b) { return a.start < b.start; });
+        std::vector<HourRun> joined;
+        for (const HourRun &run : hours) {
+            if (joined.empty() || joined.back().start != run.start)
+                joined.push_back({run.start, {}});
+            joined.back().energy.sum += run.energy.sum;
+            joined.back().energy.count += run.energy.count;
+        }
+        hours = std::move(joined);
+    }
+    s.hourly.reserve(hours.size());
+    for (const HourRun &run : hours)
+        s.hourly.push_back({run.start, run.energy.Leq(ref), run.energy.count});
+
+    s.leq = all.Leq(ref);
+    s.lday = periods[Day].LeqIfAny(ref);
+    s.levening = periods[Evening].LeqIfAny(ref);
+    s.lnight = periods[Night].LeqIfAny(ref);
+    if (s.lday && s.levening && s.lnight)
+        s.lden = Lden(*s.lday, *s.levening, *s.lnight);
+    return s;
+}

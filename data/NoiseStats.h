@@ -1,0 +1,65 @@
+#pragma once
+// Noise statistics of a run of readings, as acoustics reports them: the equivalent continuous
+// level, the extremes, the percentile levels, time beyond the alarm limits, the day-evening-night
+// levels and an hourly series. Pure: the readings, their times and the interval come in; local
+// time is the C library's (the zone in TZ).
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+struct NoiseExceedance {
+    int count = 0;              // readings beyond the limit
+    std::int64_t seconds = 0;   // count × interval
+    double share = 0.0;         // count / all readings, 0..1
+};
+
+struct HourlyLeq {
+    std::int64_t start = 0; // the first second of the local clock hour (seconds since 1970 UTC)
+    double leq = 0.0;
+    int count = 0;
+};
+
+struct NoiseStats {
+    int count = 0;
+    std::int64_t firstTime = 0;     // time of the first reading
+    std::int64_t lastTime = 0;      // time of the last reading
+    std::int64_t coveredSeconds = 0; // count × interval: each reading stands for its interval
+    double leq = 0.0;
+    float lmax = 0.0f;
+    std::int64_t lmaxTime = 0; // the first reading that reaches it
+    float lmin = 0.0f;
+    std::int64_t lminTime = 0;
+    // The level exceeded for N % of the readings, on the readings' 0.1 dB grid.
+    float l5 = 0.0f, l10 = 0.0f, l50 = 0.0f, l90 = 0.0f, l95 = 0.0f;
+    NoiseExceedance aboveHigh; // level > high limit
+    NoiseExceedance belowLow;  // level < low limit
+    int episodesAboveHigh = 0; // maximal runs of consecutive readings above the high limit
+    // Leq of the readings in 07:00-19:00, 19:00-23:00 and 23:00-07:00 local time; none when the
+    // period has no reading. Lden only when all three have readings.
+    std::optional<double> lday, levening, lnight, lden;
+    std::vector<HourlyLeq> hourly; // one per local clock hour with readings, in time order
+};
+
+// The local wall clock of absolute times, equal to LocalFields reading by reading, but asking the
+// platform only a few times a day: the zone's offset from UTC is held over the stretch in which it
+// is known not to change (a zone changes its offset at most once within a UTC day). Cheapest for
+// times that come in order.
+class LocalClock
+{
+public:
+    // Seconds since 1970 of t's local wall-clock reading, counted as if it were UTC: t plus the
+    // zone's offset at t (none when the platform cannot give the local time).
+    std::int64_t WallTime(std::int64_t t);
+
+private:
+    void Locate(std::int64_t t);
+    std::int64_t m_from = 1, m_to = 0; // the stretch the offset holds for, both ends included
+    std::int64_t m_offset = 0;
+};
+
+// Statistics of the readings (times in seconds since 1970 UTC, levels in dB, both in reading
+// order), taken every intervalSeconds, with the alarm limits in dB. Nothing for no readings.
+std::optional<NoiseStats> ComputeNoiseStats(std::span<const std::int64_t> times, std::span<const float> levels,
+                                            int intervalSeconds, float lowLimit, float highLimit);

@@ -1,0 +1,213 @@
+// orvelin-cli stats: noise statistics of the readings the record view keeps under a date option.
+
+#include "CliRunner.h"
+
+#include "CTestCtrl.h"
+#include "CivilTime.h"
+#include "NoiseStats.h"
+#include "RecordFile.h"
+#include "RecordRowTexts.h"
+#include "RecordSet.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <cmath>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+QJsonObject ParseJson(const CliResult &r)
+{
+    QJsonParseError error;
+    const QJsonObject o = QJsonDocument::fromJson(r.rawOut, &error).object();
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << r.out.toStdString();
+    return o;
+}
+
+// Eight readings 5 hours apart from 1 March 2026 00:00:00 on the instrument's clock, alarm limits
+// 55 and 75 dB: 1 March holds 00:00 50, 05:00 60, 10:00 70, 15:00 80 and 20:00 65 dB; 2 March
+// holds 01:00 55, 06:00 45 and 11:00 75 dB.
+class CliStats : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::vector<std::uint8_t> buffer(RecordLayout::kDownloadBufferSize, 0);
+        ParamBlock b = DefaultParamBlock();
+        b.startTime = std::uint32_t(CivilUtcSeconds(2026, 3, 1, 0, 0, 0));
+        b.intervalValue = 5;
+        b.intervalUnit = 2;
+        b.testRecords = 8;
+        b.alarmLow = 550;
+        b.alarmHigh = 750;
+        std::memcpy(buffer.data() + RecordLayout::kParamOffset, &b, sizeof b);
+        const std::uint16_t raw[] = {500, 600, 700, 800, 650, 550, 450, 750};
+        std::memcpy(buffer.data() + RecordLayout::kHeaderSize, raw, sizeof raw);
+        path = dir.filePath("rec.WRec");
+        ASSERT_TRUE(WriteRecordFile(kNoiseLoggerType, path, buffer));
+    }
+
+    QTemporaryDir dir;
+    QString path;
+};
+
+TEST(CliStatsSample, JsonAgreesWithTheStatisticsOfTheSampleReadings)
+{
+    const QString sample = QStringLiteral(ORV_SAMPLES_DIR "/Sample.WRec");
+    const CliResult r = RunCli({"stats", sample, "--json"});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QJsonObject o = ParseJson(r);
+    const QStringList keys = {"count", "leq", "lmax", "lmaxTime", "lmin", "lminTime", "l5", "l10", "l50", "l90", "l95",
+                              "aboveHigh", "belowLow", "episodesAboveHigh", "lday", "levening", "lnight", "lden", "hourly"};
+    QStringList sortedKeys = keys;
+    sortedKeys.sort();
+    EXPECT_EQ(o.keys(), sortedKeys);
+    EXPECT_EQ(o["aboveHigh"].toObject().keys(), QStringList({"count", "seconds"}));
+    EXPECT_EQ(o["belowLow"].toObject().keys(), QStringList({"count", "seconds"}));
+
+    // The same readings through the library.
+    std::vector<std::uint8_t> buffer(RecordLayout::kDownloadBufferSize, 0);
+    RecordSet set;
+    DecodeRecords(buffer, set, ReadRecordFile(buffer, sample));
+    const ParamBlock params = set.Params();
+    const std::vector<std::int64_t> times = ReadingTimes(params, std::min<int>(params.testRecords, set.Count()));
+    std::vector<float> levels;
+    for (std::size_t i = 0; i < times.size(); ++i)
+        levels.push_back(set.readings[i].Level());
+    const std::optional<NoiseStats> s =
+        ComputeNoiseStats(times, levels, int(IntervalSeconds(params)), params.alarmLow / 10.0f, params.alarmHigh / 10.0f);
+    ASSERT_TRUE(s);
+
+    const auto oneDecimal = [](double v) { return std::round(v * 10.0) / 10.0; };
+    EXPECT_EQ(o["count"].toInt(), 720);
+    EXPECT_DOUBLE_EQ(o["leq"].toDouble(), oneDecimal(s->leq));
+    EXPECT_DOUBLE_EQ(o["lmax"].toDouble(), oneDecimal(s->lmax));
+    EXPECT_EQ(o["lmaxTime"].toString(), RecordTimeText(s->lmaxTime));
+    EXPECT_DOUBLE_EQ(o["l50"].toDouble(), oneDecimal(s->l50));
+    EXPECT_EQ(o["aboveHigh"].toObject()["count"].toInt(), s->aboveHigh.count);
+    EXPECT_EQ(o["episodesAboveHigh"].toInt(), s->episodesAboveHigh);
+    // 08:00 to 08:59:55: day readings only, so no Lden.
+    EXPECT_DOUBLE_EQ(o["lday"].toDouble(), oneDecimal(s->leq));
+    for (const char *none : {"levening", "lnight", "lden"})
+        EXPECT_TRUE(o[none].isNull()) << none;
+    const QJsonArray hourly = o["hourly"].toArray();
+    ASSERT_EQ(hourly.size(), 1);
+    EXPECT_EQ(hourly[0].toObject()["start"].toInteger(), times.front());
+    EXPECT_EQ(hourly[0].toObject()["count"].toInt(), 720);
+}
+
+// Levels by hand for 1 March: 50 and 60 dB at night, 70 and 80 by day, 65 in the evening.
+//   Leq = 10·log10((10^5 + 10^6 + 10^7 + 10^8 + 10^6.5) / 5) = 73.59
+//   Ld = 10·log10((10^7 + 10^8) / 2) = 77.40, Le = 65, Ln = 10·log10((10^5 + 10^6) / 2) = 57.40
+//   Lden = 10·log10((12 · 5.5·10^7 + 4 · 10^7 + 8 · 5.5·10^6) / 24) = 10·log10(7.44·10^8 / 24) = 74.91
+TEST_F(CliStats, TextOfOneDay)
+{
+    const CliResult r = RunCli({"stats", path, "--to", "2026-03-01"});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "Readings: 5\n"
+                     "First Time: 01/03/26 00:00:00\n"
+                     "Last Time: 01/03/26 20:00:00\n"
+                     "Covered: 90000 s\n"
+                     "Leq: 73.6 dB\n"
+                     "Lmax: 80.0 dB\n"
+                     "Lmax Time: 01/03/26 15:00:00\n"
+                     "Lmin: 50.0 dB\n"
+                     "Lmin Time: 01/03/26 00:00:00\n"
+                     "L5: 80.0 dB\n"
+                     "L10: 80.0 dB\n"
+                     "L50: 65.0 dB\n"
+                     "L90: 50.0 dB\n"
+                     "L95: 50.0 dB\n"
+                     "High Limit: 75.0 dB\n"
+                     "Above High: 1\n"
+                     "Above High Time: 18000 s\n"
+                     "Above High Share: 20.0 %\n"
+                     "Episodes Above High: 1\n"
+                     "Low Limit: 55.0 dB\n"
+                     "Below Low: 1\n"
+                     "Below Low Time: 18000 s\n"
+                     "Below Low Share: 20.0 %\n"
+                     "Lday: 77.4 dB\n"
+                     "Levening: 65.0 dB\n"
+                     "Lnight: 57.4 dB\n"
+                     "Lden: 74.9 dB\n"
+                     "Hour\tLeq(dB)\tReadings\n"
+                     "01/03/26 00:00:00\t50.0\t1\n"
+                     "01/03/26 05:00:00\t60.0\t1\n"
+                     "01/03/26 10:00:00\t70.0\t1\n"
+                     "01/03/26 15:00:00\t80.0\t1\n"
+                     "01/03/26 20:00:00\t65.0\t1\n");
+    EXPECT_TRUE(r.err.isEmpty());
+}
+
+TEST_F(CliStats, DateOptionsKeepWhatBrowseKeeps)
+{
+    struct Case {
+        QStringList options;
+        int count;
+        bool lden;
+    };
+    const Case cases[] = {
+        {{}, 8, true},
+        {{"--to", "2026-03-01"}, 5, true},
+        {{"--from", "2026-03-02"}, 3, false}, // 01:00, 06:00 and 11:00: no evening
+        {{"--from", "2026-03-02", "--to", "2026-03-02"}, 3, false},
+        {{"--from", "2026-03-03"}, 0, false},
+        {{"--from", "2026-03-02", "--to", "2026-03-01"}, 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.options.join(' ').toStdString());
+        const CliResult r = RunCli(QStringList{"stats", path, "--json"} + c.options);
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        const QJsonObject o = ParseJson(r);
+        EXPECT_EQ(o["count"].toInt(), c.count);
+        if (c.count == 0) {
+            EXPECT_EQ(o.keys(), QStringList{"count"});
+        } else {
+            EXPECT_EQ(!o["lden"].isNull(), c.lden);
+        }
+    }
+    const CliResult none = RunCli({"stats", path, "--from", "2026-03-03"});
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.out, "No readings in this range.\n");
+}
+
+TEST_F(CliStats, BadArgumentsAndFailuresHaveTheirStatus)
+{
+    struct Case {
+        QStringList args;
+        const char *line;
+    };
+    const Case cases[] = {
+        {{"stats"}, "usage: orvelin-cli stats FILE.WRec [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] [--json]"},
+        {{"stats", path, "--days", "0"}, "stats: --days takes a whole number from 1 to 300"},
+        {{"stats", path, "--months", "31"}, "stats: --months takes a whole number from 1 to 30"},
+        {{"stats", path, "--days", "3", "--months", "2"}, "stats: choose one of --from/--to, --days and --months"},
+        {{"stats", path, "--from", "01/02/2026"}, "stats: --from takes a date as YYYY-MM-DD, not '01/02/2026'"},
+        {{"stats", path, "--to"}, "stats: --to needs a value"},
+        {{"stats", path, "--bogus"}, "stats: unexpected argument '--bogus'"},
+        {{"stats", path, path}, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliResult r = RunCli(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+        if (c.line) {
+            EXPECT_EQ(r.err, QString::fromUtf8(c.line) + '\n');
+        }
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+
+    const QString missing = dir.filePath("none.WRec");
+    const CliResult r = RunCli({"stats", missing, "--json"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "File:" + missing + "\nCan not be opened!\n");
+    EXPECT_TRUE(r.out.isEmpty());
+}
+
+} // namespace
