@@ -80,19 +80,9 @@ int RunPlot(const QStringList &args)
 
     // The readings the record view keeps under the same date option.
     const BrowseRange range = DateOptionsRange(dates, QDateTime::currentSecsSinceEpoch());
-    const int count = std::min<int>(params.testRecords, set.Count());
-    const std::vector<std::int64_t> times = ReadingTimes(params, count);
-    std::vector<float> levels;
-    std::vector<int> stamps;
-    levels.reserve(std::size_t(count));
-    stamps.reserve(std::size_t(count));
-    for (int i = 0; i < count; ++i) {
-        if (!InBrowseRange(times[std::size_t(i)], range.from, range.to))
-            continue;
-        levels.push_back(set.readings[std::size_t(i)].Level());
-        stamps.push_back(static_cast<int>(times[std::size_t(i)]));
-    }
-    const QImage image = RenderRecordTrend(levels, stamps, params.alarmLow, params.alarmHigh, size,
+    const KeptReadings kept = KeepReadings(set, range.from, range.to);
+    const std::vector<int> stamps(kept.times.begin(), kept.times.end()); // the chart counts 32-bit seconds
+    const QImage image = RenderRecordTrend(kept.levels, stamps, params.alarmLow, params.alarmHigh, size,
                                            all ? RecordTrendSpan::All : RecordTrendSpan::FirstScreen);
     // Fast compression: at zlib's default level the encoding took longer than the drawing, for
     // files only a little smaller.

@@ -138,22 +138,11 @@ int RunStats(const QStringList &args)
 
     // The readings the record view keeps under the same option.
     const ParamBlock params = set.Params();
-    const int count = std::min<int>(params.testRecords, set.Count());
-    const std::vector<std::int64_t> all = ReadingTimes(params, count);
-    std::vector<std::int64_t> times;
-    std::vector<float> levels;
-    times.reserve(all.size());
-    levels.reserve(all.size());
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        if (InBrowseRange(all[i], range.from, range.to)) {
-            times.push_back(all[i]);
-            levels.push_back(set.readings[i].Level());
-        }
-    }
+    const KeptReadings kept = KeepReadings(set, range.from, range.to);
 
     const Limits limits{static_cast<float>(params.alarmLow) / 10.0f, static_cast<float>(params.alarmHigh) / 10.0f};
     const std::optional<NoiseStats> stats =
-        ComputeNoiseStats(times, levels, static_cast<int>(IntervalSeconds(params)), limits.low, limits.high);
+        ComputeNoiseStats(kept.times, kept.levels, static_cast<int>(IntervalSeconds(params)), limits.low, limits.high);
     if (!stats)
         Out() << (a.json ? "{\"count\":0}\n" : "No readings in this range.\n");
     else if (a.json)

@@ -1,6 +1,9 @@
 #include "RecordBrowse.h"
 
 #include "DeviceTime.h"
+#include "RecordSet.h"
+
+#include <algorithm>
 
 #include <ctime>
 
@@ -66,4 +69,21 @@ BrowseRange BrowseRangeOf(BrowseOption option, int days, int months, QDate fromD
         break;
     }
     return range;
+}
+
+KeptReadings KeepReadings(const RecordSet &records, std::int64_t from, std::int64_t to)
+{
+    const ParamBlock params = records.Params();
+    const int count = std::min<int>(params.testRecords, records.Count());
+    const std::vector<std::int64_t> all = ReadingTimes(params, count);
+    KeptReadings kept;
+    kept.times.reserve(all.size());
+    kept.levels.reserve(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (InBrowseRange(all[i], from, to)) {
+            kept.times.push_back(all[i]);
+            kept.levels.push_back(records.readings[i].Level());
+        }
+    }
+    return kept;
 }

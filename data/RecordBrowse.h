@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 enum class BrowseOption {
     All,    // 1038: no date filter
@@ -50,3 +51,13 @@ inline bool InBrowseRange(std::int64_t t, std::int64_t from, std::int64_t to)
 {
     return (from == -1 || t >= from) && (to == -1 || t <= to);
 }
+
+struct RecordSet;
+
+// The readings of a record set a range keeps, as the record view keeps them: the first
+// testRecords readings (no more than were decoded), their times and levels in order.
+struct KeptReadings {
+    std::vector<std::int64_t> times;
+    std::vector<float> levels;
+};
+KeptReadings KeepReadings(const RecordSet &records, std::int64_t from, std::int64_t to);

@@ -1,8 +1,8 @@
 #include "Biff8Workbook.h"
 
 #include "CompoundFile.h"
+#include "ExportFile.h"
 
-#include <QSaveFile>
 #include <QtEndian>
 #include <algorithm>
 #include <bit>
@@ -529,13 +529,5 @@ bool WriteXlsWorkbook(const QString &path, const ExportTables &tables)
     const std::optional<QByteArray> workbook = BuildBiff8Workbook(tables);
     if (!workbook || path.isEmpty())
         return false;
-    const QByteArray file = BuildCompoundFile(*workbook);
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(file) != file.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return WriteFileAtomically(path, BuildCompoundFile(*workbook));
 }

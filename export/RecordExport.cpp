@@ -5,7 +5,6 @@
 #include "RecordRowTexts.h"
 #include "RecordSet.h"
 
-#include <algorithm>
 
 ExportTables RecordExportTables(const RecordSet &records, std::int64_t from, std::int64_t to)
 {
@@ -15,19 +14,14 @@ ExportTables RecordExportTables(const RecordSet &records, std::int64_t from, std
     for (const char *title : RecordListTexts::kParamColumnTitles)
         tables.parameters.titles << QString::fromLatin1(title);
 
-    const ParamBlock params = records.Params();
-    const int count = std::min<int>(params.testRecords, records.Count());
-    const std::vector<std::int64_t> times = ReadingTimes(params, count);
-    for (int i = 0; i < count; ++i) {
-        const std::int64_t t = times[std::size_t(i)];
-        if (!InBrowseRange(t, from, to))
-            continue;
-        const int place = int(tables.records.rows.size()) + 1;
-        tables.records.rows.push_back({RecordPlaceText(place), RecordTimeText(t),
-                                       RecordLevelText(records.readings[std::size_t(i)].Level())});
-    }
+    const KeptReadings kept = KeepReadings(records, from, to);
+    tables.records.rows.reserve(kept.times.size());
+    for (std::size_t i = 0; i < kept.times.size(); ++i)
+        tables.records.rows.push_back(
+            {RecordPlaceText(int(i) + 1), RecordTimeText(kept.times[i]), RecordLevelText(kept.levels[i])});
 
     // A recording's rows: every row of the device type.
+    const ParamBlock params = records.Params();
     ParamTexts texts;
     BuildParamTexts(texts, &params, records.deviceType);
     for (int row : ParamRowsOf(records.deviceType))
