@@ -102,7 +102,9 @@ TEST(StatsPanel, TheRecordViewsFiguresFollowBrowse)
     static_cast<QRadioButton *>(view.Control(IdcFrom))->click();
     static_cast<QDateEdit *>(view.Control(IdcFromDate))->setDate(QDate(2026, 3, 2));
     static_cast<QDateEdit *>(view.Control(IdcToDate))->setDate(QDate(2026, 3, 2));
+    const int before = int(changed.count());
     static_cast<QPushButton *>(view.Control(IdcBrowse))->click();
+    EXPECT_EQ(changed.count(), before + 1); // what the frame's dock listens to
     ASSERT_TRUE(view.Statistics().has_value());
     EXPECT_EQ(view.Statistics()->count, 3);
     EXPECT_FLOAT_EQ(view.Statistics()->lmax, 70.0f);
