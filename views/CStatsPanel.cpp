@@ -8,6 +8,13 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+namespace {
+constexpr int kRowPadding = 4; // as the lists of the views
+const QSize kPanelSize(400, 520); // room for "Lmax" with its time and the hourly bars
+} // namespace
+
+QSize CStatsPanel::sizeHint() const { return kPanelSize; }
+
 CStatsPanel::CStatsPanel(QWidget *parent) : QWidget(parent)
 {
     m_pTable = new QTableWidget(0, 2, this);
@@ -18,6 +25,9 @@ CStatsPanel::CStatsPanel(QWidget *parent) : QWidget(parent)
     m_pTable->setWordWrap(false);
     m_pTable->horizontalHeader()->setStretchLastSection(true);
     m_pTable->horizontalHeader()->setSectionsClickable(false);
+    m_pTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_pTable->verticalHeader()->setMinimumSectionSize(1);
+    m_pTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + kRowPadding);
     m_pHourly = new CHourlyLeqChart(this);
 
     auto *layout = new QVBoxLayout(this);
@@ -36,6 +46,6 @@ void CStatsPanel::ShowStats(const std::optional<NoiseStats> &stats, float lowLim
         m_pTable->setItem(r, 0, new QTableWidgetItem(rows[std::size_t(r)].title));
         m_pTable->setItem(r, 1, new QTableWidgetItem(rows[std::size_t(r)].text));
     }
-    m_pTable->resizeColumnToContents(0);
+    m_pTable->resizeColumnsToContents();
     m_pHourly->SetHours(stats ? stats->hourly : std::vector<HourlyLeq>());
 }

@@ -21,6 +21,8 @@ public:
     // in dB they were counted against.
     void ShowStats(const std::optional<NoiseStats> &stats, float lowLimit, float highLimit);
 
+    QSize sizeHint() const override;
+
     QTableWidget *Table() const { return m_pTable; }
     CHourlyLeqChart *HourlyChart() const { return m_pHourly; }
 
