@@ -6,13 +6,12 @@
 #include "CTestCtrl.h"
 #include "DeviceTime.h"
 #include "ParamTexts.h"
+#include "RecordRowTexts.h"
 #include "RecordSet.h"
 
 #include <vector>
 
 namespace {
-
-constexpr const char *kReadingTimeFormat = "%d/%m/%y %H:%M:%S";
 
 struct Reading {
     int number;
@@ -24,11 +23,12 @@ struct Reading {
 std::vector<Reading> ReadingsOf(const RecordSet &set)
 {
     const ParamBlock params = set.Params();
+    const std::vector<std::int64_t> times = ReadingTimes(params, set.Count()); // a day at a time
     std::vector<Reading> out;
     out.reserve(set.readings.size());
     for (int i = 0; i < set.Count(); ++i) {
         const std::uint32_t count = ReadingTime(params, static_cast<std::uint32_t>(i));
-        out.push_back({i + 1, count, FormatLocalTime(TimeFromCount(count), kReadingTimeFormat),
+        out.push_back({i + 1, count, RecordTimeText(times[static_cast<std::size_t>(i)]),
                        set.readings[static_cast<std::size_t>(i)].Level()});
     }
     return out;
