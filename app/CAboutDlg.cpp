@@ -1,13 +1,14 @@
 #include "CAboutDlg.h"
 
 #include "AppTexts.h"
+#include "FixedDialog.h"
 #include "ResourceIds.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 
-CAboutDlg::CAboutDlg(QWidget *parent) : QDialog(parent)
+CAboutDlg::CAboutDlg(QWidget *parent) : QDialog(parent, kFixedDialogFlags)
 {
     setWindowTitle(QLatin1String(AppTexts::kAboutCaption));
     auto *icon = new QLabel(this);

@@ -6,6 +6,7 @@
 #include "CDataView.h"
 #include "CLumoView.h"
 #include "CMainFrame.h"
+#include "FontFromDesc.h"
 #include "CommandIds.h"
 #include "ProgramFolders.h"
 #include "ResourceIds.h"
@@ -25,6 +26,7 @@ CLumoApp::~CLumoApp()
 bool CLumoApp::InitInstance()
 {
     InitOrvResources();
+    InstallFontStandIns();
     SetPromptCaption(QLatin1String(AppTexts::kAppTitle));
 
     // Settings, with the recent-file list of 8 entries kept beside them.

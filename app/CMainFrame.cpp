@@ -118,6 +118,7 @@ bool CMainFrame::Create()
     connect(&m_timer1, &QTimer::timeout, this, [this] { OnTimer(kPollTimer); });
     connect(&m_timer2, &QTimer::timeout, this, [this] { OnTimer(kStatusTimer); });
     connect(&m_timer3, &QTimer::timeout, this, [this] { OnTimer(kDownloadTimer); });
+    connect(&m_sizeFitTimer, &QTimer::timeout, this, &CMainFrame::FitStoredSize);
     m_timer3.setSingleShot(true);
     m_timer1.start(kPollPeriodMs);
     m_timer2.start(kStatusPeriodMs);
@@ -282,13 +283,28 @@ bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
 void CMainFrame::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    // "Cx" and "Cy" are the outer size. Once the window manager has told us its frame, take
-    // the frame off so that the stored size does not grow by it at every run.
-    if (!m_bSizeFitted) {
+    // "Cx" and "Cy" are the outer size, stored from the framed window at exit. A reparenting
+    // window manager tells us its frame only some time after the window is shown: until then
+    // the frame reads as none, and taking nothing off would let the size grow at every run.
+    // So look again for a while; without a window manager no frame ever comes.
+    if (!m_bSizeFitted && !m_sizeFitTimer.isActive()) {
+        m_nSizeFitTries = 0;
+        m_sizeFitTimer.start(kSizeFitPeriodMs);
+        FitStoredSize();
+    }
+}
+
+void CMainFrame::FitStoredSize()
+{
+    const QRect outer = frameGeometry(), inner = geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    if (!frame.isNull()) {
         m_bSizeFitted = true;
-        const QSize decoration = frameGeometry().size() - geometry().size();
-        if (!decoration.isEmpty())
-            resize(QSize(m_app.m_settings.m_nCx, m_app.m_settings.m_nCy) - decoration);
+        m_sizeFitTimer.stop();
+        resize(ClientSizeForOuter(QSize(m_app.m_settings.m_nCx, m_app.m_settings.m_nCy), frame));
+    } else if (++m_nSizeFitTries >= kSizeFitTries) {
+        m_sizeFitTimer.stop();
     }
 }
 

@@ -183,6 +183,7 @@ private:
     void CreateMdiArea();
     void CreateStatsDock();
     void ApplyInterfaceFonts();
+    void FitStoredSize();
     void UpdateFrameTitle();
     // The tab in front changed: the active view, the titles and the record view's commands
     // follow it.
@@ -225,6 +226,11 @@ private:
 
     std::function<std::int64_t()> m_tickClock;
     std::function<void(int)> m_retryWait;
+    // Fitting the stored outer size once the window manager's frame is known.
+    static constexpr int kSizeFitPeriodMs = 25;
+    static constexpr int kSizeFitTries = 80; // two seconds
+    QTimer m_sizeFitTimer;
+    int m_nSizeFitTries = 0;
     bool m_bSizeFitted = false;
 
     // Download. Declared last so that a worker still running stops before the link and the

@@ -1,5 +1,7 @@
 #include "FrameLogic.h"
 
+#include <algorithm>
+
 #include "AppTexts.h"
 
 bool ShouldPollOnTick(const PollInputs &in)
@@ -76,4 +78,10 @@ bool IsRecordFileName(const QString &path)
 {
     const QString suffix = QLatin1Char('.') + QLatin1String(AppTexts::kRecordExtension);
     return path.size() > suffix.size() && path.endsWith(suffix, Qt::CaseInsensitive);
+}
+
+QSize ClientSizeForOuter(QSize outer, QMargins frame)
+{
+    return QSize(std::max(outer.width() - frame.left() - frame.right(), 1),
+                 std::max(outer.height() - frame.top() - frame.bottom(), 1));
 }

@@ -2,6 +2,8 @@
 // The main frame's decisions that need no window: when the timer polls, which lamp the status
 // bar shows, what the connection pane says, which commands are enabled.
 
+#include <QMargins>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 
@@ -73,3 +75,8 @@ QString ViewTitle(int viewIndex, bool recordLoaded, const QString &recordFile);
 // A dropped or named file is a record file when its name ends in ".WRec", in any case, and is
 // longer than that suffix.
 bool IsRecordFileName(const QString &path);
+
+// The client size that makes a window of the given outer size ("Cx" x "Cy") once the window
+// manager has put its frame around it; each margin counts on its own (a title bar without side
+// borders still takes its height). At least 1 x 1.
+QSize ClientSizeForOuter(QSize outer, QMargins frame);

@@ -20,6 +20,9 @@ CTrendWave::CTrendWave(QWidget* parent) : QWidget(parent)
     m_pScrollBar->setGeometry(0, 0, TrendSizes::kScrollBarInitialWidth,
                               TrendSizes::kScrollBarHeight);
     m_pScrollBar->setFocusPolicy(Qt::NoFocus);
+    // The bar's own menu ("Scroll here", "Left edge" ...) would move the thumb without the
+    // chart: only the chart's arithmetic moves it.
+    m_pScrollBar->setContextMenuPolicy(Qt::NoContextMenu);
     m_pScrollBar->installEventFilter(this);
     m_pScrollBar->hide();
     connect(m_pScrollBar, &QAbstractSlider::actionTriggered, this, &CTrendWave::OnBarAction);

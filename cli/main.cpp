@@ -1,6 +1,7 @@
 // orvelin-cli: the desktop program's link and file code, scriptable.
 
 #include "CliCommand.h"
+#include "FontFromDesc.h"
 
 #include <QGuiApplication>
 #include <cstring>
@@ -51,6 +52,7 @@ int main(int argc, char *argv[])
             && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
+        InstallFontStandIns(); // the chart's label face
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }

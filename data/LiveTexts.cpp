@@ -25,15 +25,15 @@ void BuildLiveTexts(const LiveValues *live, LiveTexts *texts, int /*deviceType*/
     texts->weightingCode = live->modeBits & 0x0F;
 }
 
-QString DurationText(std::int32_t seconds)
+QString DurationText(std::int64_t seconds)
 {
-    const int days = seconds / 86400;
-    const int hours = seconds / 3600 - days * 24;
-    const int minutes = seconds / 60 - (seconds / 3600) * 60;
-    const int rest = seconds - (seconds / 60) * 60;
+    const std::int64_t days = seconds / 86400;
+    const std::int64_t hours = seconds / 3600 - days * 24;
+    const std::int64_t minutes = seconds / 60 - (seconds / 3600) * 60;
+    const std::int64_t rest = seconds - (seconds / 60) * 60;
     QString text;
     const struct {
-        int value;
+        std::int64_t value;
         const char *word;
     } parts[] = {{days, "Days"}, {hours, "Hours"}, {minutes, "Minutes"}, {rest, "Seconds"}};
     for (const auto &p : parts)

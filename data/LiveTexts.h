@@ -23,4 +23,4 @@ struct LiveTexts {
 void BuildLiveTexts(const LiveValues *live, LiveTexts *texts, int deviceType);
 
 // "1Days 2Hours 3Minutes 4Seconds ": the non-zero parts, each followed by one blank.
-QString DurationText(std::int32_t seconds);
+QString DurationText(std::int64_t seconds);

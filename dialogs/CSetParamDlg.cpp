@@ -2,6 +2,7 @@
 
 #include "DeviceTime.h"
 #include "DialogUnits.h"
+#include "FixedDialog.h"
 #include "FontFromDesc.h"
 #include "SetParamTemplate.h"
 #include "UserPrompts.h"
@@ -55,8 +56,12 @@ QComboBox *MakeCombo(QWidget *parent, const DialogUnits &units, const ControlTem
 {
     auto *combo = new QComboBox(parent);
     combo->setEditable(editable);
-    if (editable)
+    if (editable) {
         combo->setInsertPolicy(QComboBox::NoInsert);
+        // A plain field: what is typed is what is checked and stored, never an entry of the
+        // list that happens to begin with it.
+        combo->setCompleter(nullptr);
+    }
     const int listPixels = units.ToPixelsY(c.height - kClosedComboHeight);
     combo->setMaxVisibleItems(std::max(1, listPixels / std::max(1, combo->fontMetrics().height())));
     return combo;
@@ -76,7 +81,7 @@ void SelectRadio(QButtonGroup *group, int id)
 
 } // namespace
 
-CSetParamDlg::CSetParamDlg(QWidget *parent) : QDialog(parent), m_block(ZeroParamBlock())
+CSetParamDlg::CSetParamDlg(QWidget *parent) : QDialog(parent, kFixedDialogFlags), m_block(ZeroParamBlock())
 {
     const DialogTemplate &tpl = SetParamTemplate();
     setWindowTitle(QString::fromLatin1(tpl.caption));

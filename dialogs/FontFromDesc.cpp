@@ -11,11 +11,14 @@ struct Substitute {
     const char *standIns[2];
 };
 
-// Faces the program was drawn with and the free faces that share their metrics.
+// Faces the program was drawn with and the free faces that share their metrics. "宋体" is a
+// Song face: the Ming face of the same style covers the full-width punctuation of the texts and
+// has the 7-pixel digits at 14 pixels the chart's labels are laid out for.
 const Substitute kSubstitutes[] = {
     {"Arial", {"Liberation Sans", "DejaVu Sans"}},
     {"Microsoft Sans Serif", {"Liberation Sans", "DejaVu Sans"}},
     {"Courier New", {"Liberation Mono", "DejaVu Sans Mono"}},
+    {"宋体", {"AR PL UMing CN", "DejaVu Sans"}},
 };
 
 constexpr double kProbePixels = 100.0;
@@ -35,10 +38,19 @@ QStringList FontFamiliesFor(const QString &face)
 {
     QStringList families{face};
     for (const Substitute &s : kSubstitutes)
-        if (face.compare(QLatin1String(s.face), Qt::CaseInsensitive) == 0)
+        if (face.compare(QString::fromUtf8(s.face), Qt::CaseInsensitive) == 0)
             for (const char *standIn : s.standIns)
                 families << QString::fromLatin1(standIn);
     return families;
+}
+
+void InstallFontStandIns()
+{
+    for (const Substitute &s : kSubstitutes) {
+        const QString face = QString::fromUtf8(s.face);
+        QFont::removeSubstitutions(face);
+        QFont::insertSubstitutions(face, FontFamiliesFor(face).mid(1));
+    }
 }
 
 QFont FontFromDesc(const FontDesc &desc)

@@ -11,6 +11,10 @@
 // Families to ask for, best first: the named face, then its metric-compatible stand-ins.
 QStringList FontFamiliesFor(const QString &face);
 
+// Registers the stand-ins with Qt, so that a font made with one of the program's face names
+// anywhere (the chart's labels among them) finds its stand-in. Once, at the start of a program.
+void InstallFontStandIns();
+
 // A font whose line height is desc.height pixels and whose average character width is
 // desc.width (0 leaves the face's own); the weight is clamped to what Qt accepts.
 QFont FontFromDesc(const FontDesc &desc);

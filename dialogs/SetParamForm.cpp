@@ -28,7 +28,6 @@ inline constexpr int kMaxIntervalSecMin = 60;
 inline constexpr int kMaxIntervalHours = 24;
 inline constexpr int kUnitMinutes = 1;
 inline constexpr int kUnitHours = 2;
-inline constexpr std::uint32_t kSecondsPerDay = 86400;
 // OK reads the total list's field through a 20-character buffer: its first 19 characters.
 inline constexpr qsizetype kTotalFieldChars = 19;
 
@@ -166,18 +165,13 @@ SetParamFields SetParamForm::Show(const ParamBlock &block)
 
 QString SetParamForm::DurationOf(const QString &totalText, const QString &intervalText, int unit)
 {
-    const std::uint32_t total = static_cast<std::uint32_t>(LeadingNumber(totalText));
-    const std::uint32_t interval = FieldNumber(intervalText);
-    const std::uint32_t scale = unit == kUnitMinutes ? 60u : unit == kUnitHours ? 3600u : 1u;
-    // Counted in unsigned 32 bits: the longest recording the dialog accepts, 32512 readings
-    // 24 hours apart, lasts about 2.8e9 seconds, more than a signed count holds. Entries far
-    // out of range wrap.
-    const std::uint32_t seconds = interval * total * scale;
-    if (seconds <= static_cast<std::uint32_t>(INT32_MAX))
-        return DurationText(static_cast<std::int32_t>(seconds));
-    // Whole days first, then the rest of the day in the usual pieces.
-    return QStringLiteral("%1Days ").arg(seconds / kSecondsPerDay) +
-           DurationText(static_cast<std::int32_t>(seconds % kSecondsPerDay));
+    // In signed 64 bits: every total and interval the fields can hold (each within 32 bits)
+    // multiplies out exactly, a negative total gives a negative duration, and the longest
+    // recording's seconds need more than 32 bits.
+    const std::int64_t total = LeadingNumber(totalText);
+    const std::int64_t interval = FieldNumber(intervalText);
+    const std::int64_t scale = unit == kUnitMinutes ? 60 : unit == kUnitHours ? 3600 : 1;
+    return DurationText(interval * total * scale);
 }
 
 std::optional<FieldMessage> SetParamForm::CheckIntervalTyped(const QString &intervalText, int unit)

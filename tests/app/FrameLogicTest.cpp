@@ -168,3 +168,24 @@ TEST(ViewTitles, RecordFileNamesEndInWRecInAnyCase)
 }
 
 } // namespace
+
+TEST(StoredSize, TheFrameComesOffTheStoredOuterSize)
+{
+    struct Case { QMargins frame; QSize client; };
+    const QSize outer(1000, 700);
+    const Case cases[] = {
+        {QMargins(0, 0, 0, 0), QSize(1000, 700)},     // no window manager
+        {QMargins(1, 25, 1, 1), QSize(998, 674)},     // openbox's frame
+        {QMargins(0, 24, 0, 0), QSize(1000, 676)},    // a title bar without side borders
+        {QMargins(4, 30, 4, 4), QSize(992, 666)},
+        {QMargins(0, 0, 8, 0), QSize(992, 700)},      // a border on one side only
+        {QMargins(600, 400, 600, 400), QSize(1, 1)},  // never below one pixel
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(ClientSizeForOuter(outer, c.frame), c.client) << c.frame.top();
+        // Framed again, the client gives the outer size back: start, exit, start is stable.
+        if (c.client.width() > 1) {
+            EXPECT_EQ(c.client.grownBy(c.frame), outer);
+        }
+    }
+}

@@ -194,10 +194,12 @@ TEST_F(StartupTest, AboutBoxShowsNameAndVersion)
 {
     ASSERT_TRUE(Start());
     QString caption, text;
+    Qt::WindowFlags flags;
     QTimer::singleShot(0, [&] {
         auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
         caption = dlg->windowTitle();
+        flags = dlg->windowFlags();
         if (auto *label = dlg->findChild<QLabel *>("AboutText"))
             text = label->text();
         dlg->accept();
@@ -205,6 +207,9 @@ TEST_F(StartupTest, AboutBoxShowsNameAndVersion)
     m_frame->OnCommand(CmdAbout);
     EXPECT_EQ(caption, "About");
     EXPECT_EQ(text, QString::fromUtf8("Orvelin，V2.1"));
+    // A fixed-size box: the close button only.
+    EXPECT_FALSE(flags & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
 }
 
 TEST_F(StartupTest, HelpOpensTheHelpFileBesideTheProgram)

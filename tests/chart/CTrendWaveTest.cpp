@@ -4,7 +4,10 @@
 #include "CTrendWave.h"
 #include "ChartTestApp.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -154,4 +157,26 @@ TEST_F(CTrendWaveTest, PaintingIsSuppressedForATinyPlot)
     const TrendColor window = TrendColor(wave->palette().window().color().rgb()) & 0xFFFFFFu;
     EXPECT_EQ(At(shot, 5, 5), window);
     EXPECT_EQ(At(shot, 60, 60), window);
+}
+
+TEST_F(CTrendWaveTest, TheScrollBarOffersNoMenuOfItsOwn)
+{
+    Load(2000, 100);
+    QScrollBar* bar = wave->HorizontalBar();
+    ASSERT_TRUE(bar->isVisible());
+    const int position = wave->State().scrollPos;
+    // A right click on the bar opens nothing (a menu would block here until closed).
+    QWidget* popup = nullptr;
+    QTimer::singleShot(0, [&popup] {
+        popup = QApplication::activePopupWidget();
+        if (popup != nullptr)
+            popup->close();
+    });
+    const QPoint at(bar->width() - 5, 5);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
+    QCoreApplication::sendEvent(bar, &event);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(popup, nullptr);
+    EXPECT_EQ(bar->contextMenuPolicy(), Qt::NoContextMenu);
+    EXPECT_EQ(wave->State().scrollPos, position);
 }

@@ -152,12 +152,14 @@ TEST(LiveTexts, ClockAndCount)
 
 TEST(DurationText, Pieces)
 {
-    const std::pair<int, const char *> cases[] = {
+    const std::pair<std::int64_t, const char *> cases[] = {
         {500, "8Minutes 20Seconds "},
         {26 * 3600 + 3 * 60 + 4, "1Days 2Hours 3Minutes 4Seconds "},
         {3600, "1Hours "},
         {0, ""},
         {86400 * 3 + 5, "3Days 5Seconds "},
+        {7022592000, "81280Days "}, // 32512 readings 60 hours apart
+        {-3661, "-1Hours -1Minutes -1Seconds "},
     };
     for (auto [seconds, text] : cases)
         EXPECT_EQ(DurationText(seconds), QString::fromLatin1(text)) << seconds;

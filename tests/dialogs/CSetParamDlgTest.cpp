@@ -176,6 +176,30 @@ TEST_F(SetParamDlgTest, EditsMadeThroughTheControlsBuildTheBlockByteForByte)
     EXPECT_EQ(Bytes(dlg->m_block), Bytes(expected));
 }
 
+TEST_F(SetParamDlgTest, TheTotalIsWhatWasTypedNotAListEntryBeginningWithIt)
+{
+    Open(ProgrammedBlock());
+    QLineEdit *total = Combo(Id::Total)->lineEdit();
+    for (const char *typed : {"5", "3", "10", "25"}) {
+        Retype(total, typed);
+        EXPECT_EQ(total->text(), typed);
+    }
+    EXPECT_EQ(Ctl<QLabel>(Id::Duration)->text().isEmpty(), false);
+    prompts.Clear();
+    Click(Id::Ok);
+    EXPECT_TRUE(prompts.Texts().isEmpty()) << prompts.Texts().join('|').toStdString();
+    EXPECT_EQ(int(dlg->m_block.totalRecords), 25);
+}
+
+TEST_F(SetParamDlgTest, AFixedSizeDialogOffersOnlyItsCloseButton)
+{
+    const Qt::WindowFlags flags = dlg->windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint); // without it the window manager adds its own
+}
+
 TEST_F(SetParamDlgTest, TypingChecksReportAndKeepTheTypedText)
 {
     Open(ProgrammedBlock());

@@ -97,6 +97,10 @@ TEST(SetParamFormDuration, TotalTimesIntervalInTheSelectedUnit)
         {"32512", "24", 2, "32512Days "}, // beyond a signed 32-bit count of seconds
         {"32512", "23", 2, "31157Days 8Hours "},
         {"32512", "18", 2, "24384Days "},        // still within it
+        {"32512", "60", 2, "81280Days "},        // beyond 32 bits of seconds
+        {"32512", "60", 1, "1354Days 16Hours "},
+        {"-5", "1", 0, "-5Seconds "},              // a negative total stays negative
+        {"-100", "30", 1, "-2Days -2Hours "},
         {"500 records", "1", 0, "8Minutes 20Seconds "}, // the number at the start of the field
         {"100", "5", -1, "8Minutes 20Seconds "},        // no unit: seconds
         {"", "5", 0, ""},

@@ -75,7 +75,8 @@ TEST(TextExport, BytesAsTheFileIsRead)
     // Cells are read through 50 characters, titles through 128.
     ExportTables longTexts = SmallTables();
     longTexts.parameters.rows = {{"Address", QString(60, u'x')}};
-    EXPECT_TRUE(BuildTextExport(longTexts).startsWith(Utf16Le((u"Address," + std::u16string(50, u'x') + u"\r\n").c_str())));
+    const QString line = QStringLiteral("Address,") + QString(50, u'x') + QStringLiteral("\r\n");
+    EXPECT_TRUE(BuildTextExport(longTexts).startsWith(Utf16Le(reinterpret_cast<const char16_t *>(line.utf16()))));
 }
 
 TEST(TextExport, WritingTwiceGivesTheSameFile)

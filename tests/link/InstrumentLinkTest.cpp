@@ -1,4 +1,5 @@
 #include "CTestCtrl.h"
+#include "PaddedBytes.h"
 #include "DeviceTime.h"
 #include "InstrumentLink.h"
 #include "ManualResetEvent.h"
@@ -18,9 +19,8 @@ const Bytes kIdentity = ReplyOf({'Z', 0x00, 'Z', 'N', '5', '0', '4', 0, 0, 0});
 
 Bytes SegmentReply(std::uint8_t command, std::uint8_t segment, std::uint8_t fill)
 {
-    Bytes reply = {'Z', command, segment};
-    reply.resize(30, fill);
-    reply.push_back(0);
+    Bytes reply = PaddedBytes({'Z', command, segment}, 31, fill);
+    reply[30] = 0;
     return reply;
 }
 

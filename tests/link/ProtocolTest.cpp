@@ -1,4 +1,5 @@
 #include "Protocol.h"
+#include "PaddedBytes.h"
 #include "ScriptedBridge.h"
 
 #include <gtest/gtest.h>
@@ -48,16 +49,12 @@ TEST(Protocol, WriteSegmentCarriesTwentySevenBytesAndAWrappingChecksum)
 
 Bytes Segment(std::uint8_t command, std::uint8_t segment)
 {
-    Bytes reply = {'Z', command, segment};
-    reply.resize(31, 0x11);
-    return reply;
+    return PaddedBytes({'Z', command, segment}, 31, 0x11);
 }
 
 Bytes Block(std::uint8_t high, std::uint8_t low)
 {
-    Bytes reply = {'Z', 0x08, high, low};
-    reply.resize(31, 0x22);
-    return reply;
+    return PaddedBytes({'Z', 0x08, high, low}, 31, 0x22);
 }
 
 struct ReplyCase {

@@ -1,4 +1,5 @@
 #include "Protocol.h"
+#include "PaddedBytes.h"
 #include "SimFaults.h"
 
 #include <gtest/gtest.h>
@@ -48,16 +49,12 @@ Bytes Identity() { return {'Z', 0, 'Z', 'N', '5', '0', '4', 0, 0, 0, 0x2B}; }
 
 Bytes BlockReply()
 {
-    Bytes reply = {'Z', 0x08, 0x01, 0x02};
-    reply.resize(31, 0x33);
-    return reply;
+    return PaddedBytes({'Z', 0x08, 0x01, 0x02}, 31, 0x33);
 }
 
 Bytes SegmentReply()
 {
-    Bytes reply = {'Z', 0x05, 0x01};
-    reply.resize(31, 0x44);
-    return reply;
+    return PaddedBytes({'Z', 0x05, 0x01}, 31, 0x44);
 }
 
 std::vector<std::size_t> Differences(const Bytes &a, const Bytes &b)
