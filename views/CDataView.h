@@ -90,14 +90,12 @@ public:
     QTableView *RecordList() const { return m_pRecordList; }
     const RecordListModel &RecordRows() const { return *m_pRows; }
     CMyListCtrl *ParamList() const { return m_pParamList; }
-    const RecordSet *Records() const { return m_pRecords; }
     int RecordCount() const { return m_nRecordCount; }
     int ShownCount() const { return m_nShownCount; }
     float YMaximum() const { return m_fYMax; }
     float YMinimum() const { return m_fYMin; }
     int VisibleWidthBase() const { return m_nWidthBase; }
     const QString &BrowseText() const { return m_strBrowse; }
-    const QString &IdentText() const { return m_strIdent; }
     const QString &SummaryText() const { return m_strSummary; }
     const QString &ExportPath() const { return m_strExportPath; }
     // Statistics of the shown readings (none while nothing is shown) and the alarm limits in dB

@@ -16,7 +16,6 @@ public:
 
     // The edit whose up and down keys step this control.
     void SetBuddy(QLineEdit *edit);
-    QLineEdit *Buddy() const { return m_pBuddy; }
 
     QToolButton *UpButton() const { return m_pUp; }
     QToolButton *DownButton() const { return m_pDown; }
