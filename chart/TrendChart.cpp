@@ -204,7 +204,7 @@ int TrendChart::SelectRecord(int index)
     if (pos) {
         if (double(s.xMin) > double(*pos))
             pos = TruncToInt(s.xMin);
-        m_model.SetScrollPos(int(*pos));
+        m_model.SetScrollPos(ClampToInt(*pos));
         if (m_bar.Shown()) {
             m_bar.SetPos(TruncToInt(double(s.scrollPos) / double(s.scrollScale)));
             ScrollBarChanged();

@@ -20,6 +20,10 @@ inline constexpr int kTextLength = 39;       // labels and read-out texts
 inline constexpr int kScrollUnits = 32767;   // scroll-bar positions are 16-bit
 inline constexpr int kThumbMask = 0xFFFF;
 inline constexpr int kMaxTicks = 100000;     // more ticks than this along an axis draw none
+// Pixel coordinates are kept within this distance of the origin: far enough for any
+// steep segment to cross the plot at the right place, near enough for the painter's
+// fixed-point rasteriser and for adding a marker's radius without overflow.
+inline constexpr int kPixelLimit = 1 << 22;
 } // namespace TrendLimits
 
 namespace TrendSizes {

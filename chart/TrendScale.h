@@ -5,6 +5,12 @@
 // Truncation toward zero into a 32-bit pixel or unit value (NaN gives 0).
 int TruncToInt(double value);
 
+// A 64-bit position limited into the 32-bit range.
+int ClampToInt(long long value);
+
+// Truncation toward zero into a pixel coordinate within +-TrendLimits::kPixelLimit.
+int TruncToPixel(double value);
+
 class TrendXMap {
 public:
     // pos is the X value at the plot's left column; pos + visibleWidth lands on

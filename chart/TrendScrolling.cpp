@@ -24,7 +24,7 @@ void UpdateScrollBar(TrendModel& model, TrendScrollBar& bar)
                             : 1.0f;
     model.SetScrollScale(scale);
     const int min = TruncToInt(s.xMin / scale);
-    const int max = TruncToInt(s.xMax / scale) - 1;
+    const int max = ClampToInt((long long)TruncToInt(s.xMax / scale) - 1);
     const int page = TruncToInt(float(s.visibleWidth) / scale);
     int pos = bar.Pos();
     if (pos < min || pos > max)
@@ -46,10 +46,11 @@ bool ScrollBy(TrendModel& model, TrendScrollBar& bar, int delta)
         pos = low;
     if (pos >= high)   // the upper bound wins when the two cross
         pos = high;
-    if (pos == s.scrollPos)
+    const int next = ClampToInt(pos);
+    if (next == s.scrollPos)
         return false;
-    model.SetScrollPos(int(pos));
-    bar.SetPos(TruncToInt(double(pos) / double(s.scrollScale)));
+    model.SetScrollPos(next);
+    bar.SetPos(TruncToInt(double(next) / double(s.scrollScale)));
     return true;
 }
 

@@ -57,7 +57,7 @@ TrendXAxis ComputeXAxis(const TrendState& s, const TrendGeometry& g)
             axis.gridColumns.push_back(column);
             lastGrid = column;
         }
-        const TrendLabelLines lines = SplitLabel(XLabelText(s, int(*tick), false));
+        const TrendLabelLines lines = SplitLabel(XLabelText(s, TruncToInt(*tick), false));
         const TrendRect box = XLabelBox(g, s, column, lines.chars);
         if (previousRight && box.left <= *previousRight)
             axis.overlap = true;
@@ -77,7 +77,7 @@ TrendXAxis ComputeXAxis(const TrendState& s, const TrendGeometry& g)
         TrendXLabel label;
         label.value = *tick;
         label.column = map.Column(*tick);
-        label.text = XLabelText(s, int(*tick), true);
+        label.text = XLabelText(s, TruncToInt(*tick), true);
         label.lines = SplitLabel(label.text);
         label.box = XLabelBox(g, s, label.column, label.lines.chars);
         const bool thinnedOut = count > 1 && axis.overlap && n != 1 && n != count;
