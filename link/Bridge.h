@@ -1,7 +1,8 @@
 #pragma once
 // The USB-to-serial bridge as the program uses it: open the instrument's cable, set its line,
-// write one request, read one reply, close. Two bridges implement it: the CH9326 chip over
-// hidraw (Ch9326Bridge) and the simulated instrument (SimBridge in sim/).
+// write one request, read one reply, close. The CH9326 chip's backend (Ch9326Bridge) implements
+// it over the operating system's HID access or over a model of the chip (sim/SimChip); the
+// simulated instrument's bridge (SimBridge in sim/) implements it without a chip.
 //
 // Calls on one handle never overlap: InstrumentLink serialises them. Handles are small
 // non-negative integers; kNoHandle (-1) means none.
@@ -37,18 +38,23 @@ public:
 
     // Line set-up (rate index, parity, stop bits, data bits, receive interval) and time-outs in
     // milliseconds. The program relies on no result; false tells a failure for the log of tests.
+    // The time-outs are the bridge's, not the handle's: a handle opened later works with the
+    // ones set last (those of the connect), and before any are set with BridgeTimeOuts' values.
     virtual bool SetRate(BridgeHandle handle, int baud, int parity, int stopBits, int dataBits, int interval) = 0;
     virtual bool SetTimeOut(BridgeHandle handle, int writeMs, int readMs) = 0;
 
-    // Sends the bytes; false when they could not be sent.
+    // Sends the bytes; false when they could not be sent within the write time-out.
     // The event is the caller's; the bridges here do their transfers synchronously and leave it
     // as it is (so a pacing wait on it is never cut short by a transfer).
     virtual bool WriteData(BridgeHandle handle, const std::uint8_t *data, int length, ManualResetEvent *event) = 0;
 
     // Reads one reply into buffer. On entry *length is the buffer's size, on return the number
-    // of bytes received. False when nothing arrived within the read time-out or the device
-    // failed.
-    virtual bool ReadData(BridgeHandle handle, std::uint8_t *buffer, int *length, ManualResetEvent *event) = 0;
+    // of bytes received. expectedLength is how long the reply must be: the read ends as soon as
+    // that many bytes have come (bytes already waiting behind them are taken too, so a reply
+    // that is too long shows), or at the read time-out with what came by then. False when
+    // nothing arrived within the read time-out or the device failed.
+    virtual bool ReadData(BridgeHandle handle, std::uint8_t *buffer, int *length, int expectedLength,
+                          ManualResetEvent *event) = 0;
 
     virtual void CloseDevice(BridgeHandle handle) = 0;
 };

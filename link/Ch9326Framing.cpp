@@ -35,36 +35,27 @@ std::vector<Report> SplitIntoReports(std::span<const std::uint8_t> data)
     return reports;
 }
 
-ReplyAssembler::ReplyAssembler(std::size_t capacity, int timeoutMs, int settleMs, std::int64_t startMs)
-    : m_capacity(capacity), m_timeoutMs(timeoutMs), m_settleMs(settleMs), m_startMs(startMs)
+ReplyAssembler::ReplyAssembler(std::size_t capacity, std::size_t expected, int timeoutMs, std::int64_t startMs)
+    : m_capacity(capacity), m_target(expected > 0 ? std::min(expected, capacity) : capacity),
+      m_deadlineMs(startMs + std::max(timeoutMs, 0))
 {
     m_data.reserve(capacity);
 }
 
-void ReplyAssembler::Feed(std::span<const std::uint8_t> report, std::int64_t nowMs)
+void ReplyAssembler::Feed(std::span<const std::uint8_t> report)
 {
     if (report.empty())
         return;
     const std::size_t count = std::min<std::size_t>({report[0], kReportData, report.size() - 1});
-    if (count == 0)
-        return; // the chip's empty reports carry nothing and do not extend the reply
-    const std::size_t room = m_capacity - m_data.size();
-    const std::size_t take = std::min(count, room);
+    const std::size_t take = std::min(count, m_capacity - m_data.size());
     m_data.insert(m_data.end(), report.begin() + 1, report.begin() + 1 + static_cast<std::ptrdiff_t>(take));
-    m_lastDataMs = nowMs;
 }
 
 int ReplyAssembler::WaitMs(std::int64_t nowMs) const
 {
-    if (m_data.size() >= m_capacity)
+    if (Complete())
         return -1;
-    if (m_data.empty()) {
-        const std::int64_t left = m_startMs + m_timeoutMs - nowMs;
-        return left > 0 ? static_cast<int>(left) : -1;
-    }
-    // A line that never falls silent still ends one settle time after the time-out.
-    const std::int64_t settleEnd = std::min(m_lastDataMs + m_settleMs, m_startMs + m_timeoutMs + m_settleMs);
-    const std::int64_t left = settleEnd - nowMs;
+    const std::int64_t left = m_deadlineMs - nowMs;
     return left > 0 ? static_cast<int>(left) : -1;
 }
 

@@ -29,11 +29,6 @@ inline constexpr std::uint8_t kOneStopBit = 0x04;
 // Parity bits of the chip: none 00, odd 08, even 18, space 38. The program asks only for none.
 inline constexpr std::uint8_t kParityNone = 0x00;
 
-// After the first piece of a reply, the reply is taken as complete when no further piece has
-// come for this long. The chip sends a reply's pieces back to back, so a gap this long means the
-// instrument has finished.
-inline constexpr int kReplySettleMs = 20;
-
 using Report = std::array<std::uint8_t, kReportSize>;
 
 // The set-up arguments the bridge accepts, with what they mean to the chip. Indices not listed
@@ -64,29 +59,32 @@ std::optional<Report> LineSetupReport(int baud, int parity, int stopBits, int da
 // The output reports that carry data, in order; none for no data.
 std::vector<Report> SplitIntoReports(std::span<const std::uint8_t> data);
 
-// Collects the pieces of one reply from input reports. The reply ends when the caller's buffer
-// is full, when the line has been quiet for the settle time after data, or when nothing at all
-// came within the read time-out.
+// Collects the pieces of one reply from input reports. The caller knows how long the reply must
+// be: the reply ends as soon as that many bytes have come (or the buffer is full), without
+// waiting for the line to fall silent, or when the read time-out has passed.
 class ReplyAssembler
 {
 public:
-    ReplyAssembler(std::size_t capacity, int timeoutMs, int settleMs, std::int64_t startMs);
+    // expected: the reply's length; 0 or more than capacity: the buffer's size.
+    ReplyAssembler(std::size_t capacity, std::size_t expected, int timeoutMs, std::int64_t startMs);
 
     // One input report as read; a count beyond the bytes present is cut to what is present.
-    void Feed(std::span<const std::uint8_t> report, std::int64_t nowMs);
+    // Bytes beyond the buffer's size are dropped.
+    void Feed(std::span<const std::uint8_t> report);
 
-    // How long the next read may wait for a report, or -1 when the reply is complete.
+    // How long the next read may wait for a report, or -1 when the reply is complete or the
+    // time-out has passed.
     int WaitMs(std::int64_t nowMs) const;
 
+    bool Complete() const { return m_data.size() >= m_target; }
+    bool Full() const { return m_data.size() >= m_capacity; }
     bool Received() const { return !m_data.empty(); }
     std::span<const std::uint8_t> Data() const { return m_data; }
 
 private:
     std::size_t m_capacity;
-    int m_timeoutMs;
-    int m_settleMs;
-    std::int64_t m_startMs;
-    std::int64_t m_lastDataMs = 0;
+    std::size_t m_target;
+    std::int64_t m_deadlineMs;
     std::vector<std::uint8_t> m_data;
 };
 

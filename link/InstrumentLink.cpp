@@ -96,7 +96,7 @@ bool InstrumentLink::WriteLocked(const Request &request, ManualResetEvent *event
 bool InstrumentLink::ReadLocked(const ReplyRule &rule, ManualResetEvent *event, Reply &reply)
 {
     reply.length = BridgeSettings::kReadBufferSize;
-    if (!m_bridge.ReadData(m_hDevice, reply.bytes.data(), &reply.length, event))
+    if (!m_bridge.ReadData(m_hDevice, reply.bytes.data(), &reply.length, static_cast<int>(rule.length), event))
         return false;
     if (reply.length < 0 || reply.length > BridgeSettings::kReadBufferSize)
         return false; // a bridge that reports more than it was given room for is not believed

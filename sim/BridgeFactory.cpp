@@ -2,31 +2,53 @@
 
 #include "Ch9326Bridge.h"
 #include "SimBridge.h"
-#include "SimOptions.h"
+#include "SimChipBridge.h"
 
 #include <QtGlobal>
 
 namespace {
 
 const QLatin1String kSim("sim");
+const QLatin1String kSimChip("sim-chip");
+
+// The options after NAME or NAME:, or nothing when the selection is not NAME.
+std::optional<QString> OptionsOf(const QString &selection, QLatin1String name)
+{
+    if (selection == name)
+        return QString();
+    if (selection.startsWith(name + QLatin1Char(':')))
+        return selection.mid(name.size() + 1);
+    return std::nullopt;
+}
 
 } // namespace
+
+std::unique_ptr<SimulatedBridge> CreateSimulatedBridge(SimKind kind, const SimOptions &options, SimClock::HostMs host)
+{
+    if (kind == SimKind::Chip)
+        return std::make_unique<SimChipBridge>(options, std::move(host));
+    return std::make_unique<SimBridge>(options, std::move(host));
+}
 
 std::unique_ptr<Bridge> CreateBridge(const QString &selection, QString *error)
 {
     const QString text = selection.trimmed();
     if (text.isEmpty())
         return std::make_unique<Ch9326Bridge>();
-    if (text != kSim && !text.startsWith(kSim + QLatin1Char(':'))) {
+    std::optional<QString> optionText = OptionsOf(text, kSimChip);
+    const SimKind kind = optionText ? SimKind::Chip : SimKind::Instrument;
+    if (!optionText)
+        optionText = OptionsOf(text, kSim);
+    if (!optionText) {
         if (error != nullptr)
-            *error = QStringLiteral("%1=%2: unknown bridge (use sim or sim:OPTIONS)")
+            *error = QStringLiteral("%1=%2: unknown bridge (use sim, sim:OPTIONS, sim-chip or sim-chip:OPTIONS)")
                          .arg(QLatin1String(kBridgeVariable), text);
         return nullptr;
     }
     SimOptions options;
-    if (!ParseSimOptions(text.mid(kSim.size() + 1), options, error))
+    if (!ParseSimOptions(*optionText, options, error))
         return nullptr;
-    auto bridge = std::make_unique<SimBridge>(options);
+    std::unique_ptr<SimulatedBridge> bridge = CreateSimulatedBridge(kind, options);
     if (!bridge->LoadState(error))
         return nullptr;
     return bridge;

@@ -3,9 +3,13 @@
 //   unset or empty   the CH9326 bridge of a real instrument
 //   sim              the simulated instrument with default options
 //   sim:OPTIONS      the simulated instrument, OPTIONS as in SimOptions.h
+//   sim-chip         the simulated instrument behind a simulated CH9326 chip, driven by the
+//   sim-chip:OPTIONS real CH9326 backend (same options)
 // e.g. ORVELIN_BRIDGE=sim:records=5000,seed=7,latency=off
 
 #include "Bridge.h"
+#include "SimClock.h"
+#include "SimOptions.h"
 
 #include <QString>
 #include <memory>
@@ -16,6 +20,12 @@ inline constexpr char kBridgeVariable[] = "ORVELIN_BRIDGE";
 // in front). Nullptr with a one-line reason when the selection or its options are wrong or the
 // simulator's state file cannot be used.
 std::unique_ptr<Bridge> CreateBridge(const QString &selection, QString *error);
+
+// The two simulated bridges: the instrument alone, or behind the simulated chip.
+enum class SimKind { Instrument, Chip };
+class SimulatedBridge;
+std::unique_ptr<SimulatedBridge> CreateSimulatedBridge(SimKind kind, const SimOptions &options,
+                                                       SimClock::HostMs host = {});
 
 // CreateBridge of the environment variable.
 std::unique_ptr<Bridge> CreateBridgeFromEnvironment(QString *error);

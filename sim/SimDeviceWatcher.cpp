@@ -2,14 +2,14 @@
 
 #include "BridgeSettings.h"
 #include "DevicePath.h"
-#include "SimBridge.h"
+#include "SimCable.h"
 
-SimDeviceWatcher::SimDeviceWatcher(SimBridge &bridge, QObject *parent) : DeviceWatcher(parent), m_bridge(bridge) {}
+SimDeviceWatcher::SimDeviceWatcher(SimCable &cable, QObject *parent) : DeviceWatcher(parent), m_cable(cable) {}
 
 SimDeviceWatcher::~SimDeviceWatcher()
 {
     if (m_listener >= 0)
-        m_bridge.RemoveCableListener(m_listener);
+        m_cable.RemoveCableListener(m_listener);
 }
 
 QString SimDeviceWatcher::DevicePath()
@@ -21,7 +21,7 @@ bool SimDeviceWatcher::Start()
 {
     if (m_listener >= 0)
         return true;
-    m_listener = m_bridge.AddCableListener([this](bool plugged) {
+    m_listener = m_cable.AddCableListener([this](bool plugged) {
         QMetaObject::invokeMethod(
             this,
             [this, plugged] { Q_EMIT DeviceNotice(plugged ? Change::Arrival : Change::Removal, DevicePath()); },

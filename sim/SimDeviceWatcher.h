@@ -1,17 +1,17 @@
 #pragma once
 // Arrival and removal notices of the simulated cable, with the same path the real bridge's
 // notices carry, delivered through the event loop of the watcher's thread whichever thread
-// pulled or plugged the cable. Must not outlive its bridge.
+// pulled or plugged the cable. Must not outlive its cable.
 
 #include "DeviceWatcher.h"
 
-class SimBridge;
+class SimCable;
 
 class SimDeviceWatcher : public DeviceWatcher
 {
     Q_OBJECT
 public:
-    SimDeviceWatcher(SimBridge &bridge, QObject *parent = nullptr);
+    SimDeviceWatcher(SimCable &cable, QObject *parent = nullptr);
     ~SimDeviceWatcher() override;
 
     bool Start() override;
@@ -20,6 +20,6 @@ public:
     static QString DevicePath();
 
 private:
-    SimBridge &m_bridge;
+    SimCable &m_cable;
     int m_listener = -1;
 };

@@ -10,7 +10,7 @@
 // silent on a request whose checksum or length is wrong or whose command it does not know; the
 // last byte of its replies is the sum of the bytes before it.
 //
-// Not thread-safe: SimBridge serialises the calls.
+// Not thread-safe: SimCable serialises the calls.
 
 #include "LiveValues.h"
 #include "ParamBlock.h"

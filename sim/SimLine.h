@@ -21,6 +21,8 @@ public:
     // Puts bytes on the line after whatever is still on it; returns when the line will have
     // carried them.
     Clock::time_point Carry(long long bytes);
+    // Counts the line time of bytes whose timing the caller keeps itself.
+    void Count(long long bytes, int rate = kRate) { m_carried += ByteTime(bytes, rate); }
     // Waits (when modelled) until that time. Needs no lock: the caller may release its own.
     void Drain(Clock::time_point until) const;
     // Waits (when modelled) for a time-out that passes with nothing on the line.

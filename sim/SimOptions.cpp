@@ -60,6 +60,16 @@ bool ParseSimOptions(const QString &text, SimOptions &options, QString *error)
                                    : key == QLatin1String("replug") ? &SimOptions::replugAfter
                                                                     : &SimOptions::cleanExchanges;
             parsed.*count = n;
+        } else if (key == QLatin1String("usb")) {
+            const int n = value.toInt(&ok);
+            if (!ok || n < 0 || n > SimLimits::kMaxUsbPollMs)
+                return Fail(error, BadValue(key, value, "milliseconds from 0 to 100"));
+            parsed.usbPollMs = n;
+        } else if (key == QLatin1String("gap")) {
+            const double rate = value.toDouble(&ok);
+            if (!ok || !(rate >= 0 && rate <= 1))
+                return Fail(error, BadValue(key, value, "a rate from 0 to 1"));
+            parsed.gap = rate;
         } else {
             struct RateKey {
                 const char *name;

@@ -10,6 +10,9 @@
 //   clean=N       the first N exchanges are free of faults (connect cleanly, then fail)
 //   unplug=N      pull the cable after N exchanges (0: never)
 //   replug=N      after the cable was pulled, refuse N opens, then plug it back (0: stay out)
+// Of the simulated CH9326 chip only (sim-chip, see SimChip.h):
+//   usb=MS        polling interval of the chip's interrupt pipes (0..100 ms; default 1)
+//   gap=rate      0..1: the instrument pauses in the middle of a reply, which then comes in pieces
 
 #include <QString>
 #include <cstdint>
@@ -35,11 +38,14 @@ struct SimOptions {
     int cleanExchanges = 0;
     int unplugAfter = 0;
     int replugAfter = 0;
+    int usbPollMs = 1;
+    double gap = 0;
 };
 
 namespace SimLimits {
 inline constexpr int kMaxRecords = 32512;
 inline constexpr double kMaxAccel = 1e6;
+inline constexpr int kMaxUsbPollMs = 100;
 } // namespace SimLimits
 
 // Parses "key=value,..." (an empty text gives the defaults). On error returns false with a

@@ -7,7 +7,8 @@
 #include "CMainFrame.h"
 #include "CommandIds.h"
 #include "RecordingPrompts.h"
-#include "SimBridge.h"
+#include "BridgeFactory.h"
+#include "SimulatedBridge.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -44,7 +45,7 @@ protected:
     // Starts the program; false when it did not start.
     bool Start(const SimOptions &sim = QuickSim(), QStringList arguments = {})
     {
-        auto bridge = std::make_unique<SimBridge>(sim);
+        auto bridge = CreateSimulatedBridge(m_simKind, sim);
         m_sim = bridge.get();
         return StartOn(std::move(bridge), std::move(arguments));
     }
@@ -89,7 +90,8 @@ protected:
     ScopedPrompts m_scope{&m_prompts};
     std::unique_ptr<CLumoApp> m_app;
     CMainFrame *m_frame = nullptr;
-    SimBridge *m_sim = nullptr;
+    SimKind m_simKind = SimKind::Instrument; // the simulator Start uses
+    SimulatedBridge *m_sim = nullptr;
     std::int64_t m_now = 1'000'000;
     std::vector<int> m_waits;
 };

@@ -2,7 +2,10 @@
 
 #include "Protocol.h"
 
-BlockFaultBridge::BlockFaultBridge(const SimOptions &options) : m_sim(std::make_unique<SimBridge>(options)) {}
+BlockFaultBridge::BlockFaultBridge(const SimOptions &options, SimKind kind)
+    : m_sim(CreateSimulatedBridge(kind, options))
+{
+}
 
 void BlockFaultBridge::LoseReplies(int block, int count)
 {
@@ -34,9 +37,10 @@ bool BlockFaultBridge::WriteData(BridgeHandle handle, const std::uint8_t *data, 
     return m_sim->WriteData(handle, data, length, event);
 }
 
-bool BlockFaultBridge::ReadData(BridgeHandle handle, std::uint8_t *buffer, int *length, ManualResetEvent *event)
+bool BlockFaultBridge::ReadData(BridgeHandle handle, std::uint8_t *buffer, int *length, int expectedLength,
+                                ManualResetEvent *event)
 {
-    const bool ok = m_sim->ReadData(handle, buffer, length, event);
+    const bool ok = m_sim->ReadData(handle, buffer, length, expectedLength, event);
     std::lock_guard lock(m_mutex);
     if (m_loseNext) {
         m_loseNext = false;

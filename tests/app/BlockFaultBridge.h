@@ -4,7 +4,8 @@
 // Thread-safe like the bridge it wraps (the download worker reads while the test looks).
 
 #include "DeviceWatcher.h"
-#include "SimBridge.h"
+#include "BridgeFactory.h"
+#include "SimulatedBridge.h"
 
 #include <map>
 #include <memory>
@@ -13,9 +14,9 @@
 class BlockFaultBridge : public Bridge
 {
 public:
-    explicit BlockFaultBridge(const SimOptions &options);
+    BlockFaultBridge(const SimOptions &options, SimKind kind);
 
-    SimBridge &Sim() { return *m_sim; }
+    SimulatedBridge &Sim() { return *m_sim; }
 
     // The next `count` replies to requests of record block `block` are lost.
     void LoseReplies(int block, int count);
@@ -41,11 +42,12 @@ public:
         return m_sim->SetTimeOut(handle, writeMs, readMs);
     }
     bool WriteData(BridgeHandle handle, const std::uint8_t *data, int length, ManualResetEvent *event) override;
-    bool ReadData(BridgeHandle handle, std::uint8_t *buffer, int *length, ManualResetEvent *event) override;
+    bool ReadData(BridgeHandle handle, std::uint8_t *buffer, int *length, int expectedLength,
+                  ManualResetEvent *event) override;
     void CloseDevice(BridgeHandle handle) override { m_sim->CloseDevice(handle); }
 
 private:
-    std::unique_ptr<SimBridge> m_sim;
+    std::unique_ptr<SimulatedBridge> m_sim;
     mutable std::mutex m_mutex;
     std::map<int, int> m_lose;     // block -> replies still to lose
     std::map<int, int> m_requests; // block -> requests written

@@ -105,7 +105,7 @@ protected:
     // Starts the program on `records` readings and connects; false when either failed.
     bool StartConnected(int records = 100)
     {
-        auto bridge = std::make_unique<BlockFaultBridge>(QuickSim(records));
+        auto bridge = std::make_unique<BlockFaultBridge>(QuickSim(records), m_simKind);
         m_bridge = bridge.get();
         m_sim = &bridge->Sim();
         if (!StartOn(std::move(bridge)))

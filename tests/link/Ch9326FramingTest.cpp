@@ -64,66 +64,78 @@ Report Piece(std::initializer_list<std::uint8_t> data, int count = -1)
     return r;
 }
 
-TEST(Ch9326Framing, AReplyInOnePieceEndsWhenTheLineSettles)
+TEST(Ch9326Framing, AReplyEndsAsSoonAsItsLengthIsIn)
 {
-    ReplyAssembler a(100, 400, 20, 1000);
+    ReplyAssembler a(100, 4, 400, 1000);
     EXPECT_EQ(a.WaitMs(1000), 400);
-    a.Feed(Piece({}), 1003); // an empty report carries nothing
+    a.Feed(Piece({})); // an empty report carries nothing
     EXPECT_FALSE(a.Received());
     EXPECT_EQ(a.WaitMs(1003), 397);
-    a.Feed(Piece({'Z', 0x02, 'U', 0x00}), 1005);
-    EXPECT_EQ(a.WaitMs(1010), 15);
-    EXPECT_EQ(a.WaitMs(1025), -1);
+    a.Feed(Piece({'Z', 0x02}));
+    EXPECT_EQ(a.WaitMs(1005), 395); // half a reply waits on, with no settling of its own
+    a.Feed(Piece({'U', 0x00}));
+    EXPECT_TRUE(a.Complete());
+    EXPECT_EQ(a.WaitMs(1005), -1);
     EXPECT_EQ(Hex(a.Data()), "5A 02 55 00");
 }
 
-TEST(Ch9326Framing, PiecesAreJoinedInOrder)
+TEST(Ch9326Framing, PiecesAreJoinedInOrderAndATooLongReplyKeepsItsTail)
 {
-    ReplyAssembler a(100, 400, 20, 0);
+    ReplyAssembler a(100, 31, 400, 0);
     std::vector<std::uint8_t> first(31, 0x11);
     Report r{};
     r[0] = 31;
     std::copy(first.begin(), first.end(), r.begin() + 1);
-    a.Feed(r, 5);
-    a.Feed(Piece({0x22, 0x33}), 6);
-    EXPECT_GE(a.WaitMs(10), 0); // still settling
-    ASSERT_EQ(a.Data().size(), 33u);
-    EXPECT_EQ(a.Data()[30], 0x11);
-    EXPECT_EQ(a.Data()[31], 0x22);
-    EXPECT_EQ(a.Data()[32], 0x33);
+    a.Feed(Piece({0x10}));
+    EXPECT_FALSE(a.Complete());
+    a.Feed(r);
+    EXPECT_TRUE(a.Complete());
+    a.Feed(Piece({0x22, 0x33})); // what already waits behind a complete reply still joins it
+    ASSERT_EQ(a.Data().size(), 34u);
+    EXPECT_EQ(a.Data()[0], 0x10);
+    EXPECT_EQ(a.Data()[31], 0x11);
+    EXPECT_EQ(a.Data()[32], 0x22);
+    EXPECT_EQ(a.Data()[33], 0x33);
 }
 
-TEST(Ch9326Framing, AFullBufferEndsTheReplyAtOnce)
+TEST(Ch9326Framing, TheBufferBoundsTheReply)
 {
-    ReplyAssembler a(3, 400, 20, 0);
-    a.Feed(Piece({1, 2, 3, 4, 5}), 1);
-    EXPECT_EQ(a.WaitMs(1), -1);
-    EXPECT_EQ(Hex(a.Data()), "01 02 03");
+    struct Case {
+        std::size_t capacity;
+        std::size_t expected;
+    };
+    for (const Case c : {Case{3, 0}, Case{3, 31}, Case{3, 3}}) {
+        ReplyAssembler a(c.capacity, c.expected, 400, 0);
+        a.Feed(Piece({1, 2, 3, 4, 5}));
+        EXPECT_TRUE(a.Full());
+        EXPECT_EQ(a.WaitMs(1), -1);
+        EXPECT_EQ(Hex(a.Data()), "01 02 03");
+    }
 }
 
-TEST(Ch9326Framing, NothingWithinTheTimeOutIsNoReply)
+TEST(Ch9326Framing, TheTimeOutEndsAReplyShortOrMissing)
 {
-    ReplyAssembler a(100, 400, 20, 0);
-    EXPECT_EQ(a.WaitMs(399), 1);
-    EXPECT_EQ(a.WaitMs(400), -1);
-    EXPECT_FALSE(a.Received());
+    ReplyAssembler none(100, 18, 400, 0);
+    EXPECT_EQ(none.WaitMs(399), 1);
+    EXPECT_EQ(none.WaitMs(400), -1);
+    EXPECT_FALSE(none.Received());
+
+    ReplyAssembler cut(100, 18, 400, 0);
+    cut.Feed(Piece({'Z', 0x01, 0x00}));
+    EXPECT_EQ(cut.WaitMs(400), -1);
+    EXPECT_TRUE(cut.Received());
+    EXPECT_FALSE(cut.Complete());
+
+    ReplyAssembler noTime(100, 4, 0, 50); // a time-out of 0 waits for nothing
+    EXPECT_EQ(noTime.WaitMs(50), -1);
 }
 
 TEST(Ch9326Framing, ABadCountIsCutToTheBytesPresent)
 {
-    ReplyAssembler a(100, 400, 20, 0);
+    ReplyAssembler a(100, 0, 400, 0);
     const std::uint8_t shortReport[] = {40, 7, 8};
-    a.Feed(shortReport, 1);
+    a.Feed(shortReport);
     EXPECT_EQ(Hex(a.Data()), "07 08");
-}
-
-TEST(Ch9326Framing, AnEndlessStreamStopsOneSettleTimeAfterTheTimeOut)
-{
-    ReplyAssembler a(1000, 400, 20, 0);
-    for (int t = 0; t < 410; t += 5)
-        a.Feed(Piece({1}), t);
-    EXPECT_EQ(a.WaitMs(410), 10);
-    EXPECT_EQ(a.WaitMs(420), -1);
 }
 
 } // namespace

@@ -39,7 +39,7 @@ public:
         m_request.assign(data, data + length);
         return true;
     }
-    bool ReadData(BridgeHandle, std::uint8_t *buffer, int *length, ManualResetEvent *) override
+    bool ReadData(BridgeHandle, std::uint8_t *buffer, int *length, int, ManualResetEvent *) override
     {
         inRead = true;
         ++reads;

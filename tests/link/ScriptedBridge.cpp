@@ -65,7 +65,7 @@ bool ScriptedBridge::WriteData(BridgeHandle handle, const std::uint8_t *data, in
     return ok;
 }
 
-bool ScriptedBridge::ReadData(BridgeHandle, std::uint8_t *buffer, int *length, ManualResetEvent *)
+bool ScriptedBridge::ReadData(BridgeHandle, std::uint8_t *buffer, int *length, int, ManualResetEvent *)
 {
     log.push_back("Read " + std::to_string(*length));
     if (duringRead)

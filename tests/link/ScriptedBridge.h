@@ -42,7 +42,8 @@ public:
     bool SetRate(BridgeHandle handle, int baud, int parity, int stopBits, int dataBits, int interval) override;
     bool SetTimeOut(BridgeHandle handle, int writeMs, int readMs) override;
     bool WriteData(BridgeHandle handle, const std::uint8_t *data, int length, ManualResetEvent *event) override;
-    bool ReadData(BridgeHandle handle, std::uint8_t *buffer, int *length, ManualResetEvent *event) override;
+    bool ReadData(BridgeHandle handle, std::uint8_t *buffer, int *length, int expectedLength,
+                  ManualResetEvent *event) override;
     void CloseDevice(BridgeHandle handle) override;
 
     // The lines of the log that start with prefix.

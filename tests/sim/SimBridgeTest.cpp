@@ -35,7 +35,7 @@ protected:
             return false;
         std::uint8_t buffer[100];
         int length = 100;
-        if (!bridge.ReadData(h, buffer, &length, nullptr))
+        if (!bridge.ReadData(h, buffer, &length, static_cast<int>(IdentifyRule().length), nullptr))
             return false;
         return AcceptReply({buffer, static_cast<std::size_t>(length)}, IdentifyRule());
     }

@@ -1,0 +1,26 @@
+#pragma once
+// The operating system's HID access through hidapi's hidraw backend. Input reports are read
+// with hidapi; the line set-up goes as an output report on the control pipe, which hidapi
+// cannot send, so it is written with the HIDIOCSOUTPUT ioctl on the hidraw node hidapi found.
+//
+// A hidraw write cannot be cut short (the kernel gives up on a stuck device only after a few
+// seconds), so each port writes through a TimedWriter and WriteReport stops waiting at its
+// time-out; closing the port waits for a write the kernel has not ended.
+
+#include "HidPort.h"
+
+class HidapiSystem : public HidSystem
+{
+public:
+    HidapiSystem() = default;
+    ~HidapiSystem() override;
+    HidapiSystem(const HidapiSystem &) = delete;
+    HidapiSystem &operator=(const HidapiSystem &) = delete;
+
+    bool Init() override;
+    std::unique_ptr<HidPort> Open(std::uint16_t vendorId, std::uint16_t productId) override;
+    std::int64_t NowMs() const override;
+
+private:
+    bool m_initialised = false;
+};
