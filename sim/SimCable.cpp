@@ -167,6 +167,12 @@ SimMemory SimCable::Memory()
     return m_instrument.Memory();
 }
 
+void SimCable::SetFaults(const SimFaultRates &rates)
+{
+    std::lock_guard lock(m_mutex);
+    m_faults = SimFaults(rates, m_options.seed);
+}
+
 std::chrono::nanoseconds SimCable::LineTime() const
 {
     std::lock_guard lock(m_mutex);

@@ -59,6 +59,9 @@ public:
         return f(m_instrument);
     }
 
+    // Replaces the fault rates from the next exchange on (draws start again from the seed).
+    void SetFaults(const SimFaultRates &rates);
+
     // Line figures: line time of everything carried, requests written.
     std::chrono::nanoseconds LineTime() const;
     int Exchanges() const;

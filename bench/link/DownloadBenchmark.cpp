@@ -5,13 +5,17 @@
 // over the line's own minimum time for the same bytes. 1.0 would mean the program adds nothing
 // to the wire.
 // FullMemoryNoLine: the same with a free line, so only the program's own work is timed.
+// The Chip variants run the program's CH9326 backend over the simulated chip instead
+// (ORVELIN_BRIDGE=sim-chip): report framing, reply assembly, the chip's receive interval and,
+// in ChipUsb1ms, USB's 1 ms polling of the interrupt pipes, which the line's minimum leaves out.
 
 #include "DownloadLoop.h"
 #include "DownloadObserver.h"
 #include "DownloadProgress.h"
 #include "InstrumentLink.h"
 #include "RecordFile.h"
-#include "SimBridge.h"
+#include "BridgeFactory.h"
+#include "SimulatedBridge.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,7 +34,7 @@ public:
     void Warn(const QString &) override {}
 };
 
-void RunDownload(benchmark::State &state, bool line)
+void RunDownload(benchmark::State &state, SimKind kind, bool line, int usbPollMs = 0)
 {
     using Clock = std::chrono::steady_clock;
     double totalSeconds = 0;
@@ -39,7 +43,9 @@ void RunDownload(benchmark::State &state, bool line)
         SimOptions options;
         options.records = RecordLayout::kMaxFileRecords;
         options.lineLatency = line;
-        SimBridge bridge(options);
+        options.usbPollMs = usbPollMs;
+        const std::unique_ptr<SimulatedBridge> sim = CreateSimulatedBridge(kind, options);
+        SimulatedBridge &bridge = *sim;
         LiveValues live;
         InstrumentLink link(bridge, live);
         if (!link.ConnectAttempt()) {
@@ -72,10 +78,16 @@ void RunDownload(benchmark::State &state, bool line)
     state.counters["us_per_block"] = benchmark::Counter(totalSeconds * 1e6 / 2501, benchmark::Counter::kAvgIterations);
 }
 
-void FullMemoryOnTheLine(benchmark::State &state) { RunDownload(state, true); }
-void FullMemoryNoLine(benchmark::State &state) { RunDownload(state, false); }
+void FullMemoryOnTheLine(benchmark::State &state) { RunDownload(state, SimKind::Instrument, true); }
+void FullMemoryNoLine(benchmark::State &state) { RunDownload(state, SimKind::Instrument, false); }
+void FullMemoryOnTheLineChip(benchmark::State &state) { RunDownload(state, SimKind::Chip, true, 0); }
+void FullMemoryOnTheLineChipUsb1ms(benchmark::State &state) { RunDownload(state, SimKind::Chip, true, 1); }
+void FullMemoryNoLineChip(benchmark::State &state) { RunDownload(state, SimKind::Chip, false); }
 
 } // namespace
 
 BENCHMARK(FullMemoryOnTheLine)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
 BENCHMARK(FullMemoryNoLine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(FullMemoryOnTheLineChip)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
+BENCHMARK(FullMemoryOnTheLineChipUsb1ms)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(FullMemoryNoLineChip)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -1,4 +1,5 @@
-// The program's link against the simulated instrument: exchanges and whole downloads.
+// The program's link against the simulated instrument, reached both without a chip and through
+// the CH9326 backend over the simulated chip: exchanges and whole downloads.
 #include "DeviceTime.h"
 #include "DownloadLoop.h"
 #include "DownloadObserver.h"
@@ -6,7 +7,10 @@
 #include "InstrumentLink.h"
 #include "RecordFile.h"
 #include "RecordSet.h"
-#include "SimBridge.h"
+#include "BridgeFactory.h"
+#include "SimChipBridge.h"
+#include "SimulatedBridge.h"
+#include "SimKinds.h"
 #include "SimTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,14 +34,14 @@ public:
     void Warn(const QString &message) override { warnings.push_back(message); }
 };
 
-class LinkOverSimTest : public ::testing::Test
+class LinkOverSimTest : public ::testing::TestWithParam<SimKind>
 {
 protected:
     void Start(int records)
     {
         options.records = records;
         options.lineLatency = false;
-        bridge = std::make_unique<SimBridge>(options, host.Fn());
+        bridge = CreateSimulatedBridge(GetParam(), options, host.Fn());
         link = std::make_unique<InstrumentLink>(*bridge, live);
         link->SetClock([this] { return host.ms.load() / 1000; });
         ASSERT_TRUE(link->ConnectAttempt());
@@ -55,7 +59,7 @@ protected:
 
     ManualHost host;
     SimOptions options;
-    std::unique_ptr<SimBridge> bridge;
+    std::unique_ptr<SimulatedBridge> bridge;
     LiveValues live;
     std::unique_ptr<InstrumentLink> link;
     std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(RecordLayout::kDownloadBufferSize, 0);
@@ -65,7 +69,7 @@ protected:
 
 bool SameBlock(const ParamBlock &a, const ParamBlock &b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-TEST_F(LinkOverSimTest, ReadsWhatTheInstrumentHolds)
+TEST_P(LinkOverSimTest, ReadsWhatTheInstrumentHolds)
 {
     Start(250);
     ASSERT_TRUE(link->ReadLiveValues());
@@ -83,7 +87,7 @@ TEST_F(LinkOverSimTest, ReadsWhatTheInstrumentHolds)
     EXPECT_TRUE(SameBlock(recording, bridge->WithInstrument([](SimInstrument &s) { return s.RecordingBlock(); })));
 }
 
-TEST_F(LinkOverSimTest, WrittenSettingsComeBackWithTheStampAndStartARecording)
+TEST_P(LinkOverSimTest, WrittenSettingsComeBackWithTheStampAndStartARecording)
 {
     Start(0);
     ParamBlock block = DefaultParamBlock();
@@ -113,7 +117,7 @@ TEST_F(LinkOverSimTest, WrittenSettingsComeBackWithTheStampAndStartARecording)
     EXPECT_EQ(live.recordingFlag, 0);
 }
 
-TEST_F(LinkOverSimTest, ClockIsSetToTheLocalWallClock)
+TEST_P(LinkOverSimTest, ClockIsSetToTheLocalWallClock)
 {
     Start(0);
     ASSERT_TRUE(link->SetDeviceClock());
@@ -121,7 +125,7 @@ TEST_F(LinkOverSimTest, ClockIsSetToTheLocalWallClock)
     EXPECT_EQ(live.deviceTime, CountFromTime(static_cast<std::int32_t>(host.ms / 1000)));
 }
 
-void ExpectBufferMatches(const std::vector<std::uint8_t> &buffer, SimBridge &bridge)
+void ExpectBufferMatches(const std::vector<std::uint8_t> &buffer, SimulatedBridge &bridge)
 {
     const std::vector<std::uint16_t> readings = bridge.Memory().readings;
     const ParamBlock rec = bridge.WithInstrument([](SimInstrument &s) { return s.RecordingBlock(); });
@@ -135,7 +139,7 @@ void ExpectBufferMatches(const std::vector<std::uint8_t> &buffer, SimBridge &bri
     }
 }
 
-TEST_F(LinkOverSimTest, AFullMemoryDownloadBringsEveryReading)
+TEST_P(LinkOverSimTest, AFullMemoryDownloadBringsEveryReading)
 {
     Start(32512);
     EXPECT_EQ(Download(), DownloadResult::kComplete);
@@ -144,7 +148,7 @@ TEST_F(LinkOverSimTest, AFullMemoryDownloadBringsEveryReading)
     ExpectBufferMatches(buffer, *bridge);
 }
 
-TEST_F(LinkOverSimTest, FaultsTheRetryAbsorbsLeaveTheDownloadWhole)
+TEST_P(LinkOverSimTest, FaultsTheRetryAbsorbsLeaveTheDownloadWhole)
 {
     options.seed = 7;
     options.faults.drop = 0.04;
@@ -159,7 +163,7 @@ TEST_F(LinkOverSimTest, FaultsTheRetryAbsorbsLeaveTheDownloadWhole)
     EXPECT_GT(bridge->Exchanges() - before, 4 + 231 + 10); // some blocks were asked for again
 }
 
-TEST_F(LinkOverSimTest, FaultsBeyondTheRetryEndInDownloadErrorWithTheBridgeClosed)
+TEST_P(LinkOverSimTest, FaultsBeyondTheRetryEndInDownloadErrorWithTheBridgeClosed)
 {
     options.faults.drop = 0.9;
     options.cleanExchanges = 5; // connect and preparation pass; then nine replies in ten are lost
@@ -169,7 +173,7 @@ TEST_F(LinkOverSimTest, FaultsBeyondTheRetryEndInDownloadErrorWithTheBridgeClose
     EXPECT_FALSE(link->IsOpen());
 }
 
-TEST_F(LinkOverSimTest, PullingTheCableMidwayIsADownloadErrorAndPluggingItBackLetsTheNextExchangeIn)
+TEST_P(LinkOverSimTest, PullingTheCableMidwayIsADownloadErrorAndPluggingItBackLetsTheNextExchangeIn)
 {
     options.unplugAfter = 60;
     Start(3000);
@@ -180,5 +184,22 @@ TEST_F(LinkOverSimTest, PullingTheCableMidwayIsADownloadErrorAndPluggingItBackLe
     EXPECT_TRUE(link->ConnectAttempt()); // what the frame does on arrival
     EXPECT_TRUE(link->ReadLiveValues());
 }
+
+TEST_P(LinkOverSimTest, AfterADownloadErrorTheNextExchangeReOpensLazilyAndWorks)
+{
+    options.faults.drop = 1.0;
+    options.cleanExchanges = 5; // connect and preparation pass; then every reply is lost ...
+    Start(3000);
+    EXPECT_EQ(Download(), DownloadResult::kError);
+    EXPECT_FALSE(link->IsOpen());
+    bridge->Cable().SetFaults({}); // ... until the line is clean again
+    EXPECT_TRUE(link->ReadLiveValues()); // no connect: the open alone, with the connect's time-outs
+    EXPECT_TRUE(link->IsOpen());
+    EXPECT_EQ(live.storedCount, 3000);
+    ParamBlock block;
+    EXPECT_TRUE(link->ReadParamBlock(InstrumentLink::ParamMode::Recording, block));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bridges, LinkOverSimTest, kBothSimKinds, SimKindName);
 
 } // namespace

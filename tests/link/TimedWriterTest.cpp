@@ -1,0 +1,90 @@
+// Writes to a device whose write call blocks: the caller is back at its time-out, the writer
+// stays busy until the call ends, and closing waits for it.
+
+#include "TimedWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// A write call that blocks while the device is stuck.
+struct StuckDevice {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool stuck = true;
+    int calls = 0;
+    int ended = 0;
+
+    bool Write()
+    {
+        std::unique_lock lock(mutex);
+        ++calls;
+        changed.wait(lock, [this] { return !stuck; });
+        ++ended;
+        return true;
+    }
+    void Free()
+    {
+        std::lock_guard lock(mutex);
+        stuck = false;
+        changed.notify_all();
+    }
+};
+
+TEST(TimedWriter, AStuckWriteReturnsAtItsTimeOutAndHoldsTheWriterUntilItEnds)
+{
+    StuckDevice device;
+    {
+        TimedWriter writer([&](const std::vector<std::uint8_t> &) { return device.Write(); });
+        EXPECT_FALSE(writer.Write({1, 2}, 20));
+        EXPECT_FALSE(writer.Write({3}, 20)); // the first call still holds the device
+        {
+            std::lock_guard lock(device.mutex);
+            EXPECT_EQ(device.calls, 1);
+        }
+        device.Free();
+        EXPECT_TRUE(writer.Write({4}, 5000)); // a free device takes the next write
+        std::lock_guard lock(device.mutex);
+        EXPECT_EQ(device.calls, 2);
+    }
+    EXPECT_EQ(device.ended, 2);
+}
+
+TEST(TimedWriter, TheCallsResultIsReturnedAndTheBytesArriveWhole)
+{
+    std::vector<std::vector<std::uint8_t>> seen;
+    bool accept = true;
+    TimedWriter writer([&](const std::vector<std::uint8_t> &bytes) {
+        seen.push_back(bytes);
+        return accept;
+    });
+    EXPECT_TRUE(writer.Write({1, 2, 3}, 5000));
+    accept = false; // read by the writer's thread only after the next Write hands it over
+    EXPECT_FALSE(writer.Write({4}, 5000));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(seen[1], (std::vector<std::uint8_t>{4}));
+}
+
+TEST(TimedWriter, ClosingWaitsForAWriteUnderWay)
+{
+    StuckDevice device;
+    auto writer = std::make_unique<TimedWriter>([&](const std::vector<std::uint8_t> &) { return device.Write(); });
+    EXPECT_FALSE(writer->Write({1}, 10));
+    std::thread freer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        device.Free();
+    });
+    writer.reset(); // returns only once the call has ended
+    std::lock_guard lock(device.mutex);
+    EXPECT_EQ(device.ended, 1);
+    freer.join();
+}
+
+} // namespace
