@@ -8,7 +8,7 @@
 //   0     FF  the set-up command
 //   1     C0 | parity bits | 04 for one stop bit | data bits (5..8 as 0..3)
 //   2-3   baud code, high byte first (115200: 83 CC; the chip starts at 9600: 82 B2)
-//   4     receive interval: the chip passes on what it has after this much silence (10: ~3 ms)
+//   4     receive interval: the chip passes on what it has after this much silence (16: ~3 ms)
 //   5-31  zero
 
 #include <array>

@@ -5,6 +5,7 @@
 
 #include "CDlgWaitInfo.h"
 #include "DownloadFixture.h"
+#include "SimKinds.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -13,7 +14,14 @@ namespace {
 
 using Icon = UserPrompts::Icon;
 
-class DownloadInterrupted : public DownloadFixture {};
+class InterruptFixture : public DownloadFixture {};
+
+// Over both simulated bridges: the instrument alone, and the CH9326 backend over the chip.
+class DownloadInterrupted : public InterruptFixture, public ::testing::WithParamInterface<SimKind>
+{
+protected:
+    void SetUp() override { m_simKind = GetParam(); }
+};
 
 struct CancelWay {
     const char *name;
@@ -22,7 +30,7 @@ struct CancelWay {
 
 void PrintTo(const CancelWay &way, std::ostream *os) { *os << way.name; }
 
-class DownloadCancel : public DownloadInterrupted, public ::testing::WithParamInterface<CancelWay> {};
+class DownloadCancel : public InterruptFixture, public ::testing::WithParamInterface<CancelWay> {};
 
 TEST_P(DownloadCancel, AnsweredCancelTheDownloadGoesOn)
 {
@@ -53,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         CancelWay{"Esc", [](CDlgWaitInfo &d) { QTest::keyClick(&d, Qt::Key_Escape); }}),
     [](const ::testing::TestParamInfo<CancelWay> &row) { return std::string(row.param.name); });
 
-class DownloadStop : public DownloadInterrupted, public ::testing::WithParamInterface<int> {};
+class DownloadStop : public InterruptFixture, public ::testing::WithParamInterface<int> {};
 
 TEST_P(DownloadStop, AnsweredOkTheDownloadEndsWithUserBreakAndNothingSaved)
 {
@@ -84,7 +92,7 @@ TEST_P(DownloadStop, AnsweredOkTheDownloadEndsWithUserBreakAndNothingSaved)
 // Stopping on an early block and on the last one.
 INSTANTIATE_TEST_SUITE_P(Blocks, DownloadStop, ::testing::Values(2, 7));
 
-TEST_F(DownloadInterrupted, ABlockThatFailsOnceIsAskedForAgainAndTheDownloadCompletes)
+TEST_P(DownloadInterrupted, ABlockThatFailsOnceIsAskedForAgainAndTheDownloadCompletes)
 {
     ASSERT_TRUE(StartConnected(100));
     m_bridge->LoseReplies(3, 2); // both attempts of the first call
@@ -100,7 +108,7 @@ TEST_F(DownloadInterrupted, ABlockThatFailsOnceIsAskedForAgainAndTheDownloadComp
     EXPECT_EQ(m_frame->m_bRecordLoaded, 1);
 }
 
-TEST_F(DownloadInterrupted, ABlockThatFailsTwiceEndsWithDownloadErrorAndTheLinkReopensLater)
+TEST_P(DownloadInterrupted, ABlockThatFailsTwiceEndsWithDownloadErrorAndTheLinkReopensLater)
 {
     ASSERT_TRUE(StartConnected(100));
     m_bridge->LoseReplies(3, 4);
@@ -123,7 +131,7 @@ TEST_F(DownloadInterrupted, ABlockThatFailsTwiceEndsWithDownloadErrorAndTheLinkR
     EXPECT_TRUE(m_frame->Link().IsOpen());
 }
 
-TEST_F(DownloadInterrupted, PullingTheBridgeOutMidDownloadEndsWithDownloadError)
+TEST_P(DownloadInterrupted, PullingTheBridgeOutMidDownloadEndsWithDownloadError)
 {
     ASSERT_TRUE(StartConnected(100));
     m_prompts.QueueFile(RecordPath("never.WRec"));
@@ -149,7 +157,7 @@ TEST_F(DownloadInterrupted, PullingTheBridgeOutMidDownloadEndsWithDownloadError)
     EXPECT_TRUE(m_frame->Link().IsOpen());
 }
 
-TEST_F(DownloadInterrupted, ABridgeArrivingMidDownloadReconnectsOnlyAfterTheDownload)
+TEST_P(DownloadInterrupted, ABridgeArrivingMidDownloadReconnectsOnlyAfterTheDownload)
 {
     ASSERT_TRUE(StartConnected(100));
     m_prompts.QueueFile(RecordPath("never.WRec"));
@@ -172,7 +180,7 @@ TEST_F(DownloadInterrupted, ABridgeArrivingMidDownloadReconnectsOnlyAfterTheDown
     ExpectIdleAgain();
 }
 
-TEST_F(DownloadInterrupted, AWorkerThatCannotStartStillEndsTheBusyState)
+TEST_P(DownloadInterrupted, AWorkerThatCannotStartStillEndsTheBusyState)
 {
     ASSERT_TRUE(StartConnected(100));
     m_frame->SetDownloadThreadStarter([](std::function<void()>) { return std::thread(); });
@@ -191,7 +199,7 @@ TEST_F(DownloadInterrupted, AWorkerThatCannotStartStillEndsTheBusyState)
     m_frame->removeEventFilter(&keys);
 }
 
-TEST_F(DownloadInterrupted, AFailedPreparationStartsNothingAndSaysNothing)
+TEST_P(DownloadInterrupted, AFailedPreparationStartsNothingAndSaysNothing)
 {
     ASSERT_TRUE(StartConnected(100));
     m_frame->OnCommand(CmdDataDownload);
@@ -204,7 +212,7 @@ TEST_F(DownloadInterrupted, AFailedPreparationStartsNothingAndSaysNothing)
     ExpectIdleAgain();
 }
 
-TEST_F(DownloadInterrupted, EndingTheProgramDuringADownloadStopsTheWorkerQuietly)
+TEST_P(DownloadInterrupted, EndingTheProgramDuringADownloadStopsTheWorkerQuietly)
 {
     ASSERT_TRUE(StartConnected(5000)); // 385 blocks: the worker is still busy when the frame goes
     m_gate.HoldAt(2);
@@ -216,5 +224,7 @@ TEST_F(DownloadInterrupted, EndingTheProgramDuringADownloadStopsTheWorkerQuietly
     // No question and no warning: the worker was abandoned, not stopped by the user.
     EXPECT_EQ(m_prompts.Texts(), QStringList{kAskDownload});
 }
+
+INSTANTIATE_TEST_SUITE_P(Bridges, DownloadInterrupted, kBothSimKinds, SimKindName);
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "RecordSet.h"
 #include "CMyListCtrl.h"
 #include "DownloadFixture.h"
+#include "SimKinds.h"
 #include "MeterForm.h"
 #include "QtUserPrompts.h"
 #include "RecordFile.h"
@@ -28,9 +29,14 @@ namespace {
 
 using Icon = UserPrompts::Icon;
 
-class DownloadTest : public DownloadFixture {};
+// Over both simulated bridges: the instrument alone, and the CH9326 backend over the chip.
+class DownloadTest : public DownloadFixture, public ::testing::WithParamInterface<SimKind>
+{
+protected:
+    void SetUp() override { m_simKind = GetParam(); }
+};
 
-TEST_F(DownloadTest, ACompleteDownloadIsSavedDecodedAndShown)
+TEST_P(DownloadTest, ACompleteDownloadIsSavedDecodedAndShown)
 {
     ASSERT_TRUE(StartConnected(100));
     const QString path = RecordPath("first.WRec");
@@ -98,7 +104,7 @@ TEST_F(DownloadTest, ACompleteDownloadIsSavedDecodedAndShown)
     EXPECT_TRUE(m_frame->Link().IsOpen());
 }
 
-TEST_F(DownloadTest, TheProgressDialogFollowsTheWorkerWhileTheProgramIsBusy)
+TEST_P(DownloadTest, TheProgressDialogFollowsTheWorkerWhileTheProgramIsBusy)
 {
     ASSERT_TRUE(StartConnected(100));
     m_gate.HoldAt(3); // before block 3: 52 of 100 readings
@@ -152,7 +158,7 @@ TEST_F(DownloadTest, TheProgressDialogFollowsTheWorkerWhileTheProgramIsBusy)
     m_frame->removeEventFilter(&keys);
 }
 
-TEST_F(DownloadTest, SavingCancelledShowsNothingAndKeepsTheBuffer)
+TEST_P(DownloadTest, SavingCancelledShowsNothingAndKeepsTheBuffer)
 {
     ASSERT_TRUE(StartConnected(100));
     ASSERT_TRUE(BeginDownload()); // no file queued: the save dialog is cancelled
@@ -168,7 +174,7 @@ TEST_F(DownloadTest, SavingCancelledShowsNothingAndKeepsTheBuffer)
     EXPECT_EQ(BufferBytes(8, 80), SimRecordingBlock());
 }
 
-TEST_F(DownloadTest, SavingThatFailsSaysSoAndShowsNothing)
+TEST_P(DownloadTest, SavingThatFailsSaysSoAndShowsNothing)
 {
     ASSERT_TRUE(StartConnected(100));
     const QString previous = RecordPath("earlier.WRec");
@@ -228,7 +234,7 @@ private:
     QPointer<QMessageBox> m_answered;
 };
 
-TEST_F(DownloadTest, RealMessageBoxesTakeTheKeyboardWhileTheProgramIsBusy)
+TEST_P(DownloadTest, RealMessageBoxesTakeTheKeyboardWhileTheProgramIsBusy)
 {
     ASSERT_TRUE(StartConnected(100));
     KeyboardUser::Prompts prompts;
@@ -257,5 +263,7 @@ TEST(BusyInputFilter, HoldsInputAndTimersOnly)
                               QEvent::DeferredDelete, QEvent::Show, QEvent::WindowActivate})
         EXPECT_FALSE(BusyInputFilter::IsHeld(type)) << type;
 }
+
+INSTANTIATE_TEST_SUITE_P(Bridges, DownloadTest, kBothSimKinds, SimKindName);
 
 } // namespace

@@ -1,7 +1,9 @@
-// The instrument commands of orvelin-cli, run as a program against the simulated instrument. The
-// simulator's state file carries one instrument from call to call, and is read back here to see
-// what the instrument recorded.
+// The instrument commands of orvelin-cli, run as a program against the simulated instrument,
+// reached without a chip (--sim) and through the CH9326 backend over the simulated chip (the same
+// options in ORVELIN_BRIDGE=sim-chip:...). The simulator's state file carries one instrument from
+// call to call, and is read back here to see what the instrument recorded.
 #include "CliRunner.h"
+#include "SimKinds.h"
 
 #include "SimInstrument.h"
 #include "SimStateFile.h"
@@ -18,7 +20,7 @@
 
 namespace {
 
-class LinkCommandsTest : public ::testing::Test
+class LinkCommandsTest : public ::testing::TestWithParam<SimKind>
 {
 protected:
     LinkCommandsTest() { env.remove(QStringLiteral("ORVELIN_BRIDGE")); }
@@ -34,7 +36,27 @@ protected:
     QString StatePath() const { return dir.filePath(QStringLiteral("meter.sim")); }
     QString Path(const char *name) const { return dir.filePath(QLatin1String(name)); }
 
-    CliResult Run(QStringList args) const { return RunCli(args, env); }
+    CliResult Run(QStringList args) const
+    {
+        QProcessEnvironment runEnv = env;
+        ChooseSimulator(args, runEnv);
+        return RunCli(args, runEnv);
+    }
+
+    // Over the simulated chip, --sim[=OPTIONS] becomes ORVELIN_BRIDGE=sim-chip[:OPTIONS].
+    void ChooseSimulator(QStringList &args, QProcessEnvironment &runEnv) const
+    {
+        if (GetParam() != SimKind::Chip)
+            return;
+        for (auto it = args.begin(); it != args.end();) {
+            if (*it == QLatin1String("--sim") || it->startsWith(QLatin1String("--sim="))) {
+                runEnv.insert(QStringLiteral("ORVELIN_BRIDGE"), QStringLiteral("sim-chip") + it->mid(5).replace(0, 1, QLatin1Char(':')));
+                it = args.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
 
     QJsonObject Json(const QStringList &args) const
     {
@@ -94,7 +116,7 @@ protected:
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
 };
 
-TEST_F(LinkCommandsTest, ProgramRecordDownloadAndDump)
+TEST_P(LinkCommandsTest, ProgramRecordDownloadAndDump)
 {
     const CliResult id = Run({QStringLiteral("identify"), Sim()});
     ASSERT_EQ(id.status, 0) << id.err.toStdString();
@@ -113,7 +135,7 @@ TEST_F(LinkCommandsTest, ProgramRecordDownloadAndDump)
     ExpectFileHoldsTheRecording(file);
 }
 
-TEST_F(LinkCommandsTest, FaultsTheRetryAbsorbsAndFaultsItCannot)
+TEST_P(LinkCommandsTest, FaultsTheRetryAbsorbsAndFaultsItCannot)
 {
     RecordThirty();
     // Identification, live values and the preparation (six exchanges) pass; the record blocks
@@ -132,7 +154,7 @@ TEST_F(LinkCommandsTest, FaultsTheRetryAbsorbsAndFaultsItCannot)
     EXPECT_FALSE(QFile::exists(lost));
 }
 
-TEST_F(LinkCommandsTest, SetParamsAppliesTheDialogsRulesAndRefusesWholeCommands)
+TEST_P(LinkCommandsTest, SetParamsAppliesTheDialogsRulesAndRefusesWholeCommands)
 {
     const CliResult set = Run({QStringLiteral("set-params"), Sim(), QStringLiteral("address=17"),
                                QStringLiteral("serialNumber=SN-0042"), QStringLiteral("testName=Straße 7"),
@@ -188,7 +210,7 @@ TEST_F(LinkCommandsTest, SetParamsAppliesTheDialogsRulesAndRefusesWholeCommands)
     EXPECT_EQ(after, before);
 }
 
-TEST_F(LinkCommandsTest, SetTimeWaitsForTheRecordingToBeStopped)
+TEST_P(LinkCommandsTest, SetTimeWaitsForTheRecordingToBeStopped)
 {
     const QString realTime = Sim(QString(), QStringLiteral("1"));
     ASSERT_EQ(Run({QStringLiteral("set-params"), realTime, QStringLiteral("startMode=immediately"),
@@ -212,7 +234,7 @@ TEST_F(LinkCommandsTest, SetTimeWaitsForTheRecordingToBeStopped)
     EXPECT_EQ(set.out, QStringLiteral("Set the time OK\n"));
 }
 
-TEST_F(LinkCommandsTest, FailuresToConnectHaveTheirOwnStatus)
+TEST_P(LinkCommandsTest, FailuresToConnectHaveTheirOwnStatus)
 {
     const CliResult none = Run({QStringLiteral("identify")}); // the real bridge; no instrument here
     EXPECT_EQ(none.status, 3);
@@ -234,13 +256,16 @@ TEST_F(LinkCommandsTest, FailuresToConnectHaveTheirOwnStatus)
     EXPECT_EQ(nothing.err, QStringLiteral("No data record,you cannot download!\n"));
 }
 
-TEST_F(LinkCommandsTest, CtrlCStopsTheDownloadWithoutAFile)
+TEST_P(LinkCommandsTest, CtrlCStopsTheDownloadWithoutAFile)
 {
     const QString file = Path("interrupted.WRec");
+    QStringList args = {QStringLiteral("download"), QStringLiteral("-o"), file,
+                        QStringLiteral("--sim=records=32512,latency=line")};
+    QProcessEnvironment runEnv = env;
+    ChooseSimulator(args, runEnv);
     QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(ORV_CLI_PATH), {QStringLiteral("download"), QStringLiteral("-o"), file,
-                                           QStringLiteral("--sim=records=32512,latency=line")});
+    p.setProcessEnvironment(runEnv);
+    p.start(QStringLiteral(ORV_CLI_PATH), args);
     ASSERT_TRUE(p.waitForStarted());
     QByteArray out;
     while (!out.contains("%(") && p.state() == QProcess::Running && p.waitForReadyRead(10000))
@@ -252,5 +277,7 @@ TEST_F(LinkCommandsTest, CtrlCStopsTheDownloadWithoutAFile)
     EXPECT_EQ(p.readAllStandardError(), QByteArray("User Break!\n"));
     EXPECT_FALSE(QFile::exists(file));
 }
+
+INSTANTIATE_TEST_SUITE_P(Bridges, LinkCommandsTest, kBothSimKinds, SimKindName);
 
 } // namespace
