@@ -51,8 +51,9 @@ public:
     // Reads one reply into buffer. On entry *length is the buffer's size, on return the number
     // of bytes received. expectedLength is how long the reply must be: the read ends as soon as
     // that many bytes have come (bytes already waiting behind them are taken too, so a reply
-    // that is too long shows), or at the read time-out with what came by then. False when
-    // nothing arrived within the read time-out or the device failed.
+    // that is too long shows when its tail came with it; a tail still on the line is not
+    // waited for), or at the read time-out with what came by then. False when nothing arrived
+    // within the read time-out or the device failed.
     virtual bool ReadData(BridgeHandle handle, std::uint8_t *buffer, int *length, int expectedLength,
                           ManualResetEvent *event) = 0;
 

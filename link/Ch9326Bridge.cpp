@@ -93,8 +93,9 @@ bool Ch9326Bridge::ReadData(BridgeHandle handle, std::uint8_t *buffer, int *leng
             return false; // the device has gone
         reply.Feed({report.data(), static_cast<std::size_t>(n)});
     }
-    // Whatever already waits behind a complete reply belongs to it: a reply that is too long must
-    // show as such, not leave its tail to be taken for the next one.
+    // Whatever already waits behind a complete reply belongs to it: a reply that is too long
+    // shows as such. (A tail still on the line is not waited for: that would cost every full
+    // 31-byte reply the chip's receive interval.)
     for (int n = 0; reply.Complete() && !reply.Full() && (n = port->ReadReport(report, 0)) > 0;)
         reply.Feed({report.data(), static_cast<std::size_t>(n)});
     if (!reply.Received())

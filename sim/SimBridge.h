@@ -10,7 +10,6 @@
 
 #include <map>
 #include <mutex>
-#include <set>
 #include <vector>
 
 class SimBridge : public SimulatedBridge

@@ -11,15 +11,12 @@ class SimulatedBridge : public Bridge
 {
 public:
     SimCable &Cable() { return m_cable; }
-    const SimOptions &Options() const { return m_cable.Options(); }
 
     bool LoadState(QString *error) { return m_cable.LoadState(error); }
-    bool SaveState(QString *error) { return m_cable.SaveState(error); }
     void PullCable() { m_cable.PullCable(); }
     void PlugCable() { m_cable.PlugCable(); }
     bool CablePlugged() const { return m_cable.CablePlugged(); }
     int AddCableListener(SimCable::CableListener listener) { return m_cable.AddCableListener(std::move(listener)); }
-    void RemoveCableListener(int id) { m_cable.RemoveCableListener(id); }
     void PressButton() { m_cable.PressButton(); }
     SimMemory Memory() { return m_cable.Memory(); }
     template <class F>

@@ -95,7 +95,7 @@ TEST_F(SimChipTest, RepliesComeInPiecesAndTheBackendJoinsThem)
     EXPECT_EQ(pieces[0][1], 'Z');
 }
 
-TEST_F(SimChipTest, AReplyLongerThanAReportComesInTwoAndTheTailDoesNotSpillIntoTheNextReply)
+TEST_F(SimChipTest, AReplyLongerThanAReportComesInTwoAndATooLongReplyInOneReportIsRefused)
 {
     options.faults.longReply = 1.0; // every reply gains 1 to 4 bytes
     options.cleanExchanges = 1;     // but the identification
