@@ -60,6 +60,10 @@ public:
 
     int ReadReport(std::span<std::uint8_t> report, int timeoutMs) override
     {
+        // hidapi's calls on one device must not overlap: while a write that outlived its
+        // time-out is still in the kernel, nothing is read (no reply can be expected then).
+        if (m_writer->Busy())
+            return 0;
         return hid_read_timeout(m_device, report.data(), report.size(), std::max(timeoutMs, 0));
     }
 

@@ -34,6 +34,12 @@ bool TimedWriter::Write(std::vector<std::uint8_t> bytes, int timeoutMs)
     return m_written;
 }
 
+bool TimedWriter::Busy()
+{
+    std::lock_guard lock(m_mutex);
+    return m_busy;
+}
+
 void TimedWriter::Loop()
 {
     std::unique_lock lock(m_mutex);

@@ -23,6 +23,9 @@ public:
     // Hands the bytes to the call; true when it ended within timeoutMs and succeeded.
     bool Write(std::vector<std::uint8_t> bytes, int timeoutMs);
 
+    // A call is under way (one that outlived its time-out, when asked between writes).
+    bool Busy();
+
 private:
     void Loop();
 

@@ -43,6 +43,7 @@ TEST(TimedWriter, AStuckWriteReturnsAtItsTimeOutAndHoldsTheWriterUntilItEnds)
     {
         TimedWriter writer([&](const std::vector<std::uint8_t> &) { return device.Write(); });
         EXPECT_FALSE(writer.Write({1, 2}, 20));
+        EXPECT_TRUE(writer.Busy());
         EXPECT_FALSE(writer.Write({3}, 20)); // the first call still holds the device
         {
             std::lock_guard lock(device.mutex);
@@ -50,6 +51,7 @@ TEST(TimedWriter, AStuckWriteReturnsAtItsTimeOutAndHoldsTheWriterUntilItEnds)
         }
         device.Free();
         EXPECT_TRUE(writer.Write({4}, 5000)); // a free device takes the next write
+        EXPECT_FALSE(writer.Busy());
         std::lock_guard lock(device.mutex);
         EXPECT_EQ(device.calls, 2);
     }
