@@ -51,4 +51,8 @@ public:
     virtual bool ReadData(BridgeHandle handle, std::uint8_t *buffer, int *length, ManualResetEvent *event) = 0;
 
     virtual void CloseDevice(BridgeHandle handle) = 0;
+
+    // True for the simulated instrument: the program then says so, so that nobody takes its
+    // readings for measurements.
+    virtual bool IsSimulated() const { return false; }
 };

@@ -67,6 +67,7 @@ public:
     bool WriteData(BridgeHandle handle, const std::uint8_t *data, int length, ManualResetEvent *event) override;
     bool ReadData(BridgeHandle handle, std::uint8_t *buffer, int *length, ManualResetEvent *event) override;
     void CloseDevice(BridgeHandle handle) override;
+    bool IsSimulated() const override { return true; }
 
     static constexpr int kPowerOnRate = 9600;
     static constexpr int kInstrumentRate = 115200;

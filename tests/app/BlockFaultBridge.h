@@ -43,6 +43,7 @@ public:
     bool WriteData(BridgeHandle handle, const std::uint8_t *data, int length, ManualResetEvent *event) override;
     bool ReadData(BridgeHandle handle, std::uint8_t *buffer, int *length, ManualResetEvent *event) override;
     void CloseDevice(BridgeHandle handle) override { m_sim->CloseDevice(handle); }
+    bool IsSimulated() const override { return m_sim->IsSimulated(); }
 
 private:
     std::unique_ptr<SimBridge> m_sim;

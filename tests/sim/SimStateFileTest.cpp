@@ -110,10 +110,12 @@ TEST(BridgeFactory, SelectionsAndTheirErrors)
     auto sim = CreateBridge(QStringLiteral("sim:records=5,latency=off"), &error);
     ASSERT_NE(dynamic_cast<SimBridge *>(sim.get()), nullptr);
     EXPECT_EQ(static_cast<SimBridge *>(sim.get())->Memory().readings.size(), 5u);
+    EXPECT_TRUE(sim->IsSimulated()); // the program says so on screen
 
     auto real = CreateBridge(QString(), &error);
     ASSERT_NE(real, nullptr);
     EXPECT_EQ(real->DeviceInterfaceClass(), QStringLiteral("hidraw"));
+    EXPECT_FALSE(real->IsSimulated());
 
     EXPECT_EQ(CreateBridge(QStringLiteral("simulator"), &error), nullptr);
     EXPECT_TRUE(error.contains(QStringLiteral("ORVELIN_BRIDGE")));
