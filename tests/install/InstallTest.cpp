@@ -4,6 +4,7 @@
 // in main, so that the MIME database it installs is the one Qt reads.
 
 #include "HelpFiles.h"
+#include "ListingTests.h"
 #include "ProgramFolders.h"
 
 #include <QCoreApplication>
@@ -17,7 +18,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -27,13 +27,13 @@ QString g_installLog;
 
 QString Staged(const QString &path) { return g_stage->path() + path; }
 
-struct Run {
+struct RunResult {
     int status = -1;
     QString out;
     QString err;
 };
 
-Run RunProgram(const QString &program, const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
+RunResult RunProgram(const QString &program, const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
                const QString &folder = QString())
 {
     QProcess p;
@@ -41,7 +41,7 @@ Run RunProgram(const QString &program, const QStringList &args, const QProcessEn
     if (!folder.isEmpty())
         p.setWorkingDirectory(folder);
     p.start(program, args);
-    Run r;
+    RunResult r;
     if (!p.waitForStarted() || !p.waitForFinished(240000)) {
         p.kill();
         p.waitForFinished();
@@ -111,7 +111,7 @@ QString ReadText(const QString &path)
 // The companion's commands, as its --help lists them.
 QStringList CliCommands(const QString &cli)
 {
-    const Run help = RunProgram(cli, {QStringLiteral("--help")});
+    const RunResult help = RunProgram(cli, {QStringLiteral("--help")});
     QStringList names;
     const QRegularExpression line(QStringLiteral("^  orvelin-cli ([a-z-]+)"), QRegularExpression::MultilineOption);
     for (auto m = line.globalMatch(help.out); m.hasNext();)
@@ -133,7 +133,7 @@ TEST(Install, DesktopEntryIsValidAndOpensRecordFiles)
     const QString entry = Staged("/usr/share/applications/orvelin.desktop");
     const QString validate = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
     ASSERT_FALSE(validate.isEmpty()) << "desktop-file-validate is missing (scripts/install-deps installs it)";
-    const Run check = RunProgram(validate, {entry});
+    const RunResult check = RunProgram(validate, {entry});
     EXPECT_EQ(check.status, 0) << check.out.toStdString() << check.err.toStdString();
     EXPECT_TRUE(check.out.isEmpty()) << check.out.toStdString(); // not even a hint
 
@@ -174,11 +174,12 @@ TEST(Install, ManPagesCoverEveryCommandAndExitStatus)
     ASSERT_GE(commands.size(), 11);
     const QString cliPage = ReadText(Staged("/usr/share/man/man1/orvelin-cli.1"));
     for (const QString &command : commands) {
+        // A tagged paragraph that names the command in bold.
         QString roff = command;
-        roff.replace(QLatin1Char('-'), QLatin1String("\\-"));
-        EXPECT_TRUE(cliPage.contains(QStringLiteral(".B ") + roff) || cliPage.contains(QStringLiteral(".BI ") + roff)
-                    || cliPage.contains(QStringLiteral(".BR ") + roff))
-            << command.toStdString();
+        roff.replace(QLatin1Char('-'), QLatin1String("\\\\-"));
+        const QRegularExpression heading(QStringLiteral("^\\.TP\n\\.B[IR]? \"?%1[ \"\n]").arg(roff),
+                                         QRegularExpression::MultilineOption);
+        EXPECT_TRUE(cliPage.contains(heading)) << command.toStdString();
     }
     for (int status = 0; status <= 8; ++status)
         EXPECT_TRUE(cliPage.contains(QStringLiteral(".TP\n.B %1\n").arg(status))) << status;
@@ -220,7 +221,7 @@ TEST(Package, DebianPackageInstallsAndRuns)
     if (dpkgDeb.isEmpty())
         GTEST_SKIP() << "dpkg-deb is not installed";
     QTemporaryDir out;
-    const Run cpack = RunProgram(QStringLiteral(ORV_CPACK), {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), out.path(),
+    const RunResult cpack = RunProgram(QStringLiteral(ORV_CPACK), {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), out.path(),
                                                              QStringLiteral("--config"), QStringLiteral(ORV_BINARY_DIR "/CPackConfig.cmake")});
     ASSERT_EQ(cpack.status, 0) << cpack.out.toStdString() << cpack.err.toStdString();
     const QString deb = out.filePath(QStringLiteral("orvelin_2.1_amd64.deb"));
@@ -245,7 +246,7 @@ TEST(Package, DebianPackageInstallsAndRuns)
     const QString root = out.filePath(QStringLiteral("root"));
     ASSERT_EQ(RunProgram(dpkgDeb, {QStringLiteral("-x"), deb, root}).status, 0);
     EXPECT_EQ(FilesBelow(root), ExpectedFiles());
-    const Run help = RunProgram(root + "/usr/bin/orvelin-cli", {QStringLiteral("--help")});
+    const RunResult help = RunProgram(root + "/usr/bin/orvelin-cli", {QStringLiteral("--help")});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.startsWith(QStringLiteral("usage: orvelin-cli COMMAND [ARGS]\n")));
 }
@@ -255,19 +256,16 @@ TEST(Package, DebianPackageInstallsAndRuns)
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    bool listing = false;
-    for (int i = 1; i < argc; ++i)
-        listing = listing || std::strcmp(argv[i], "--gtest_list_tests") == 0;
     std::unique_ptr<QTemporaryDir> stage;
     std::unique_ptr<QTemporaryDir> dataDirs;
     std::unique_ptr<QTemporaryDir> dataHome;
-    if (!listing) {
+    if (!ListingTests(argc, argv)) {
         stage = std::make_unique<QTemporaryDir>();
         dataDirs = std::make_unique<QTemporaryDir>();
         dataHome = std::make_unique<QTemporaryDir>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DESTDIR"), stage->path());
-        const Run install = RunProgram(QStringLiteral(ORV_CMAKE), {QStringLiteral("--install"), QStringLiteral(ORV_BINARY_DIR),
+        const RunResult install = RunProgram(QStringLiteral(ORV_CMAKE), {QStringLiteral("--install"), QStringLiteral(ORV_BINARY_DIR),
                                                                   QStringLiteral("--prefix"), QStringLiteral("/usr")}, env);
         g_installLog = install.out + install.err;
         // Qt's MIME database: only the installed description, compiled by the desktop's own
@@ -275,7 +273,7 @@ int main(int argc, char **argv)
         const QString mime = dataDirs->path() + QStringLiteral("/mime");
         QDir().mkpath(mime + QStringLiteral("/packages"));
         QFile::copy(stage->path() + QStringLiteral("/usr/share/mime/packages/orvelin.xml"), mime + QStringLiteral("/packages/orvelin.xml"));
-        const Run database = RunProgram(QStringLiteral("update-mime-database"), {mime});
+        const RunResult database = RunProgram(QStringLiteral("update-mime-database"), {mime});
         g_installLog += database.err;
         if (install.status == 0 && database.status == 0) {
             g_stage = stage.get();
