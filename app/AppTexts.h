@@ -15,6 +15,10 @@ inline constexpr char kSetTimeOk[] = "Set the time OK";            // string 622
 inline constexpr char kSetTimeFailed[] = "Communication failure,can not set the time!"; // string 623
 inline constexpr int kPaneWidthChars = 33;                         // string 31800: 33 blanks
 inline constexpr char kIdleMessage[] = "Ready";
+// The status bar pane shown while the program talks to the simulated instrument.
+inline constexpr char kSimulatorPane[] = "SIMULATED INSTRUMENT";
+inline constexpr char kSimulatorTip[] =
+    "Started with --demo or ORVELIN_BRIDGE=sim: the readings come from a simulated ZN-504, not from a logger.";
 
 inline constexpr char kConnectedOk[] = "Connected to the device: OK";
 inline constexpr char kNoValidDevice[] = "Not found a valid device!";

@@ -38,7 +38,9 @@ bool CLumoApp::InitInstance()
     m_pBridge = std::move(m_options.bridge);
     if (!m_pBridge) {
         QString error;
-        m_pBridge = CreateBridgeFromEnvironment(&error);
+        m_pBridge = m_options.arguments.contains(QLatin1String(kDemoSwitch))
+                        ? CreateBridge(QStringLiteral("sim"), &error)
+                        : CreateBridgeFromEnvironment(&error);
         if (!m_pBridge) {
             m_strStartError = error;
             return false;
@@ -46,12 +48,13 @@ bool CLumoApp::InitInstance()
     }
     m_pBridge->Init();
 
-    // The program folder and the record folder beside it.
+    // The program folder and the record folder: beside the program, or the user's own where the
+    // program folder cannot be written (an installed program).
     const QString programPath =
         m_options.programPath.isEmpty() ? QCoreApplication::applicationFilePath() : m_options.programPath;
     m_strProgramFolder = ProgramFolderOf(programPath);
-    m_strRecordFolder = PathInFolder(m_strProgramFolder, QLatin1String(kRecordFolderName));
-    EnsureRecordFolder(m_strRecordFolder);
+    m_strRecordFolder = ChooseRecordFolder(
+        m_strProgramFolder, m_options.userRecordFolder.isEmpty() ? UserRecordFolder() : m_options.userRecordFolder);
 
     // The two kinds of document window.
     m_pMeterTemplate = std::make_unique<DocTemplate>(

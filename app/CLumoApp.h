@@ -31,8 +31,12 @@ struct AppStartOptions {
     QStringList arguments;          // command line after the program name
     QString settingsFile;           // empty: the per-user settings store
     QString programPath;            // empty: this program's file
-    std::unique_ptr<Bridge> bridge; // empty: the bridge ORVELIN_BRIDGE selects
+    QString userRecordFolder;       // empty: UserRecordFolder(), for a program folder not writable
+    std::unique_ptr<Bridge> bridge; // empty: the simulator with --demo, else what ORVELIN_BRIDGE selects
 };
+
+// The command-line switch that starts on the simulated instrument, as ORVELIN_BRIDGE=sim does.
+inline constexpr char kDemoSwitch[] = "--demo";
 
 class CLumoApp
 {

@@ -182,6 +182,7 @@ void CMainFrame::CreateActions()
 void CMainFrame::CreateStatusBar()
 {
     m_pPanes = new StatusPanes(*statusBar());
+    m_pPanes->SetSimulated(m_app.BridgeLib().IsSimulated());
     RefreshKeyLocks();
 }
 

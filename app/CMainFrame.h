@@ -24,6 +24,7 @@
 #include "RecordSet.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <cstdint>
 #include <functional>
@@ -34,6 +35,7 @@
 class CChildFrame;
 class CDataView;
 class CDlgWaitInfo;
+class CHelpWindow;
 class CLumoApp;
 class CStatsPanel;
 class QDockWidget;
@@ -213,6 +215,7 @@ private:
     std::unique_ptr<DeviceWatcher> m_pWatcher;
     CommandActions *m_pActions = nullptr;
     StatusPanes *m_pPanes = nullptr;
+    QPointer<CHelpWindow> m_pHelpWindow; // the guide, where no desktop program opens HTML
     QMdiArea *m_pMdiArea = nullptr;
     QToolBar *m_pToolBar = nullptr;
     QDockWidget *m_pStatsDock = nullptr;

@@ -9,7 +9,9 @@
 #include "CDataView.h"
 #include "CLumoView.h"
 #include "CommandIds.h"
+#include "CHelpWindow.h"
 #include "CStatsPanel.h"
+#include "HelpFiles.h"
 #include "ProgramFolders.h"
 #include "RecordFile.h"
 #include "StatusPanes.h"
@@ -204,7 +206,17 @@ void CMainFrame::dropEvent(QDropEvent *event)
 void CMainFrame::OnHelp()
 {
     // A missing help file shows nothing.
-    Prompts().OpenDocument(PathInFolder(m_app.m_strProgramFolder, QLatin1String(kHelpFileName)));
+    const QString &folder = m_app.m_strProgramFolder;
+    const HelpChoice help = ChooseHelpFile(folder, InstalledHelpFolder(folder), &DesktopOpens);
+    if (!help.inProgram) {
+        Prompts().OpenDocument(help.path);
+        return;
+    }
+    if (m_pHelpWindow.isNull())
+        m_pHelpWindow = new CHelpWindow(help.path, this);
+    m_pHelpWindow->show();
+    m_pHelpWindow->raise();
+    m_pHelpWindow->activateWindow();
 }
 
 // MeterViewHost --------------------------------------------------------------------------------

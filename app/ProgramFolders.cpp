@@ -2,6 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
+
+#ifndef ORV_DATA_FROM_BIN
+#define ORV_DATA_FROM_BIN "../share/orvelin"
+#endif
 
 QString ProgramFolderOf(const QString &programPath)
 {
@@ -26,4 +31,32 @@ void EnsureRecordFolder(const QString &recordFolder)
     if (QFileInfo::exists(recordFolder))
         return;
     QDir().mkdir(recordFolder);
+}
+
+QString UserRecordFolder()
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (base.isEmpty())
+        base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return PathInFolder(base, QLatin1String(kUserRecordFolder));
+}
+
+QString InstalledDataFolder(const QString &programFolder)
+{
+    return QDir::cleanPath(PathInFolder(programFolder, QLatin1String(ORV_DATA_FROM_BIN)));
+}
+
+QString ChooseRecordFolder(const QString &programFolder, const QString &userFolder)
+{
+    if (QFileInfo(InstalledDataFolder(programFolder)).isDir()) {
+        QDir().mkpath(userFolder);
+        return userFolder;
+    }
+    const QString beside = PathInFolder(programFolder, QLatin1String(kRecordFolderName));
+    EnsureRecordFolder(beside);
+    const QFileInfo info(beside);
+    if (info.isDir() && info.isWritable())
+        return beside;
+    QDir().mkpath(userFolder);
+    return userFolder;
 }

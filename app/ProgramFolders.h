@@ -1,10 +1,13 @@
 #pragma once
-// The program folder (where the program file lies) and the record folder "REC" beside it.
+// The program folder (where the program file lies), the record folder "REC" beside it, and the
+// per-user record folder taken when the program folder cannot be written (an installed program).
 
 #include <QString>
 
 inline constexpr char kRecordFolderName[] = "REC";
 inline constexpr char kHelpFileName[] = "Help.mht";
+// The per-user record folder, below the user's documents folder.
+inline constexpr char kUserRecordFolder[] = "Orvelin/REC";
 
 // The folder part of a program file's path, without a trailing separator, except that a root
 // keeps its separator ("/orvelin" gives "/", "C:/orvelin.exe" gives "C:/").
@@ -16,3 +19,19 @@ QString PathInFolder(const QString &folder, const QString &name);
 // Creates the record folder when nothing of that name exists; a failure is not reported (saving
 // into it fails later with its own message).
 void EnsureRecordFolder(const QString &recordFolder);
+
+// "Orvelin/REC" in the user's documents folder (application data when there is no documents
+// folder). Record files are the user's own documents: they belong where the user looks for,
+// backs up and sends files, not in a hidden folder.
+QString UserRecordFolder();
+
+// The installed program's data folder (help, ...) for a program in programFolder. The build
+// fixes it relative to the program (bin/../share/orvelin), so a staged or moved installation
+// finds its own.
+QString InstalledDataFolder(const QString &programFolder);
+
+// The record folder: "REC" beside the program (created when missing) when it is a folder the
+// program can write, as a portable copy expects; otherwise userFolder, created silently. An
+// installed program (its data folder exists) always takes userFolder: even root's recordings
+// do not belong in /usr/bin, where removing the package would leave them behind.
+QString ChooseRecordFolder(const QString &programFolder, const QString &userFolder);

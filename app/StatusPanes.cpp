@@ -48,6 +48,14 @@ StatusPanes::StatusPanes(QStatusBar &bar) : QObject(&bar)
     m_pMessage = new QLabel(QLatin1String(AppTexts::kIdleMessage), &bar);
     bar.addWidget(m_pMessage, 1);
 
+    // White on dark red: simulated readings must not pass for measurements.
+    m_pSimulator = new QLabel(QLatin1String(AppTexts::kSimulatorPane), &bar);
+    m_pSimulator->setObjectName(QStringLiteral("SimulatorPane"));
+    m_pSimulator->setToolTip(QLatin1String(AppTexts::kSimulatorTip));
+    m_pSimulator->setStyleSheet(QStringLiteral("QLabel { background: #a00000; color: white; font-weight: bold; padding: 0 6px; }"));
+    m_pSimulator->hide();
+    bar.addPermanentWidget(m_pSimulator);
+
     auto *pane = new QWidget(&bar);
     pane->setObjectName(QStringLiteral("Indicator%1").arg(int(IndicatorConnection)));
     auto *layout = new QHBoxLayout(pane);
@@ -83,6 +91,12 @@ void StatusPanes::SetLampImage(int index)
     if (index >= 0 && index < LampImage::kCount)
         m_pLamp->setPixmap(m_lamps.at(static_cast<std::size_t>(index)));
 }
+
+void StatusPanes::SetSimulated(bool simulated) { m_pSimulator->setVisible(simulated); }
+
+bool StatusPanes::SimulatorShown() const { return !m_pSimulator->isHidden(); }
+
+QString StatusPanes::SimulatorText() const { return m_pSimulator->text(); }
 
 void StatusPanes::SetKeyLocks(const KeyLockStates &locks)
 {

@@ -1,6 +1,7 @@
 #pragma once
-// The status bar's panes, left to right: the message pane, the connection pane (lamp and
-// text, as wide as 33 blanks), and the Caps, Num and Scroll Lock indicators.
+// The status bar's panes, left to right: the message pane, the simulator pane (only while the
+// program talks to the simulated instrument), the connection pane (lamp and text, as wide as 33
+// blanks), and the Caps, Num and Scroll Lock indicators.
 
 #include "FrameLogic.h"
 #include "KeyLocks.h"
@@ -31,11 +32,17 @@ public:
     // Shows lamp image index (0-9) of the status lamps, white taken as transparent.
     void SetLampImage(int index);
 
+    // Shows or hides the pane that says the instrument is simulated.
+    void SetSimulated(bool simulated);
+    bool SimulatorShown() const;
+    QString SimulatorText() const;
+
     void SetKeyLocks(const KeyLockStates &locks);
     QString KeyLockText() const; // "CAP NUM SCRL" with only the locks that are on, for tests
 
 private:
     QLabel *m_pMessage = nullptr;
+    QLabel *m_pSimulator = nullptr;
     QLabel *m_pLamp = nullptr;
     QLabel *m_pConnection = nullptr;
     QLabel *m_pCaps = nullptr;

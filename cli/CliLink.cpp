@@ -18,7 +18,7 @@ CliLink::~CliLink()
 void CliLink::TakeOptions(QStringList &args)
 {
     for (auto it = args.begin(); it != args.end();) {
-        if (*it == QLatin1String("--sim")) {
+        if (*it == QLatin1String("--sim") || *it == QLatin1String("--demo")) {
             m_selection = QStringLiteral("sim");
             m_selectionGiven = true;
             it = args.erase(it);

@@ -1,8 +1,8 @@
 #pragma once
-// The instrument as the companion's commands reach it: picks the bridge (--sim[=OPTIONS] on the
-// command line, else ORVELIN_BRIDGE, else the real CH9326), connects the way the desktop
-// program does and hands out the link. Every failure is reported as one line on standard error
-// and turned into an exit status.
+// The instrument as the companion's commands reach it: picks the bridge (--sim[=OPTIONS] or
+// --demo on the command line, else ORVELIN_BRIDGE, else the real CH9326), connects the way the
+// desktop program does and hands out the link. Every failure is reported as one line on
+// standard error and turned into an exit status.
 
 #include "InstrumentLink.h"
 #include "LiveValues.h"
@@ -19,7 +19,7 @@ public:
     CliLink();
     ~CliLink();
 
-    // Takes --sim and --sim=OPTIONS out of args (the last one counts).
+    // Takes --sim, --sim=OPTIONS and --demo (the same as --sim) out of args (the last one counts).
     void TakeOptions(QStringList &args);
 
     // The start of a command that takes no arguments beyond its own flags (already removed

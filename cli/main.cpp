@@ -31,6 +31,7 @@ int Usage(int status)
     s << "usage: orvelin-cli COMMAND [ARGS]\n";
     for (const CliCommand &c : kCommands)
         s << "  orvelin-cli " << c.usage << '\n';
+    s << "--demo is --sim: the simulated instrument, as ORVELIN_BRIDGE=sim selects.\n";
     s.flush();
     return status;
 }

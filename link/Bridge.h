@@ -58,4 +58,8 @@ public:
                           ManualResetEvent *event) = 0;
 
     virtual void CloseDevice(BridgeHandle handle) = 0;
+
+    // True for the simulated instrument: the program then says so, so that nobody takes its
+    // readings for measurements.
+    virtual bool IsSimulated() const { return false; }
 };

@@ -27,6 +27,7 @@ public:
     std::chrono::nanoseconds LineTime() const { return m_cable.LineTime(); }
     int Exchanges() const { return m_cable.Exchanges(); }
 
+    bool IsSimulated() const override { return true; }
     QString DeviceInterfaceClass() const override;
     std::unique_ptr<DeviceWatcher> CreateDeviceWatcher(QObject *parent) override;
 

@@ -45,6 +45,7 @@ public:
     bool ReadData(BridgeHandle handle, std::uint8_t *buffer, int *length, int expectedLength,
                   ManualResetEvent *event) override;
     void CloseDevice(BridgeHandle handle) override { m_sim->CloseDevice(handle); }
+    bool IsSimulated() const override { return m_sim->IsSimulated(); }
 
 private:
     std::unique_ptr<SimulatedBridge> m_sim;

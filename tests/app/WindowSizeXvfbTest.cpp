@@ -2,6 +2,7 @@
 // store the same outer size. Starts its own Xvfb and openbox; skipped where either is missing.
 
 #include "CLumoApp.h"
+#include "ListingTests.h"
 #include "CMainFrame.h"
 #include "RecordingPrompts.h"
 #include "SimBridge.h"
@@ -16,7 +17,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <spawn.h>
 #include <string>
@@ -158,11 +158,8 @@ int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     // Listing the tests needs no X server.
-    bool listing = false;
-    for (int i = 1; i < argc; ++i)
-        listing = listing || std::strcmp(argv[i], "--gtest_list_tests") == 0;
     std::unique_ptr<Desktop> desktop;
-    if (!listing) {
+    if (!ListingTests(argc, argv)) {
         desktop = std::make_unique<Desktop>();
         desktop->Start();
     }

@@ -256,6 +256,21 @@ TEST_P(LinkCommandsTest, FailuresToConnectHaveTheirOwnStatus)
     EXPECT_EQ(nothing.err, QStringLiteral("No data record,you cannot download!\n"));
 }
 
+TEST(LinkCommandsDemo, DemoSwitchTalksToTheSimulatorLikeSim)
+{
+    // Without ORVELIN_BRIDGE the companion looks for the real cable (status 3 here); --demo
+    // reaches the simulated instrument exactly as --sim does.
+    QProcessEnvironment real = QProcessEnvironment::systemEnvironment();
+    real.remove(QStringLiteral("ORVELIN_BRIDGE"));
+    const CliResult demo = RunCli({QStringLiteral("identify"), QStringLiteral("--demo")}, real);
+    const CliResult sim = RunCli({QStringLiteral("identify"), QStringLiteral("--sim")}, real);
+    ASSERT_EQ(demo.status, 0) << demo.err.toStdString();
+    EXPECT_EQ(demo.out, sim.out);
+    EXPECT_FALSE(demo.out.isEmpty());
+    EXPECT_EQ(RunCli({QStringLiteral("identify")}, real).status, 3);
+    EXPECT_TRUE(RunCli({QStringLiteral("--help")}, real).out.contains(QStringLiteral("--demo")));
+}
+
 TEST_P(LinkCommandsTest, CtrlCStopsTheDownloadWithoutAFile)
 {
     const QString file = Path("interrupted.WRec");

@@ -1,5 +1,6 @@
 #include "BridgeFactory.h"
 #include "SimBridge.h"
+#include "SimChipBridge.h"
 #include "SimStateFile.h"
 #include "SimTestSupport.h"
 
@@ -110,10 +111,16 @@ TEST(BridgeFactory, SelectionsAndTheirErrors)
     auto sim = CreateBridge(QStringLiteral("sim:records=5,latency=off"), &error);
     ASSERT_NE(dynamic_cast<SimBridge *>(sim.get()), nullptr);
     EXPECT_EQ(static_cast<SimBridge *>(sim.get())->Memory().readings.size(), 5u);
+    EXPECT_TRUE(sim->IsSimulated()); // the program says so on screen
+    auto chip = CreateBridge(QStringLiteral("sim-chip:records=4,latency=off"), &error);
+    ASSERT_NE(dynamic_cast<SimChipBridge *>(chip.get()), nullptr);
+    EXPECT_EQ(static_cast<SimChipBridge *>(chip.get())->Memory().readings.size(), 4u);
+    EXPECT_TRUE(chip->IsSimulated());
 
     auto real = CreateBridge(QString(), &error);
     ASSERT_NE(real, nullptr);
     EXPECT_EQ(real->DeviceInterfaceClass(), QStringLiteral("hidraw"));
+    EXPECT_FALSE(real->IsSimulated());
 
     EXPECT_EQ(CreateBridge(QStringLiteral("simulator"), &error), nullptr);
     EXPECT_TRUE(error.contains(QStringLiteral("ORVELIN_BRIDGE")));

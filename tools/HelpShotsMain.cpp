@@ -1,0 +1,143 @@
+// orv_helpshots OUTDIR SAMPLE.WRec: takes the user's guide's pictures from the running program
+// on the simulated instrument, with settings of its own: the meter while connected, the Set
+// Parameters dialog, a download in progress, the record view with the sample recording (whole
+// and zoomed) and the statistics beside it. Run it on a display with a window manager
+// (scripts/help-screenshots starts Xvfb and openbox) for the fonts and frames of a desktop.
+
+#include "CDataView.h"
+#include "CDlgWaitInfo.h"
+#include "CLumoApp.h"
+#include "CMainFrame.h"
+#include "CommandIds.h"
+#include "RecordTrend.h"
+#include "RecordingPrompts.h"
+#include "SimBridge.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+#include <QTimer>
+
+namespace {
+
+constexpr QSize kFrameSize(1000, 700);
+constexpr int kPollMs = 2000;       // the meter shows a few live readings
+constexpr int kSettleMs = 500;      // layouts and repaints after a command
+constexpr int kDownloadShotMs = 1500; // into the download, the bar part way
+constexpr int kDownloadEndMs = 120000;
+constexpr int kSimRecords = 6000;   // a download that lasts a few seconds on the line model
+
+QTextStream &Log()
+{
+    static QTextStream s(stderr);
+    return s;
+}
+
+bool Save(const QPixmap &picture, const QString &folder, const char *name)
+{
+    const QString path = QDir(folder).filePath(QLatin1String(name));
+    const bool saved = picture.save(path);
+    Log() << (saved ? "wrote " : "could not write ") << path << Qt::endl;
+    return saved;
+}
+
+CDlgWaitInfo *ShownProgressDialog()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *dlg = qobject_cast<CDlgWaitInfo *>(w); dlg != nullptr && dlg->isVisible())
+            return dlg;
+    return nullptr;
+}
+
+// The chart's X zoom: the list shows the entry, the view applies it as on a user's choice.
+void ZoomIn(CDataView &view, int entry)
+{
+    for (QComboBox *box : view.findChildren<QComboBox *>())
+        if (box->count() == int(std::size(kRecordXZoomEntries)) && box->itemText(0) == QLatin1String(kRecordXZoomEntries[0]))
+            box->setCurrentIndex(entry);
+    view.OnXZoom(entry);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication qt(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() != 3) {
+        QTextStream(stderr) << "usage: orv_helpshots OUTDIR SAMPLE.WRec\n";
+        return 2;
+    }
+    const QString out = args.at(1);
+    QDir().mkpath(out);
+    QTemporaryDir dir;
+    RecordingPrompts prompts; // questions answer OK, messages do not wait for a click
+    ScopedPrompts scope(&prompts);
+
+    SimOptions sim;
+    sim.records = kSimRecords;
+    AppStartOptions options;
+    options.settingsFile = dir.filePath(QStringLiteral("settings.ini"));
+    options.programPath = dir.filePath(QStringLiteral("orvelin"));
+    options.bridge = std::make_unique<SimBridge>(sim);
+    CLumoApp app(std::move(options));
+    if (!app.InitInstance())
+        return 1;
+    CMainFrame &frame = *app.MainFrame();
+    frame.resize(kFrameSize);
+    bool ok = QTest::qWaitForWindowExposed(&frame);
+
+    // The meter, connected and polling.
+    frame.OnCommand(CmdConnect);
+    QTest::qWait(kPollMs);
+    ok = Save(frame.grab(), out, "meter.png") && ok;
+
+    // Set Parameters: pictured once shown, then cancelled.
+    QTimer::singleShot(kSettleMs, [&] {
+        if (QWidget *dlg = QApplication::activeModalWidget()) {
+            ok = Save(dlg->grab(), out, "set-parameters.png") && ok;
+            dlg->close();
+        } else {
+            ok = false;
+        }
+    });
+    frame.OnCommand(CmdSetParameters);
+
+    // A download: the progress dialog part way, then the file saved where the test folder is.
+    prompts.QueueFile(dir.filePath(QStringLiteral("download.WRec")));
+    frame.OnCommand(CmdDataDownload);
+    QTest::qWait(kDownloadShotMs);
+    if (CDlgWaitInfo *dlg = ShownProgressDialog())
+        ok = Save(dlg->grab(), out, "download.png") && ok;
+    else
+        ok = false;
+    for (int waited = 0; ShownProgressDialog() != nullptr && waited < kDownloadEndMs; waited += 100)
+        QTest::qWait(100);
+
+    // The record view with the sample recording, whole and zoomed in.
+    frame.OnCommand(CmdRecordView);
+    frame.LoadRecordFile(args.at(2));
+    QTest::qWait(kSettleMs);
+    ok = Save(frame.grab(), out, "record-view.png") && ok;
+    if (frame.m_pRecordView != nullptr) {
+        ZoomIn(*frame.m_pRecordView, kRecordXZoomRestore + 2);
+        QTest::qWait(kSettleMs);
+        ok = Save(frame.grab(), out, "record-zoom.png") && ok;
+        ZoomIn(*frame.m_pRecordView, kRecordXZoomRestore);
+    }
+
+    // The statistics beside the record view.
+    frame.OnCommand(CmdViewStatistics);
+    QTest::qWait(kSettleMs);
+    ok = Save(frame.grab(), out, "statistics.png") && ok;
+
+    Log() << "messages: " << prompts.Texts().join(QLatin1String(" | ")) << Qt::endl;
+    prompts.QueueAnswer(true);
+    frame.close();
+    app.ExitInstance();
+    return ok ? 0 : 1;
+}
