@@ -18,7 +18,7 @@ inline constexpr char kIdleMessage[] = "Ready";
 // The status bar pane shown while the program talks to the simulated instrument.
 inline constexpr char kSimulatorPane[] = "SIMULATED INSTRUMENT";
 inline constexpr char kSimulatorTip[] =
-    "Started with --demo or ORVELIN_BRIDGE=sim: the readings come from a simulated ZN-504, not from a logger.";
+    "Started with --demo or ORVELIN_BRIDGE=sim or sim-chip: the readings come from a simulated ZN-504, not from a logger.";
 
 inline constexpr char kConnectedOk[] = "Connected to the device: OK";
 inline constexpr char kNoValidDevice[] = "Not found a valid device!";
