@@ -66,6 +66,14 @@ bool Ch9326Bridge::WriteData(BridgeHandle handle, const std::uint8_t *data, int 
         return false;
     // A reply that came after its read gave up would be taken for the answer to this request.
     Ch9326::Report stale;
+    if (const std::optional<std::int64_t> late = port->TakeLateWrite()) {
+        // A request given up at its write time-out went out after all: its reply may come for
+        // as long as a reply is waited for.
+        const std::int64_t until = *late + m_timeOuts.readMs;
+        for (std::int64_t now = m_system->NowMs(); now < until; now = m_system->NowMs())
+            if (port->ReadReport(stale, static_cast<int>(until - now)) < 0)
+                return false;
+    }
     while (port->ReadReport(stale, 0) > 0) {
     }
     const std::int64_t deadline = m_system->NowMs() + m_timeOuts.writeMs;

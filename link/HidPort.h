@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 class HidPort
@@ -20,8 +21,13 @@ public:
     virtual bool WriteReport(std::span<const std::uint8_t> report, int timeoutMs) = 0;
 
     // Waits up to timeoutMs (0: only looks) for one input report and copies it into report.
-    // Its length; 0 when none came; -1 when the device has failed or gone.
+    // Its length; 0 when none came; -1 when the device has failed or gone. Nothing is read while
+    // a write that outlived its time-out is still under way.
     virtual int ReadReport(std::span<std::uint8_t> report, int timeoutMs) = 0;
+
+    // When a write given up at its time-out went out after all: when it did (NowMs), once. A
+    // reply to it may still come; until this is taken, further writes are refused.
+    virtual std::optional<std::int64_t> TakeLateWrite() = 0;
 
     // Sends the line set-up report on the control pipe; false when it could not be sent.
     virtual bool SendSetupReport(std::span<const std::uint8_t> report) = 0;

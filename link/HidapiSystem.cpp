@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,27 +30,28 @@ std::vector<std::uint8_t> WithReportNumber(std::span<const std::uint8_t> report)
     return wire;
 }
 
-std::int64_t SteadyMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 class HidapiPort : public HidPort
 {
 public:
-    HidapiPort(hid_device *device, std::string path)
-        : m_device(device), m_path(std::move(path)),
-          m_writer([device](const std::vector<std::uint8_t> &wire) {
+    HidapiPort(hid_device *device, std::string path, BackgroundCloser &closer)
+        : m_device(device), m_path(std::move(path)), m_closer(closer),
+          m_writer(std::make_unique<TimedWriter>([device](const std::vector<std::uint8_t> &wire) {
               return hid_write(device, wire.data(), wire.size()) == static_cast<int>(wire.size());
-          })
+          }))
     {
     }
 
     ~HidapiPort() override
     {
-        m_writer.reset(); // waits for a write the kernel has not ended yet
-        hid_close(m_device);
+        const bool writing = m_writer->Busy();
+        auto close = [writer = std::move(m_writer), device = m_device]() mutable {
+            writer.reset(); // waits for a write the kernel has not ended yet
+            hid_close(device);
+        };
+        if (writing)
+            m_closer.Hand(std::move(close));
+        else
+            close();
     }
 
     bool WriteReport(std::span<const std::uint8_t> report, int timeoutMs) override
@@ -62,10 +63,14 @@ public:
     {
         // hidapi's calls on one device must not overlap: while a write that outlived its
         // time-out is still in the kernel, nothing is read (no reply can be expected then).
-        if (m_writer->Busy())
+        const std::int64_t start = TimedWriter::SteadyMs();
+        if (!m_writer->WaitIdle(timeoutMs))
             return 0;
-        return hid_read_timeout(m_device, report.data(), report.size(), std::max(timeoutMs, 0));
+        const std::int64_t left = timeoutMs - (TimedWriter::SteadyMs() - start);
+        return hid_read_timeout(m_device, report.data(), report.size(), static_cast<int>(std::max<std::int64_t>(left, 0)));
     }
+
+    std::optional<std::int64_t> TakeLateWrite() override { return m_writer->TakeLateEnd(); }
 
     bool SendSetupReport(std::span<const std::uint8_t> report) override
     {
@@ -81,13 +86,15 @@ public:
 private:
     hid_device *m_device;
     const std::string m_path; // the hidraw node, e.g. /dev/hidraw3
-    std::optional<TimedWriter> m_writer;
+    BackgroundCloser &m_closer;
+    std::unique_ptr<TimedWriter> m_writer;
 };
 
 } // namespace
 
 HidapiSystem::~HidapiSystem()
 {
+    m_closer.Wait(); // ports still closing, before hidapi ends
     if (m_initialised)
         hid_exit();
 }
@@ -107,10 +114,10 @@ std::unique_ptr<HidPort> HidapiSystem::Open(std::uint16_t vendorId, std::uint16_
     std::unique_ptr<HidPort> port;
     for (hid_device_info *info = list; info != nullptr && !port; info = info->next) {
         if (hid_device *device = hid_open_path(info->path))
-            port = std::make_unique<HidapiPort>(device, info->path);
+            port = std::make_unique<HidapiPort>(device, info->path, m_closer);
     }
     hid_free_enumeration(list);
     return port;
 }
 
-std::int64_t HidapiSystem::NowMs() const { return SteadyMs(); }
+std::int64_t HidapiSystem::NowMs() const { return TimedWriter::SteadyMs(); }

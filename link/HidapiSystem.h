@@ -5,8 +5,11 @@
 //
 // A hidraw write cannot be cut short (the kernel gives up on a stuck device only after a few
 // seconds), so each port writes through a TimedWriter and WriteReport stops waiting at its
-// time-out; closing the port waits for a write the kernel has not ended.
+// time-out. A port closed while such a write is still in the kernel is closed on a thread of its
+// own once the write ends, so closing never waits for it; the system waits for those closes
+// when it ends.
 
+#include "BackgroundCloser.h"
 #include "HidPort.h"
 
 class HidapiSystem : public HidSystem
@@ -23,4 +26,5 @@ public:
 
 private:
     bool m_initialised = false;
+    BackgroundCloser m_closer;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 TimedWriter::TimedWriter(std::function<bool(const std::vector<std::uint8_t> &)> write)
     : m_write(std::move(write)), m_thread([this] { Loop(); })
@@ -24,14 +25,36 @@ bool TimedWriter::Write(std::vector<std::uint8_t> bytes, int timeoutMs)
     std::unique_lock lock(m_mutex);
     if (!m_changed.wait_until(lock, deadline, [this] { return !m_busy; }))
         return false; // an earlier write still holds the device
+    if (m_lateEnd)
+        return false; // an earlier write went out late: its answer comes first
     m_pending = std::move(bytes);
     m_asked = true;
     m_busy = true;
     const std::uint64_t mine = m_done + 1;
     m_changed.notify_all();
-    if (!m_changed.wait_until(lock, deadline, [&] { return m_done >= mine; }))
+    if (!m_changed.wait_until(lock, deadline, [&] { return m_done >= mine; })) {
+        m_abandoned = mine;
         return false;
+    }
     return m_written;
+}
+
+bool TimedWriter::WaitIdle(int timeoutMs)
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(std::max(timeoutMs, 0)), [this] { return !m_busy; });
+}
+
+std::optional<std::int64_t> TimedWriter::TakeLateEnd()
+{
+    std::lock_guard lock(m_mutex);
+    return std::exchange(m_lateEnd, std::nullopt);
+}
+
+std::int64_t TimedWriter::SteadyMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 bool TimedWriter::Busy()
@@ -56,6 +79,8 @@ void TimedWriter::Loop()
         m_written = written;
         m_busy = false;
         ++m_done;
+        if (m_done == m_abandoned && written)
+            m_lateEnd = SteadyMs();
         m_changed.notify_all();
     }
 }

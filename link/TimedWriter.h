@@ -3,11 +3,16 @@
 // cannot be cut short: the calls run one at a time on a thread of the writer's own. A call that
 // outlives its time-out keeps the writer busy until it ends; meanwhile further writes wait for
 // it within their own time-out. The destructor waits for a call under way.
+//
+// A call its caller gave up on may still succeed: the bytes went out late, and whatever answers
+// them can still come. The writer keeps when that happened until TakeLateEnd, and refuses the
+// next write until then, so nothing new goes out right behind such bytes unnoticed.
 
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -25,6 +30,14 @@ public:
 
     // A call is under way (one that outlived its time-out, when asked between writes).
     bool Busy();
+    // Waits up to timeoutMs for no call to be under way; true when none is.
+    bool WaitIdle(int timeoutMs);
+
+    // When a call its caller had given up on succeeded after all: when it ended, in
+    // milliseconds on the steady clock (SteadyMs). Reported once.
+    std::optional<std::int64_t> TakeLateEnd();
+
+    static std::int64_t SteadyMs();
 
 private:
     void Loop();
@@ -37,6 +50,8 @@ private:
     bool m_busy = false;    // a write is asked for or under way
     bool m_written = false; // how the last write ended
     std::uint64_t m_done = 0; // writes ended so far
+    std::uint64_t m_abandoned = 0; // the write its caller stopped waiting for (0: none)
+    std::optional<std::int64_t> m_lateEnd; // when such a write succeeded after all
     bool m_stop = false;
     std::thread m_thread; // last: started once everything above exists
 };

@@ -18,11 +18,14 @@ bool SimBridge::IsOpenLocked(BridgeHandle handle) const
 
 BridgeHandle SimBridge::OpenDevice(std::uint16_t vendorId, std::uint16_t productId)
 {
-    if (vendorId != BridgeSettings::kVendorId || productId != BridgeSettings::kProductId || !m_cable.Attach())
+    if (vendorId != BridgeSettings::kVendorId || productId != BridgeSettings::kProductId)
+        return kNoHandle;
+    const std::optional<int> generation = m_cable.Attach();
+    if (!generation)
         return kNoHandle;
     std::lock_guard lock(m_mutex);
     const BridgeHandle handle = m_nextHandle++;
-    m_handles[handle] = m_cable.Generation();
+    m_handles[handle] = *generation;
     m_pending.clear();
     return handle;
 }
@@ -30,11 +33,12 @@ BridgeHandle SimBridge::OpenDevice(std::uint16_t vendorId, std::uint16_t product
 bool SimBridge::SetRate(BridgeHandle handle, int baud, int parity, int stopBits, int dataBits, int interval)
 {
     std::lock_guard lock(m_mutex);
-    if (!IsOpenLocked(handle) || !Ch9326::LineSetupReport(baud, parity, stopBits, dataBits, interval))
+    const std::optional<Ch9326::Report> report = Ch9326::LineSetupReport(baud, parity, stopBits, dataBits, interval);
+    if (!IsOpenLocked(handle) || !report)
         return false;
     for (const Ch9326::BaudRate &r : Ch9326::kBaudRates)
         if (r.index == baud)
-            m_cable.SetLineRate(r.baud);
+            m_cable.SetLine(r.baud, (*report)[1]);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "SimCable.h"
 
+#include "Ch9326Framing.h"
 #include "SimStateFile.h"
 
 SimCable::SimCable(const SimOptions &options, SimClock::HostMs host)
@@ -66,6 +67,7 @@ bool SimCable::PlugLocked()
         return false;
     m_plugged = true;
     m_rate = kPowerOnRate;
+    m_instrumentFrame = true;
     return true;
 }
 
@@ -122,22 +124,24 @@ void SimCable::RemoveCableListener(int id)
     m_listeners.erase(id);
 }
 
-bool SimCable::Attach()
+std::optional<int> SimCable::Attach()
 {
     bool replugged = false;
+    int generation;
     {
         std::lock_guard lock(m_mutex);
         if (!m_plugged) {
             if (m_options.replugAfter == 0 || m_refusedOpens < m_options.replugAfter) {
                 ++m_refusedOpens;
-                return false;
+                return std::nullopt;
             }
             replugged = PlugLocked();
         }
+        generation = m_generation;
     }
     if (replugged)
         Announce(true);
-    return true;
+    return generation;
 }
 
 int SimCable::Generation() const
@@ -146,12 +150,14 @@ int SimCable::Generation() const
     return m_generation;
 }
 
-void SimCable::SetLineRate(int baud)
+void SimCable::SetLine(int baud, std::uint8_t frame)
 {
     std::lock_guard lock(m_mutex);
     m_rate = baud;
+    // No parity, one stop bit, 8 data bits, as the instrument speaks.
+    constexpr std::uint8_t kFrameBits = 0x3F, k8N1 = Ch9326::kParityNone | Ch9326::kOneStopBit | 0x03;
+    m_instrumentFrame = (frame & kFrameBits) == k8N1;
 }
-
 // Instrument -----------------------------------------------------------------------------------
 
 void SimCable::PressButton()
@@ -190,7 +196,7 @@ std::vector<std::uint8_t> SimCable::Transmit(std::span<const std::uint8_t> reque
     std::lock_guard lock(m_mutex);
     ++m_exchanges;
     std::vector<std::uint8_t> reply;
-    if (m_rate == kInstrumentRate) {
+    if (m_rate == kInstrumentRate && m_instrumentFrame) {
         reply = m_instrument.Handle(request);
         if (!reply.empty() && m_exchanges > m_options.cleanExchanges)
             m_faults.Apply(m_faults.Draw(request.size() > 1 ? request[1] : 0), reply);

@@ -6,8 +6,8 @@
 // the bytes of the chip's output reports. Thread-safe: the download worker may exchange while
 // another thread pulls the cable.
 //
-// Requests sent while the chip runs at another rate than the instrument's 115200 baud reach the
-// instrument as noise: it stays silent.
+// Requests sent while the chip runs at another rate or frame than the instrument's 115200 baud
+// 8N1 reach the instrument as noise: it stays silent.
 
 #include "SimFaults.h"
 #include "SimInstrument.h"
@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -67,13 +68,15 @@ public:
     int Exchanges() const;
 
     // The bridges' side.
-    // An open of the chip: false while the cable is out (after the options' number of refused
-    // opens it is plugged back in, and the listeners hear it).
-    bool Attach();
+    // An open of the chip: the cable's generation at the open, none while the cable is out
+    // (after the options' number of refused opens it is plugged back in, and the listeners hear
+    // it). A pull right after the open cuts the handle.
+    std::optional<int> Attach();
     // Cable generation: changes with every pull, so a handle knows it has been cut.
     int Generation() const;
-    // The chip's line rate in baud.
-    void SetLineRate(int baud);
+    // The chip's line as a set-up report sets it: the rate in baud, and the frame from the
+    // report's second byte (parity, stop bits, data bits).
+    void SetLine(int baud, std::uint8_t frame);
     int LineRate() const;
 
     // One request as the instrument hears it; its reply (faults applied), empty when it stays
@@ -105,6 +108,7 @@ private:
     bool m_plugged = true;
     int m_generation = 0;
     int m_rate = kPowerOnRate;
+    bool m_instrumentFrame = true; // 8N1, as after plug-in
     int m_exchanges = 0;
     bool m_unplugDone = false;
     int m_refusedOpens = 0;

@@ -10,12 +10,13 @@
 class SimChipPort : public HidPort
 {
 public:
-    SimChipPort(SimChip &chip, int generation) : m_chip(chip), m_generation(generation) {}
+    SimChipPort(SimChip &chip, int id, int generation) : m_chip(chip), m_id(id), m_generation(generation) {}
 
     bool WriteReport(std::span<const std::uint8_t> report, int timeoutMs) override
     {
-        return m_chip.Write(m_generation, report, timeoutMs);
+        return m_chip.Write(m_id, m_generation, report, timeoutMs);
     }
+    std::optional<std::int64_t> TakeLateWrite() override { return m_chip.TakeLateWrite(m_id); }
     int ReadReport(std::span<std::uint8_t> report, int timeoutMs) override
     {
         return m_chip.Read(m_generation, report, timeoutMs);
@@ -24,6 +25,7 @@ public:
 
 private:
     SimChip &m_chip;
+    const int m_id;
     const int m_generation;
 };
 
@@ -59,11 +61,14 @@ SimChip::~SimChip() { m_cable.RemoveCableListener(m_listener); }
 
 std::unique_ptr<HidPort> SimChip::Open(std::uint16_t vendorId, std::uint16_t productId)
 {
-    if (vendorId != BridgeSettings::kVendorId || productId != BridgeSettings::kProductId || !m_cable.Attach())
+    if (vendorId != BridgeSettings::kVendorId || productId != BridgeSettings::kProductId)
+        return nullptr;
+    const std::optional<int> generation = m_cable.Attach();
+    if (!generation)
         return nullptr;
     std::lock_guard lock(m_mutex);
     m_inputs.clear(); // a new open starts with no reports waiting
-    return std::make_unique<SimChipPort>(*this, m_cable.Generation());
+    return std::make_unique<SimChipPort>(*this, m_nextPort++, *generation);
 }
 
 SimChip::Ns SimChip::NowLocked() const
@@ -105,7 +110,52 @@ void SimChip::SetStuck(bool stuck)
 {
     std::lock_guard lock(m_mutex);
     m_stuck = stuck;
+    ResolveStuckLocked();
     m_changed.notify_all();
+}
+
+void SimChip::ResolveStuckLocked()
+{
+    if (!m_stuckWrite)
+        return;
+    const Ns now = NowLocked();
+    const bool alive = AliveLocked(m_stuckWrite->generation);
+    if (m_stuck && alive && now < m_stuckWrite->expires)
+        return;
+    if (!m_stuck && alive && now < m_stuckWrite->expires) {
+        TakeReportLocked(m_stuckWrite->report, now);
+        m_deliveredSerial = m_stuckWrite->serial;
+        if (m_stuckWrite->abandoned)
+            m_lateWrite = LateWrite{m_stuckWrite->port, now};
+    }
+    m_stuckWrite.reset();
+    m_changed.notify_all();
+}
+
+bool SimChip::WaitWhileStuckLocked(std::unique_lock<std::mutex> &lock, Ns until, int generation)
+{
+    ResolveStuckLocked();
+    if (!m_stuckWrite)
+        return true;
+    until = std::min(until, m_stuckWrite->expires);
+    if (!m_realTime) {
+        m_virtualNow = std::max(m_virtualNow, until); // nothing frees the chip while time jumps
+    } else {
+        m_changed.wait_until(lock, m_epoch + std::chrono::nanoseconds(until),
+                             [&] { return !m_stuckWrite || !m_stuck || !AliveLocked(generation); });
+    }
+    ResolveStuckLocked();
+    return !m_stuckWrite;
+}
+
+std::optional<std::int64_t> SimChip::TakeLateWrite(int port)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_lateWrite || m_lateWrite->port != port)
+        return std::nullopt;
+    const Ns at = m_lateWrite->at;
+    m_lateWrite.reset();
+    return at / kNsPerMs;
 }
 
 int SimChip::InputReports() const
@@ -120,6 +170,12 @@ int SimChip::SplitReplies() const
     return m_splitReplies;
 }
 
+std::chrono::nanoseconds SimChip::ExchangeTime() const
+{
+    std::lock_guard lock(m_mutex);
+    return std::chrono::nanoseconds(m_exchangeNs);
+}
+
 bool SimChip::Setup(int generation, std::span<const std::uint8_t> report)
 {
     std::lock_guard lock(m_mutex);
@@ -132,27 +188,55 @@ bool SimChip::Setup(int generation, std::span<const std::uint8_t> report)
             baud = r.baud;
     if (baud == 0)
         return false;
-    m_cable.SetLineRate(baud);
+    m_cable.SetLine(baud, report[1]);
     m_intervalNs = report[4] * kIntervalUnitNs;
     return true;
 }
 
-bool SimChip::Write(int generation, std::span<const std::uint8_t> report, int timeoutMs)
+bool SimChip::Write(int port, int generation, std::span<const std::uint8_t> report, int timeoutMs)
 {
     std::unique_lock lock(m_mutex);
     if (!AliveLocked(generation) || report.empty())
         return false;
     const Ns deadline = NowLocked() + std::max(timeoutMs, 0) * kNsPerMs;
-    const Ns taken = NextPoll(NowLocked());
-    if (m_stuck || taken > deadline) {
+    if (!WaitWhileStuckLocked(lock, deadline, generation) || !AliveLocked(generation))
+        return false; // an earlier report still waits in the kernel
+    if (m_lateWrite && m_lateWrite->port == port)
+        return false; // one went out late: its reply comes first
+    if (m_stuck) {
+        const std::uint64_t serial = ++m_writeSerial;
+        m_stuckWrite = StuckWrite{{report.begin(), report.end()}, port, generation,
+                                  NowLocked() + kKernelWriteLimitMs * kNsPerMs, serial};
+        if (!WaitWhileStuckLocked(lock, deadline, generation)) {
+            m_stuckWrite->abandoned = true;
+            return false;
+        }
+        return m_deliveredSerial == serial;
+    }
+    const Ns handed = NowLocked();
+    const Ns taken = NextPoll(handed);
+    if (taken > deadline) {
         WaitLocked(lock, deadline, generation);
         return false;
     }
     if (!WaitLocked(lock, taken, generation))
         return false;
+    if (!m_requestStart)
+        m_requestStart = handed;
+    if (TakeReportLocked(report, taken)) {
+        const Ns answered = m_inputs.back().at;
+        m_exchangeNs += answered - std::max(*m_requestStart, m_lastAnswered);
+        m_lastAnswered = answered;
+        m_requestStart.reset();
+    }
+    return true;
+}
+
+bool SimChip::TakeReportLocked(std::span<const std::uint8_t> report, Ns taken)
+{
     const std::size_t count = std::min<std::size_t>({report[0], Ch9326::kReportData, report.size() - 1});
     if (count == 0)
-        return true;
+        return false;
     const int rate = m_cable.LineRate();
     const Ns start = std::max(taken, m_lineFreeAt);
     m_lineFreeAt = start + LineNs(static_cast<long long>(count), rate);
@@ -160,10 +244,10 @@ bool SimChip::Write(int generation, std::span<const std::uint8_t> report, int ti
     // The instrument hears the bytes whole once they are in (at its own rate: at any other the
     // cable passes noise, and it stays silent).
     const std::vector<std::uint8_t> reply = m_cable.Transmit(report.subspan(1, count));
-    if (!reply.empty()) {
-        m_cable.CountLine(static_cast<long long>(reply.size()), rate);
-        ScheduleReply(reply, m_lineFreeAt, rate);
-    }
+    if (reply.empty())
+        return false;
+    m_cable.CountLine(static_cast<long long>(reply.size()), rate);
+    ScheduleReply(reply, m_lineFreeAt, rate);
     return true;
 }
 
@@ -212,6 +296,8 @@ int SimChip::Read(int generation, std::span<std::uint8_t> report, int timeoutMs)
     if (!AliveLocked(generation))
         return -1;
     const Ns deadline = NowLocked() + std::max(timeoutMs, 0) * kNsPerMs;
+    if (!WaitWhileStuckLocked(lock, deadline, generation))
+        return AliveLocked(generation) ? 0 : -1; // nothing is read while a write is in the kernel
     int n = 0;
     if (!m_inputs.empty() && m_inputs.front().at <= deadline) {
         if (!WaitLocked(lock, m_inputs.front().at, generation))

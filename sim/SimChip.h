@@ -15,7 +15,11 @@
 // - Pulling the cable fails every open port; the seeded faults, unplug and replug options are
 //   the cable's (SimCable), as for SimBridge. The chip adds one fault of its own: gap=RATE,
 //   the instrument pausing in the middle of a reply for longer than the receive interval.
-// - A stuck chip (SetStuck) takes no more output reports: writes fail at their time-out.
+// - A stuck chip (SetStuck) takes no more output reports: writes fail at their time-out, and
+//   the report stays in the kernel until the chip takes it again (it then goes out late, and
+//   the instrument answers it) or the kernel gives up after 5 s. Meanwhile, as on hidraw through
+//   the backend's writer, nothing is read and further writes wait; a port whose write went out
+//   late refuses writes until TakeLateWrite has reported it.
 //
 // With the line model off (latency=off) the chip keeps its own clock, which waits move on at
 // once, so tests run fast and still see every time-out in the chip's time.
@@ -28,6 +32,8 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 class SimChip : public HidSystem
 {
@@ -46,9 +52,15 @@ public:
     // Input reports sent so far, and those that carried part of a reply split in pieces.
     int InputReports() const;
     int SplitReplies() const;
+    // What the chip's side of the exchanges took, in real time: for each reply, from its
+    // request's first report being handed to the chip to its last report being readable
+    // (USB polls, the line both ways, the receive interval). The rest of a run is the program's.
+    std::chrono::nanoseconds ExchangeTime() const;
 
     // Receive interval units of the set-up report, in nanoseconds.
     static constexpr std::int64_t kIntervalUnitNs = 200'000;
+    // How long the kernel keeps a write the device does not take.
+    static constexpr std::int64_t kKernelWriteLimitMs = 5000;
 
 private:
     friend class SimChipPort;
@@ -65,10 +77,32 @@ private:
     bool AliveLocked(int generation) const;
     Ns NextPoll(Ns t) const;
     void ScheduleReply(const std::vector<std::uint8_t> &reply, Ns start, int rate);
+    // The chip takes an output report at `taken`: its bytes go on the line. True when the
+    // instrument answers.
+    bool TakeReportLocked(std::span<const std::uint8_t> report, Ns taken);
+    // A report waiting in the kernel for a stuck chip goes out when the chip is free again, or
+    // is dropped at the kernel's limit or with the cable.
+    void ResolveStuckLocked();
+    // Waits until no report waits for a stuck chip, or until `until`; true when none waits.
+    bool WaitWhileStuckLocked(std::unique_lock<std::mutex> &lock, Ns until, int generation);
 
-    bool Write(int generation, std::span<const std::uint8_t> report, int timeoutMs);
+    bool Write(int port, int generation, std::span<const std::uint8_t> report, int timeoutMs);
     int Read(int generation, std::span<std::uint8_t> report, int timeoutMs);
     bool Setup(int generation, std::span<const std::uint8_t> report);
+    std::optional<std::int64_t> TakeLateWrite(int port);
+
+    struct StuckWrite {
+        std::vector<std::uint8_t> report;
+        int port;
+        int generation;
+        Ns expires;             // when the kernel gives up on it
+        std::uint64_t serial;
+        bool abandoned = false; // its caller has stopped waiting
+    };
+    struct LateWrite {
+        int port;
+        Ns at;
+    };
 
     SimCable &m_cable;
     const bool m_realTime;
@@ -85,6 +119,14 @@ private:
     std::deque<InputReport> m_inputs;
     SimRandom m_random;
     bool m_stuck = false;
+    std::optional<StuckWrite> m_stuckWrite;
+    std::optional<LateWrite> m_lateWrite;
+    std::uint64_t m_writeSerial = 0;
+    std::uint64_t m_deliveredSerial = 0; // the last stuck write that went out
+    int m_nextPort = 0;
     int m_inputReports = 0;
     int m_splitReplies = 0;
+    std::optional<Ns> m_requestStart; // the first report of a request not answered yet
+    Ns m_lastAnswered = 0;            // when the last reply was all readable
+    Ns m_exchangeNs = 0;
 };

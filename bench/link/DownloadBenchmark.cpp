@@ -8,6 +8,9 @@
 // The Chip variants run the program's CH9326 backend over the simulated chip instead
 // (ORVELIN_BRIDGE=sim-chip): report framing, reply assembly, the chip's receive interval and,
 // in ChipUsb1ms, USB's 1 ms polling of the interrupt pipes, which the line's minimum leaves out.
+// Their "chip_ratio" is the program's total time over what the chip's side of the exchanges
+// took (SimChip::ExchangeTime: polls, line, receive interval), the figure the program answers
+// for: 1.0 would mean every request is handed over the moment the last reply is readable.
 
 #include "DownloadLoop.h"
 #include "DownloadObserver.h"
@@ -15,6 +18,7 @@
 #include "InstrumentLink.h"
 #include "RecordFile.h"
 #include "BridgeFactory.h"
+#include "SimChipBridge.h"
 #include "SimulatedBridge.h"
 
 #include <benchmark/benchmark.h>
@@ -39,6 +43,7 @@ void RunDownload(benchmark::State &state, SimKind kind, bool line, int usbPollMs
     using Clock = std::chrono::steady_clock;
     double totalSeconds = 0;
     double lineSeconds = 0;
+    double chipSeconds = 0;
     for (auto _ : state) {
         SimOptions options;
         options.records = RecordLayout::kMaxFileRecords;
@@ -56,6 +61,8 @@ void RunDownload(benchmark::State &state, SimKind kind, bool line, int usbPollMs
         DownloadProgress progress;
         SilentObserver observer;
 
+        auto *chipBridge = dynamic_cast<SimChipBridge *>(sim.get());
+        const auto chipBefore = chipBridge ? chipBridge->Chip().ExchangeTime() : std::chrono::nanoseconds(0);
         const auto lineBefore = bridge.LineTime();
         const auto start = Clock::now();
         const bool prepared = DownloadLoop::Prepare(link, buffer, 0);
@@ -64,6 +71,8 @@ void RunDownload(benchmark::State &state, SimKind kind, bool line, int usbPollMs
         const int result = prepared ? loop.Run(progress, observer) : 0;
         const std::chrono::duration<double> elapsed = Clock::now() - start;
         const std::chrono::duration<double> lineTime = bridge.LineTime() - lineBefore;
+        const std::chrono::duration<double> chipTime =
+            (chipBridge ? chipBridge->Chip().ExchangeTime() : std::chrono::nanoseconds(0)) - chipBefore;
         if (result != DownloadResult::kComplete || BufferTestRecords(buffer) != RecordLayout::kMaxFileRecords) {
             state.SkipWithError("download failed");
             return;
@@ -71,10 +80,13 @@ void RunDownload(benchmark::State &state, SimKind kind, bool line, int usbPollMs
         state.SetIterationTime(elapsed.count());
         totalSeconds += elapsed.count();
         lineSeconds += lineTime.count();
+        chipSeconds += chipTime.count();
     }
     state.counters["total_s"] = benchmark::Counter(totalSeconds, benchmark::Counter::kAvgIterations);
     state.counters["line_s"] = benchmark::Counter(lineSeconds, benchmark::Counter::kAvgIterations);
     state.counters["ratio"] = totalSeconds / lineSeconds;
+    if (kind == SimKind::Chip && line)
+        state.counters["chip_ratio"] = totalSeconds / chipSeconds;
     state.counters["us_per_block"] = benchmark::Counter(totalSeconds * 1e6 / 2501, benchmark::Counter::kAvgIterations);
 }
 

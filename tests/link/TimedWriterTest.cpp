@@ -1,7 +1,10 @@
 // Writes to a device whose write call blocks: the caller is back at its time-out, the writer
-// stays busy until the call ends, and closing waits for it.
+// stays busy until the call ends, a call that succeeds after its caller gave up is reported,
+// and closing waits for a call under way.
 
 #include "TimedWriter.h"
+
+#include "BackgroundCloser.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +12,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -18,6 +22,7 @@ struct StuckDevice {
     std::mutex mutex;
     std::condition_variable changed;
     bool stuck = true;
+    bool result = true; // what a call returns once the device is free
     int calls = 0;
     int ended = 0;
 
@@ -27,7 +32,7 @@ struct StuckDevice {
         ++calls;
         changed.wait(lock, [this] { return !stuck; });
         ++ended;
-        return true;
+        return result;
     }
     void Free()
     {
@@ -50,12 +55,34 @@ TEST(TimedWriter, AStuckWriteReturnsAtItsTimeOutAndHoldsTheWriterUntilItEnds)
             EXPECT_EQ(device.calls, 1);
         }
         device.Free();
+        ASSERT_TRUE(writer.WaitIdle(5000));
+        // The first write went out late: the next is refused until that has been taken.
+        EXPECT_FALSE(writer.Write({4}, 5000));
+        const std::int64_t now = TimedWriter::SteadyMs();
+        const std::optional<std::int64_t> late = writer.TakeLateEnd();
+        ASSERT_TRUE(late.has_value());
+        EXPECT_LE(*late, now);
+        EXPECT_FALSE(writer.TakeLateEnd().has_value()); // once
         EXPECT_TRUE(writer.Write({4}, 5000)); // a free device takes the next write
         EXPECT_FALSE(writer.Busy());
         std::lock_guard lock(device.mutex);
         EXPECT_EQ(device.calls, 2);
     }
     EXPECT_EQ(device.ended, 2);
+}
+
+TEST(TimedWriter, AWriteThatFailsAfterItsCallerGaveUpIsNotReportedLate)
+{
+    StuckDevice device;
+    device.result = false; // e.g. the kernel gave up on the device
+    TimedWriter writer([&](const std::vector<std::uint8_t> &) { return device.Write(); });
+    EXPECT_FALSE(writer.Write({1}, 10));
+    device.Free();
+    ASSERT_TRUE(writer.WaitIdle(5000));
+    EXPECT_FALSE(writer.TakeLateEnd().has_value());
+    device.result = true; // read by the writer's thread only after the next Write hands it over
+    EXPECT_TRUE(writer.Write({2}, 5000));
+    EXPECT_FALSE(writer.TakeLateEnd().has_value()); // a write waited for is never late
 }
 
 TEST(TimedWriter, TheCallsResultIsReturnedAndTheBytesArriveWhole)
@@ -87,6 +114,26 @@ TEST(TimedWriter, ClosingWaitsForAWriteUnderWay)
     std::lock_guard lock(device.mutex);
     EXPECT_EQ(device.ended, 1);
     freer.join();
+}
+
+TEST(TimedWriter, AWriterHandedToTheBackgroundCloserIsClosedWithoutTheCallerWaiting)
+{
+    StuckDevice device;
+    auto writer = std::make_unique<TimedWriter>([&](const std::vector<std::uint8_t> &) { return device.Write(); });
+    EXPECT_FALSE(writer->Write({1}, 10));
+    bool closed = false;
+    BackgroundCloser closer;
+    closer.Hand([w = std::move(writer), &closed]() mutable {
+        w.reset();
+        closed = true;
+    });
+    EXPECT_EQ(closer.Pending(), 1u); // back at once, the call still stuck
+    device.Free();
+    closer.Wait();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(closer.Pending(), 0u);
+    std::lock_guard lock(device.mutex);
+    EXPECT_EQ(device.ended, 1);
 }
 
 } // namespace

@@ -170,4 +170,69 @@ TEST_F(SimChipTest, AWriteToAStuckChipReturnsAtTheWriteTimeOut)
     EXPECT_TRUE(link.ReadLiveValues());
 }
 
+TEST_F(SimChipTest, ARequestThatWentOutLateHasItsReplyDiscardedBeforeTheNextExchange)
+{
+    Make();
+    InstrumentLink link(*bridge, live);
+    ASSERT_TRUE(link.ConnectAttempt());
+    const BridgeHandle h = link.Handle();
+    ASSERT_TRUE(bridge->SetTimeOut(h, 50, 400));
+    Chip().SetStuck(true);
+    const Request liveRequest = BuildLiveValuesRequest();
+    EXPECT_FALSE(bridge->WriteData(h, liveRequest.bytes.data(), static_cast<int>(liveRequest.length), nullptr));
+    std::uint8_t buffer[kReadBufferSize];
+    int length = kReadBufferSize;
+    EXPECT_FALSE(bridge->ReadData(h, buffer, &length, 18, nullptr)); // nothing is read meanwhile
+
+    Chip().SetStuck(false); // the live-values request goes out now, and is answered
+    const std::int64_t wentOut = Chip().NowMs();
+    const Request identify = BuildIdentifyRequest();
+    ASSERT_TRUE(bridge->WriteData(h, identify.bytes.data(), static_cast<int>(identify.length), nullptr));
+    EXPECT_GE(Chip().NowMs(), wentOut + 400); // the late reply had the read time-out to come
+    length = kReadBufferSize;
+    ASSERT_TRUE(bridge->ReadData(h, buffer, &length, 11, nullptr));
+    EXPECT_TRUE(AcceptReply(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(length)), IdentifyRule()));
+    EXPECT_TRUE(link.ReadLiveValues());
+}
+
+TEST_F(SimChipTest, AReportTheKernelGaveUpOnNeverGoesOut)
+{
+    Make();
+    InstrumentLink link(*bridge, live);
+    ASSERT_TRUE(link.ConnectAttempt());
+    const BridgeHandle h = link.Handle();
+    ASSERT_TRUE(bridge->SetTimeOut(h, 50, 400));
+    Chip().SetStuck(true);
+    const int exchanges = bridge->Cable().Exchanges();
+    const Request liveRequest = BuildLiveValuesRequest();
+    EXPECT_FALSE(bridge->WriteData(h, liveRequest.bytes.data(), static_cast<int>(liveRequest.length), nullptr));
+    // Past the kernel's limit it is dropped: reads waiting behind it get nothing until then.
+    const std::int64_t before = Chip().NowMs();
+    std::uint8_t buffer[kReadBufferSize];
+    for (int reads = 0; reads < 100 && Chip().NowMs() - before < SimChip::kKernelWriteLimitMs; ++reads) {
+        int length = kReadBufferSize;
+        ASSERT_FALSE(bridge->ReadData(h, buffer, &length, 18, nullptr));
+    }
+    ASSERT_GE(Chip().NowMs() - before, SimChip::kKernelWriteLimitMs);
+    Chip().SetStuck(false);
+    EXPECT_EQ(bridge->Cable().Exchanges(), exchanges); // the instrument heard none of them
+    EXPECT_TRUE(link.ReadLiveValues());
+}
+
+TEST_F(SimChipTest, ALineFrameOtherThan8N1ReachesTheInstrumentAsNoise)
+{
+    Make();
+    const BridgeHandle h = bridge->OpenDevice(kVendorId, kProductId);
+    ASSERT_TRUE(bridge->SetRate(h, kRateBaud, kRateParity, kRateStopBits, 3, kRateInterval)); // 7 data bits
+    const Request identify = BuildIdentifyRequest();
+    ASSERT_TRUE(bridge->WriteData(h, identify.bytes.data(), static_cast<int>(identify.length), nullptr));
+    std::uint8_t buffer[kReadBufferSize];
+    int length = kReadBufferSize;
+    EXPECT_FALSE(bridge->ReadData(h, buffer, &length, 11, nullptr));
+    ASSERT_TRUE(bridge->SetRate(h, kRateBaud, kRateParity, kRateStopBits, kRateDataBits, kRateInterval));
+    ASSERT_TRUE(bridge->WriteData(h, identify.bytes.data(), static_cast<int>(identify.length), nullptr));
+    length = kReadBufferSize;
+    EXPECT_TRUE(bridge->ReadData(h, buffer, &length, 11, nullptr));
+}
+
 } // namespace
