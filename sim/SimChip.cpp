@@ -67,7 +67,10 @@ std::unique_ptr<HidPort> SimChip::Open(std::uint16_t vendorId, std::uint16_t pro
     if (!generation)
         return nullptr;
     std::lock_guard lock(m_mutex);
-    m_inputs.clear(); // a new open starts with no reports waiting
+    // A new open starts with no reports waiting: those sent so far went to earlier opens. What
+    // is still on the line comes to this one.
+    const Ns now = NowLocked();
+    std::erase_if(m_inputs, [now](const InputReport &input) { return input.at <= now; });
     return std::make_unique<SimChipPort>(*this, m_nextPort++, *generation);
 }
 
