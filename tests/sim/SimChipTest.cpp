@@ -235,4 +235,20 @@ TEST_F(SimChipTest, ALineFrameOtherThan8N1ReachesTheInstrumentAsNoise)
     EXPECT_TRUE(bridge->ReadData(h, buffer, &length, 11, nullptr));
 }
 
+TEST_F(SimChipTest, AReplyStillOnTheLineComesToTheNextOpen)
+{
+    Make();
+    InstrumentLink link(*bridge, live); // sets the line up
+    ASSERT_TRUE(link.ConnectAttempt());
+    std::unique_ptr<HidPort> first = Chip().Open(kVendorId, kProductId);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->WriteReport(RequestReport(BuildIdentifyRequest()), 400));
+    first.reset(); // closed before the reply is in
+    std::unique_ptr<HidPort> second = Chip().Open(kVendorId, kProductId);
+    ASSERT_NE(second, nullptr);
+    const std::vector<Ch9326::Report> reply = ReadAll(*second, 400);
+    ASSERT_EQ(reply.size(), 1u);
+    EXPECT_EQ(reply[0][0], 11);
+}
+
 } // namespace
