@@ -38,8 +38,7 @@ void ShowLive(const LiveValues &live)
 {
     LiveTexts texts;
     BuildLiveTexts(&live, &texts, kNoiseLoggerType);
-    FUZZ_CHECK(!texts.readingText.isEmpty());
-    FUZZ_CHECK(!DurationText(static_cast<std::int64_t>(live.storedCount) * 3600).isNull());
+    FUZZ_CHECK(!texts.readingText.isEmpty() && !texts.dateTimeText.isEmpty());
 }
 
 void ShowParams(const ParamBlock &block)

@@ -82,7 +82,8 @@ void CheckStats(const NoiseStats &s, const KeptReadings &kept)
                && s.l5 <= s.lmax);
     // An energy mean lies between the extremes (a little slack for rounding).
     FUZZ_CHECK(s.leq >= s.lmin - 0.01 && s.leq <= s.lmax + 0.01);
-    FUZZ_CHECK(s.aboveHigh.count + s.belowLow.count <= s.count);
+    // (A low limit above the high one lets a reading be beyond both.)
+    FUZZ_CHECK(s.aboveHigh.count <= s.count && s.belowLow.count <= s.count);
     int hourly = 0;
     for (std::size_t i = 0; i < s.hourly.size(); ++i) {
         hourly += s.hourly[i].count;

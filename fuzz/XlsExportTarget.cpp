@@ -54,7 +54,7 @@ ExportTable TakeTable(FuzzInput &in, int textColumn)
     for (int c = 0; c < columns; ++c)
         table.titles.append(c < 8 ? TakeText(in) : QStringLiteral("c"));
     const int distinct = in.Byte() % 24;
-    const int repeat = in.Byte() == 255 ? 1 + in.U16() % 3000 : 1;
+    const int repeat = in.Byte() == 255 ? 1 + in.U16() : 1;
     std::vector<QStringList> rows;
     for (int r = 0; r < distinct && columns <= Biff8::kMaxColumns; ++r) {
         QStringList &row = rows.emplace_back();
