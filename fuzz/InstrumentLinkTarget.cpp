@@ -1,21 +1,28 @@
 // Every exchange with the instrument, with the replies taken from the input (see FuzzBridge):
 // connect and identify, live values, set time, the parameter block in its four modes, writing
 // it back, and record blocks; then the texts the meter and the parameter list build from what
-// was accepted.
+// was accepted; last a whole download into the download buffer, decoded as the program
+// decodes it.
 //
 // Input: the PC's clock (4 bytes), the block number of the record reads (2 bytes), then the
-// replies in the order of the exchanges.
+// replies in the order of the exchanges, then a byte (CC: the user stops the download) and the
+// replies of the download.
 
 #include "FuzzBridge.h"
 #include "FuzzCheck.h"
 #include "FuzzTargets.h"
 
 #include "CTestCtrl.h"
+#include "DownloadLoop.h"
+#include "DownloadObserver.h"
+#include "DownloadProgress.h"
 #include "InstrumentLink.h"
 #include "LiveTexts.h"
 #include "ManualResetEvent.h"
 #include "ParamTexts.h"
 #include "Protocol.h"
+#include "RecordFile.h"
+#include "RecordSet.h"
 
 #include <cstring>
 
@@ -46,6 +53,48 @@ void ShowParams(const ParamBlock &block)
     ParamTexts texts;
     BuildParamTexts(texts, &block, kNoiseLoggerType);
     FUZZ_CHECK(!texts[RowTotalRecords].isEmpty());
+}
+
+// The user lets the download run; a user break comes from the input.
+class QuietObserver : public DownloadObserver
+{
+public:
+    explicit QuietObserver(bool stop) : m_stop(stop) {}
+    int end = 0;
+    void Notify(int code, int value) override
+    {
+        if (code == DownloadNotify::kEnd)
+            end = value;
+    }
+    void ProgressTextChanged(const QString &) override {}
+    bool AskStop(const QString &) override { return m_stop; }
+    void Warn(const QString &) override {}
+
+private:
+    bool m_stop;
+};
+
+void Download(InstrumentLink &link, FuzzInput &in, std::int64_t now)
+{
+    const bool cancel = in.Byte() == 0xCC;
+    std::vector<std::uint8_t> buffer(RecordLayout::kDownloadBufferSize, 0);
+    if (!DownloadLoop::Prepare(link, buffer, now))
+        return;
+    DownloadLoop loop(link, buffer, kNoiseLoggerType);
+    loop.SetPacingWait([](ManualResetEvent &, int) {});
+    DownloadProgress progress;
+    if (cancel)
+        progress.RequestCancel();
+    QuietObserver observer(cancel);
+    const int result = loop.Run(progress, observer);
+    FUZZ_CHECK(result == observer.end);
+    FUZZ_CHECK(result == DownloadResult::kComplete || result == DownloadResult::kError
+               || result == DownloadResult::kUserBreak);
+    if (result != DownloadResult::kComplete)
+        return;
+    RecordSet set;
+    DecodeRecords(buffer, set, kNoiseLoggerType);
+    FUZZ_CHECK(set.Count() == BufferTestRecords(buffer));
 }
 
 } // namespace
@@ -95,7 +144,8 @@ void FuzzInstrumentLink(FuzzInputBytes data)
         if (!link.ReadRecordBlock(static_cast<std::uint16_t>(recordBlock + i), dest, 2, &event))
             FUZZ_CHECK(std::all_of(dest.begin(), dest.end(), [](std::uint8_t b) { return b == 0xA5; }));
     }
+    Download(link, in, now);
+    CheckRequests(bridge.requests);
     link.Close();
     FUZZ_CHECK(!link.IsOpen());
-    CheckRequests(bridge.requests);
 }
