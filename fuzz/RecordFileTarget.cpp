@@ -1,6 +1,6 @@
 // A record file as the record view opens it: ReadRecordFile, DecodeRecords with its repair of
 // over-range readings, the parameter list, the record list's texts, the Browse narrowing of
-// the view and the statistics of what it keeps. The downloaded buffer takes the same decoder,
+// the view, the export's tables and the statistics of what it keeps. The downloaded buffer takes the same decoder,
 // so the file's bytes are decoded as a download buffer too.
 //
 // Input: 16 bytes of date controls (option, days, months, from and to dates, now), then the file.
@@ -13,13 +13,14 @@
 #include "NoiseStats.h"
 #include "ParamTexts.h"
 #include "RecordBrowse.h"
+#include "RecordExport.h"
 #include "RecordFile.h"
 #include "RecordRowTexts.h"
 #include "RecordSet.h"
 
 #include <QBuffer>
 #include <algorithm>
-#include <cmath>
+#include <array>
 #include <vector>
 
 namespace {
@@ -116,6 +117,17 @@ void ShowRecords(const RecordSet &set, const DateControls &c)
         FUZZ_CHECK(!RecordPlaceText(static_cast<int>(i) + 1).isEmpty());
         FUZZ_CHECK(!RecordTimeText(kept.times[i]).isEmpty());
         FUZZ_CHECK(!RecordLevelText(kept.levels[i]).isEmpty());
+    }
+
+    // The export's tables hold the same rows, numbered among themselves, and every record
+    // cell but the time is a number the workbook takes.
+    const ExportTables tables = RecordExportTables(set, range.from, range.to);
+    FUZZ_CHECK(tables.records.rows.size() == n);
+    for (std::size_t i = 0; i < n; i = (i == 15 && n > 32) ? n - 16 : i + 1) {
+        const QStringList &row = tables.records.rows[i];
+        FUZZ_CHECK(row.size() == tables.records.titles.size() && row[0] == RecordPlaceText(static_cast<int>(i) + 1));
+        for (qsizetype column = 0; column < row.size(); ++column)
+            FUZZ_CHECK(column == ExportSheets::kTextColumn || ExportNumber(row[column]).has_value());
     }
 
     const std::optional<NoiseStats> stats =

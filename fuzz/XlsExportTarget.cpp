@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstring>
 #include <freexl.h>
 #include <memory>
 
