@@ -70,7 +70,8 @@ void FuzzCliArgs(FuzzInputBytes data)
     const std::int64_t now = in.U32();
     ParamBlock programmed = ZeroParamBlock();
     const std::span<const std::uint8_t> raw = in.Bytes(sizeof programmed);
-    std::memcpy(&programmed, raw.data(), raw.size());
+    if (!raw.empty())
+        std::memcpy(&programmed, raw.data(), raw.size());
 
     QStringList args;
     const std::span<const std::uint8_t> rest = in.Rest();
