@@ -72,6 +72,13 @@ int ReadRecordFile(std::span<std::uint8_t> buffer, const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return 0;
+    return ReadRecordFile(buffer, file);
+}
+
+int ReadRecordFile(std::span<std::uint8_t> buffer, QIODevice &file)
+{
+    if (buffer.size() < kHeaderSize)
+        return 0;
     std::uint8_t signature[4];
     if (file.read(reinterpret_cast<char *>(signature), 4) != 4 || Get32(signature, 0) != kSignature)
         return 0;

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <span>
 
+class QIODevice;
+
 namespace RecordLayout {
 inline constexpr std::uint32_t kSignature = 0x30212135;
 inline constexpr std::size_t kDownloadTimeOffset = 4;
@@ -41,3 +43,5 @@ bool WriteRecordFile(int deviceType, const QString &path, std::span<std::uint8_t
 // untouched). Only the first 65112 bytes are read; testRecords in the buffer is lowered to the
 // readings actually present, so every later reader sees one count.
 int ReadRecordFile(std::span<std::uint8_t> buffer, const QString &path);
+// The same from a device open for reading, at its start.
+int ReadRecordFile(std::span<std::uint8_t> buffer, QIODevice &file);

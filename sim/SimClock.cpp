@@ -17,8 +17,16 @@ std::int64_t SimClock::SystemMs() { return QDateTime::currentMSecsSinceEpoch(); 
 
 std::int64_t SimClock::NowMs() const
 {
-    const double elapsed = static_cast<double>(m_host() - m_baseHostMs) * m_accel;
-    return m_baseDeviceMs + static_cast<std::int64_t>(std::floor(elapsed));
+    // A reading restored from a state file may lie anywhere in 64 bits, far from the PC's
+    // clock: the arithmetic saturates at ±2^62 ms (some hundred million years) instead of
+    // overflowing. Readings of a clock that was set or started here are far inside that and
+    // come out exact (doubles hold whole numbers up to 2^53).
+    constexpr double kLimitMs = 0x1p62;
+    const double elapsed = (static_cast<double>(m_host()) - static_cast<double>(m_baseHostMs)) * m_accel;
+    const double ms = static_cast<double>(m_baseDeviceMs) + std::floor(elapsed);
+    if (std::fabs(ms) < 0x1p53 && std::fabs(elapsed) < kLimitMs)
+        return m_baseDeviceMs + static_cast<std::int64_t>(std::floor(elapsed));
+    return static_cast<std::int64_t>(std::clamp(ms, -kLimitMs, kLimitMs));
 }
 
 std::uint32_t SimClock::Now() const

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -87,6 +88,38 @@ TEST(SimStateFile, AnInstrumentLivesOnBetweenRuns)
     EXPECT_EQ(memory.deviceMs / 1000, clock + 3600);
     EXPECT_EQ(memory.readings.size(), 100u); // the recording went on and finished
     EXPECT_FALSE(memory.recordingActive);
+}
+
+// A state file may carry any 64-bit clock reading and PC time. One far from the PC's clock
+// runs the instrument's clock to the end of its count or holds it at the start, and the
+// instrument still answers and saves (the arithmetic saturates instead of overflowing).
+TEST(SimStateFile, AClockFarFromThePcsStopsAtTheEndsOfTheCount)
+{
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    const struct {
+        std::int64_t deviceMs, hostMs;
+        std::uint32_t count;
+    } cases[] = {
+        {kMax, kMin, 0xFFFFFFFF},
+        {kMin, kMax, 0},
+        {6989588419005972480, 5981419131201803266, 0}, // the PC's clock long before the reading
+        {0, kMin, 0xFFFFFFFF},
+        {kMax, kMax, 0},
+    };
+    for (const auto &c : cases) {
+        ManualHost host;
+        SimInstrument sim(1, 0, host.Fn(), 2.0);
+        SimMemory memory = sim.Memory();
+        memory.deviceMs = c.deviceMs;
+        memory.hostMs = c.hostMs;
+        memory.recordingActive = true;
+        sim.Restore(memory);
+        EXPECT_EQ(sim.Clock().Now(), c.count) << c.deviceMs << " " << c.hostMs;
+        EXPECT_EQ(Ask(sim, BuildLiveValuesRequest()).size(), 18u);
+        SimMemory back;
+        EXPECT_TRUE(DecodeSimMemory(EncodeSimMemory(sim.Memory()), back, nullptr));
+    }
 }
 
 TEST(SimStateFile, ABadStateFileStopsTheSimulatorFromStarting)
