@@ -56,6 +56,9 @@ public:
         return true;
     }
 
+    // Every write is taken at once, so none goes out late.
+    std::optional<std::int64_t> TakeLateWrite() override { return std::nullopt; }
+
 private:
     FuzzInput &m_input;
     std::int64_t &m_clockMs;
