@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -155,6 +156,11 @@ TEST_F(RecordFileTest, ReaderCapsTheCountAtTheReadingsPresent)
         std::fill(buffer.begin(), buffer.end(), 0xEE);
         ASSERT_EQ(ReadRecordFile(buffer, Path("capped.WRec")), kNoiseLoggerType);
         EXPECT_EQ(BufferTestRecords(buffer), c.expected);
+        // The rest of the shared download buffer is not the reader's: nothing past the file's
+        // end, nor past the 65112 bytes a file may hold, is written.
+        const std::size_t readEnd = std::min<std::size_t>(static_cast<std::size_t>(bytes.size()), kMaxFileSize);
+        EXPECT_EQ(std::count(buffer.begin() + static_cast<std::ptrdiff_t>(readEnd), buffer.end(), 0xEE),
+                  static_cast<std::ptrdiff_t>(buffer.size() - readEnd));
         RecordSet set;
         DecodeRecords(buffer, set, kNoiseLoggerType);
         EXPECT_EQ(set.Count(), c.expected);
