@@ -1,6 +1,7 @@
 #pragma once
 // Long runs (label "long"): the same work many times over, watching that the process does not
-// grow. CI runs each at a short length; ORV_LONG=full runs the full one (scripts/test long).
+// grow. CI runs each at a short length; ORV_LONG=full runs the full one (scripts/test long),
+// ORV_LONG=N the full one N times over (to tell slow growth from a one-off step).
 //
 // The figures: heap in use (what a leak or an ever-growing container shows as), resident memory
 // (VmRSS) and open file descriptors. Heap in use is read from the allocator: glibc's mallinfo2,
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,19 +28,27 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 namespace LongRun {
 
 // Heap growth a run may show after its warm-up round: allocator bins and Qt's caches settle
-// in steps; a buffer kept per round (a download buffer is 128 kB) shows at once.
-inline constexpr long long kHeapAllowance = 1 << 20;
+// in steps (the runs here grow by 70 kB at most, at four times their full length and then no
+// more); a buffer kept per round (a download buffer is 128 kB) shows within two rounds.
+inline constexpr long long kHeapAllowance = 192 * 1024;
 // Resident memory may also grow by pages the allocator keeps mapped.
 inline constexpr long long kRssAllowanceKb = 8 * 1024;
 
-inline bool Full()
+// How many times the full length ORV_LONG asks for: 0 for the short length.
+inline int FullTimes()
 {
     const char *value = std::getenv("ORV_LONG");
-    return value != nullptr && std::strcmp(value, "full") == 0;
+    if (value == nullptr)
+        return 0;
+    if (std::strcmp(value, "full") == 0)
+        return 1;
+    return std::max(0, std::atoi(value));
 }
 
-// The number of rounds: the short length unless ORV_LONG=full.
-inline int Rounds(int shortRounds, int fullRounds) { return Full() ? fullRounds : shortRounds; }
+inline bool Full() { return FullTimes() > 0; }
+
+// The number of rounds: the short length unless ORV_LONG asks for the full one.
+inline int Rounds(int shortRounds, int fullRounds) { return Full() ? fullRounds * FullTimes() : shortRounds; }
 
 inline constexpr bool kRssJudged =
 #if defined(__SANITIZE_ADDRESS__)

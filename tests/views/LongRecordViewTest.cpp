@@ -7,6 +7,7 @@
 #include "RecordForm.h"
 #include "RecordingPrompts.h"
 
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -52,6 +53,9 @@ protected:
         Ctl<QRadioButton>(IdcAll)->click();
         Ctl<QPushButton>(IdcBrowse)->click();
         ASSERT_EQ(view->ShownCount(), 2000);
+        // What the views post for later (the list's scrolling, layouts) is handled as the
+        // program's event loop would between two user actions; left queued it would pile up.
+        QCoreApplication::processEvents();
     }
 
     RecordingPrompts prompts;
