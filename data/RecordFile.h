@@ -38,6 +38,7 @@ bool WriteRecordFile(int deviceType, const QString &path, std::span<std::uint8_t
 
 // Reads a record file into the buffer; returns its device type (10), or 0 when it cannot be
 // opened, is not a regular file (a folder, a FIFO, a device), is shorter than a header or does
-// not start with the signature (the buffer is then untouched). Only the first 65112 bytes are read; testRecords in the buffer is lowered to the
-// readings actually present, so every later reader sees one count.
+// not start with the signature (the buffer is then untouched). Only the first 65112 bytes are
+// read; testRecords in the buffer is lowered to the readings actually present, so every later
+// reader sees one count.
 int ReadRecordFile(std::span<std::uint8_t> buffer, const QString &path);
