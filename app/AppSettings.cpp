@@ -1,15 +1,30 @@
 #include "AppSettings.h"
 
+#include "MeterForm.h"
+
 #include <QSettings>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
+// The stored whole number, or the fallback when there is none that fits an int. Read wide
+// first: QVariant's own string-to-int conversion cuts a larger number down to its low 32 bits
+// and calls that a success (99999999999 would become 1215752191).
 int ReadInt(const QSettings &store, const char *key, int fallback)
 {
     bool ok = false;
-    const int value = store.value(QLatin1String(key), fallback).toInt(&ok);
-    return ok ? value : fallback;
+    const qlonglong value = store.value(QLatin1String(key), fallback).toLongLong(&ok);
+    if (!ok || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return fallback;
+    return static_cast<int>(value);
+}
+
+// The stored value when it lies in low..high, else the fallback.
+int ReadIntIn(const QSettings &store, const char *key, int fallback, int low, int high)
+{
+    const int value = ReadInt(store, key, fallback);
+    return value >= low && value <= high ? value : fallback;
 }
 
 } // namespace
@@ -26,11 +41,13 @@ std::unique_ptr<QSettings> OpenSettingsStore(const QString &fileOverride)
 void AppSettings::Load(const QSettings &store)
 {
     using namespace SettingsKeys;
-    m_nCx = ReadInt(store, kCx, SettingsDefaults::kCx);
-    m_nCy = ReadInt(store, kCy, SettingsDefaults::kCy);
-    m_nReadParamInterval = ReadInt(store, kReadParamInterval, SettingsDefaults::kReadParamInterval);
+    using SettingsDefaults::kMaxWindowSide;
+    m_nCx = ReadIntIn(store, kCx, SettingsDefaults::kCx, 1, kMaxWindowSide);
+    m_nCy = ReadIntIn(store, kCy, SettingsDefaults::kCy, 1, kMaxWindowSide);
+    m_nReadParamInterval = ReadIntIn(store, kReadParamInterval, SettingsDefaults::kReadParamInterval,
+                                     kMinRefreshInterval, kMaxRefreshInterval);
     m_nEnAutoReadParam = ReadInt(store, kEnAutoReadParam, SettingsDefaults::kEnAutoReadParam);
-    m_nTrendPos = ReadInt(store, kTrendPos, SettingsDefaults::kTrendPos);
+    m_nTrendPos = ReadInt(store, kTrendPos, SettingsDefaults::kTrendPos); // the record view reads any value
     m_nMaxN = std::max(ReadInt(store, kMaxN, SettingsDefaults::kMaxN), SettingsDefaults::kMinMaxN);
     m_strDatRecFile = store.value(QLatin1String(kDatRecFile), QString()).toString();
 }

@@ -41,6 +41,9 @@ inline constexpr int kTrendPos = 1;
 inline constexpr int kMaxN = 432000;
 inline constexpr int kMinMaxN = 14400; // a smaller stored MaxN is raised to this
 inline constexpr int kComm = 0;        // the only port selection there is
+// The largest window side a stored size may give: X11 sizes are 16-bit signed. Beyond that the
+// value is not a window size at all, and the default is used.
+inline constexpr int kMaxWindowSide = 32767;
 } // namespace SettingsDefaults
 
 // Opens the settings store: the per-user native store, or the ini file at fileOverride when it
@@ -50,7 +53,9 @@ std::unique_ptr<QSettings> OpenSettingsStore(const QString &fileOverride);
 class AppSettings
 {
 public:
-    // Reads every key with its default; raises MaxN to its floor.
+    // Reads every key with its default; raises MaxN to its floor. A value that is not a whole
+    // number, or one outside what the setting can mean (a window side outside 1..32767, a
+    // polling interval outside the meter view's 1..10 s), is read as the default.
     void Load(const QSettings &store);
 
     // The exit writes, in the order they are made: Cx, Cy, DevType, ReadParamInterval,

@@ -5,9 +5,9 @@
 
 #include "CliCommand.h"
 #include "CliLink.h"
+#include "DownloadCommand.h"
 
 #include "CTestCtrl.h"
-#include "DownloadLoop.h"
 #include "DownloadObserver.h"
 #include "DownloadProgress.h"
 #include "RecordFile.h"
@@ -106,7 +106,11 @@ int RunDownload(const QStringList &arguments)
     }
     if (path.isEmpty())
         return FailWith(CliStatus::kUsage, QStringLiteral("usage: orvelin-cli download -o FILE.WRec"));
+    return DownloadToFile(cli, path);
+}
 
+int DownloadToFile(CliLink &cli, const QString &path, const DownloadLoop::PacingWait &pacing)
+{
     if (const int status = cli.Connect())
         return status;
     if (!cli.ReadLive(kCommand))
@@ -122,6 +126,8 @@ int RunDownload(const QStringList &arguments)
     DownloadProgress progress(QStringLiteral("Downloading, please wait..."));
     ConsoleObserver observer(::isatty(STDOUT_FILENO) == 1);
     DownloadLoop loop(cli.Link(), buffer, kNoiseLoggerType);
+    if (pacing)
+        loop.SetPacingWait(pacing);
     int result;
     {
         ScopedInterrupt interrupt(progress);

@@ -6,6 +6,9 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace RecordLayout;
 
@@ -69,9 +72,18 @@ int ReadRecordFile(std::span<std::uint8_t> buffer, const QString &path)
 {
     if (path.isEmpty() || buffer.size() < kHeaderSize)
         return 0;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file is read: opening a FIFO waits for a writer that may never come and a
+    // device may never end, so the file is opened without waiting and its kind checked first.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return 0;
+    struct stat status = {};
+    QFile file;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return 0;
+    }
     return ReadRecordFile(buffer, file);
 }
 

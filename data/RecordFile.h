@@ -39,9 +39,10 @@ void SetBufferDownloadTime(std::span<std::uint8_t> buffer, std::uint32_t seconds
 bool WriteRecordFile(int deviceType, const QString &path, std::span<std::uint8_t> buffer);
 
 // Reads a record file into the buffer; returns its device type (10), or 0 when it cannot be
-// opened, is shorter than a header or does not start with the signature (the buffer is then
-// untouched). Only the first 65112 bytes are read; testRecords in the buffer is lowered to the
-// readings actually present, so every later reader sees one count.
+// opened, is not a regular file (a folder, a FIFO, a device), is shorter than a header or does
+// not start with the signature (the buffer is then untouched). Only the first 65112 bytes are
+// read; testRecords in the buffer is lowered to the readings actually present, so every later
+// reader sees one count.
 int ReadRecordFile(std::span<std::uint8_t> buffer, const QString &path);
 // The same from a device open for reading, at its start.
 int ReadRecordFile(std::span<std::uint8_t> buffer, QIODevice &file);

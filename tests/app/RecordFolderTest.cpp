@@ -89,6 +89,34 @@ TEST_F(RecordFolderTest, ProgramStartedWhereRecCannotBeAFolderSavesIntoTheUsersF
     EXPECT_TRUE(Texts().isEmpty()); // made silently
 }
 
+TEST_F(RecordFolderTest, NoRecordFolderCanBeMadeAndTheProgramStillStarts)
+{
+    // "REC" beside the program is a file and the user's folder would lie under a file: neither
+    // can be made. The program starts without a word and proposes the user's folder; a save
+    // there fails with "Can not be saved!" (see the download tests).
+    QDir(m_dir.path()).mkpath(QStringLiteral("bin"));
+    QFile blocker(ProgramFolder() + "/REC");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QFile home(m_dir.filePath(QStringLiteral("home")));
+    ASSERT_TRUE(home.open(QIODevice::WriteOnly));
+    home.close();
+    const QString user = m_dir.filePath(QStringLiteral("home/Documents/Orvelin/REC"));
+
+    AppStartOptions options;
+    options.settingsFile = SettingsPath();
+    options.programPath = ProgramFolder() + QStringLiteral("/orvelin");
+    options.userRecordFolder = user;
+    options.bridge = std::make_unique<SimBridge>(QuickSim());
+    m_app = std::make_unique<CLumoApp>(std::move(options));
+    ASSERT_TRUE(m_app->InitInstance());
+    EXPECT_EQ(m_app->m_strRecordFolder, user);
+    EXPECT_FALSE(QFileInfo::exists(user));
+    EXPECT_TRUE(QFileInfo(ProgramFolder() + "/REC").isFile());
+    EXPECT_TRUE(QFileInfo(home.fileName()).isFile());
+    EXPECT_TRUE(Texts().isEmpty());
+}
+
 TEST(UserRecordFolder, LiesInTheDocumentsFolder)
 {
     EXPECT_TRUE(UserRecordFolder().endsWith(QStringLiteral("/Orvelin/REC")));

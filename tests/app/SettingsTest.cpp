@@ -77,6 +77,56 @@ TEST_F(SettingsFile, StoredValuesRoundTripAndSmallMaxNIsRaised)
     EXPECT_EQ(again.m_strDatRecFile, s.m_strDatRecFile);
 }
 
+TEST_F(SettingsFile, HostileValuesGiveDefaultsAndStayInBounds)
+{
+    // Settings files edited by hand, left by another program or damaged: every value is a
+    // whole number within what the setting can mean, the default where the stored one is not.
+    QByteArray garbage;
+    for (int i = 0; i < 4096; ++i)
+        garbage.append(char((i * 151 + 7) % 256));
+    struct Case {
+        const char *name;
+        QByteArray ini;
+        int cx, cy, interval, autoRead, maxN;
+    } cases[] = {
+        {"wrong types",
+         "[WINSIZE]\nCx=wide\nCy=@ByteArray(\x01\x02)\n[READPARAM]\nReadParamInterval=1.5\nEnAutoReadParam=yes\n"
+         "[RECORD]\nMaxN=lots\n",
+         1000, 700, 1, 1, 432000},
+        {"huge",
+         "[WINSIZE]\nCx=2147483647\nCy=99999999999999999999\n[READPARAM]\nReadParamInterval=2147483647\n"
+         "EnAutoReadParam=99999999999\n[RECORD]\nMaxN=99999999999\n",
+         1000, 700, 1, 1, 432000},
+        {"negative and zero",
+         "[WINSIZE]\nCx=-5\nCy=0\n[READPARAM]\nReadParamInterval=0\nEnAutoReadParam=-1\n[RECORD]\nMaxN=-2147483648\n",
+         1000, 700, 1, -1, 14400},
+        {"lists, empties and variants",
+         "[WINSIZE]\nCx=1, 2\nCy=\n[READPARAM]\nReadParamInterval=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x1)\n"
+         "[RECORD]\nMaxN=@Invalid()\n",
+         1000, 700, 1, 1, 432000},
+        {"at the edges", "[WINSIZE]\nCx=32767\nCy=1\n[READPARAM]\nReadParamInterval=10\n[RECORD]\nMaxN=2147483647\n",
+         32767, 1, 10, 1, 2147483647},
+        {"just past the edges", "[WINSIZE]\nCx=32768\nCy=1\n[READPARAM]\nReadParamInterval=11\n", 1000, 1, 1, 1,
+         432000},
+        {"binary", garbage, 1000, 700, 1, 1, 432000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(Path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.ini);
+        file.close();
+        AppSettings s;
+        s.Load(*Store());
+        EXPECT_EQ(s.m_nCx, c.cx);
+        EXPECT_EQ(s.m_nCy, c.cy);
+        EXPECT_EQ(s.m_nReadParamInterval, c.interval);
+        EXPECT_EQ(s.m_nEnAutoReadParam, c.autoRead);
+        EXPECT_EQ(s.m_nMaxN, c.maxN);
+        EXPECT_EQ(s.m_nTrendPos, 1);
+    }
+}
+
 TEST(AppSettings, ExitWritesInTheProgramsOrder)
 {
     AppSettings s;

@@ -21,6 +21,7 @@
 #include <QSettings>
 #include <QTimer>
 #include <QToolBar>
+#include <sys/stat.h>
 
 namespace {
 
@@ -265,6 +266,32 @@ TEST_F(RecordFileTest, LoadingARecordFileKeepsItsPathAndDecodesIt)
     EXPECT_EQ(m_frame->m_strRecordFile, sample);
     EXPECT_EQ(m_frame->m_pRecordView->ShownCount(), m_frame->m_recordSet.Count());
     EXPECT_EQ(m_frame->m_pRecordView->windowTitle(), "Record[Sample]");
+}
+
+TEST_F(RecordFileTest, WhatIsNoRecordFileSaysSoAndKeepsTheLoadedRecords)
+{
+    // Named in the open dialog: a folder, a FIFO nobody writes to (must not hang the program),
+    // and a file that went away between the dialog and the read.
+    ASSERT_TRUE(Start());
+    const QString sample = QStringLiteral(ORV_SAMPLES_DIR "/Sample.WRec");
+    ASSERT_TRUE(m_frame->LoadRecordFile(sample));
+    const int shown = m_frame->m_pRecordView->ShownCount();
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder.WRec")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(m_dir.filePath("fifo.WRec")).constData(), 0644), 0);
+    const QString gone = m_dir.filePath("gone.WRec");
+    ASSERT_TRUE(QFile::copy(sample, gone));
+    for (const char *name : {"folder.WRec", "fifo.WRec", "gone.WRec"}) {
+        SCOPED_TRACE(name);
+        const QString path = m_dir.filePath(QLatin1String(name));
+        m_prompts.QueueFile(path);
+        QFile::remove(gone); // after the dialog chose it
+        m_frame->OnCommand(CmdFileOpen);
+        EXPECT_EQ(Texts(), QStringList{"File:" + path + "\nCan not be opened!"});
+        EXPECT_EQ(m_frame->m_strRecordFile, sample);
+        EXPECT_EQ(m_frame->m_pRecordView->ShownCount(), shown);
+        EXPECT_FALSE(m_app->m_recentFiles.Entries().contains(path));
+        m_prompts.Clear();
+    }
 }
 
 TEST_F(RecordFileTest, OnlyTheFirstDroppedRecordFileIsOpened)

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <cstring>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -94,8 +95,11 @@ TEST(CliDump, UnreadableFilesFailWithTheMessage)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("4!!0 not a record file at all, but long enough to look like one ........................");
     f.close();
-    for (const QString &path : {bad, dir.filePath(QStringLiteral("missing.WRec"))}) {
-        const CliResult r = RunCli({QStringLiteral("dump"), path});
+    // A FIFO nobody writes to must not hold the command; nor does a folder hold anything.
+    const QString fifo = dir.filePath(QStringLiteral("fifo.WRec"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    for (const QString &path : {bad, dir.filePath(QStringLiteral("missing.WRec")), fifo, dir.path()}) {
+        const CliResult r = RunCli({QStringLiteral("dump"), path}, QProcessEnvironment::systemEnvironment(), 20000);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, QStringLiteral("File:%1\nCan not be opened!\n").arg(path));
         EXPECT_TRUE(r.out.isEmpty());

@@ -8,6 +8,7 @@
 #include "SimInstrument.h"
 #include "SimStateFile.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -283,7 +284,9 @@ TEST_P(LinkCommandsTest, CtrlCStopsTheDownloadWithoutAFile)
     p.start(QStringLiteral(ORV_CLI_PATH), args);
     ASSERT_TRUE(p.waitForStarted());
     QByteArray out;
-    while (!out.contains("%(") && p.state() == QProcess::Running && p.waitForReadyRead(10000))
+    const QDeadlineTimer deadline(60'000);
+    while (!out.contains("%(") && !deadline.hasExpired() && p.state() == QProcess::Running
+           && p.waitForReadyRead(10000))
         out += p.readAllStandardOutput();
     ASSERT_TRUE(out.contains("%(")) << out.toStdString();
     ::kill(static_cast<pid_t>(p.processId()), SIGINT);

@@ -1,13 +1,20 @@
 #include "CTestCtrl.h"
 #include "RecordFile.h"
 #include "RecordSet.h"
+#include "SmallDisk.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -133,6 +140,76 @@ TEST_F(RecordFileTest, ReaderRefusesWhatIsNotARecordFile)
     EXPECT_EQ(ReadRecordFile(buffer, QString()), 0);
 }
 
+TEST_F(RecordFileTest, OnlyARegularFileIsRead)
+{
+    // What a file dialog, a recent-file entry or a command line may name in place of a record
+    // file. A FIFO without a writer must not hold the reader: should it block, the test lets it
+    // go by opening the FIFO for writing, and fails.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.WRec")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("fifo.WRec")).constData(), 0644), 0);
+    for (const char *name : {"folder.WRec", "fifo.WRec", "/dev/zero"}) {
+        SCOPED_TRACE(name);
+        const QString path = name[0] == '/' ? QString::fromLatin1(name) : Path(name);
+        const std::vector<std::uint8_t> before = buffer;
+        auto read = std::async(std::launch::async, [&] { return ReadRecordFile(buffer, path); });
+        const bool blocked = read.wait_for(std::chrono::seconds(20)) != std::future_status::ready;
+        if (blocked)
+            ::close(::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK));
+        EXPECT_FALSE(blocked);
+        EXPECT_EQ(read.get(), 0);
+        EXPECT_EQ(buffer, before);
+    }
+}
+
+// A file the user may not read (chmod 000). Root reads any file, so the read runs in a child
+// process as "nobody".
+TEST_F(RecordFileTest, AnUnreadableFileIsNotRead)
+{
+    SetReadings({500, 501});
+    const QString path = Path("locked.WRec");
+    ASSERT_TRUE(WriteRecordFile(kNoiseLoggerType, path, buffer));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    std::fill(buffer.begin(), buffer.end(), 0xEE);
+    EXPECT_EXIT(
+        {
+            constexpr uid_t kNobody = 65534;
+            if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+                _exit(2);
+            const bool untouched = ReadRecordFile(buffer, path) == 0
+                                   && std::count(buffer.begin(), buffer.end(), 0xEE) == std::ptrdiff_t(buffer.size());
+            _exit(untouched ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// A disk that fills up while a record file is saved: the save fails and the file saved before
+// under that name stays as it was, with nothing else left on the disk.
+TEST_F(RecordFileTest, AFullDiskKeepsTheEarlierFile)
+{
+    if (!SmallDisk::Available())
+        GTEST_SKIP() << "no tmpfs can be mounted here (needs root or user namespaces)";
+    const std::string disk = QFile::encodeName(Path("disk")).toStdString();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("disk")));
+    const QString path = Path("disk/earlier.WRec");
+    EXPECT_EXIT(
+        {
+            if (!SmallDisk::Mount(disk, 64 * 1024))
+                _exit(2);
+            SetReadings({500, 501, 502});
+            if (!WriteRecordFile(kNoiseLoggerType, path, buffer))
+                _exit(3);
+            const QByteArray earlier = FileBytes(path);
+            SmallDisk::Fill(disk + "/filler");
+            SetReadings(std::vector<std::uint16_t>(kMaxFileRecords, 600));
+            const bool failed = !WriteRecordFile(kNoiseLoggerType, path, buffer);
+            const bool kept = FileBytes(path) == earlier;
+            const bool clean = QDir(QString::fromStdString(disk)).entryList(QDir::Files | QDir::Hidden).size() == 2;
+            _exit(failed && kept && clean ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(RecordFileTest, ReaderCapsTheCountAtTheReadingsPresent)
 {
     struct Case {
@@ -155,6 +232,11 @@ TEST_F(RecordFileTest, ReaderCapsTheCountAtTheReadingsPresent)
         std::fill(buffer.begin(), buffer.end(), 0xEE);
         ASSERT_EQ(ReadRecordFile(buffer, Path("capped.WRec")), kNoiseLoggerType);
         EXPECT_EQ(BufferTestRecords(buffer), c.expected);
+        // The rest of the shared download buffer is not the reader's: nothing past the file's
+        // end, nor past the 65112 bytes a file may hold, is written.
+        const std::size_t readEnd = std::min<std::size_t>(static_cast<std::size_t>(bytes.size()), kMaxFileSize);
+        EXPECT_EQ(std::count(buffer.begin() + static_cast<std::ptrdiff_t>(readEnd), buffer.end(), 0xEE),
+                  static_cast<std::ptrdiff_t>(buffer.size() - readEnd));
         RecordSet set;
         DecodeRecords(buffer, set, kNoiseLoggerType);
         EXPECT_EQ(set.Count(), c.expected);

@@ -6,6 +6,7 @@
 #include "ExportFile.h"
 #include "RecordExport.h"
 #include "RecordSet.h"
+#include "SmallDisk.h"
 #include "TextExport.h"
 #include "TzGuard.h"
 #include "ZipEntries.h"
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <cstring>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -122,6 +124,65 @@ TEST(ExportFiles, AFailedExportLeavesTheEarlierFile)
             EXPECT_EQ(FileBytes(path), QByteArray("earlier work")) << int(kind);
         }
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// The same as a user for whom the folder is read-only: root writes anywhere, so the export
+// runs in a child process as "nobody".
+TEST(ExportFiles, AReadOnlyFolderKeepsTheEarlierFile)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("locked");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + "/old.out";
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("earlier work");
+    old.close();
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7555)));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::Permissions(0x5555))); // r-x for all
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions(0x6444)));   // rw-r--r--
+    EXPECT_EXIT(
+        {
+            constexpr uid_t kNobody = 65534;
+            if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+                _exit(2);
+            bool ok = true;
+            for (ExportKind kind : {ExportKind::Text, ExportKind::Xlsx, ExportKind::Workbook})
+                ok = ok && !WriteExport(path, kind, SmallTables()) && FileBytes(path) == "earlier work";
+            _exit(ok && QDir(folder).entryList(QDir::Files | QDir::Hidden).size() == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// A disk that fills up during the export: every form fails and leaves the earlier file, and
+// no part of the new one stays on the disk.
+TEST(ExportFiles, AFullDiskKeepsTheEarlierFile)
+{
+    if (!SmallDisk::Available())
+        GTEST_SKIP() << "no tmpfs can be mounted here (needs root or user namespaces)";
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("disk"));
+    const std::string disk = QFile::encodeName(dir.filePath("disk")).toStdString();
+    ExportTables big = SmallTables();
+    for (int i = 0; i < 5000; ++i)
+        big.records.rows.push_back({QString::number(i + 3), "01/03/26 09:00:00", "61.5"});
+    EXPECT_EXIT(
+        {
+            if (!SmallDisk::Mount(disk, 64 * 1024))
+                _exit(2);
+            const QString path = QString::fromStdString(disk) + "/old.out";
+            QFile old(path);
+            if (!old.open(QIODevice::WriteOnly) || old.write("earlier work") != 12)
+                _exit(3);
+            old.close();
+            SmallDisk::Fill(disk + "/filler");
+            bool ok = true;
+            for (ExportKind kind : {ExportKind::Text, ExportKind::Xlsx, ExportKind::Workbook})
+                ok = ok && !WriteExport(path, kind, big) && FileBytes(path) == "earlier work";
+            _exit(ok && QDir(QString::fromStdString(disk)).entryList(QDir::Files | QDir::Hidden).size() == 2 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ExportFiles, EveryFormLeavesTheSamePermissions)

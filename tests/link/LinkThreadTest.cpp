@@ -4,14 +4,18 @@
 #include "DownloadObserver.h"
 #include "DownloadProgress.h"
 #include "InstrumentLink.h"
+#include "ManualResetEvent.h"
 #include "Protocol.h"
 #include "RecordFile.h"
+#include "SpinUntil.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -70,24 +74,44 @@ private:
 
 TEST(LinkThreads, CloseWaitsForTheExchangeInProgress)
 {
-    WatchfulBridge bridge;
-    bridge.readTime = 50ms;
-    LiveValues live;
-    InstrumentLink link(bridge, live);
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        for (int i = 0; i < 5; ++i)
-            link.ReadLiveValues(); // reopens lazily after each close
-        done = true;
-    });
-    while (!done) {
-        if (bridge.inRead)
-            link.Close(); // a removal notice on the UI thread, while the worker reads
-        std::this_thread::yield();
+    // Both exchanges the threads share: the meter's live values and the download's record
+    // blocks. Each reopens lazily after a close.
+    struct Case {
+        const char *name;
+        std::function<void(InstrumentLink &)> exchange;
+    } cases[] = {
+        {"live values", [](InstrumentLink &link) { link.ReadLiveValues(); }},
+        {"record block",
+         [](InstrumentLink &link) {
+             std::array<std::uint8_t, Frame::kRecordBytes> dest{};
+             ManualResetEvent event(true);
+             link.ReadRecordBlock(7, dest, 2, &event);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WatchfulBridge bridge;
+        bridge.readTime = 50ms;
+        LiveValues live;
+        InstrumentLink link(bridge, live);
+        std::atomic<bool> done{false};
+        std::thread worker([&] {
+            for (int i = 0; i < 5; ++i)
+                c.exchange(link);
+            done = true;
+        });
+        const bool finished = SpinUntil([&] { return done.load(); },
+                                        [&] {
+                                            if (bridge.inRead)
+                                                link.Close(); // a removal notice on the UI thread
+                                            std::this_thread::yield();
+                                        });
+        worker.join();
+        EXPECT_TRUE(finished);
+        EXPECT_EQ(bridge.reads.load(), 5);
+        EXPECT_FALSE(bridge.closedDuringRead);
+        EXPECT_GE(bridge.closes.load(), 1);
     }
-    worker.join();
-    EXPECT_FALSE(bridge.closedDuringRead);
-    EXPECT_GE(bridge.closes.load(), 1);
 }
 
 // Reports progress like the desktop program would: the UI thread only reads the shared state.
@@ -128,10 +152,10 @@ TEST(LinkThreads, DownloadOnAWorkerWhileTheDialogReadsAndCancels)
     std::thread worker([&] { loop.Run(progress, observer); });
     // The dialog side: read the text while the worker writes it, then press Cancel.
     QString seen;
-    while (bridge.reads < 200)
-        seen = progress.Text();
+    const bool reached = SpinUntil([&] { return bridge.reads >= 200; }, [&] { seen = progress.Text(); });
     progress.RequestCancel();
     worker.join();
+    ASSERT_TRUE(reached);
 
     EXPECT_EQ(observer.result.load(), DownloadResult::kUserBreak);
     EXPECT_EQ(observer.questions.load(), 1);

@@ -26,13 +26,16 @@ protected:
     // One report with the request's bytes.
     static Ch9326::Report RequestReport(const Request &r) { return Ch9326::SplitIntoReports(r.View()).at(0); }
 
-    // Every input report the port gives within the time-out, one after another.
+    // Every input report the port gives within the time-out, one after another; a port that
+    // never runs dry fails the test instead of hanging it.
     static std::vector<Ch9326::Report> ReadAll(HidPort &port, int timeoutMs)
     {
+        constexpr std::size_t kMostReports = 64;
         std::vector<Ch9326::Report> reports;
         Ch9326::Report r;
-        while (port.ReadReport(r, timeoutMs) > 0)
+        while (reports.size() < kMostReports && port.ReadReport(r, timeoutMs) > 0)
             reports.push_back(r);
+        EXPECT_LT(reports.size(), kMostReports) << "the port never ran dry";
         return reports;
     }
 

@@ -17,8 +17,11 @@ protected:
     LiveValues Live(SimInstrument &sim)
     {
         const Bytes reply = Ask(sim, BuildLiveValuesRequest());
-        EXPECT_TRUE(AcceptReply(reply, LiveValuesRule()));
         LiveValues live;
+        if (!AcceptReply(reply, LiveValuesRule())) {
+            ADD_FAILURE() << "live values refused"; // nothing to decode: the values stay zero
+            return live;
+        }
         DecodeLiveValues(reply, live);
         return live;
     }
@@ -29,7 +32,10 @@ protected:
         std::array<std::uint8_t, kParamWireBytes> wire{};
         for (std::uint8_t s = 0; s < 3; ++s) {
             const Bytes reply = Ask(sim, BuildParamReadRequest(command, s));
-            EXPECT_TRUE(AcceptReply(reply, SegmentRule(command, s)));
+            if (!AcceptReply(reply, SegmentRule(command, s))) {
+                ADD_FAILURE() << "segment " << int(s) << " refused"; // no payload to copy
+                continue;
+            }
             const auto payload = SegmentPayload(reply);
             std::copy(payload.begin(), payload.end(), wire.begin() + 27 * s);
         }
@@ -61,7 +67,7 @@ TEST_F(SimInstrumentTest, IdentifiesAsTheLogger)
 {
     SimInstrument sim = Make(0);
     const Bytes reply = Ask(sim, BuildIdentifyRequest());
-    EXPECT_TRUE(AcceptReply(reply, IdentifyRule()));
+    ASSERT_TRUE(AcceptReply(reply, IdentifyRule()));
     EXPECT_EQ(reply.back(), FrameChecksum(std::span(reply).first(reply.size() - 1)));
 }
 
@@ -118,11 +124,13 @@ TEST_F(SimInstrumentTest, RecordBlocksCarryReadingsLeastSignificantFirst)
 {
     SimInstrument sim = Make(20);
     const std::vector<std::uint16_t> readings = sim.Readings();
+    ASSERT_EQ(readings.size(), 20u);
     const Bytes first = Ask(sim, BuildRecordRequest(0));
     ASSERT_TRUE(AcceptReply(first, BlockRule(0)));
     for (int j = 0; j < 13; ++j)
         EXPECT_EQ(BlockReading(first, j), readings[j]);
     const Bytes second = Ask(sim, BuildRecordRequest(1));
+    ASSERT_TRUE(AcceptReply(second, BlockRule(1)));
     EXPECT_EQ(BlockReading(second, 6), readings[19]);
     EXPECT_EQ(BlockReading(second, 7), 0xFFFF); // past the recording: erased memory
     EXPECT_TRUE(AcceptReply(Ask(sim, BuildRecordRequest(258)), BlockRule(258)));
@@ -179,6 +187,7 @@ TEST_F(SimInstrumentTest, ManualSettingsWaitForTheButtonAndKeepTheOldRecording)
     const std::uint32_t start = Live(sim).deviceTime;
     host.Advance(5 * 60);
     EXPECT_EQ(Live(sim).storedCount, 3); // 0, 2 and 4 minutes
+    ASSERT_EQ(sim.Readings().size(), 3u);
     EXPECT_EQ(sim.Readings()[2], SimLevelAt(42, start + 240, false, true));
 }
 

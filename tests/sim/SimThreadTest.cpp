@@ -7,6 +7,7 @@
 #include "RecordFile.h"
 #include "SimBridge.h"
 #include "SimTestSupport.h"
+#include "SpinUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -57,9 +58,12 @@ TEST(SimThreads, TheWorkerDownloadsWhileTheDialogWatches)
     DownloadLoop loop(*rig.link, rig.buffer, 10);
     loop.SetPacingWait([](ManualResetEvent &event, int) { event.WaitFor(std::chrono::milliseconds(0)); });
     std::thread worker([&] { loop.Run(rig.progress, rig.observer); });
-    while (rig.observer.result == 0)
-        (void)rig.progress.Text(); // the dialog repainting
+    const bool ended = SpinUntil([&] { return rig.observer.result != 0; },
+                                 [&] { (void)rig.progress.Text(); }); // the dialog repainting
+    if (!ended)
+        rig.progress.RequestCancel();
     worker.join();
+    ASSERT_TRUE(ended);
     EXPECT_EQ(rig.observer.result.load(), DownloadResult::kComplete);
     const std::vector<std::uint16_t> readings = rig.bridge->Memory().readings;
     EXPECT_EQ(std::memcmp(rig.buffer.data() + RecordLayout::kHeaderSize, readings.data(), 2 * readings.size()), 0);
@@ -76,8 +80,8 @@ TEST(SimThreads, ARemovalDuringTheDownloadClosesUnderTheWorkerSafely)
     DownloadLoop loop(*rig.link, rig.buffer, 10);
     loop.SetPacingWait([](ManualResetEvent &, int) {});
     std::thread worker([&] { loop.Run(rig.progress, rig.observer); });
-    while (rig.bridge->Exchanges() < 300)
-        std::this_thread::yield();
+    const bool reached = SpinUntil([&] { return rig.bridge->Exchanges() >= 300; });
+    EXPECT_TRUE(reached);
     rig.bridge->PullCable(); // the cable goes ...
     rig.link->Close();       // ... and the frame closes the handle on the removal notice
     worker.join();

@@ -1,0 +1,117 @@
+#pragma once
+// Long runs (label "long"): the same work many times over, watching that the process does not
+// grow. CI runs each at a short length; ORV_LONG=full runs the full one (scripts/test long),
+// ORV_LONG=N the full one N times over (to tell slow growth from a one-off step).
+//
+// The figures: heap in use (what a leak or an ever-growing container shows as), resident memory
+// (VmRSS) and open file descriptors. Heap in use is read from the allocator: glibc's mallinfo2,
+// or under AddressSanitizer the sanitizer's own count, which leaves out the freed blocks its
+// quarantine holds back (those inflate VmRSS by up to 256 MB, so under ASan VmRSS is printed
+// but not judged).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
+namespace LongRun {
+
+// Heap growth a run may show after its warm-up round: allocator bins and Qt's caches settle
+// in steps (the runs here grow by 70 kB at most, at four times their full length and then no
+// more); a buffer kept per round (a download buffer is 128 kB) shows within two rounds.
+inline constexpr long long kHeapAllowance = 192 * 1024;
+// Resident memory may also grow by pages the allocator keeps mapped.
+inline constexpr long long kRssAllowanceKb = 8 * 1024;
+
+// How many times the full length ORV_LONG asks for: 0 for the short length.
+inline int FullTimes()
+{
+    const char *value = std::getenv("ORV_LONG");
+    if (value == nullptr)
+        return 0;
+    if (std::strcmp(value, "full") == 0)
+        return 1;
+    return std::max(0, std::atoi(value));
+}
+
+inline bool Full() { return FullTimes() > 0; }
+
+// The number of rounds: the short length unless ORV_LONG asks for the full one.
+inline int Rounds(int shortRounds, int fullRounds) { return Full() ? fullRounds * FullTimes() : shortRounds; }
+
+inline constexpr bool kRssJudged =
+#if defined(__SANITIZE_ADDRESS__)
+    false;
+#else
+    true;
+#endif
+
+struct Figures {
+    long long heapBytes = 0;
+    long long rssKb = 0;
+    int fds = 0;
+};
+
+inline long long HeapInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
+#endif
+}
+
+inline long long ResidentKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atoll(line.c_str() + 6);
+    return -1;
+}
+
+inline int OpenFds()
+{
+    DIR *dir = opendir("/proc/self/fd");
+    if (dir == nullptr)
+        return -1;
+    int count = 0;
+    while (const dirent *entry = readdir(dir))
+        if (entry->d_name[0] != '.')
+            ++count;
+    closedir(dir);
+    return count - 1; // the directory's own descriptor
+}
+
+inline Figures Take() { return {HeapInUse(), ResidentKb(), OpenFds()}; }
+
+// Prints the figures of a run and checks that it did not grow: no descriptor more, heap and
+// (outside ASan) resident memory within their allowances.
+inline void Judge(const char *run, int rounds, const Figures &before, const Figures &after)
+{
+    std::printf("long run %s: %d rounds%s; heap in use %lld -> %lld bytes; VmRSS %lld -> %lld kB; "
+                "open fds %d -> %d\n",
+                run, rounds, Full() ? " (full)" : " (short)", before.heapBytes, after.heapBytes, before.rssKb,
+                after.rssKb, before.fds, after.fds);
+    std::fflush(stdout);
+    EXPECT_LE(after.fds, before.fds);
+    EXPECT_LE(after.heapBytes - before.heapBytes, kHeapAllowance);
+    if (kRssJudged) {
+        EXPECT_LE(after.rssKb - before.rssKb, kRssAllowanceKb);
+    }
+}
+
+} // namespace LongRun
