@@ -3,12 +3,15 @@
 #include "CTestCtrl.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
 #include <cstring>
+#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace RecordLayout;
 
@@ -73,8 +76,10 @@ int ReadRecordFile(std::span<std::uint8_t> buffer, const QString &path)
     if (path.isEmpty() || buffer.size() < kHeaderSize)
         return 0;
     // Only a regular file is read: opening a FIFO waits for a writer that may never come and a
-    // device may never end, so the file is opened without waiting and its kind checked first.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // device may never end, so the file is opened without waiting (and without becoming the
+    // controlling terminal) and its kind checked on what was opened.
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return 0;
     struct stat status = {};
@@ -84,6 +89,13 @@ int ReadRecordFile(std::span<std::uint8_t> buffer, const QString &path)
         ::close(fd);
         return 0;
     }
+#else
+    if (!QFileInfo(path).isFile())
+        return 0;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+#endif
     return ReadRecordFile(buffer, file);
 }
 

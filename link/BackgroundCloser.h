@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <chrono>
 #include <future>
+#include <memory>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -18,7 +21,7 @@ public:
     BackgroundCloser(const BackgroundCloser &) = delete;
     BackgroundCloser &operator=(const BackgroundCloser &) = delete;
 
-    // Runs close() on a thread of its own.
+    // Runs close() on a thread of its own; here and now when no thread can be started.
     template <class Close>
     void Hand(Close &&close)
     {
@@ -26,7 +29,13 @@ public:
         std::erase_if(m_closing, [](const std::future<void> &f) {
             return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
         });
-        m_closing.push_back(std::async(std::launch::async, std::forward<Close>(close)));
+        const auto task = std::make_shared<std::packaged_task<void()>>(std::forward<Close>(close));
+        m_closing.push_back(task->get_future());
+        try {
+            std::thread([task] { (*task)(); }).detach();
+        } catch (const std::system_error &) {
+            (*task)();
+        }
     }
 
     void Wait()
