@@ -98,6 +98,10 @@ bool SimChip::WaitLocked(std::unique_lock<std::mutex> &lock, Ns until, int gener
         m_virtualNow = std::max(m_virtualNow, until);
         return AliveLocked(generation);
     }
+    // A time already reached is not waited for: a timed wait would sleep the system's timer
+    // slack (about 50 us) on top, which a look at the device does not cost.
+    if (until <= NowLocked())
+        return AliveLocked(generation);
     m_changed.wait_until(lock, m_epoch + std::chrono::nanoseconds(until), [&] { return !AliveLocked(generation); });
     return AliveLocked(generation);
 }
@@ -143,7 +147,7 @@ bool SimChip::WaitWhileStuckLocked(std::unique_lock<std::mutex> &lock, Ns until,
     until = std::min(until, m_stuckWrite->expires);
     if (!m_realTime) {
         m_virtualNow = std::max(m_virtualNow, until); // nothing frees the chip while time jumps
-    } else {
+    } else if (until > NowLocked()) {
         m_changed.wait_until(lock, m_epoch + std::chrono::nanoseconds(until),
                              [&] { return !m_stuckWrite || !m_stuck || !AliveLocked(generation); });
     }
