@@ -39,6 +39,21 @@ protected:
         return reports;
     }
 
+    // Connects through the link, sets a write time-out of 50 ms, then sticks the chip. The
+    // link's handle; kNoHandle when the connection failed.
+    BridgeHandle ConnectThenStick(InstrumentLink &link)
+    {
+        if (!link.ConnectAttempt() || !bridge->SetTimeOut(link.Handle(), 50, 400))
+            return kNoHandle;
+        Chip().SetStuck(true);
+        return link.Handle();
+    }
+
+    bool Send(BridgeHandle h, const Request &r)
+    {
+        return bridge->WriteData(h, r.bytes.data(), static_cast<int>(r.length), nullptr);
+    }
+
     ManualHost host;
     SimOptions options;
     std::unique_ptr<SimChipBridge> bridge;
@@ -146,8 +161,7 @@ TEST_F(SimChipTest, TimeOutsSetAtConnectHoldForAHandleOpenedLater)
     options.faults.drop = 1.0;
     bridge->Cable().SetFaults(options.faults); // no reply comes: the read waits its whole time-out
     const BridgeHandle later = bridge->OpenDevice(kVendorId, kProductId); // a lazy re-open: no set-up
-    const Request r = BuildLiveValuesRequest();
-    ASSERT_TRUE(bridge->WriteData(later, r.bytes.data(), static_cast<int>(r.length), nullptr));
+    ASSERT_TRUE(Send(later, BuildLiveValuesRequest()));
     const std::int64_t before = Chip().NowMs();
     std::uint8_t buffer[kReadBufferSize];
     int length = kReadBufferSize;
@@ -159,13 +173,10 @@ TEST_F(SimChipTest, AWriteToAStuckChipReturnsAtTheWriteTimeOut)
 {
     Make();
     InstrumentLink link(*bridge, live);
-    ASSERT_TRUE(link.ConnectAttempt());
-    const BridgeHandle h = link.Handle();
-    ASSERT_TRUE(bridge->SetTimeOut(h, 50, 400));
-    Chip().SetStuck(true);
+    const BridgeHandle h = ConnectThenStick(link);
+    ASSERT_NE(h, kNoHandle);
     const std::int64_t before = Chip().NowMs();
-    const Request r = BuildLiveValuesRequest();
-    EXPECT_FALSE(bridge->WriteData(h, r.bytes.data(), static_cast<int>(r.length), nullptr));
+    EXPECT_FALSE(Send(h, BuildLiveValuesRequest()));
     EXPECT_EQ(Chip().NowMs() - before, 50);
 
     EXPECT_FALSE(link.ReadLiveValues()); // the exchange fails instead of hanging
@@ -177,20 +188,16 @@ TEST_F(SimChipTest, ARequestThatWentOutLateHasItsReplyDiscardedBeforeTheNextExch
 {
     Make();
     InstrumentLink link(*bridge, live);
-    ASSERT_TRUE(link.ConnectAttempt());
-    const BridgeHandle h = link.Handle();
-    ASSERT_TRUE(bridge->SetTimeOut(h, 50, 400));
-    Chip().SetStuck(true);
-    const Request liveRequest = BuildLiveValuesRequest();
-    EXPECT_FALSE(bridge->WriteData(h, liveRequest.bytes.data(), static_cast<int>(liveRequest.length), nullptr));
+    const BridgeHandle h = ConnectThenStick(link);
+    ASSERT_NE(h, kNoHandle);
+    EXPECT_FALSE(Send(h, BuildLiveValuesRequest()));
     std::uint8_t buffer[kReadBufferSize];
     int length = kReadBufferSize;
     EXPECT_FALSE(bridge->ReadData(h, buffer, &length, 18, nullptr)); // nothing is read meanwhile
 
     Chip().SetStuck(false); // the live-values request goes out now, and is answered
     const std::int64_t wentOut = Chip().NowMs();
-    const Request identify = BuildIdentifyRequest();
-    ASSERT_TRUE(bridge->WriteData(h, identify.bytes.data(), static_cast<int>(identify.length), nullptr));
+    ASSERT_TRUE(Send(h, BuildIdentifyRequest()));
     EXPECT_GE(Chip().NowMs(), wentOut + 400); // the late reply had the read time-out to come
     length = kReadBufferSize;
     ASSERT_TRUE(bridge->ReadData(h, buffer, &length, 11, nullptr));
@@ -202,13 +209,10 @@ TEST_F(SimChipTest, AReportTheKernelGaveUpOnNeverGoesOut)
 {
     Make();
     InstrumentLink link(*bridge, live);
-    ASSERT_TRUE(link.ConnectAttempt());
-    const BridgeHandle h = link.Handle();
-    ASSERT_TRUE(bridge->SetTimeOut(h, 50, 400));
-    Chip().SetStuck(true);
+    const BridgeHandle h = ConnectThenStick(link);
+    ASSERT_NE(h, kNoHandle);
     const int exchanges = bridge->Cable().Exchanges();
-    const Request liveRequest = BuildLiveValuesRequest();
-    EXPECT_FALSE(bridge->WriteData(h, liveRequest.bytes.data(), static_cast<int>(liveRequest.length), nullptr));
+    EXPECT_FALSE(Send(h, BuildLiveValuesRequest()));
     // Past the kernel's limit it is dropped: reads waiting behind it get nothing until then.
     const std::int64_t before = Chip().NowMs();
     std::uint8_t buffer[kReadBufferSize];
@@ -227,13 +231,12 @@ TEST_F(SimChipTest, ALineFrameOtherThan8N1ReachesTheInstrumentAsNoise)
     Make();
     const BridgeHandle h = bridge->OpenDevice(kVendorId, kProductId);
     ASSERT_TRUE(bridge->SetRate(h, kRateBaud, kRateParity, kRateStopBits, 3, kRateInterval)); // 7 data bits
-    const Request identify = BuildIdentifyRequest();
-    ASSERT_TRUE(bridge->WriteData(h, identify.bytes.data(), static_cast<int>(identify.length), nullptr));
+    ASSERT_TRUE(Send(h, BuildIdentifyRequest()));
     std::uint8_t buffer[kReadBufferSize];
     int length = kReadBufferSize;
     EXPECT_FALSE(bridge->ReadData(h, buffer, &length, 11, nullptr));
     ASSERT_TRUE(bridge->SetRate(h, kRateBaud, kRateParity, kRateStopBits, kRateDataBits, kRateInterval));
-    ASSERT_TRUE(bridge->WriteData(h, identify.bytes.data(), static_cast<int>(identify.length), nullptr));
+    ASSERT_TRUE(Send(h, BuildIdentifyRequest()));
     length = kReadBufferSize;
     EXPECT_TRUE(bridge->ReadData(h, buffer, &length, 11, nullptr));
 }

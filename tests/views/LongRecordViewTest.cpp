@@ -2,35 +2,20 @@
 // texts are rebuilt each time, and the process must not grow.
 
 #include "CommandIds.h"
-#include "FakeRecordHost.h"
 #include "LongRun.h"
-#include "RecordForm.h"
-#include "RecordingPrompts.h"
+#include "RecordViewFixture.h"
 
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
-// 1 March 2026 08:00:00 on the instrument's clock.
-constexpr std::uint32_t kMarch1 = 1772352000u;
-
-class LongRecordViewTest : public ::testing::Test
+class LongRecordViewTest : public RecordViewFixture
 {
 protected:
-    void SetUp() override
-    {
-        view = std::make_unique<CDataView>(&host);
-        view->resize(1200, 800);
-        ASSERT_TRUE(view->OnInitialUpdate());
-    }
-
-    template <typename T> T *Ctl(int id) const { return static_cast<T *>(view->Control(id)); }
-
     // A load of 2000 readings ten minutes apart (1 March 08:00 to 14 March 13:10), one day
     // of them kept, then all again.
     void Round(int round)
@@ -38,9 +23,7 @@ protected:
         std::vector<float> levels(2000);
         for (std::size_t i = 0; i < levels.size(); ++i)
             levels[i] = 40.0f + static_cast<float>((i * 7 + static_cast<std::size_t>(round)) % 500) / 10.0f;
-        records = MakeRecordSet(levels, kMarch1, 600);
-        host.recordsLoaded = true;
-        view->LoadRecords(&records);
+        Load(MakeRecordSet(levels, kMarch1, 600));
         ASSERT_EQ(view->ShownCount(), 2000);
 
         const QDate day(2026, 3, 2 + round % 12);
@@ -57,12 +40,6 @@ protected:
         // program's event loop would between two user actions; left queued it would pile up.
         QCoreApplication::processEvents();
     }
-
-    RecordingPrompts prompts;
-    ScopedPrompts scope{&prompts};
-    FakeRecordHost host;
-    RecordSet records;
-    std::unique_ptr<CDataView> view;
 };
 
 TEST_F(LongRecordViewTest, LoadedAndFilteredOverAndOver)

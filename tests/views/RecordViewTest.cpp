@@ -6,11 +6,9 @@
 #include "TextExport.h"
 #include "CSpinButton.h"
 #include "CTrendWave.h"
-#include "FakeRecordHost.h"
-#include "RecordForm.h"
 #include "RecordListModel.h"
 #include "RecordTrend.h"
-#include "RecordingPrompts.h"
+#include "RecordViewFixture.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -32,28 +30,9 @@
 
 namespace {
 
-// 1 March 2026 08:00:00 on the instrument's clock.
-constexpr std::uint32_t kMarch1 = 1772352000u;
-
-class RecordViewTest : public ::testing::Test
+class RecordViewTest : public RecordViewFixture
 {
 protected:
-    void SetUp() override
-    {
-        view = std::make_unique<CDataView>(&host);
-        view->resize(1200, 800);
-        ASSERT_TRUE(view->OnInitialUpdate());
-    }
-
-    template <typename T> T *Ctl(int id) const { return static_cast<T *>(view->Control(id)); }
-
-    void Load(const RecordSet &set)
-    {
-        records = set;
-        host.recordsLoaded = true;
-        view->LoadRecords(&records);
-    }
-
     QStringList Row(int row) const
     {
         QStringList cells;
@@ -61,12 +40,6 @@ protected:
             cells << view->RecordRows().CellText(row, c);
         return cells;
     }
-
-    RecordingPrompts prompts;
-    ScopedPrompts scope{&prompts};
-    FakeRecordHost host;
-    RecordSet records;
-    std::unique_ptr<CDataView> view;
 };
 
 TEST_F(RecordViewTest, InitialUpdatePreparesAnEmptyView)
