@@ -172,7 +172,11 @@ bool CMainFrame::SaveRecordFile(std::span<std::uint8_t> buffer)
     const QString path = Prompts().SaveFile(this, request);
     if (path.isEmpty())
         return false;
-    if (!WriteRecordFile(g_nDevType, path, buffer)) {
+    QString why;
+    if (!WriteRecordFile(g_nDevType, path, buffer, &why)) {
+        // The system's reason in a box of its own first, as for a failed export, so that a full
+        // disk or a read-only file can be told from the other.
+        ShowWarning(why, this);
         ShowWarning(FormatMessage(DownloadFrameTexts::kCannotSave, qUtf8Printable(path)), this);
         return false;
     }

@@ -138,8 +138,9 @@ int DownloadToFile(CliLink &cli, const QString &path, const DownloadLoop::Pacing
     if (result != DownloadResult::kComplete)
         return FailWith(CliStatus::kDownloadError, observer.warning);
 
-    if (!WriteRecordFile(kNoiseLoggerType, path, buffer))
-        return FailWith(CliStatus::kFailed, OneLine(QStringLiteral("File:%1\nCan not be saved!").arg(path)));
+    QString why;
+    if (!WriteRecordFile(kNoiseLoggerType, path, buffer, &why))
+        return FailWith(CliStatus::kFailed, OneLine(QStringLiteral("File:%1\nCan not be saved! %2").arg(path, why)));
     Out() << "Saved " << BufferTestRecords(buffer) << " readings to " << path << '\n';
     Out().flush();
     return CliStatus::kOk;

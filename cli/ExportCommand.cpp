@@ -83,7 +83,8 @@ int RunExport(const QStringList &args)
     ExportKind kind = ExportKindOf(a.out);
     if (kind == ExportKind::None)
         kind = ExportKind::Text; // the companion always writes something: a name without an extension gets text
-    if (!WriteExport(a.out, kind, tables))
-        return FailWith(CliStatus::kFailed, QStringLiteral("File:%1\nExport Failed!").arg(a.out));
+    QString why;
+    if (!WriteExport(a.out, kind, tables, {a.path}, &why))
+        return FailWith(CliStatus::kFailed, QStringLiteral("File:%1\nExport Failed!\n%2").arg(a.out, why));
     return CliStatus::kOk;
 }

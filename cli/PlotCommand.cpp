@@ -8,7 +8,9 @@
 #include "DeviceTime.h"
 #include "RecordSet.h"
 #include "RecordTrend.h"
+#include "SafeFileWriter.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QImage>
 #include <QRegularExpression>
@@ -86,7 +88,12 @@ int RunPlot(const QStringList &args)
                                            all ? RecordTrendSpan::All : RecordTrendSpan::FirstScreen);
     // Fast compression: at zlib's default level the encoding took longer than the drawing, for
     // files only a little smaller.
-    if (image.isNull() || !image.save(out, "PNG", kPngQuality))
-        return FailWith(CliStatus::kFailed, QStringLiteral("plot: could not write %1").arg(out));
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG", kPngQuality))
+        return FailWith(CliStatus::kFailed, QStringLiteral("plot: could not draw %1").arg(out));
+    QString why;
+    if (!WriteFileSafely(out, png, {path}, &why))
+        return FailWith(CliStatus::kFailed, QStringLiteral("plot: could not write %1: %2").arg(out, why));
     return CliStatus::kOk;
 }

@@ -1,10 +1,10 @@
 #include "RecordFile.h"
 
 #include "CTestCtrl.h"
+#include "SafeFileWriter.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
 #ifdef Q_OS_UNIX
@@ -50,7 +50,7 @@ void SetBufferDownloadTime(std::span<std::uint8_t> buffer, std::uint32_t seconds
     Put32(buffer, kDownloadTimeOffset, seconds);
 }
 
-bool WriteRecordFile(int deviceType, const QString &path, std::span<std::uint8_t> buffer)
+bool WriteRecordFile(int deviceType, const QString &path, std::span<std::uint8_t> buffer, QString *error)
 {
     const int size = RecordSize(deviceType);
     if (path.isEmpty() || buffer.size() < kHeaderSize || size == 0)
@@ -60,15 +60,13 @@ bool WriteRecordFile(int deviceType, const QString &path, std::span<std::uint8_t
     const std::size_t count = std::min<std::size_t>({BufferTestRecords(buffer), std::size_t(kMaxFileRecords), room});
     SetBufferTestRecords(buffer, static_cast<std::uint16_t>(count));
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const qint64 length = static_cast<qint64>(kHeaderSize + count * size);
-    if (file.write(reinterpret_cast<const char *>(buffer.data()), length) != length) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    const std::size_t length = kHeaderSize + count * size;
+    SafeFileWriter file(path);
+    const bool written = file.Open() && file.Write(std::span(reinterpret_cast<const char *>(buffer.data()), length))
+                         && file.Commit();
+    if (!written && error != nullptr)
+        *error = file.ErrorText();
+    return written;
 }
 
 int ReadRecordFile(std::span<std::uint8_t> buffer, const QString &path)

@@ -34,9 +34,11 @@ std::uint32_t BufferDownloadTime(std::span<const std::uint8_t> buffer);
 void SetBufferDownloadTime(std::span<std::uint8_t> buffer, std::uint32_t seconds);
 
 // Writes the buffer as a record file: sets the signature and caps testRecords at 32512 in the
-// buffer itself, then writes header and readings. The old file is replaced only once the new
-// one is complete, so a failed write leaves it as it was.
-bool WriteRecordFile(int deviceType, const QString &path, std::span<std::uint8_t> buffer);
+// buffer itself, then writes header and readings through the safe writer (SafeFileWriter): the
+// old file is replaced only once the new one is complete and synced, so a failed write leaves
+// it as it was. The reason of a failure in error when given.
+bool WriteRecordFile(int deviceType, const QString &path, std::span<std::uint8_t> buffer,
+                     QString *error = nullptr);
 
 // Reads a record file into the buffer; returns its device type (10), or 0 when it cannot be
 // opened, is not a regular file (a folder, a FIFO, a device), is shorter than a header or does

@@ -2,6 +2,7 @@
 
 #include "CompoundFile.h"
 #include "ExportFile.h"
+#include "SafeFileWriter.h"
 
 #include <QtEndian>
 #include <algorithm>
@@ -524,10 +525,10 @@ std::optional<QByteArray> BuildBiff8Workbook(const ExportTables &tables)
     return out.Take();
 }
 
-bool WriteXlsWorkbook(const QString &path, const ExportTables &tables)
+bool WriteXlsWorkbook(const QString &path, const ExportTables &tables, const QStringList &inputs, QString *error)
 {
     const std::optional<QByteArray> workbook = BuildBiff8Workbook(tables);
     if (!workbook || path.isEmpty())
         return false;
-    return WriteFileAtomically(path, BuildCompoundFile(*workbook));
+    return WriteFileSafely(path, BuildCompoundFile(*workbook), inputs, error);
 }

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace Biff8 {
@@ -21,7 +22,8 @@ inline constexpr int kMaxCellChars = 32767; // what a cell can hold once opened
 // longer than kMaxCellChars.
 std::optional<QByteArray> BuildBiff8Workbook(const ExportTables &tables);
 
-// Builds the workbook and writes it to path inside its container. An existing file there is
-// replaced only once the new one is complete; false (the old file untouched) when the workbook
-// cannot be built or written.
-bool WriteXlsWorkbook(const QString &path, const ExportTables &tables);
+// Builds the workbook and writes it to path inside its container, through the safe writer
+// (inputs: files the target must not be). False (the old file untouched) when the workbook
+// cannot be built or written; the reason of a failed write in error when given.
+bool WriteXlsWorkbook(const QString &path, const ExportTables &tables, const QStringList &inputs = {},
+                      QString *error = nullptr);

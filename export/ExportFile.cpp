@@ -4,9 +4,7 @@
 #include "TextExport.h"
 #include "XlsxWorkbook.h"
 
-#include <QFile>
-#include <QSaveFile>
-#include <filesystem>
+#include "SafeFileWriter.h"
 
 ExportKind ExportKindOf(const QString &path)
 {
@@ -22,43 +20,14 @@ ExportKind ExportKindOf(const QString &path)
     return ExportKind::Text;
 }
 
-bool WriteExport(const QString &path, ExportKind kind, const ExportTables &tables)
+bool WriteExport(const QString &path, ExportKind kind, const ExportTables &tables, const QStringList &inputs,
+                 QString *error)
 {
     switch (kind) {
-    case ExportKind::Workbook: return WriteXlsWorkbook(path, tables);
-    case ExportKind::Xlsx: return WriteXlsxWorkbook(path, tables);
-    case ExportKind::Text: return WriteFileAtomically(path, BuildTextExport(tables));
+    case ExportKind::Workbook: return WriteXlsWorkbook(path, tables, inputs, error);
+    case ExportKind::Xlsx: return WriteXlsxWorkbook(path, tables, inputs, error);
+    case ExportKind::Text: return WriteFileSafely(path, BuildTextExport(tables), inputs, error);
     case ExportKind::None: break;
     }
     return false;
-}
-
-bool WriteFileAtomically(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
-namespace {
-std::filesystem::path NativePath(const QString &path)
-{
-#ifdef _WIN32
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
-} // namespace
-
-bool ReplaceFile(const QString &from, const QString &to)
-{
-    std::error_code error;
-    std::filesystem::rename(NativePath(from), NativePath(to), error);
-    return !error;
 }

@@ -1,12 +1,13 @@
 #pragma once
 // Choosing and writing an export file. The user's path decides the form: a name ending in "xls"
 // (any case) gets the legacy workbook, one ending in ".xlsx" a current workbook, anything else
-// the UTF-16 text file. Every form replaces an existing file only once the new one is complete.
+// the UTF-16 text file. Every form replaces an existing file only once the new one is complete
+// (data/SafeFileWriter).
 
 #include "ExportTables.h"
 
-#include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 enum class ExportKind {
@@ -20,11 +21,8 @@ enum class ExportKind {
 // no full stop or its last full stop is its first character.
 ExportKind ExportKindOf(const QString &path);
 
-// Writes tables to path in the form of kind; false on failure (an old file is left as it was).
-bool WriteExport(const QString &path, ExportKind kind, const ExportTables &tables);
-
-// Bytes written to path through a new file that replaces the old one once complete.
-bool WriteFileAtomically(const QString &path, const QByteArray &bytes);
-
-// Moves a complete file from over to, replacing what is there in one step.
-bool ReplaceFile(const QString &from, const QString &to);
+// Writes tables to path in the form of kind, through the safe writer: false on failure (an old
+// file is left as it was), with the reason in error when given. inputs are the files the tables
+// were made from, which the target must not be.
+bool WriteExport(const QString &path, ExportKind kind, const ExportTables &tables, const QStringList &inputs = {},
+                 QString *error = nullptr);

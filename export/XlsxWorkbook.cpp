@@ -2,13 +2,13 @@
 
 #include "ExportFile.h"
 
-#include <QFileInfo>
-#include <QTemporaryFile>
-#include <xlsxwriter.h>
+#include "SafeFileWriter.h"
+#include "ZipArchive.h"
 
-#ifndef _WIN32
-#include <sys/stat.h>
-#endif
+#include <QFile>
+#include <QFileInfo>
+#include <QXmlStreamReader>
+#include <xlsxwriter.h>
 
 #include <memory>
 #include <optional>
@@ -73,48 +73,64 @@ bool WriteParameters(lxw_worksheet *sheet, const ExportTable &table)
     return true;
 }
 
-QFileDevice::Permissions NewFilePermissions()
+// The number of rows of a worksheet's XML, or nothing when it is not whole, well-formed XML.
+std::optional<int> SheetRows(const QByteArray &xml)
 {
-    QFileDevice::Permissions all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-                                   | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::WriteGroup
-                                   | QFileDevice::ReadOther | QFileDevice::WriteOther;
-#ifndef _WIN32
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (mask & S_IWGRP)
-        all &= ~QFileDevice::WriteGroup;
-    if (mask & S_IRGRP)
-        all &= ~QFileDevice::ReadGroup;
-    if (mask & S_IWOTH)
-        all &= ~QFileDevice::WriteOther;
-    if (mask & S_IROTH)
-        all &= ~QFileDevice::ReadOther;
-#endif
-    return all;
+    QXmlStreamReader reader(xml);
+    int rows = 0;
+    bool ended = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == QLatin1String("row"))
+            ++rows;
+        else if (reader.isEndElement() && reader.name() == QLatin1String("worksheet"))
+            ended = true;
+    }
+    if (reader.hasError() || !ended)
+        return std::nullopt;
+    return rows;
 }
 
 } // namespace
 
-bool WriteXlsxWorkbook(const QString &path, const ExportTables &tables)
+bool XlsxWorkbookComplete(const QByteArray &workbook, const ExportTables &tables)
 {
-    // The library writes to a file name of its own choosing: a new file beside the target,
-    // moved over it once complete.
-    QTemporaryFile part(QFileInfo(path).absoluteFilePath() + QStringLiteral(".XXXXXX"));
-    if (!part.open())
+    const std::optional<QMap<QString, QByteArray>> entries = ReadZipEntries(workbook);
+    if (!entries)
         return false;
-    const QString partPath = part.fileName();
-    part.close();
+    const auto rows = [&](const char *sheet) { return SheetRows(entries->value(QLatin1String(sheet))); };
+    return rows("xl/worksheets/sheet1.xml") == int(tables.records.rows.size()) + 1
+           && rows("xl/worksheets/sheet2.xml") == int(tables.parameters.rows.size()) + 1;
+}
 
+bool WriteXlsxWorkbook(const QString &path, const ExportTables &tables, const QStringList &inputs, QString *error)
+{
+    // The library writes to a file name of its own choosing: the safe writer's temporary beside
+    // the target, moved over it once complete and checked.
+    SafeFileWriter file(path, inputs);
+    const auto failed = [&] {
+        file.Cancel();
+        if (error != nullptr)
+            *error = file.ErrorText();
+        return false;
+    };
+    if (!file.Open())
+        return failed();
+    // Its own temporary files go beside the target too, not to a /tmp that may be smaller.
+    const QByteArray folder = QFile::encodeName(QFileInfo(file.TemporaryPath()).absolutePath());
     bool written = false;
     {
         // Rows go out in order, so each can be written as it is made, its texts inline, rather
         // than a shared table of tens of thousands of times being kept and sorted.
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
+        options.tmpdir = const_cast<char *>(folder.constData());
         std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(
-            workbook_new_opt(QFile::encodeName(partPath).constData(), &options));
-        if (!workbook)
-            return false;
+            workbook_new_opt(QFile::encodeName(file.TemporaryPath()).constData(), &options));
+        if (!workbook) {
+            file.Fail(FileWriteError::Write);
+            return failed();
+        }
         lxw_worksheet *records = workbook_add_worksheet(workbook.get(), ExportSheets::kRecords);
         lxw_worksheet *parameters = workbook_add_worksheet(workbook.get(), ExportSheets::kParameters);
         written = records != nullptr && parameters != nullptr && WriteRecords(records, tables.records)
@@ -123,10 +139,11 @@ bool WriteXlsxWorkbook(const QString &path, const ExportTables &tables)
             written = workbook_close(workbook.release()) == LXW_NO_ERROR;
     }
     if (!written)
-        return false;
-    // The new file gets what the old one had, or what a newly created file gets.
-    part.setPermissions(QFileInfo::exists(path) ? QFile::permissions(path) : NewFilePermissions());
-    const bool replaced = ReplaceFile(partPath, path);
-    part.setAutoRemove(!replaced);
-    return replaced;
+        file.Fail(FileWriteError::Write);
+    else if (QFile finished(file.TemporaryPath()); !finished.open(QIODevice::ReadOnly)
+                                                    || !XlsxWorkbookComplete(finished.readAll(), tables))
+        file.Fail(FileWriteError::Check);
+    if (!file.Commit())
+        return failed();
+    return true;
 }

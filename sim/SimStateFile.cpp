@@ -1,9 +1,10 @@
 #include "SimStateFile.h"
 
+#include "SafeFileWriter.h"
+
 #include <QDataStream>
 #include <QFile>
 #include <QIODevice>
-#include <QSaveFile>
 
 #include <cstring>
 
@@ -90,16 +91,9 @@ bool DecodeSimMemory(const QByteArray &bytes, SimMemory &memory, QString *error)
 
 bool SaveSimState(const QString &path, const SimMemory &memory, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Fail(error, file.errorString());
-    const QByteArray bytes = EncodeSimMemory(memory);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return Fail(error, file.errorString());
-    }
-    if (!file.commit())
-        return Fail(error, file.errorString());
+    QString why;
+    if (!WriteFileSafely(path, EncodeSimMemory(memory), {}, &why))
+        return Fail(error, why);
     return true;
 }
 

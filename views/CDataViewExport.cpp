@@ -85,13 +85,17 @@ void CDataView::OnExport()
     if (kind == ExportKind::None)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool written = WriteExport(m_strExportPath, kind, BuildExportTables());
+    // The record file the view shows is the export's input: an export never replaces it.
+    QString why;
+    const bool written = WriteExport(m_strExportPath, kind, BuildExportTables(), {m_pHost->RecordFile()}, &why);
     QApplication::restoreOverrideCursor();
     const QByteArray path = QDir::toNativeSeparators(m_strExportPath).toUtf8();
     if (written)
         ShowInfo(FormatMessage(kExported, path.constData()), this);
-    else
+    else {
+        ShowWarning(why, this); // the system's reason first, in a box of its own
         ShowWarning(FormatMessage(kExportFailed, path.constData()), this);
+    }
 }
 
 void CDataView::OnCopyTrend()

@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
 #include <ctime>
 
 namespace {
@@ -187,7 +188,8 @@ TEST_P(DownloadTest, SavingThatFailsSaysSoAndShowsNothing)
     ASSERT_EQ(m_prompts.FileRequests().size(), 1u);
     EXPECT_EQ(m_prompts.FileRequests().front().proposedPath, previous);
     EXPECT_EQ(m_prompts.Messages(),
-              (std::vector<RecordingPrompts::Shown>{{Icon::Warning, "File:" + bad + "\nCan not be saved!"}}));
+              (std::vector<RecordingPrompts::Shown>{{Icon::Warning, qt_error_string(ENOENT)},
+                                                    {Icon::Warning, "File:" + bad + "\nCan not be saved!"}}));
     ExpectNothingShown();
     EXPECT_EQ(m_frame->m_strRecordFile, previous);
     EXPECT_TRUE(m_app->m_recentFiles.Entries().isEmpty());

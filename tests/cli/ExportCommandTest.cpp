@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <vector>
@@ -137,7 +138,7 @@ TEST_F(CliExport, BadArgumentsAndFailuresHaveTheirStatus)
     const QString nowhere = dir.filePath("no/folder/x.xls");
     r = RunCli({"export", path, "-o", nowhere});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "File:" + nowhere + "\nExport Failed!\n");
+    EXPECT_EQ(r.err, "File:" + nowhere + "\nExport Failed!\n" + qt_error_string(ENOENT) + "\n");
 }
 
 } // namespace

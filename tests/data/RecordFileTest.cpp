@@ -201,11 +201,17 @@ TEST_F(RecordFileTest, AFullDiskKeepsTheEarlierFile)
                 _exit(3);
             const QByteArray earlier = FileBytes(path);
             SmallDisk::Fill(disk + "/filler");
-            SetReadings(std::vector<std::uint16_t>(kMaxFileRecords, 600));
-            const bool failed = !WriteRecordFile(kNoiseLoggerType, path, buffer);
-            const bool kept = FileBytes(path) == earlier;
-            const bool clean = QDir(QString::fromStdString(disk)).entryList(QDir::Files | QDir::Hidden).size() == 2;
-            _exit(failed && kept && clean ? 0 : 1);
+            // A full memory, and a recording of a few readings: a file far smaller than any
+            // write buffer must fail as surely as a large one.
+            bool ok = true;
+            for (std::size_t readings : {std::size_t(kMaxFileRecords), std::size_t(3)}) {
+                SetReadings(std::vector<std::uint16_t>(readings, 600));
+                const bool failed = !WriteRecordFile(kNoiseLoggerType, path, buffer);
+                const bool kept = FileBytes(path) == earlier;
+                const bool clean = QDir(QString::fromStdString(disk)).entryList(QDir::Files | QDir::Hidden).size() == 2;
+                ok = ok && failed && kept && clean;
+            }
+            _exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

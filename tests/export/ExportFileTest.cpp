@@ -8,6 +8,7 @@
 #include "RecordSet.h"
 #include "SmallDisk.h"
 #include "TextExport.h"
+#include "XlsxWorkbook.h"
 #include "TzGuard.h"
 #include "ZipEntries.h"
 
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -177,12 +179,51 @@ TEST(ExportFiles, AFullDiskKeepsTheEarlierFile)
                 _exit(3);
             old.close();
             SmallDisk::Fill(disk + "/filler");
+            // Large exports, and small ones that fit in a write buffer and fail only at its flush.
             bool ok = true;
-            for (ExportKind kind : {ExportKind::Text, ExportKind::Xlsx, ExportKind::Workbook})
-                ok = ok && !WriteExport(path, kind, big) && FileBytes(path) == "earlier work";
+            for (const ExportTables &tables : {big, SmallTables()})
+                for (ExportKind kind : {ExportKind::Text, ExportKind::Xlsx, ExportKind::Workbook})
+                    ok = ok && !WriteExport(path, kind, tables) && FileBytes(path) == "earlier work";
             _exit(ok && QDir(QString::fromStdString(disk)).entryList(QDir::Files | QDir::Hidden).size() == 2 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// The targets a save dialog or the companion's -o may name, for every form alike: refused
+// before anything is written (a FIFO must not hold the export), or, for a link, written through.
+TEST(ExportFiles, EveryFormTreatsTargetsAlike)
+{
+    QTemporaryDir dir;
+    const QString input = dir.filePath("input.WRec");
+    {
+        QFile f(input);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier work");
+    }
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0644), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    ASSERT_TRUE(QFile::link(input, dir.filePath("link-to-input")));
+    ASSERT_TRUE(QFile::copy(input, dir.filePath("read-only")));
+    ASSERT_TRUE(QFile::setPermissions(dir.filePath("read-only"), QFileDevice::ReadOwner | QFileDevice::ReadOther));
+    ASSERT_TRUE(QFile::copy(input, dir.filePath("real")));
+    ASSERT_TRUE(QFile::link(dir.filePath("real"), dir.filePath("link")));
+
+    for (ExportKind kind : {ExportKind::Text, ExportKind::Xlsx, ExportKind::Workbook}) {
+        SCOPED_TRACE(int(kind));
+        for (const char *name : {"fifo", "folder", "input.WRec", "link-to-input", "read-only"}) {
+            QString why;
+            EXPECT_FALSE(WriteExport(dir.filePath(name), kind, SmallTables(), {input}, &why)) << name;
+            EXPECT_FALSE(why.isEmpty()) << name;
+        }
+        EXPECT_EQ(FileBytes(input), "earlier work");
+        EXPECT_EQ(FileBytes(dir.filePath("read-only")), "earlier work");
+        EXPECT_TRUE(QFileInfo(dir.filePath("fifo")).isFile() == false && QFileInfo::exists(dir.filePath("fifo")));
+
+        ASSERT_TRUE(WriteExport(dir.filePath("link"), kind, SmallTables(), {input}));
+        EXPECT_TRUE(QFileInfo(dir.filePath("link")).isSymLink());
+        EXPECT_NE(FileBytes(dir.filePath("real")), "earlier work");
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(), 7);
 }
 
 TEST(ExportFiles, EveryFormLeavesTheSamePermissions)
@@ -320,6 +361,60 @@ TEST(RecordExport, TablesOfTheReadingsARangeKeeps)
     ASSERT_EQ(kept.records.rows.size(), 4u);
     EXPECT_EQ(kept.records.rows[0], QStringList({"1", "02/03/26 00:00:00", "52.0"}));
     EXPECT_EQ(kept.records.rows[3], QStringList({"4", "02/03/26 00:03:00", "55.0"}));
+}
+
+// The .xlsx library keeps temporary files of its own while it writes. With /tmp full (here a
+// full tmpfs mounted over it, seen by this process only) the export still completes, since
+// they go beside the target, and what it wrote holds every row.
+TEST(XlsxExport, ItsTemporaryFilesGoBesideTheTarget)
+{
+    if (!SmallDisk::Available())
+        GTEST_SKIP() << "no tmpfs can be mounted here (needs root or user namespaces)";
+    QTemporaryDir dir(QStringLiteral("/var/tmp/orv-export-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    ExportTables big = SmallTables();
+    for (int i = 0; i < 20000; ++i)
+        big.records.rows.push_back({QString::number(i + 3), "01/03/26 09:00:00", "61.5"});
+    const QString path = dir.filePath("out.xlsx");
+    EXPECT_EXIT(
+        {
+            if (!SmallDisk::Mount("/tmp", 64 * 1024))
+                _exit(2);
+            SmallDisk::Fill("/tmp/filler");
+            if (!WriteExport(path, ExportKind::Xlsx, big))
+                _exit(3);
+            _exit(XlsxWorkbookComplete(FileBytes(path), big) ? 0 : 4);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(XlsxSheet(ZipEntries(FileBytes(path)), 1).value("A20003").value, "20002");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.xlsx"});
+}
+
+// The check made on a finished workbook before it replaces anything.
+TEST(XlsxExport, AnIncompleteWorkbookIsRecognised)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.xlsx");
+    ExportTables tables = SmallTables();
+    for (int i = 0; i < 300; ++i)
+        tables.records.rows.push_back({QString::number(i + 3), "01/03/26 09:00:00", "61.5"});
+    ASSERT_TRUE(WriteExport(path, ExportKind::Xlsx, tables));
+    const QByteArray whole = FileBytes(path);
+    EXPECT_TRUE(XlsxWorkbookComplete(whole, tables));
+
+    ExportTables oneMore = tables;
+    oneMore.records.rows.push_back({"999", "01/03/26 09:00:00", "61.5"});
+    EXPECT_FALSE(XlsxWorkbookComplete(whole, oneMore)); // a sheet short of its last row
+    ExportTables oneParameterMore = tables;
+    oneParameterMore.parameters.rows.push_back({"Address", "2"});
+    EXPECT_FALSE(XlsxWorkbookComplete(whole, oneParameterMore));
+
+    EXPECT_FALSE(XlsxWorkbookComplete(whole.left(whole.size() - 1), tables)); // cut short
+    EXPECT_FALSE(XlsxWorkbookComplete(QByteArray(), tables));
+    // A changed byte inside the first entry's packed data: its CRC no longer holds.
+    QByteArray damaged = whole;
+    damaged[64] = char(damaged[64] ^ 0x10);
+    EXPECT_FALSE(XlsxWorkbookComplete(damaged, tables));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "RecordTrend.h"
 #include "RecordViewFixture.h"
 
+#include <cerrno>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
@@ -413,9 +414,26 @@ TEST_F(RecordExportTest, NamesWithoutAnExtensionAndFailuresAreHandled)
     const QString nowhere = dir.filePath("missing/folder/a.txt");
     prompts.QueueFile(nowhere);
     view->OnCommand(CmdExport);
-    ASSERT_EQ(prompts.Messages().size(), 1u);
+    // The system's reason first, then the export's own message.
+    ASSERT_EQ(prompts.Messages().size(), 2u);
     EXPECT_EQ(prompts.Messages()[0].icon, UserPrompts::Icon::Warning);
-    EXPECT_EQ(prompts.Texts(), QStringList{"File:" + nowhere + "\nExport Failed!"});
+    EXPECT_EQ(prompts.Messages()[1].icon, UserPrompts::Icon::Warning);
+    EXPECT_EQ(prompts.Texts(), (QStringList{qt_error_string(ENOENT), "File:" + nowhere + "\nExport Failed!"}));
+
+    // The record file on show is the export's input: exporting over it is refused, whatever
+    // the form its name asks for.
+    host.recordFile = dir.filePath("site.WRec");
+    {
+        QFile record(host.recordFile);
+        ASSERT_TRUE(record.open(QIODevice::WriteOnly));
+        record.write("the recording");
+    }
+    prompts.Clear();
+    prompts.QueueFile(host.recordFile);
+    view->OnCommand(CmdExport);
+    EXPECT_EQ(prompts.Texts(),
+              (QStringList{"The file is one of the inputs", "File:" + host.recordFile + "\nExport Failed!"}));
+    EXPECT_EQ(Bytes(host.recordFile), "the recording");
 
     // A new load forgets the path.
     Load(MakeRecordSet({50.0f}, kMarch1, 60));
