@@ -291,6 +291,9 @@ TEST_P(LinkCommandsTest, DoubleDashEndsTheOptions)
     const CliResult after = Run({QStringLiteral("live"), Sim(), dash, QStringLiteral("--json")});
     EXPECT_EQ(after.status, 2);
     EXPECT_EQ(after.err, QStringLiteral("live: unexpected argument '--json'\n"));
+    const CliResult sim = RunCli({QStringLiteral("identify"), dash, QStringLiteral("--sim=latency=off")}, env);
+    EXPECT_EQ(sim.status, 2);
+    EXPECT_EQ(sim.err, QStringLiteral("identify: unexpected argument '--sim=latency=off'\n"));
     const CliResult download = Run({QStringLiteral("download"), QStringLiteral("-o"), Path("x.WRec"), Sim(), dash,
                                     QStringLiteral("extra")});
     EXPECT_EQ(download.status, 2);
