@@ -45,7 +45,11 @@ StatusPanes::StatusPanes(QStatusBar &bar) : QObject(&bar)
             lamp.setMask(lamp.createMaskFromColor(Qt::white));
     }
 
+    // The message pane shows the record's serial number and test name: as they are, never as
+    // HTML (a label takes text that looks like HTML for rich text).
     m_pMessage = new QLabel(QLatin1String(AppTexts::kIdleMessage), &bar);
+    m_pMessage->setObjectName(QStringLiteral("MessagePane"));
+    m_pMessage->setTextFormat(Qt::PlainText);
     bar.addWidget(m_pMessage, 1);
 
     // White on dark red: simulated readings must not pass for measurements.

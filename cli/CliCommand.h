@@ -2,6 +2,8 @@
 // The companion's commands: each takes its own arguments (after the command name) and returns
 // the exit status. Errors go to standard error as one clear line.
 
+#include "CliText.h"
+
 #include <QStringList>
 #include <QTextStream>
 
@@ -31,15 +33,19 @@ inline constexpr int kUserBreak = 8;     // "User Break!" (Ctrl-C)
 QTextStream &Out();
 QTextStream &Err();
 
-// Writes one line to standard error and returns status.
+// Writes one line to standard error and returns status. The line passes through PrintableText,
+// so the paths and arguments it names cannot act on the terminal.
 int FailWith(int status, const QString &line);
+
+// "--" ends the options: every argument after it is an operand (a file name, KEY=VALUE), even one
+// that starts with '-'.
+bool IsOptionsEnd(const QString &arg);
+// Removes flag from args wherever it comes before the first "--"; true when it was there.
+bool TakeFlag(QStringList &args, const QString &flag);
 
 // Reads and decodes a record file as the desktop program opens one. CliStatus::kOk, or
 // kFailed after "File:<path>" / "Can not be opened!" on standard error.
 int LoadRecordSet(const QString &path, RecordSet &set);
-
-// A JSON string literal of text, quotes included.
-QString JsonString(const QString &text);
 
 int RunDump(const QStringList &args);
 int RunExport(const QStringList &args);

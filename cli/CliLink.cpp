@@ -17,7 +17,7 @@ CliLink::~CliLink()
 
 void CliLink::TakeOptions(QStringList &args)
 {
-    for (auto it = args.begin(); it != args.end();) {
+    for (auto it = args.begin(); it != args.end() && !IsOptionsEnd(*it);) {
         if (*it == QLatin1String("--sim") || *it == QLatin1String("--demo")) {
             m_selection = QStringLiteral("sim");
             m_selectionGiven = true;
@@ -71,6 +71,8 @@ int ExchangeFailed(const QString &command, const QString &what)
 int CliLink::Start(const QString &command, QStringList args)
 {
     TakeOptions(args);
+    if (!args.isEmpty() && IsOptionsEnd(args.first()))
+        args.removeFirst(); // these commands take no operands
     if (!args.isEmpty())
         return UnexpectedArgument(command, args.first());
     return Connect();

@@ -19,11 +19,13 @@ public:
     CliLink();
     ~CliLink();
 
-    // Takes --sim, --sim=OPTIONS and --demo (the same as --sim) out of args (the last one counts).
+    // Takes --sim, --sim=OPTIONS and --demo (the same as --sim) out of args, up to the first "--"
+    // (the last one counts).
     void TakeOptions(QStringList &args);
 
     // The start of a command that takes no arguments beyond its own flags (already removed
-    // from args): takes the bridge options, refuses anything left, then connects.
+    // from args): takes the bridge options, refuses anything left (a "--" alone is fine), then
+    // connects.
     // CliStatus::kOk or the status of the failure, already reported.
     int Start(const QString &command, QStringList args);
 

@@ -21,31 +21,24 @@ QTextStream &Err()
 int FailWith(int status, const QString &line)
 {
     Out().flush();
-    Err() << line << Qt::endl;
+    Err() << PrintableText(line) << Qt::endl;
     return status;
 }
 
-QString JsonString(const QString &text)
+bool IsOptionsEnd(const QString &arg) { return arg == QLatin1String("--"); }
+
+bool TakeFlag(QStringList &args, const QString &flag)
 {
-    QString out;
-    out.reserve(text.size() + 2);
-    out += u'"';
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case u'"': out += QStringLiteral("\\\""); break;
-        case u'\\': out += QStringLiteral("\\\\"); break;
-        case u'\n': out += QStringLiteral("\\n"); break;
-        case u'\r': out += QStringLiteral("\\r"); break;
-        case u'\t': out += QStringLiteral("\\t"); break;
-        default:
-            if (c.unicode() < 0x20)
-                out += QString::asprintf("\\u%04x", c.unicode());
-            else
-                out += c;
+    bool taken = false;
+    for (qsizetype i = 0; i < args.size() && !IsOptionsEnd(args.at(i));) {
+        if (args.at(i) == flag) {
+            args.removeAt(i);
+            taken = true;
+        } else {
+            ++i;
         }
     }
-    out += u'"';
-    return out;
+    return taken;
 }
 
 int LoadRecordSet(const QString &path, RecordSet &set)

@@ -99,10 +99,14 @@ int RunDownload(const QStringList &arguments)
     cli.TakeOptions(args);
     QString path;
     for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("-o") && i + 1 < args.size())
+        if (IsOptionsEnd(args[i])) {
+            if (i + 1 < args.size()) // it takes no operands
+                return UnexpectedArgument(kCommand, args[i + 1]);
+        } else if (args[i] == QLatin1String("-o") && i + 1 < args.size()) {
             path = args[++i];
-        else
+        } else {
             return UnexpectedArgument(kCommand, args[i]);
+        }
     }
     if (path.isEmpty())
         return FailWith(CliStatus::kUsage, QStringLiteral("usage: orvelin-cli download -o FILE.WRec"));
@@ -141,7 +145,7 @@ int DownloadToFile(CliLink &cli, const QString &path, const DownloadLoop::Pacing
     QString why;
     if (!WriteRecordFile(kNoiseLoggerType, path, buffer, &why))
         return FailWith(CliStatus::kFailed, OneLine(QStringLiteral("File:%1\nCan not be saved! %2").arg(path, why)));
-    Out() << "Saved " << BufferTestRecords(buffer) << " readings to " << path << '\n';
+    Out() << "Saved " << BufferTestRecords(buffer) << " readings to " << PrintableText(path) << '\n';
     Out().flush();
     return CliStatus::kOk;
 }

@@ -41,7 +41,7 @@ void PrintText(const RecordSet &set, const ParamTexts &texts)
     QTextStream &out = Out();
     out << "Download Time: " << FormatLocalTime(set.DownloadTime(), "%d/%m/%Y %H:%M:%S") << '\n';
     for (int row : ParamRowsOf(set.deviceType))
-        out << ParamRowTitle(row) << ": " << texts[row] << '\n';
+        out << ParamRowTitle(row) << ": " << PrintableText(texts[row]) << '\n';
     out << "Readings: " << set.Count() << '\n';
     out << "No.\tTime\tCount\tLevel(dB)\n";
     for (const Reading &r : ReadingsOf(set))
@@ -74,10 +74,13 @@ int RunDump(const QStringList &args)
 {
     QString path;
     bool json = false;
+    bool operands = false; // after "--"
     for (const QString &a : args) {
-        if (a == QLatin1String("--json"))
+        if (!operands && IsOptionsEnd(a))
+            operands = true;
+        else if (!operands && a == QLatin1String("--json"))
             json = true;
-        else if (path.isEmpty() && !a.startsWith(QLatin1String("--")))
+        else if (path.isEmpty() && (operands || !a.startsWith(QLatin1String("--"))))
             path = a;
         else
             return FailWith(CliStatus::kUsage, QStringLiteral("dump: unexpected argument '%1'").arg(a));

@@ -34,17 +34,22 @@ struct ExportArgs {
 QString ParseArgs(const QStringList &args, ExportArgs &a)
 {
     const QString command = QStringLiteral("export");
+    bool operands = false; // after "--"
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
         QString error;
-        if (arg == QLatin1String("-o")) {
+        if (!operands && IsOptionsEnd(arg)) {
+            operands = true;
+            continue;
+        }
+        if (!operands && arg == QLatin1String("-o")) {
             if (i + 1 >= args.size())
                 return QStringLiteral("export: %1 needs a value").arg(arg);
             a.out = args.at(++i);
-        } else if (TakeDateOption(args, i, a.dates, command, error)) {
+        } else if (!operands && TakeDateOption(args, i, a.dates, command, error)) {
             if (!error.isEmpty())
                 return error;
-        } else if (a.path.isEmpty() && !arg.startsWith(QLatin1Char('-'))) {
+        } else if (a.path.isEmpty() && (operands || !arg.startsWith(QLatin1Char('-')))) {
             a.path = arg;
         } else {
             return QStringLiteral("export: unexpected argument '%1'").arg(arg);

@@ -19,7 +19,7 @@ int RunLive(const QStringList &arguments)
 {
     const QString command = QStringLiteral("live");
     QStringList args = arguments;
-    const bool json = args.removeAll(QStringLiteral("--json")) > 0;
+    const bool json = TakeFlag(args, QStringLiteral("--json"));
     CliLink cli;
     if (const int status = cli.Start(command, args))
         return status;

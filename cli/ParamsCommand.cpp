@@ -40,8 +40,8 @@ int RunParams(const QStringList &arguments)
 {
     const QString command = QStringLiteral("params");
     QStringList args = arguments;
-    const bool json = args.removeAll(QStringLiteral("--json")) > 0;
-    const bool recording = args.removeAll(QStringLiteral("--recording")) > 0;
+    const bool json = TakeFlag(args, QStringLiteral("--json"));
+    const bool recording = TakeFlag(args, QStringLiteral("--recording"));
     CliLink cli;
     if (const int status = cli.Start(command, args))
         return status;
@@ -66,7 +66,7 @@ int RunParams(const QStringList &arguments)
     } else {
         out << (recording ? "Record Parameters\n" : "Setting Parameters\n");
         for (int row : ParamRowsOf(kNoiseLoggerType))
-            out << ParamRowTitle(row) << ": " << texts[row] << '\n';
+            out << ParamRowTitle(row) << ": " << PrintableText(texts[row]) << '\n';
     }
     out.flush();
     return CliStatus::kOk;

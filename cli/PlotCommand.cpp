@@ -50,10 +50,17 @@ int RunPlot(const QStringList &args)
     QSize size = kDefaultSize;
     bool all = false;
     CliDateOptions dates;
+    bool operands = false; // after "--"
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         QString error;
-        if ((a == QLatin1String("-o") || a == QLatin1String("--output")) && i + 1 < args.size()) {
+        if (!operands && IsOptionsEnd(a)) {
+            operands = true;
+        } else if (operands) {
+            if (!path.isEmpty())
+                return FailWith(CliStatus::kUsage, usage);
+            path = a;
+        } else if ((a == QLatin1String("-o") || a == QLatin1String("--output")) && i + 1 < args.size()) {
             out = args[++i];
         } else if (a == QLatin1String("--size") && i + 1 < args.size()) {
             if (!ParseSize(args[++i], size))

@@ -29,6 +29,7 @@ int RunSetParams(const QStringList &arguments)
     QStringList args = arguments;
     CliLink cli;
     cli.TakeOptions(args);
+    args.removeOne(QStringLiteral("--")); // the options end; KEY=VALUE never starts with '-' anyway
     if (args.isEmpty())
         return FailWith(CliStatus::kUsage, QStringLiteral("usage: orvelin-cli set-params KEY=VALUE..."));
 

@@ -30,15 +30,20 @@ struct StatsArgs {
 QString ParseArgs(const QStringList &args, StatsArgs &a)
 {
     const QString command = QStringLiteral("stats");
+    bool operands = false; // after "--"
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
         QString error;
-        if (arg == QLatin1String("--json")) {
+        if (!operands && IsOptionsEnd(arg)) {
+            operands = true;
+            continue;
+        }
+        if (!operands && arg == QLatin1String("--json")) {
             a.json = true;
-        } else if (TakeDateOption(args, i, a.dates, command, error)) {
+        } else if (!operands && TakeDateOption(args, i, a.dates, command, error)) {
             if (!error.isEmpty())
                 return error;
-        } else if (a.path.isEmpty() && !arg.startsWith(QLatin1Char('-'))) {
+        } else if (a.path.isEmpty() && (operands || !arg.startsWith(QLatin1Char('-')))) {
             a.path = arg;
         } else {
             return QStringLiteral("stats: unexpected argument '%1'").arg(arg);

@@ -32,14 +32,39 @@ int Usage(int status)
     for (const CliCommand &c : kCommands)
         s << "  orvelin-cli " << c.usage << '\n';
     s << "--demo is --sim: the simulated instrument, as ORVELIN_BRIDGE=sim selects.\n";
+    s << "-- ends the options: every argument after it is a file name (or KEY=VALUE).\n";
     s.flush();
     return status;
+}
+
+// Arguments arrive as bytes and are read in the local 8-bit encoding; one that does not read back
+// to the same bytes (on Linux: not UTF-8) would name another file, or set another text, without
+// a word. CliStatus::kOk, or kUsage after one line naming the argument.
+int CheckArgumentsReadBack(int argc, char *argv[])
+{
+#ifdef Q_OS_WIN
+    // Qt takes the arguments from the wide command line there, not from argv.
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+#else
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray bytes(argv[i]);
+        if (!ArgumentReadsBack(bytes)) {
+            Err() << "orvelin-cli: argument " << i << " cannot be read in the local encoding (UTF-8): "
+                  << PrintableBytes(bytes) << Qt::endl;
+            return CliStatus::kUsage;
+        }
+    }
+#endif
+    return CliStatus::kOk;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (const int status = CheckArgumentsReadBack(argc, argv))
+        return status;
     const CliCommand *command = nullptr;
     if (argc > 1)
         for (const CliCommand &c : kCommands)
@@ -67,6 +92,6 @@ int main(int argc, char *argv[])
         return Usage(CliStatus::kOk);
     if (command)
         return command->run(args);
-    Err() << "orvelin-cli: unknown command '" << name << "'\n";
+    Err() << "orvelin-cli: unknown command '" << PrintableText(name) << "'\n";
     return Usage(CliStatus::kUsage);
 }

@@ -41,18 +41,27 @@ QString RunFileDialog(QWidget *owner, const FileDialogRequest &request, QFileDia
     return dialog.selectedFiles().constFirst();
 }
 
+// Messages name files, test names and serial numbers: their text is shown as it is. Qt would
+// take a text that looks like HTML for rich text, so a file named "<font size=7>..." filled the
+// box with big letters and "<a href=...>" made a link.
+int ExecPlain(QMessageBox &box)
+{
+    box.setTextFormat(Qt::PlainText);
+    return box.exec();
+}
+
 } // namespace
 
 void QtUserPrompts::Message(QWidget *owner, Icon icon, const QString &text)
 {
     QMessageBox box(BoxIcon(icon), PromptCaption(), text, QMessageBox::Ok, owner);
-    box.exec();
+    ExecPlain(box);
 }
 
 bool QtUserPrompts::AskOkCancel(QWidget *owner, const QString &text)
 {
     QMessageBox box(QMessageBox::Question, PromptCaption(), text, QMessageBox::Ok | QMessageBox::Cancel, owner);
-    return box.exec() == QMessageBox::Ok;
+    return ExecPlain(box) == QMessageBox::Ok;
 }
 
 QString QtUserPrompts::OpenFile(QWidget *owner, const FileDialogRequest &request)

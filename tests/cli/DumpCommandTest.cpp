@@ -9,18 +9,22 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <cstring>
+#include <iterator>
 #include <sys/stat.h>
 #include <vector>
 
 namespace {
 
-// A recording of four readings every 5 minutes from 14/12/2026 08:00:00, one over-range.
-QString WriteFixture(const QTemporaryDir &dir)
+// A recording of four readings every 5 minutes from 14/12/2026 08:00:00, one over-range; edit
+// may change its parameters.
+QString WriteFixture(const QTemporaryDir &dir, void (*edit)(ParamBlock &) = nullptr)
 {
     std::vector<std::uint8_t> buffer(RecordLayout::kDownloadBufferSize, 0);
     ParamBlock b = DefaultParamBlock();
     b.testName[0] = u'"'; // must be escaped in JSON
     b.testName[1] = u'Ä';
+    if (edit)
+        edit(b);
     b.startTime = 1797235200u;
     b.intervalValue = 5;
     b.intervalUnit = 1;
@@ -78,6 +82,56 @@ TEST(CliDump, TextListsTheSameReadings)
     EXPECT_TRUE(r.out.contains(QStringLiteral("Record Interval: 5 Min\n")));
     EXPECT_TRUE(r.out.contains(QStringLiteral("2\t14/12/26 08:05:00\t1797235500\t50.0\n")));
     EXPECT_TRUE(r.out.contains(QStringLiteral("4\t14/12/26 08:15:00\t1797236100\t123.4\n")));
+}
+
+// Control bytes a terminal would act on: C0 but tab and line ends, DEL, and C1 (in UTF-8).
+bool HoldsControlBytes(const QByteArray &out)
+{
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(out[i]);
+        if ((byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7f)
+            return true;
+        if (byte == 0xc2 && i + 1 < out.size() && static_cast<unsigned char>(out[i + 1]) <= 0x9f)
+            return true;
+    }
+    return false;
+}
+
+TEST(CliDump, ControlCharactersOfTheFileShowAsEscapes)
+{
+    // A serial number that would retitle the terminal, a test name with DEL, C1 characters and a
+    // backslash that would pass for an escape.
+    QTemporaryDir dir;
+    const QString path = WriteFixture(dir, [](ParamBlock &b) {
+        const char serial[] = "\x1b]0;pwn\x07";
+        std::memcpy(b.serialNumber, serial, sizeof serial);
+        const char16_t name[] = u"\x7f\x85" u"A\x9b\\x1b";
+        for (std::size_t i = 0; i < std::size(name); ++i)
+            b.testName[i] = name[i];
+    });
+    const QString serial = QStringLiteral("\x1b]0;pwn\x07");
+    const QString name = QString::fromUtf16(u"\x7f\x85" u"A\x9b\\x1b");
+
+    const CliResult text = RunCli({QStringLiteral("dump"), path});
+    ASSERT_EQ(text.status, 0) << text.err.toStdString();
+    EXPECT_TRUE(text.out.contains(QStringLiteral("Serial Number: \\x1b]0;pwn\\x07\n"))) << text.out.toStdString();
+    EXPECT_TRUE(text.out.contains(QStringLiteral("Test Name: \\x7f\\x85A\\x9b\\\\x1b\n"))) << text.out.toStdString();
+    EXPECT_FALSE(HoldsControlBytes(text.rawOut));
+
+    const CliResult json = RunCli({QStringLiteral("dump"), path, QStringLiteral("--json")});
+    ASSERT_EQ(json.status, 0) << json.err.toStdString();
+    EXPECT_FALSE(HoldsControlBytes(json.rawOut));
+    EXPECT_TRUE(json.out.contains(QStringLiteral("\"text\":\"\\u001b]0;pwn\\u0007\""))) << json.out.toStdString();
+    const QJsonArray params = QJsonDocument::fromJson(json.rawOut).object()[QStringLiteral("params")].toArray();
+    ASSERT_EQ(params.size(), 13);
+    EXPECT_EQ(params[1].toObject()[QStringLiteral("text")].toString(), serial);
+    EXPECT_EQ(params[2].toObject()[QStringLiteral("text")].toString(), name);
+
+    // A file name in a message, too.
+    const QString missing = dir.filePath(QStringLiteral("\x1b]0;pwn\x07.WRec"));
+    const CliResult failed = RunCli({QStringLiteral("dump"), missing});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.err, QStringLiteral("File:%1/\\x1b]0;pwn\\x07.WRec\nCan not be opened!\n").arg(dir.path()));
 }
 
 TEST(CliDump, SampleFileDumps)

@@ -9,6 +9,7 @@
 #include "SimStateFile.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -255,6 +256,70 @@ TEST_P(LinkCommandsTest, FailuresToConnectHaveTheirOwnStatus)
     const CliResult nothing = RunCli({QStringLiteral("download"), QStringLiteral("-o"), Path("none.WRec")}, simEnv);
     EXPECT_EQ(nothing.status, 6);
     EXPECT_EQ(nothing.err, QStringLiteral("No data record,you cannot download!\n"));
+}
+
+TEST_P(LinkCommandsTest, InstrumentTextsShowControlCharactersAsEscapes)
+{
+    // A serial number that would retitle the terminal, a test name with DEL and a C1 character.
+    const QString serial = QStringLiteral("\x1b]0;pwn\x07");
+    const QString name = QString::fromUtf16(u"<b>\x7f\x9b" u"A");
+    ASSERT_EQ(Run({QStringLiteral("set-params"), Sim(), QStringLiteral("serialNumber=") + serial,
+                   QStringLiteral("testName=") + name})
+                  .status,
+              0);
+    const CliResult text = Run({QStringLiteral("params"), Sim()});
+    ASSERT_EQ(text.status, 0) << text.err.toStdString();
+    EXPECT_TRUE(text.out.contains(QStringLiteral("Serial Number: \\x1b]0;pwn\\x07\n"))) << text.out.toStdString();
+    EXPECT_TRUE(text.out.contains(QStringLiteral("Test Name: <b>\\x7f\\x9bA\n"))) << text.out.toStdString();
+    EXPECT_FALSE(text.rawOut.contains('\x1b') || text.rawOut.contains('\x07') || text.rawOut.contains('\x7f'));
+
+    const CliResult json = Run({QStringLiteral("params"), QStringLiteral("--json"), Sim()});
+    ASSERT_EQ(json.status, 0) << json.err.toStdString();
+    EXPECT_TRUE(json.out.contains(QStringLiteral("\"serialNumber\":\"\\u001b]0;pwn\\u0007\"")));
+    EXPECT_TRUE(json.out.contains(QStringLiteral("\"testName\":\"<b>\\u007f\\u009bA\"")));
+    const QJsonObject fields = QJsonDocument::fromJson(json.rawOut).object()[QStringLiteral("fields")].toObject();
+    EXPECT_EQ(fields[QStringLiteral("serialNumber")].toString(), serial);
+    EXPECT_EQ(fields[QStringLiteral("testName")].toString(), name);
+}
+
+TEST_P(LinkCommandsTest, DoubleDashEndsTheOptions)
+{
+    const QString dash = QStringLiteral("--");
+    EXPECT_EQ(Run({QStringLiteral("identify"), Sim(), dash}).status, 0);
+    EXPECT_TRUE(Json({QStringLiteral("live"), QStringLiteral("--json"), Sim(), dash}).contains(QStringLiteral("recording")));
+    // After it nothing is an option, and these commands take nothing else.
+    const CliResult after = Run({QStringLiteral("live"), Sim(), dash, QStringLiteral("--json")});
+    EXPECT_EQ(after.status, 2);
+    EXPECT_EQ(after.err, QStringLiteral("live: unexpected argument '--json'\n"));
+    const CliResult sim = RunCli({QStringLiteral("identify"), dash, QStringLiteral("--sim=latency=off")}, env);
+    EXPECT_EQ(sim.status, 2);
+    EXPECT_EQ(sim.err, QStringLiteral("identify: unexpected argument '--sim=latency=off'\n"));
+    const CliResult download = Run({QStringLiteral("download"), QStringLiteral("-o"), Path("x.WRec"), Sim(), dash,
+                                    QStringLiteral("extra")});
+    EXPECT_EQ(download.status, 2);
+    EXPECT_EQ(download.err, QStringLiteral("download: unexpected argument 'extra'\n"));
+    // set-params takes KEY=VALUE after it.
+    ASSERT_EQ(Run({QStringLiteral("set-params"), Sim(), dash, QStringLiteral("serialNumber=-A1")}).status, 0);
+    EXPECT_EQ(Json({QStringLiteral("params"), QStringLiteral("--json"), Sim()})[QStringLiteral("fields")]
+                  .toObject()[QStringLiteral("serialNumber")]
+                  .toString(),
+              QStringLiteral("-A1"));
+}
+
+TEST(LinkCommandsArguments, ADownloadToANameTheLocalEncodingCannotHoldWritesNothing)
+{
+    // Latin-1 bytes: read as UTF-8 they would save to "caf\uFFFD.WRec".
+    QTemporaryDir dir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("ORVELIN_BRIDGE"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    const CliResult r = RunCliBytes({"download", "-o", QFile::encodeName(dir.path()) + "/caf\xe9.WRec",
+                                     "--sim=latency=off,records=10"},
+                                    env);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, QStringLiteral("orvelin-cli: argument 3 cannot be read in the local encoding (UTF-8): %1/caf\\xe9.WRec\n")
+                         .arg(dir.path()));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).isEmpty());
 }
 
 TEST(LinkCommandsDemo, DemoSwitchTalksToTheSimulatorLikeSim)
