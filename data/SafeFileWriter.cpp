@@ -297,7 +297,7 @@ QString SafeFileWriter::ErrorText() const
     case FileWriteError::NoPath: return QStringLiteral("No file name");
     case FileWriteError::NotRegular: return QStringLiteral("Not a regular file");
     case FileWriteError::ReadOnly: return QStringLiteral("The file is read-only");
-    case FileWriteError::SameAsInput: return QStringLiteral("The file is one of the inputs");
+    case FileWriteError::SameAsInput: return QStringLiteral("It is the file the data come from");
     case FileWriteError::NameEncoding: return QStringLiteral("The name cannot be written in the local encoding");
     case FileWriteError::Check: return QStringLiteral("The file written was incomplete");
     case FileWriteError::LinkLoop:

@@ -124,10 +124,10 @@ TEST(CliOutputFiles, OutputsThatAreRefusedBeforeAnythingIsWritten)
         QString out;
         const char *reason;
     } cases[] = {
-        {"export", input, "The file is one of the inputs"},
-        {"export", dir.filePath("./sub/../rec.WRec"), "The file is one of the inputs"},
-        {"plot", input, "The file is one of the inputs"},
-        {"plot", dir.filePath("link.WRec"), "The file is one of the inputs"},
+        {"export", input, "It is the file the data come from"},
+        {"export", dir.filePath("./sub/../rec.WRec"), "It is the file the data come from"},
+        {"plot", input, "It is the file the data come from"},
+        {"plot", dir.filePath("link.WRec"), "It is the file the data come from"},
         {"plot", dir.filePath("fifo.png"), "Not a regular file"},
         {"export", dir.filePath("fifo.png"), "Not a regular file"},
         {"export", dir.filePath("locked.txt"), "The file is read-only"},

@@ -432,7 +432,7 @@ TEST_F(RecordExportTest, NamesWithoutAnExtensionAndFailuresAreHandled)
     prompts.QueueFile(host.recordFile);
     view->OnCommand(CmdExport);
     EXPECT_EQ(prompts.Texts(),
-              (QStringList{"The file is one of the inputs", "File:" + host.recordFile + "\nExport Failed!"}));
+              (QStringList{"It is the file the data come from", "File:" + host.recordFile + "\nExport Failed!"}));
     EXPECT_EQ(Bytes(host.recordFile), "the recording");
 
     // A new load forgets the path.
