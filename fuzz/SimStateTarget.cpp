@@ -18,7 +18,8 @@ namespace {
 
 bool SameOptions(const SimOptions &a, const SimOptions &b)
 {
-    return a.records == b.records && a.seed == b.seed && a.lineLatency == b.lineLatency && a.accel == b.accel
+    return a.records == b.records && a.seed == b.seed && a.lineLatency == b.lineLatency
+        && a.replySums == b.replySums && a.accel == b.accel
         && a.stateFile == b.stateFile && a.faults.drop == b.faults.drop && a.faults.shortReply == b.faults.shortReply
         && a.faults.longReply == b.faults.longReply && a.faults.corrupt == b.faults.corrupt
         && a.faults.echo == b.faults.echo && a.faults.ident == b.faults.ident && a.cleanExchanges == b.cleanExchanges
@@ -90,6 +91,7 @@ void FuzzSimState(FuzzInputBytes data)
     FUZZ_CHECK(EncodeSimMemory(memory) == bytes);
 
     SimInstrument sim(options.seed, 0, [hostMs] { return hostMs; }, options.accel);
+    sim.SetSendsSums(options.replySums);
     sim.Restore(memory);
     Exchange(sim);
     const SimMemory after = sim.Memory();

@@ -99,6 +99,10 @@ int DownloadLoop::Run(DownloadProgress &progress, DownloadObserver &observer)
         observer.Notify(DownloadNotify::kEnd, DownloadResult::kUserBreak);
         return DownloadResult::kUserBreak;
     }
+    // A reply taken before the connection had shown that the instrument sends sums, whose last
+    // byte has turned out not to be its sum, was spoilt on the line: the buffer holds it.
+    if (m_link.DownloadHadSpoiltReply())
+        return Fail(observer);
     observer.Notify(DownloadNotify::kEnd, DownloadResult::kComplete);
     return DownloadResult::kComplete;
 }

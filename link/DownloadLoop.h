@@ -39,7 +39,9 @@ public:
 
     // Runs the loop on the calling thread and returns the DownloadResult (1 complete, 2 error,
     // 3 stopped by the user). The reading count is first lowered to what the buffer holds
-    // (and written back to the buffer's header). On error the bridge is closed.
+    // (and written back to the buffer's header). On error the bridge is closed. A download
+    // that read every block but took a reply that, as the connection learnt afterwards, did not
+    // carry its sum (InstrumentLink::DownloadHadSpoiltReply) ends as an error too.
     int Run(DownloadProgress &progress, DownloadObserver &observer);
 
 private:

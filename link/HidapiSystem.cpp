@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
 #ifndef HIDIOCSOUTPUT
@@ -30,11 +29,33 @@ std::vector<std::uint8_t> WithReportNumber(std::span<const std::uint8_t> report)
     return wire;
 }
 
+// Our own descriptor of the hidraw node hidapi opened, for the set-up report's ioctl. hidapi
+// keeps its descriptor to itself, and opening the node by name again later could reach another
+// device: after an unplug and replug the same /dev/hidrawN may be given to something else. So
+// the node is opened once, right after hid_open_path (microseconds apart, where a replugged
+// device takes far longer to appear), and checked to be a device with the ids asked for; the
+// port keeps it for its lifetime. -1 when it cannot be opened or is another
+// device.
+int OpenSetupDescriptor(const char *path, std::uint16_t vendorId, std::uint16_t productId)
+{
+    const int fd = ::open(path, O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    hidraw_devinfo info = {};
+    if (::ioctl(fd, HIDIOCGRAWINFO, &info) < 0 || static_cast<std::uint16_t>(info.vendor) != vendorId
+        || static_cast<std::uint16_t>(info.product) != productId) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 class HidapiPort : public HidPort
 {
 public:
-    HidapiPort(hid_device *device, std::string path, BackgroundCloser &closer)
-        : m_device(device), m_path(std::move(path)), m_closer(closer),
+    // setupFd: the port's own descriptor of the node (OpenSetupDescriptor); the port closes it.
+    HidapiPort(hid_device *device, int setupFd, BackgroundCloser &closer)
+        : m_device(device), m_setupFd(setupFd), m_closer(closer),
           m_writer(std::make_unique<TimedWriter>([device](const std::vector<std::uint8_t> &wire) {
               return hid_write(device, wire.data(), wire.size()) == static_cast<int>(wire.size());
           }))
@@ -43,6 +64,7 @@ public:
 
     ~HidapiPort() override
     {
+        ::close(m_setupFd); // set-up reports are sent on the caller's thread, never after this
         const bool writing = m_writer->Busy();
         auto close = [writer = std::move(m_writer), device = m_device]() mutable {
             writer.reset(); // waits for a write the kernel has not ended yet
@@ -75,17 +97,12 @@ public:
     bool SendSetupReport(std::span<const std::uint8_t> report) override
     {
         std::vector<std::uint8_t> wire = WithReportNumber(report);
-        const int fd = ::open(m_path.c_str(), O_RDWR | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        const bool sent = ::ioctl(fd, HIDIOCSOUTPUT(wire.size()), wire.data()) >= 0;
-        ::close(fd);
-        return sent;
+        return ::ioctl(m_setupFd, HIDIOCSOUTPUT(wire.size()), wire.data()) >= 0;
     }
 
 private:
     hid_device *m_device;
-    const std::string m_path; // the hidraw node, e.g. /dev/hidraw3
+    const int m_setupFd; // the hidraw node hidapi opened, e.g. /dev/hidraw3, opened by us too
     BackgroundCloser &m_closer;
     std::unique_ptr<TimedWriter> m_writer;
 };
@@ -113,8 +130,15 @@ std::unique_ptr<HidPort> HidapiSystem::Open(std::uint16_t vendorId, std::uint16_
     hid_device_info *list = hid_enumerate(vendorId, productId);
     std::unique_ptr<HidPort> port;
     for (hid_device_info *info = list; info != nullptr && !port; info = info->next) {
-        if (hid_device *device = hid_open_path(info->path))
-            port = std::make_unique<HidapiPort>(device, info->path, m_closer);
+        hid_device *device = hid_open_path(info->path);
+        if (device == nullptr)
+            continue;
+        const int setupFd = OpenSetupDescriptor(info->path, vendorId, productId);
+        if (setupFd < 0) {
+            hid_close(device); // gone already, or not the device enumerated
+            continue;
+        }
+        port = std::make_unique<HidapiPort>(device, setupFd, m_closer);
     }
     hid_free_enumeration(list);
     return port;

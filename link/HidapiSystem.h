@@ -1,7 +1,8 @@
 #pragma once
 // The operating system's HID access through hidapi's hidraw backend. Input reports are read
 // with hidapi; the line set-up goes as an output report on the control pipe, which hidapi
-// cannot send, so it is written with the HIDIOCSOUTPUT ioctl on the hidraw node hidapi found.
+// cannot send, so it is written with the HIDIOCSOUTPUT ioctl on a descriptor of the hidraw node
+// that the port opens beside hidapi's when it opens the device, and keeps until it closes.
 //
 // A hidraw write cannot be cut short (the kernel gives up on a stuck device only after a few
 // seconds), so each port writes through a TimedWriter and WriteReport stops waiting at its

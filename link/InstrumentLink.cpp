@@ -30,6 +30,7 @@ bool InstrumentLink::OpenLocked()
         return false;
     m_hDevice = handle;
     m_bDeviceOpen = 1;
+    m_checksum.Reset(); // the device on this handle may be another instrument
     return true;
 }
 
@@ -86,6 +87,19 @@ BridgeHandle InstrumentLink::Handle() const
     return m_hDevice;
 }
 
+ReplyChecksum::State InstrumentLink::ChecksumState() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_checksum.Current();
+}
+
+bool InstrumentLink::DownloadHadSpoiltReply() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_checksum.Current() == ReplyChecksum::State::Checking
+        && m_checksum.LearningMismatches() != m_mismatchesAtDownload;
+}
+
 // One exchange ---------------------------------------------------------------------------------
 
 bool InstrumentLink::WriteLocked(const Request &request, ManualResetEvent *event)
@@ -100,7 +114,7 @@ bool InstrumentLink::ReadLocked(const ReplyRule &rule, ManualResetEvent *event, 
         return false;
     if (reply.length < 0 || reply.length > BridgeSettings::kReadBufferSize)
         return false; // a bridge that reports more than it was given room for is not believed
-    return AcceptReply(reply.View(), rule);
+    return AcceptReply(reply.View(), rule) && m_checksum.Accept(reply.View());
 }
 
 bool InstrumentLink::ExchangeLocked(const Request &request, const ReplyRule &rule, ManualResetEvent *event,
@@ -181,6 +195,8 @@ bool InstrumentLink::ReadParamBlock(ParamMode mode, ParamBlock &block)
     case ParamMode::Stop: SendControlLocked(ControlOp::kStop); break; // its result is not used
     case ParamMode::Download: SendControlLocked(ControlOp::kPrepareDownload); break;
     }
+    if (mode == ParamMode::Download) // what the download keeps starts with the segments
+        m_mismatchesAtDownload = m_checksum.LearningMismatches();
 
     // Segments land in a scratch area; the caller's block is touched only when all arrived.
     std::array<std::uint8_t, kParamWireBytes> scratch{};

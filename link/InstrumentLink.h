@@ -9,12 +9,18 @@
 // Close from the user-interface thread (a removal notice) waits for an exchange the download
 // worker has in progress instead of closing the handle under it.
 //
+// Replies are checked by their length, first byte, echo and the command's own rule, and by
+// their last byte as the sum of the others once the connection has shown that the instrument
+// sends it (ReplyChecksum; learnt anew with every open, under the same lock, so the download
+// worker and the user-interface thread see one decision).
+//
 // Threads: any, one exchange at a time. The refresh callback runs on the caller's thread,
 // after the lock is released.
 
 #include "Bridge.h"
 #include "ParamBlock.h"
 #include "LiveValues.h"
+#include "ReplyChecksum.h"
 
 #include <array>
 #include <cstdint>
@@ -57,6 +63,14 @@ public:
     bool SetLineRate();
     bool IsOpen() const;
     BridgeHandle Handle() const;
+
+    // What this connection has shown of the replies' last byte.
+    ReplyChecksum::State ChecksumState() const;
+    // True when the instrument is now known to end its replies with their sum and a reply
+    // accepted while that was not yet known did not, since the segments of the last
+    // ReadParamBlock in download mode: the download's data then holds a reply spoilt on the
+    // line.
+    bool DownloadHadSpoiltReply() const;
 
     // Exchanges.
     // Identification on the open handle (never opens); sets g_nDevType on success.
@@ -102,4 +116,6 @@ private:
     mutable std::mutex m_mutex; // the handle and every bridge call
     BridgeHandle m_hDevice = kNoHandle;
     int m_bDeviceOpen = 0;
+    ReplyChecksum m_checksum;              // reset with every open
+    std::uint64_t m_mismatchesAtDownload = 0; // m_checksum's learning mismatches at download start
 };

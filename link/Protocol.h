@@ -12,7 +12,8 @@
 //   0      'Z'
 //   1      the command code, echoed
 //   2..    payload
-//   last   present in every reply, never examined
+//   last   the sum of the bytes before it, from a ZN-504; checked once the connection has
+//          shown the instrument sends it (ReplyChecksum)
 // Numbers wider than a byte travel most significant byte first, except the readings of a
 // record block, which travel as the record file stores them.
 

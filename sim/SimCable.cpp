@@ -7,6 +7,7 @@ SimCable::SimCable(const SimOptions &options, SimClock::HostMs host)
     : m_options(options), m_instrument(options.seed, options.records, std::move(host), options.accel),
       m_faults(options.faults, options.seed), m_line(options.lineLatency)
 {
+    m_instrument.SetSendsSums(options.replySums);
 }
 
 SimCable::~SimCable()

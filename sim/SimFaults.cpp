@@ -2,6 +2,8 @@
 
 #include "Protocol.h"
 
+#include <algorithm>
+
 SimFaults::SimFaults(const SimFaultRates &rates, std::uint64_t seed) : m_rates(rates), m_random(seed) {}
 
 SimFault SimFaults::Draw(std::uint8_t command)
@@ -47,7 +49,7 @@ void SimFaults::Apply(SimFault fault, std::vector<std::uint8_t> &reply)
         break;
     }
     case SimFault::Corrupt:
-        reply[m_random.Below(reply.size())] ^= flip();
+        Burst(reply);
         break;
     case SimFault::Echo:
         switch (reply[1]) {
@@ -66,5 +68,18 @@ void SimFaults::Apply(SimFault fault, std::vector<std::uint8_t> &reply)
                 reply[7 + m_random.Below(3)] = flip();
         }
         break;
+    }
+}
+
+void SimFaults::Burst(std::vector<std::uint8_t> &reply)
+{
+    const std::uint64_t bits = 8 * reply.size();
+    const std::uint64_t first = m_random.Below(bits);
+    const std::uint64_t length = 1 + m_random.Below(kMaxBurstBits);
+    const std::uint64_t end = std::min(first + length, bits); // the reply may end first
+    for (std::uint64_t bit = first; bit < end; ++bit) {
+        const bool edge = bit == first || bit == first + length - 1;
+        if (edge || m_random.Below(2) == 1)
+            reply[bit / 8] ^= static_cast<std::uint8_t>(1u << (bit % 8));
     }
 }

@@ -21,11 +21,23 @@ public:
     SimFault Draw(std::uint8_t command);
 
     // Changes a reply as the fault says: Drop empties it, Short cuts it to 1..len-1 bytes, Long
-    // adds 1..4 bytes, Corrupt changes one byte, Echo changes the segment or block number where
-    // the reply has one and the command echo otherwise, Ident names another model.
+    // adds 1..4 bytes, Corrupt is a burst of line noise (below), Echo changes the segment or
+    // block number where the reply has one and the command echo otherwise, Ident names another
+    // model.
+    //
+    // A burst starts at any data bit of the reply (the last byte's too), in the order the line
+    // carries them (each byte least significant bit first), and lasts kMaxBurstBits bit times
+    // at most: its first and last bits are flipped, each between them by even chance. So one
+    // or two neighbouring bytes change, by one bit or several. A burst that long or shorter
+    // always changes the reply's 8-bit sum; noise that flips bits further apart can leave the
+    // sum as it was, which no sum can see.
     void Apply(SimFault fault, std::vector<std::uint8_t> &reply);
 
+    static constexpr int kMaxBurstBits = 8;
+
 private:
+    void Burst(std::vector<std::uint8_t> &reply);
+
     SimFaultRates m_rates;
     SimRandom m_random;
 };

@@ -2,6 +2,7 @@
 
 #include "Protocol.h"
 #include "SimLevel.h"
+#include "SimRandom.h"
 
 #include <algorithm>
 #include <cstring>
@@ -170,7 +171,14 @@ std::vector<std::uint8_t> SimInstrument::Reply(std::uint8_t command, std::span<c
     reply.push_back(Frame::kReplyStart);
     reply.push_back(command);
     reply.insert(reply.end(), payload.begin(), payload.end());
-    reply.push_back(FrameChecksum(reply));
+    if (m_sendsSums) {
+        reply.push_back(FrameChecksum(reply));
+    } else {
+        std::uint64_t h = 0;
+        for (std::uint8_t b : reply)
+            h = SimRandom::Mix(h ^ b);
+        reply.push_back(static_cast<std::uint8_t>(h));
+    }
     return reply;
 }
 

@@ -8,7 +8,8 @@
 // first and sends them so; it sends readings least significant byte first; it ignores the
 // fields it owns (start time, reading count, alarm flags) when a block is written; it stays
 // silent on a request whose checksum or length is wrong or whose command it does not know; the
-// last byte of its replies is the sum of the bytes before it.
+// last byte of its replies is the sum of the bytes before it (or, set so, another byte: an
+// instrument that sends no sum).
 //
 // Not thread-safe: SimCable serialises the calls.
 
@@ -54,6 +55,10 @@ public:
     // One request (bytes as written on the line); the reply, or nothing when it stays silent.
     std::vector<std::uint8_t> Handle(std::span<const std::uint8_t> request);
 
+    // Whether the last byte of a reply is the sum of the bytes before it (the default). When not,
+    // it is a byte made from the reply's other bytes, which equals their sum only by chance.
+    void SetSendsSums(bool sums) { m_sendsSums = sums; }
+
     // The button on the instrument: starts a recording with the programmed settings when it
     // has some and is not recording.
     void PressButton();
@@ -86,4 +91,5 @@ private:
     SimClock m_clock;
     SimMemory m_memory;
     bool m_changed = false;
+    bool m_sendsSums = true;
 };

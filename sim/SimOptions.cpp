@@ -43,6 +43,10 @@ bool ParseSimOptions(const QString &text, SimOptions &options, QString *error)
             if (value != QLatin1String("line") && value != QLatin1String("off"))
                 return Fail(error, BadValue(key, value, "line or off"));
             parsed.lineLatency = value == QLatin1String("line");
+        } else if (key == QLatin1String("sums")) {
+            if (value != QLatin1String("on") && value != QLatin1String("off"))
+                return Fail(error, BadValue(key, value, "on or off"));
+            parsed.replySums = value == QLatin1String("on");
         } else if (key == QLatin1String("accel")) {
             const double x = value.toDouble(&ok);
             if (!ok || !(x > 0) || x > SimLimits::kMaxAccel)

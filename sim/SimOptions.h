@@ -6,7 +6,10 @@
 //   latency=line  the line costs what 115200-baud 8N1 framing would take (default); off: free
 //   accel=X       the instrument's clock runs X times as fast as the PC's (default 1)
 //   state=FILE    keep memory, blocks and clock in FILE between runs
-//   drop, short, long, corrupt, echo, ident = rate 0..1: faults per exchange
+//   sums=on|off   the last byte of a reply is the sum of the others, as a ZN-504 sends it
+//                 (default); off: another byte, as from an instrument that sends no sum
+//   drop, short, long, corrupt, echo, ident = rate 0..1: faults per exchange (corrupt: a burst
+//                 of line noise flips bits somewhere in the reply, see SimFaults.h)
 //   clean=N       the first N exchanges are free of faults (connect cleanly, then fail)
 //   unplug=N      pull the cable after N exchanges (0: never)
 //   replug=N      after the cable was pulled, refuse N opens, then plug it back (0: stay out)
@@ -21,7 +24,7 @@ struct SimFaultRates {
     double drop = 0;       // no reply
     double shortReply = 0; // reply cut short
     double longReply = 0;  // bytes added to the reply
-    double corrupt = 0;    // one reply byte changed
+    double corrupt = 0;    // a burst of flipped bits
     double echo = 0;       // wrong command echo, segment or block number
     double ident = 0;      // another model in the identification
 
@@ -32,6 +35,7 @@ struct SimOptions {
     int records = 1000;
     std::uint64_t seed = 1;
     bool lineLatency = true;
+    bool replySums = true;
     double accel = 1.0;
     QString stateFile;
     SimFaultRates faults;

@@ -1,16 +1,14 @@
 // Downloads in a row through the companion's download command (label "long"), on a simulated
 // instrument whose line drops, cuts, lengthens and corrupts replies by a seeded draw. The
-// process must not grow, every completed download must hold the instrument's recording and a
-// failed one must leave no file.
+// process must not grow, every completed download must hold the instrument's recording and
+// equal the clean download of the same instrument byte for byte (but for the time it began),
+// and a failed one must leave no file.
 
-#include "CliCommand.h"
-#include "CliLink.h"
-#include "DownloadCommand.h"
+#include "InProcessDownload.h"
 #include "LongRun.h"
 #include "RecordFile.h"
 #include "SimStateFile.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -31,56 +29,27 @@ QByteArray ReadingBytes(const std::vector<std::uint16_t> &readings)
 class LongDownloadTest : public ::testing::Test
 {
 protected:
-    // The command's progress lines and messages go to buffers: the test reads the messages.
-    void SetUp() override
-    {
-        m_out.open(QIODevice::ReadWrite);
-        m_err.open(QIODevice::ReadWrite);
-        Out().setDevice(&m_out);
-        Err().setDevice(&m_err);
-    }
-    void TearDown() override
-    {
-        Out().setDevice(nullptr);
-        Err().setDevice(nullptr);
-    }
+    using Outcome = InProcessDownload::Outcome;
 
-    struct Outcome {
-        int status = -1;
-        QString error;
-    };
-
-    // One download of a fresh instrument holding `records` readings; the faults and the cable
-    // pull (after `unplug` exchanges, 0: none) follow from the seed.
+    // A fresh instrument holding `records` readings, downloaded first on a clean line into
+    // CleanPath(), then on a faulty one into file; the faults and the cable pull (after
+    // `unplug` exchanges, 0: none) follow from the seed. The outcome of the second.
     Outcome Download(int round, const QString &file)
     {
         QFile::remove(StatePath());
         const int records = 1 + (round * 1543) % 2600;
-        // No "corrupt": a reading byte changed on the line passes the reply checks (the reply's
-        // last byte is not examined), so such a download would complete with that reading.
-        QString sim = QStringLiteral("--sim=latency=off,records=%1,seed=%2,state=%3,clean=12,"
-                                     "drop=0.1,short=0.06,long=0.05,echo=0.06")
-                          .arg(records)
-                          .arg(round + 1)
-                          .arg(StatePath());
+        const QString instrument =
+            QStringLiteral("sim:latency=off,records=%1,seed=%2,state=%3").arg(records).arg(round + 1).arg(StatePath());
+        const Outcome clean = m_download.Run(instrument, CleanPath());
+        EXPECT_EQ(clean.status, CliStatus::kOk) << clean.error.toStdString();
+        QString sim = instrument + QStringLiteral(",clean=12,drop=0.1,short=0.06,long=0.05,echo=0.06,corrupt=0.03");
         if (round % 7 == 3)
             sim += QStringLiteral(",unplug=%1").arg(20 + round % 40);
-        Outcome outcome;
-        {
-            QStringList args = {sim};
-            CliLink cli;
-            cli.TakeOptions(args);
-            outcome.status = DownloadToFile(cli, file, [](ManualResetEvent &, int) {});
-        } // the simulator saves its memory here
-        outcome.error = QString::fromUtf8(m_err.data()).trimmed();
-        m_out.buffer().clear();
-        m_out.seek(0);
-        m_err.buffer().clear();
-        m_err.seek(0);
-        return outcome;
+        return m_download.Run(sim, file);
     }
 
-    // Checks one outcome against the instrument's memory; the file is removed afterwards.
+    // Checks one outcome against the instrument's memory and the clean download; the file is
+    // removed afterwards.
     void Check(const Outcome &outcome, const QString &file)
     {
         if (outcome.status == CliStatus::kOk) {
@@ -99,6 +68,8 @@ protected:
             while (at < got.size() && got[at] == want[at])
                 ++at;
             EXPECT_EQ(at, want.size()) << "reading " << at / 2 << " differs";
+            EXPECT_TRUE(InProcessDownload::WithoutDownloadTime(file) == InProcessDownload::WithoutDownloadTime(CleanPath()))
+                << "the download differs from the clean one";
             QFile::remove(file);
         } else {
             ++m_failed;
@@ -109,10 +80,10 @@ protected:
     }
 
     QString StatePath() const { return m_dir.filePath(QStringLiteral("meter.sim")); }
+    QString CleanPath() const { return m_dir.filePath(QStringLiteral("clean.WRec")); }
 
     QTemporaryDir m_dir;
-    QBuffer m_out;
-    QBuffer m_err;
+    InProcessDownload m_download;
     int m_completed = 0;
     int m_failed = 0;
 };

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -242,6 +243,69 @@ TEST_F(DownloadLoopTest, PrepareFillsTheHeaderAndSetsTheLine)
     EXPECT_FALSE(DownloadLoop::Prepare(link, buffer, 5));
     EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](std::uint8_t b) { return b == 0xCC; }));
     EXPECT_TRUE(bridge.Lines("SetRate").empty());
+}
+
+// An instrument that answers every request of a download, its replies ending with their sum
+// or not; the replies numbered in `spoilt` (counted from 0) come with a wrong last byte.
+struct SumCase {
+    const char *name;
+    bool sums;
+    std::vector<int> spoilt;
+    int result;
+    int writes; // requests of the download: control, three segments, blocks
+};
+
+TEST_F(DownloadLoopTest, ARepliesSumDecidesWhatADownloadKeeps)
+{
+    // Replies: 0 identification, 1 live values, 2 control, 3-5 segments, 6-8 blocks (30
+    // readings), more for blocks asked for again. With sums the check is on from reply 2.
+    const SumCase cases[] = {
+        {"every reply with its sum", true, {}, DownloadResult::kComplete, 7},
+        {"spoilt before the download, which is checked", true, {1}, DownloadResult::kComplete, 7},
+        {"the preparation's reply spoilt: its data is not kept", true, {1, 2}, DownloadResult::kComplete, 7},
+        {"a block spoilt once is asked for again", true, {7}, DownloadResult::kComplete, 8},
+        {"a block spoilt in all four attempts", true, {7, 8, 9, 10}, DownloadResult::kError, 9},
+        // Reply 1 spoilt keeps the check off until block 0; the segment spoilt before it was
+        // let through, and is known spoilt once the check is on.
+        {"a segment let through before the check was on", true, {1, 3}, DownloadResult::kError, 7},
+        {"no sums: every reply taken as before", false, {}, DownloadResult::kComplete, 7},
+    };
+    for (const SumCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        int count = 0;
+        bridge.responder = [&c, &count](std::span<const std::uint8_t> request) -> ScriptedBridge::ReadResult {
+            Bytes reply;
+            switch (request[1]) {
+            case Command::kLiveValues: reply = {'Z', 1, 0, 0, 0, 9, 0, 30, 3, 0, 0x10, 0x01, 0xF4, 1, 0x2C, 5, 0x14, 0}; break;
+            case Command::kControl: reply = {'Z', 3, 'U', 0}; break;
+            case Command::kReadRecParams:
+                reply = {'Z', 6, request[2]};
+                reply.resize(31, static_cast<std::uint8_t>(0x20 + request[2]));
+                break;
+            default: reply = *ServeBlocks(request); break;
+            }
+            reply.back() = 0x01; // from an instrument without sums
+            if (c.sums)
+                reply = WithSum(reply);
+            if (std::find(c.spoilt.begin(), c.spoilt.end(), count++) != c.spoilt.end())
+                reply.back() ^= 0x40;
+            return reply;
+        };
+        observer = RecordingObserver();
+        ASSERT_TRUE(link.ConnectAttempt());
+        ASSERT_TRUE(link.ReadLiveValues());
+        bridge.log.clear();
+        ASSERT_TRUE(DownloadLoop::Prepare(link, buffer, 0));
+        EXPECT_EQ(Run(30), c.result);
+        EXPECT_EQ(bridge.Lines("Write").size(), static_cast<std::size_t>(c.writes));
+        if (c.result == DownloadResult::kComplete) {
+            EXPECT_TRUE(observer.warnings.empty());
+            EXPECT_EQ(BufferReading(29), ReadingValue(29));
+        } else {
+            EXPECT_EQ(observer.warnings, std::vector<QString>{QStringLiteral("Download Error!")});
+            EXPECT_FALSE(link.IsOpen());
+        }
+    }
 }
 
 TEST(DownloadPlan, Arithmetic)

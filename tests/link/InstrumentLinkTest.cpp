@@ -367,4 +367,81 @@ TEST_F(InstrumentLinkTest, RecordBlockIsAskedForTwiceAtMost)
     }
 }
 
+// Reply sums -----------------------------------------------------------------------------------
+
+// The instrument as a ZN-504 answers: every reply ends with its sum.
+ScriptedBridge::ReadResult SummedReply(std::span<const std::uint8_t> request)
+{
+    ScriptedBridge::ReadResult reply = GoodReply(request);
+    if (reply)
+        *reply = WithSum(*reply);
+    return reply;
+}
+
+Bytes WrongSum(Bytes reply)
+{
+    reply.back() ^= 0x10;
+    return reply;
+}
+
+TEST_F(InstrumentLinkTest, RepliesWithTheirSumSwitchTheCheckOnForTheConnection)
+{
+    bridge.responder = SummedReply;
+    Connect(); // identification: one reply with its sum
+    EXPECT_EQ(link.ChecksumState(), ReplyChecksum::State::Learning);
+    ASSERT_TRUE(link.ReadLiveValues());
+    ParamBlock block;
+    ASSERT_TRUE(link.ReadParamBlock(InstrumentLink::ParamMode::Programmed, block)); // the third on
+    EXPECT_EQ(link.ChecksumState(), ReplyChecksum::State::Checking);
+
+    // A reply whose last byte is not its sum is now spoilt like any other: a record block is
+    // asked for again, and fails when both replies are spoilt.
+    const Bytes good = WithSum(BlockReply(5, 0x10));
+    const RetryCase cases[] = {
+        {"spoilt, then whole", {WrongSum(good), good}, {}, true, 2},
+        {"spoilt twice", {WrongSum(good), WrongSum(good)}, {}, false, 2},
+    };
+    for (const RetryCase &c : cases) {
+        bridge.log.clear();
+        bridge.replies = c.replies;
+        std::array<std::uint8_t, 26> dest{};
+        EXPECT_EQ(link.ReadRecordBlock(5, dest, 2, nullptr), c.result) << c.name;
+        EXPECT_EQ(bridge.Lines("Write").size(), c.writesMade) << c.name;
+        EXPECT_EQ(dest[0], c.result ? 0x10 : 0) << c.name;
+    }
+    const LiveValues before = live;
+    bridge.replies.push_back(WrongSum(*SummedReply(BuildLiveValuesRequest().View())));
+    live.level = 1;
+    EXPECT_FALSE(link.ReadLiveValues());
+    EXPECT_EQ(live.level, 1);
+    live = before;
+
+    // Every open learns anew: the device behind a new handle may be another instrument.
+    EXPECT_TRUE(link.ConnectAttempt());
+    EXPECT_EQ(link.ChecksumState(), ReplyChecksum::State::Learning);
+    ASSERT_TRUE(link.ReadParamBlock(InstrumentLink::ParamMode::Recording, block));
+    ASSERT_EQ(link.ChecksumState(), ReplyChecksum::State::Checking);
+    link.Close();
+    ASSERT_TRUE(link.ReadLiveValues()); // the lazy open
+    EXPECT_EQ(link.ChecksumState(), ReplyChecksum::State::Learning);
+}
+
+TEST_F(InstrumentLinkTest, AnInstrumentWithoutSumsIsNeverChecked)
+{
+    // GoodReply ends every reply with 0, which is none of their sums.
+    Connect();
+    ASSERT_TRUE(link.ReadLiveValues());
+    ParamBlock block;
+    ASSERT_TRUE(link.ReadParamBlock(InstrumentLink::ParamMode::Programmed, block));
+    ASSERT_TRUE(link.ReadParamBlock(InstrumentLink::ParamMode::Recording, block)); // the eighth
+    EXPECT_EQ(link.ChecksumState(), ReplyChecksum::State::Unchecked);
+    // Not even three replies in a row that happen to end with their sum switch it on.
+    bridge.responder = SummedReply;
+    ASSERT_TRUE(link.ReadParamBlock(InstrumentLink::ParamMode::Programmed, block));
+    std::array<std::uint8_t, 26> dest{};
+    bridge.replies.push_back(WrongSum(WithSum(BlockReply(5, 0x10))));
+    EXPECT_TRUE(link.ReadRecordBlock(5, dest, 2, nullptr));
+    EXPECT_EQ(link.ChecksumState(), ReplyChecksum::State::Unchecked);
+}
+
 } // namespace

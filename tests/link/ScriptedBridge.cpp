@@ -1,6 +1,7 @@
 #include "ScriptedBridge.h"
 
 #include "DeviceWatcher.h"
+#include "Protocol.h"
 
 #include <QString>
 #include <algorithm>
@@ -24,6 +25,13 @@ Bytes ReplyOf(std::initializer_list<std::uint8_t> bytes)
 {
     Bytes reply(bytes);
     reply.push_back(0x00);
+    return reply;
+}
+
+Bytes WithSum(Bytes reply)
+{
+    if (!reply.empty())
+        reply.back() = FrameChecksum(std::span(reply).first(reply.size() - 1));
     return reply;
 }
 

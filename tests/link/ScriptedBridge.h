@@ -16,8 +16,11 @@ using Bytes = std::vector<std::uint8_t>;
 
 // "A5 00 A5"
 std::string Hex(std::span<const std::uint8_t> bytes);
-// Builds a reply: the bytes given, then a last byte (never examined by the program).
+// Builds a reply: the bytes given, then a zero last byte, as from an instrument that sends no
+// sum (zero equals the sum only by chance).
 Bytes ReplyOf(std::initializer_list<std::uint8_t> bytes);
+// The reply with its last byte made the sum of the others, as a ZN-504 sends it.
+Bytes WithSum(Bytes reply);
 
 class ScriptedBridge : public Bridge
 {

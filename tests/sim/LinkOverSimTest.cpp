@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -198,6 +201,83 @@ TEST_P(LinkOverSimTest, AfterADownloadErrorTheNextExchangeReOpensLazilyAndWorks)
     EXPECT_EQ(live.storedCount, 3000);
     ParamBlock block;
     EXPECT_TRUE(link->ReadParamBlock(InstrumentLink::ParamMode::Recording, block));
+}
+
+// A whole download of a fresh instrument made from options, connected as the companion does
+// it (up to six attempts, then the live values); the buffer when the download completed.
+std::optional<std::vector<std::uint8_t>> DownloadOf(SimKind kind, const SimOptions &options, ManualHost &host,
+                                                    ReplyChecksum::State *state = nullptr)
+{
+    const std::unique_ptr<SimulatedBridge> bridge = CreateSimulatedBridge(kind, options, host.Fn());
+    LiveValues live;
+    InstrumentLink link(*bridge, live);
+    link.SetClock([&host] { return host.ms.load() / 1000; });
+    bool connected = false;
+    for (int attempt = 0; attempt < 6 && !connected; ++attempt)
+        connected = link.ConnectAttempt();
+    std::vector<std::uint8_t> buffer(RecordLayout::kDownloadBufferSize, 0);
+    if (!connected || !link.ReadLiveValues() || !DownloadLoop::Prepare(link, buffer, host.ms / 1000))
+        return std::nullopt;
+    DownloadLoop loop(link, buffer, 10);
+    loop.SetPacingWait([](ManualResetEvent &, int) {});
+    DownloadProgress progress;
+    QuietObserver observer;
+    const int result = loop.Run(progress, observer);
+    if (state != nullptr)
+        *state = link.ChecksumState();
+    if (result != DownloadResult::kComplete)
+        return std::nullopt;
+    return buffer;
+}
+
+TEST_P(LinkOverSimTest, OnANoisyLineEveryCompletedDownloadIsTheCleanOne)
+{
+    constexpr int kInstruments = 40;
+    int completed = 0;
+    for (int seed = 1; seed <= kInstruments; ++seed) {
+        SCOPED_TRACE(seed);
+        SimOptions clean;
+        clean.seed = static_cast<std::uint64_t>(seed);
+        clean.records = 1 + (seed * 977) % 4000;
+        clean.lineLatency = false;
+        const auto want = DownloadOf(GetParam(), clean, host);
+        ASSERT_TRUE(want);
+        SimOptions noisy = clean;
+        noisy.faults.corrupt = 0.03;
+        ReplyChecksum::State state = ReplyChecksum::State::Learning;
+        if (const auto got = DownloadOf(GetParam(), noisy, host, &state)) {
+            ++completed;
+            EXPECT_EQ(state, ReplyChecksum::State::Checking);
+            ASSERT_EQ(got->size(), want->size());
+            const auto differ = std::mismatch(got->begin(), got->end(), want->begin());
+            EXPECT_TRUE(differ.first == got->end()) << "byte " << (differ.first - got->begin()) << " differs";
+        }
+    }
+    std::printf("corrupt=0.03: %d of %d downloads completed\n", completed, kInstruments);
+    EXPECT_GE(completed, kInstruments * 3 / 4);
+}
+
+TEST_P(LinkOverSimTest, AnInstrumentWithoutSumsDownloadsAsBefore)
+{
+    for (int seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(seed);
+        SimOptions withSums;
+        withSums.seed = static_cast<std::uint64_t>(seed);
+        withSums.records = 2000 + seed;
+        withSums.lineLatency = false;
+        withSums.faults.drop = 0.04;
+        withSums.faults.shortReply = 0.02;
+        withSums.faults.echo = 0.02;
+        withSums.cleanExchanges = 6;
+        SimOptions without = withSums;
+        without.replySums = false;
+        ReplyChecksum::State state = ReplyChecksum::State::Learning;
+        const auto want = DownloadOf(GetParam(), withSums, host);
+        const auto got = DownloadOf(GetParam(), without, host, &state);
+        ASSERT_TRUE(want && got);
+        EXPECT_TRUE(*got == *want);
+        EXPECT_EQ(state, ReplyChecksum::State::Unchecked);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bridges, LinkOverSimTest, kBothSimKinds, SimKindName);

@@ -88,10 +88,6 @@ TEST(SimFaults, EachFaultSpoilsTheReplyItsOwnWay)
         EXPECT_FALSE(AcceptReply(r, BlockRule(258)));
 
         r = BlockReply();
-        faults.Apply(SimFault::Corrupt, r);
-        EXPECT_EQ(Differences(r, BlockReply()).size(), 1u);
-
-        r = BlockReply();
         faults.Apply(SimFault::Echo, r);
         const auto blockDiff = Differences(r, BlockReply());
         ASSERT_EQ(blockDiff.size(), 1u);
@@ -110,6 +106,64 @@ TEST(SimFaults, EachFaultSpoilsTheReplyItsOwnWay)
         faults.Apply(SimFault::Ident, r);
         EXPECT_EQ(r.size(), 11u);
         EXPECT_FALSE(AcceptReply(r, IdentifyRule()));
+    }
+}
+
+// The bits of b that differ from a, as the line carries them: byte by byte, each least
+// significant bit first.
+std::vector<std::size_t> FlippedBits(const Bytes &a, const Bytes &b)
+{
+    std::vector<std::size_t> bits;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        for (int bit = 0; bit < 8; ++bit)
+            if (((a[i] ^ b[i]) >> bit) & 1)
+                bits.push_back(8 * i + bit);
+    return bits;
+}
+
+bool SumHolds(const Bytes &r) { return r.back() == FrameChecksum(std::span(r).first(r.size() - 1)); }
+
+TEST(SimFaults, CorruptIsABurstOfLineNoiseAnywhereThatTheSumSees)
+{
+    Bytes ack = {'Z', 0x03, 'U', 0};
+    ack.back() = FrameChecksum(std::span(ack).first(3));
+    Bytes block = BlockReply();
+    block.back() = FrameChecksum(std::span(block).first(30));
+    for (const Bytes &clean : {block, ack}) {
+        SCOPED_TRACE(clean.size());
+        SimFaults faults({}, 5);
+        std::vector<int> hits(clean.size(), 0);
+        int severalBits = 0;
+        int twoBytes = 0;
+        for (int round = 0; round < 4000; ++round) {
+            Bytes r = clean;
+            faults.Apply(SimFault::Corrupt, r);
+            ASSERT_EQ(r.size(), clean.size());
+            const std::vector<std::size_t> bits = FlippedBits(clean, r);
+            ASSERT_FALSE(bits.empty());
+            EXPECT_LT(bits.back() - bits.front(), static_cast<std::size_t>(SimFaults::kMaxBurstBits));
+            EXPECT_FALSE(SumHolds(r)) << round;
+            severalBits += bits.size() > 1;
+            const std::vector<std::size_t> bytes = Differences(clean, r);
+            twoBytes += bytes.size() == 2;
+            for (std::size_t at : bytes)
+                ++hits[at];
+        }
+        for (std::size_t at = 0; at < hits.size(); ++at)
+            EXPECT_GT(hits[at], 0) << "byte " << at << " never hit"; // the last byte too
+        EXPECT_GT(severalBits, 1000);
+        EXPECT_GT(twoBytes, 100);
+    }
+
+    // A seed names one run of bursts.
+    SimFaults a({}, 9);
+    SimFaults b({}, 9);
+    for (int round = 0; round < 20; ++round) {
+        Bytes ra = block;
+        Bytes rb = block;
+        a.Apply(SimFault::Corrupt, ra);
+        b.Apply(SimFault::Corrupt, rb);
+        EXPECT_EQ(ra, rb);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -69,6 +70,34 @@ TEST_F(SimInstrumentTest, IdentifiesAsTheLogger)
     const Bytes reply = Ask(sim, BuildIdentifyRequest());
     ASSERT_TRUE(AcceptReply(reply, IdentifyRule()));
     EXPECT_EQ(reply.back(), FrameChecksum(std::span(reply).first(reply.size() - 1)));
+}
+
+TEST_F(SimInstrumentTest, RepliesEndWithTheirSumOrSetSoWithAnotherByte)
+{
+    std::vector<Request> requests = {BuildIdentifyRequest(), BuildLiveValuesRequest(),
+                                     BuildControlRequest(ControlOp::kPrepareDownload)};
+    for (std::uint8_t s = 0; s < 3; ++s) {
+        requests.push_back(BuildParamReadRequest(Command::kReadParams, s));
+        requests.push_back(BuildParamReadRequest(Command::kReadRecParams, s));
+    }
+    for (std::uint16_t block = 0; block < 40; ++block)
+        requests.push_back(BuildRecordRequest(block));
+    SimInstrument summed = Make(500);
+    SimInstrument plain = Make(500);
+    plain.SetSendsSums(false);
+    int matches = 0;
+    for (const Request &request : requests) {
+        SCOPED_TRACE(::testing::Message() << "command " << +request.bytes[1] << ", " << +request.bytes[2] << ' '
+                                          << +request.bytes[3]);
+        const Bytes a = Ask(summed, request);
+        const Bytes b = Ask(plain, request);
+        ASSERT_EQ(a.size(), b.size());
+        ASSERT_GE(a.size(), 4u);
+        EXPECT_EQ(a.back(), FrameChecksum(std::span(a).first(a.size() - 1)));
+        EXPECT_TRUE(std::equal(a.begin(), a.end() - 1, b.begin())); // all but the last byte
+        matches += b.back() == a.back();
+    }
+    EXPECT_LE(matches, 1); // another byte, the sum only by chance (1 in 256)
 }
 
 TEST_F(SimInstrumentTest, StaysSilentOnRequestsItCannotTake)

@@ -10,11 +10,12 @@ TEST(SimOptions, DefaultsAndEveryOption)
     ASSERT_TRUE(ParseSimOptions(QString(), o, nullptr));
     EXPECT_EQ(o.records, 1000);
     EXPECT_TRUE(o.lineLatency);
+    EXPECT_TRUE(o.replySums);
     EXPECT_FALSE(o.faults.Any());
 
     ASSERT_TRUE(ParseSimOptions(QStringLiteral("records=32512,seed=7,latency=off,accel=600,state=/tmp/x.sim,"
                                                "drop=0.1,short=0.2,long=0.3,corrupt=0.4,echo=0.5,ident=1,"
-                                               "unplug=40,replug=3,clean=6"),
+                                               "unplug=40,replug=3,clean=6,sums=off"),
                                 o, nullptr));
     EXPECT_EQ(o.records, 32512);
     EXPECT_EQ(o.seed, 7u);
@@ -30,13 +31,17 @@ TEST(SimOptions, DefaultsAndEveryOption)
     EXPECT_EQ(o.unplugAfter, 40);
     EXPECT_EQ(o.replugAfter, 3);
     EXPECT_EQ(o.cleanExchanges, 6);
+    EXPECT_FALSE(o.replySums);
+    ASSERT_TRUE(ParseSimOptions(QStringLiteral("sums=on"), o, nullptr));
+    EXPECT_TRUE(o.replySums);
 }
 
 TEST(SimOptions, BadOptionsAreRefusedWholeWithTheirName)
 {
     const char *bad[] = {"records=32513", "records=-1", "records=many", "seed=x",    "latency=fast",
                          "accel=0",       "accel=-2",   "drop=1.5",     "echo=-0.1", "ident=often",
-                         "unplug=-1",     "clean=x",     "colour=red", "records",      "state="};
+                         "unplug=-1",     "clean=x",     "colour=red", "records",      "state=",
+                         "sums=no"};
     for (const char *text : bad) {
         SimOptions o;
         o.records = 5;
