@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 
@@ -10,6 +11,7 @@
 #include <sys/stat.h>
 
 #ifdef _WIN32
+#include <QFileInfo>
 #include <io.h>
 #include <windows.h>
 #else
@@ -35,6 +37,8 @@ auto Step(FileWriteStep step, Call call) -> decltype(call())
 
 constexpr int kMaxLinks = 40; // as the kernel's own limit on a chain of links
 constexpr int kTempAttempts = 100;
+constexpr qsizetype kMaxNameBytes = 255; // a name in a folder, as Linux, macOS and NTFS allow
+constexpr qsizetype kTempNameExtra = 16; // "." + "." + up to 7 random characters + ".part", and one spare
 
 // The system calls, one small wrapper each, so that the rule above reads the same on both systems.
 #ifdef _WIN32
@@ -102,7 +106,14 @@ QByteArray FolderOf(const QByteArray &name)
     return name.left(cut);
 }
 
-QByteArray BaseOf(const QByteArray &name) { return name.mid(name.lastIndexOf('/') + 1); }
+QByteArray BaseOf(const QByteArray &name)
+{
+#ifdef _WIN32
+    return name.mid(std::max(name.lastIndexOf('/'), name.lastIndexOf('\\')) + 1);
+#else
+    return name.mid(name.lastIndexOf('/') + 1);
+#endif
+}
 
 } // namespace
 
@@ -206,7 +217,9 @@ bool SafeFileWriter::Open()
     // A hidden name of the target's own beside it, so that the rename stays on one file system
     // and a left-over (after a power cut) tells whose it was.
     const QByteArray folder = FolderOf(m_resolved);
-    const QByteArray base = BaseOf(m_resolved);
+    // The temporary's name adds up to 15 bytes to the target's: a name near the file system's
+    // limit of 255 lends the temporary only its beginning.
+    const QByteArray base = BaseOf(m_resolved).left(kMaxNameBytes - kTempNameExtra);
     for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
         const QByteArray name = folder + "/." + base + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".part";
         m_fd = Step(FileWriteStep::CreateTemp, [&] { return SysCreateExclusive(name); });

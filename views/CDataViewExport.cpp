@@ -93,7 +93,8 @@ void CDataView::OnExport()
     if (written)
         ShowInfo(FormatMessage(kExported, path.constData()), this);
     else {
-        ShowWarning(why, this); // the system's reason first, in a box of its own
+        if (!why.isEmpty())
+            ShowWarning(why, this); // the system's reason first, in a box of its own
         ShowWarning(FormatMessage(kExportFailed, path.constData()), this);
     }
 }

@@ -76,6 +76,12 @@ TEST_F(SafeFileWriterTest, WritesANewFileAndReplacesAnOldOne)
     ASSERT_TRUE(WriteFileSafely(path, QByteArray())); // an empty file is a file too
     EXPECT_EQ(Bytes(path), QByteArray());
     EXPECT_EQ(Names(), QStringList{"out.bin"});
+
+    // The longest name a folder takes: its temporary must still fit.
+    const QString longest = QString(251, u'n') + QStringLiteral(".txt");
+    ASSERT_TRUE(WriteFileSafely(Path(longest), kNew));
+    EXPECT_EQ(Bytes(Path(longest)), kNew);
+    EXPECT_EQ(Names(), (QStringList{longest, "out.bin"}));
 }
 
 // What a save dialog or a command line may name: each is refused before anything is written,
