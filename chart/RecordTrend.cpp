@@ -89,9 +89,10 @@ RecordTrendLoad LoadRecordTrendBatch(TrendChart& chart, std::span<const float> l
                                      std::uint16_t alarmLow, std::uint16_t alarmHigh)
 {
     using namespace RecordTrendLook;
+    // Recordings stay within an instrument's memory; monitoring sessions run longer.
     const int count = int(std::min({levels.size(), stamps.size(),
-                                    std::size_t(TrendLimits::kMaxPoints)}));
-    chart.SetDataSize(1, count);
+                                    std::size_t(TrendLimits::kMaxLongPoints)}));
+    chart.SetLongDataSize(1, count);
     if (count == 0)
         return {};
     const float low = float(alarmLow) / 10.0f;

@@ -63,9 +63,11 @@ void TrendChart::Render(QPainter& painter)
         m_readout = BuildReadout(m_model, m_geometry, State().cursorRecord,
                                  [&metrics](const QString& t) { return metrics.horizontalAdvance(t); });
     }
+    // Values written since the last frame reach the envelopes here, once a load.
+    m_model.RefreshEnvelopes();
     painter.setFont(m_font);
     RenderTrend(painter, {State(), m_geometry, ClientRect(), HasFocus(),
-                          hasCurves ? &m_readout : nullptr});
+                          hasCurves ? &m_readout : nullptr, m_model.Envelopes()});
 }
 
 bool TrendChart::CanPaint() const
