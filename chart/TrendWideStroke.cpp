@@ -6,7 +6,10 @@
 
 namespace {
 
-// Pixel (x, y) is sampled at its centre (x + 0.5, y + 0.5).
+// Pixel (x, y) is sampled at its centre (x + 0.5, y + 0.5). A centre on the
+// outline counts when the outline is a right or bottom edge, as the painter
+// fills (seen with odd pen widths): so a span covers centres in (low, high] and
+// a column range those in (left, right].
 constexpr double kCentre = 0.5;
 
 struct Slice {
@@ -32,8 +35,8 @@ void AddDisk(Slice& slice, double x, double cx, double cy, double r)
 }
 
 // Where the vertical line at x crosses the points nearer than r to the segment
-// a-b: the disks at its ends and the band between them. The set is convex, so
-// the crossing is one interval, the hull of the three pieces'.
+// a-b, which is not vertical: the disks at its ends and the band between them.
+// The set is convex, so the crossing is one interval, the hull of the pieces'.
 Slice SegmentSlice(double x, double ax, double ay, double bx, double by, double r)
 {
     Slice slice;
@@ -41,11 +44,6 @@ Slice SegmentSlice(double x, double ax, double ay, double bx, double by, double 
     AddDisk(slice, x, bx, by, r);
     const double dx = bx - ax;
     const double dy = by - ay;
-    if (dx == 0.0) {
-        if (dy != 0.0 && std::abs(x - ax) < r)
-            slice.Add(std::min(ay, by), std::max(ay, by));
-        return slice;
-    }
     // Within r of the segment's line: a band of half height r * length / |dx|
     // around the line's row at x ...
     const double length2 = dx * dx + dy * dy;
@@ -73,9 +71,9 @@ Slice SegmentSlice(double x, double ax, double ay, double bx, double by, double 
 void AddSpan(double px, double low, double high, const TrendRect& clip, std::vector<TrendSpan>& spans)
 {
     const double top = std::max(std::floor(low - kCentre) + 1.0, double(clip.top));
-    const double bottom = std::min(std::ceil(high - kCentre) - 1.0, double(clip.bottom) - 1.0);
-    if (top <= bottom)
-        spans.push_back({int(px), int(top), int(bottom) + 1});
+    const double bottom = std::min(std::floor(high - kCentre) + 1.0, double(clip.bottom));
+    if (top < bottom)
+        spans.push_back({int(px), int(top), int(bottom)});
 }
 
 void AddSpans(double ax, double ay, double bx, double by, double r, const TrendRect& clip,
@@ -85,23 +83,20 @@ void AddSpans(double ax, double ay, double bx, double by, double r, const TrendR
         // Vertical, as most segments of a dense curve are: the ends' disks
         // stretched along it.
         const double left = std::max(std::floor(ax - r - kCentre) + 1.0, double(clip.left));
-        const double right = std::min(std::ceil(ax + r - kCentre) - 1.0, double(clip.right) - 1.0);
+        const double right = std::min(std::floor(ax + r - kCentre) + 1.0, double(clip.right));
         const double low = std::min(ay, by);
         const double high = std::max(ay, by);
-        for (double px = left; px <= right; px += 1.0) {
+        for (double px = left; px < right; px += 1.0) {
             const double d = px + kCentre - ax;
-            const double h2 = r * r - d * d;
-            if (h2 > 0.0) {
-                const double h = std::sqrt(h2);
-                AddSpan(px, low - h, high + h, clip, spans);
-            }
+            const double h = std::sqrt(std::max(r * r - d * d, 0.0));
+            AddSpan(px, low - h, high + h, clip, spans);
         }
         return;
     }
-    // Columns whose centre lies strictly within r of the segment's X extent.
+    // Columns whose centre lies within r of the segment's X extent.
     const double left = std::max(std::floor(std::min(ax, bx) - r - kCentre) + 1.0, double(clip.left));
-    const double right = std::min(std::ceil(std::max(ax, bx) + r - kCentre) - 1.0, double(clip.right) - 1.0);
-    for (double px = left; px <= right; px += 1.0) {
+    const double right = std::min(std::floor(std::max(ax, bx) + r - kCentre) + 1.0, double(clip.right));
+    for (double px = left; px < right; px += 1.0) {
         const Slice slice = SegmentSlice(px + kCentre, ax, ay, bx, by, r);
         if (slice.low < slice.high)
             AddSpan(px, slice.low, slice.high, clip, spans);
