@@ -107,6 +107,46 @@ bool FillWideLine(QPainter& painter, const TrendStroke& stroke, const TrendRect&
     return true;
 }
 
+// Marker circles on a plain image: the painter draws one circle into a stamp,
+// and its pixels are set around every marker. The painter rasterises a circle
+// the same wherever a whole pixel moves it; drawn one by one, the circles of a
+// dense curve took hundreds of milliseconds a frame.
+bool StampMarkers(QPainter& painter, const std::vector<QPoint>& centres, int radius, const QPen& pen,
+                  const TrendRect& clip)
+{
+    QImage* image = PlainImage(painter);
+    if (image == nullptr)
+        return false;
+    const int reach = radius + pen.width() + 2;   // every pixel the circle can touch
+    QImage stamp(2 * reach + 1, 2 * reach + 1, QImage::Format_ARGB32_Premultiplied);
+    stamp.fill(Qt::transparent);
+    QPainter circle(&stamp);
+    circle.setPen(pen);
+    circle.setBrush(Qt::NoBrush);
+    circle.drawEllipse(QPoint(reach, reach), radius, radius);
+    circle.end();
+    std::vector<QPoint> offsets;
+    for (int y = 0; y < stamp.height(); ++y)
+        for (int x = 0; x < stamp.width(); ++x)
+            if (qAlpha(stamp.pixel(x, y)) != 0)
+                offsets.emplace_back(x - reach, y - reach);
+
+    const TrendRect area{std::max(clip.left, 0), std::max(clip.top, 0), std::min(clip.right, image->width()),
+                         std::min(clip.bottom, image->height())};
+    const QRgb pixel = 0xFF000000u | (pen.color().rgb() & 0xFFFFFFu);
+    uchar* bits = image->bits();
+    const qsizetype stride = image->bytesPerLine();
+    for (QPoint c : centres) {
+        for (QPoint o : offsets) {
+            const long long x = (long long)c.x() + o.x();
+            const long long y = (long long)c.y() + o.y();
+            if (x >= area.left && x < area.right && y >= area.top && y < area.bottom)
+                reinterpret_cast<QRgb*>(bits + qsizetype(y) * stride)[x] = pixel;
+        }
+    }
+    return true;
+}
+
 void DrawSeries(QPainter& painter, const TrendState& s, const TrendGeometry& g, int series,
                 const TrendEnvelope* envelope)
 {
@@ -126,8 +166,11 @@ void DrawSeries(QPainter& painter, const TrendState& s, const TrendGeometry& g, 
     if (!filled)
         StrokeRuns(painter, stroke, solid);
     const int r = s.markerRadius;
-    for (QPoint p : stroke.markers)
-        painter.drawEllipse(p, r, r);
+    const bool stamped = envelope != nullptr && !stroke.markers.empty() &&
+                         StampMarkers(painter, stroke.markers, r, painter.pen(), g.curve);
+    if (!stamped)
+        for (QPoint p : stroke.markers)
+            painter.drawEllipse(p, r, r);
     if (stroke.selected)
         DrawSelectionMark(painter, *stroke.selected, TrendShiftedColor(data.color));
     painter.restore();

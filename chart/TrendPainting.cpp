@@ -67,6 +67,7 @@ QImage* PlainImage(QPainter& painter)
     // away from the painter.
     if (!plainFormat || !image->isDetached() || image->devicePixelRatio() != 1.0 ||
         !painter.deviceTransform().isIdentity() || painter.opacity() != 1.0 ||
+        painter.testRenderHint(QPainter::Antialiasing) ||
         painter.compositionMode() != QPainter::CompositionMode_SourceOver)
         return nullptr;
     return image;

@@ -30,7 +30,8 @@ void DrawBoxText(QPainter& painter, const TrendRect& box, Qt::Alignment align, c
 
 // The image a painter paints on, when setting its pixels directly looks exactly
 // as the painter would paint them in an opaque colour: a 32-bit image, painted
-// without transform, opacity or composition, not sharing its pixels with a copy
+// without transform, opacity, composition or antialiasing, not sharing its pixels
+// with a copy
 // (the first write would copy them away from the painter). Null otherwise;
 // callers then draw through the painter. Clipping is the caller's to respect.
 QImage* PlainImage(QPainter& painter);
