@@ -198,8 +198,10 @@ QImage RenderRecordTrend(std::span<const float> levels, std::span<const int> sta
                          std::uint16_t alarmLow, std::uint16_t alarmHigh, QSize size, RecordTrendSpan span)
 {
     TrendChart chart;
-    chart.SetClientSize(size);
+    // Set up before it has a size, so that nothing is drawn for the set-up; the
+    // size comes before the load, whose Y ticks follow the plot's height.
     SetUpRecordTrend(chart);
+    chart.SetClientSize(size);
     // One render: the load and the widening in one batch.
     chart.SetAutoRedraw(0);
     LoadRecordTrendBatch(chart, levels, stamps, alarmLow, alarmHigh);
