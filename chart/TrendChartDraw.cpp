@@ -3,6 +3,7 @@
 #include "TrendChart.h"
 
 #include "TrendDefaults.h"
+#include "TrendImage.h"
 #include "TrendRenderer.h"
 
 #include <QFontMetrics>
@@ -40,7 +41,7 @@ void TrendChart::Redraw(const QRect& invalidate)
     const QSize size = ClientSize();
     if (size.width() > 0 && size.height() > 0) {
         if (m_image.size() != size)
-            m_image = QImage(size, QImage::Format_RGB32);
+            m_image = NewTrendImage(size);
         QPainter painter(&m_image);
         Render(painter);
     }
