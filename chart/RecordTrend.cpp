@@ -89,9 +89,10 @@ RecordTrendLoad LoadRecordTrendBatch(TrendChart& chart, std::span<const float> l
                                      std::uint16_t alarmLow, std::uint16_t alarmHigh)
 {
     using namespace RecordTrendLook;
+    // Recordings stay within an instrument's memory; monitoring sessions run longer.
     const int count = int(std::min({levels.size(), stamps.size(),
-                                    std::size_t(TrendLimits::kMaxPoints)}));
-    chart.SetDataSize(1, count);
+                                    std::size_t(TrendLimits::kMaxLongPoints)}));
+    chart.SetLongDataSize(1, count);
     if (count == 0)
         return {};
     const float low = float(alarmLow) / 10.0f;
@@ -197,8 +198,10 @@ QImage RenderRecordTrend(std::span<const float> levels, std::span<const int> sta
                          std::uint16_t alarmLow, std::uint16_t alarmHigh, QSize size, RecordTrendSpan span)
 {
     TrendChart chart;
-    chart.SetClientSize(size);
+    // Set up before it has a size, so that nothing is drawn for the set-up; the
+    // size comes before the load, whose Y ticks follow the plot's height.
     SetUpRecordTrend(chart);
+    chart.SetClientSize(size);
     // One render: the load and the widening in one batch.
     chart.SetAutoRedraw(0);
     LoadRecordTrendBatch(chart, levels, stamps, alarmLow, alarmHigh);

@@ -33,9 +33,19 @@ int TrendChart::SetDataSize(int seriesCount, int pointCount)
     return 1;
 }
 
+int TrendChart::SetLongDataSize(int seriesCount, int pointCount)
+{
+    if (!m_model.SetLongDataSize(seriesCount, pointCount))
+        return 0;
+    UpdateScrollBar(m_model, m_bar);
+    ScrollBarChanged();
+    return 1;
+}
+
 int TrendChart::SetCurrentSeries(int series) { return m_model.SetCurrentSeries(series); }
 void TrendChart::SetValue(int index, float value) { m_model.SetValue(index, value); }
 void TrendChart::SetStamp(int index, int stamp) { m_model.SetStamp(index, stamp); }
+void TrendChart::SetGap(int index, bool gap) { m_model.SetGap(index, gap); }
 void TrendChart::SetPen(int width, int style) { m_model.SetPen(width, style); }
 void TrendChart::SetTimeFormat(const QString& format) { m_model.SetTimeFormat(format); }
 
@@ -211,7 +221,8 @@ int TrendChart::SelectRecord(int index)
         }
     }
 
-    for (int i = 0; i < s.seriesCount; ++i)
+    // A record without a reading has no value to bring into the Y range.
+    for (int i = 0; i < s.seriesCount && !m_model.IsGap(index); ++i)
         if (s.series[std::size_t(i)].allocated && s.series[std::size_t(i)].visible)
             RecentreSeries(i, index);
 

@@ -34,9 +34,14 @@ public:
 
     // Sizing and data; none of these redraws.
     int SetDataSize(int seriesCount, int pointCount);
+    // As SetDataSize, for sessions beyond 65536 records (TrendLimits::kMaxLongPoints).
+    int SetLongDataSize(int seriesCount, int pointCount);
     int SetCurrentSeries(int series);
     void SetValue(int index, float value);
     void SetStamp(int index, int stamp);
+    // Record index has no reading (gap on) or has one again: the curves break
+    // there, the read-out shows no value for it. Sizing clears every gap.
+    void SetGap(int index, bool gap);
     void SetPen(int width, int style);
     void SetTimeFormat(const QString& format);
     void SetFont(int charWidth, int charHeight);

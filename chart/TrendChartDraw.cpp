@@ -3,6 +3,7 @@
 #include "TrendChart.h"
 
 #include "TrendDefaults.h"
+#include "TrendImage.h"
 #include "TrendRenderer.h"
 
 #include <QFontMetrics>
@@ -40,7 +41,7 @@ void TrendChart::Redraw(const QRect& invalidate)
     const QSize size = ClientSize();
     if (size.width() > 0 && size.height() > 0) {
         if (m_image.size() != size)
-            m_image = QImage(size, QImage::Format_RGB32);
+            m_image = NewTrendImage(size);
         QPainter painter(&m_image);
         Render(painter);
     }
@@ -63,9 +64,11 @@ void TrendChart::Render(QPainter& painter)
         m_readout = BuildReadout(m_model, m_geometry, State().cursorRecord,
                                  [&metrics](const QString& t) { return metrics.horizontalAdvance(t); });
     }
+    // Values written since the last frame reach the envelopes here, once a load.
+    m_model.RefreshEnvelopes();
     painter.setFont(m_font);
     RenderTrend(painter, {State(), m_geometry, ClientRect(), HasFocus(),
-                          hasCurves ? &m_readout : nullptr});
+                          hasCurves ? &m_readout : nullptr, m_model.Envelopes()});
 }
 
 bool TrendChart::CanPaint() const

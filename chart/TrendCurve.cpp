@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-std::vector<int> MarkerIndices(const std::vector<QPoint>& points, int radius)
+std::vector<int> MarkerIndices(std::span<const QPoint> points, int radius)
 {
     std::vector<int> markers;
     if (radius <= 0)
@@ -23,7 +23,7 @@ std::vector<int> MarkerIndices(const std::vector<QPoint>& points, int radius)
     return markers;
 }
 
-std::vector<QPoint> ColumnExtremes(const std::vector<QPoint>& points)
+std::vector<QPoint> ColumnExtremes(std::span<const QPoint> points)
 {
     std::vector<QPoint> out;
     out.reserve(points.size());
@@ -49,6 +49,14 @@ std::vector<QPoint> ColumnExtremes(const std::vector<QPoint>& points)
     return out;
 }
 
+bool GapInView(const TrendState& s)
+{
+    if (s.visibleCount <= 0)
+        return false;
+    const auto gap = std::lower_bound(s.gaps.begin(), s.gaps.end(), s.firstVisible);
+    return gap != s.gaps.end() && *gap < s.firstVisible + s.visibleCount;
+}
+
 TrendCurve ComputeCurve(const TrendState& s, const TrendGeometry& g, int series)
 {
     TrendCurve curve;
@@ -60,12 +68,55 @@ TrendCurve ComputeCurve(const TrendState& s, const TrendGeometry& g, int series)
     const TrendYMap ymap(g.curve.top, g.curve.bottom, data.yMin, data.yMax);
     const int first = s.firstVisible;
     const int last = first + s.visibleCount - 1;
+    auto gap = std::lower_bound(s.gaps.begin(), s.gaps.end(), first);
+    auto endRun = [&curve] {
+        const std::size_t begin = curve.runEnds.empty() ? 0 : curve.runEnds.back();
+        if (curve.points.size() > begin)
+            curve.runEnds.push_back(curve.points.size());
+    };
     curve.points.reserve(std::size_t(s.visibleCount));
     for (int k = first; k <= last; ++k) {
+        if (gap != s.gaps.end() && *gap == k) {
+            endRun();
+            ++gap;
+            continue;
+        }
         curve.points.emplace_back(xmap.Column(k), ymap.Row(data.values[std::size_t(k)]));
         if (k == s.selected)
             curve.selected = curve.points.back();
     }
-    curve.markers = MarkerIndices(curve.points, s.markerRadius);
+    endRun();
+
+    // Every run starts its markers afresh, as a curve of its own.
+    std::size_t begin = 0;
+    for (std::size_t end : curve.runEnds) {
+        const std::span<const QPoint> run(curve.points.data() + begin, end - begin);
+        for (int index : MarkerIndices(run, s.markerRadius))
+            curve.markers.push_back(int(begin) + index);
+        begin = end;
+    }
     return curve;
+}
+
+TrendStroke FullStroke(const TrendState& s, const TrendGeometry& g, int series, bool thin)
+{
+    const TrendCurve curve = ComputeCurve(s, g, series);
+    TrendStroke stroke;
+    stroke.dots = GapInView(s);
+    std::size_t begin = 0;
+    for (std::size_t end : curve.runEnds) {
+        const std::span<const QPoint> run(curve.points.data() + begin, end - begin);
+        if (thin) {
+            const std::vector<QPoint> extremes = ColumnExtremes(run);
+            stroke.points.insert(stroke.points.end(), extremes.begin(), extremes.end());
+        } else {
+            stroke.points.insert(stroke.points.end(), run.begin(), run.end());
+        }
+        stroke.runEnds.push_back(stroke.points.size());
+        begin = end;
+    }
+    for (int index : curve.markers)
+        stroke.markers.push_back(curve.points[std::size_t(index)]);
+    stroke.selected = curve.selected;
+    return stroke;
 }

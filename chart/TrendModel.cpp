@@ -12,9 +12,19 @@ QString Cut(const QString& text, int length) { return text.left(length); }
 
 int TrendModel::SetDataSize(int seriesCount, int pointCount)
 {
+    return Size(seriesCount, pointCount, TrendLimits::kMaxPoints);
+}
+
+int TrendModel::SetLongDataSize(int seriesCount, int pointCount)
+{
+    return Size(seriesCount, pointCount, TrendLimits::kMaxLongPoints);
+}
+
+int TrendModel::Size(int seriesCount, int pointCount, int maxPoints)
+{
     if (seriesCount < 1 || seriesCount > TrendLimits::kMaxSeries || pointCount < 0)
         return 0;
-    const int capacity = std::min(pointCount, TrendLimits::kMaxPoints);
+    const int capacity = std::min(pointCount, maxPoints);
     const bool sameCapacity = capacity == m_state.capacity && !m_state.stamps.empty();
     const std::size_t entries = std::size_t(capacity + TrendLimits::kSpareEntries);
 
@@ -22,6 +32,7 @@ int TrendModel::SetDataSize(int seriesCount, int pointCount)
         m_state.stamps.assign(entries, 0);
     else
         std::fill(m_state.stamps.begin(), m_state.stamps.end(), 0);
+    m_state.gaps.clear();
 
     for (int i = 0; i < seriesCount; ++i) {
         TrendSeries& s = m_state.series[std::size_t(i)];
@@ -29,6 +40,7 @@ int TrendModel::SetDataSize(int seriesCount, int pointCount)
             s.values.assign(entries, 0.0f);
         s.allocated = true;
         s.visible = true;
+        m_envelopes[std::size_t(i)].Invalidate();
     }
     for (int i = seriesCount; i < m_state.seriesCount; ++i) {
         TrendSeries& s = m_state.series[std::size_t(i)];
@@ -36,6 +48,7 @@ int TrendModel::SetDataSize(int seriesCount, int pointCount)
         s.values.shrink_to_fit();
         s.allocated = false;
         s.visible = false;
+        m_envelopes[std::size_t(i)].Release();
     }
 
     m_state.pointCount = capacity;
@@ -65,6 +78,7 @@ void TrendModel::SetValue(int index, float value)
     if (!s.allocated || index < 0 || index >= int(s.values.size()))
         return;
     s.values[std::size_t(index)] = value;
+    m_envelopes[std::size_t(m_state.currentSeries)].Touch(index);
 }
 
 void TrendModel::SetStamp(int index, int stamp)
@@ -72,6 +86,20 @@ void TrendModel::SetStamp(int index, int stamp)
     if (index < 0 || index >= int(m_state.stamps.size()))
         return;
     m_state.stamps[std::size_t(index)] = stamp;
+}
+
+void TrendModel::SetGap(int index, bool gap)
+{
+    if (index < 0 || index >= int(m_state.stamps.size()))
+        return;
+    std::vector<int>& gaps = m_state.gaps;
+    // A session marks its gaps as they happen, at the end; that stays cheap.
+    const auto at = std::lower_bound(gaps.begin(), gaps.end(), index);
+    const bool marked = at != gaps.end() && *at == index;
+    if (gap && !marked)
+        gaps.insert(at, index);
+    else if (!gap && marked)
+        gaps.erase(at);
 }
 
 void TrendModel::SetPen(int width, int style)
@@ -281,6 +309,26 @@ int TrendModel::VisibleSeriesCount() const
 {
     return int(std::count_if(m_state.series.begin(), m_state.series.end(),
                              [](const TrendSeries& s) { return s.allocated && s.visible; }));
+}
+
+bool TrendModel::IsGap(int index) const
+{
+    return std::binary_search(m_state.gaps.begin(), m_state.gaps.end(), index);
+}
+
+bool TrendModel::IsVisibleGap(int index) const
+{
+    return index >= 0 && HasVisibleRecords() && IsGap(ClampToVisible(index));
+}
+
+void TrendModel::RefreshEnvelopes()
+{
+    for (int i = 0; i < m_state.seriesCount; ++i) {
+        const TrendSeries& s = m_state.series[std::size_t(i)];
+        if (s.allocated)
+            m_envelopes[std::size_t(i)].Refresh(
+                std::span<const float>(s.values.data(), std::size_t(m_state.pointCount)));
+    }
 }
 
 void TrendModel::LimitCursorRecord()

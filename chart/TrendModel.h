@@ -4,6 +4,7 @@
 // visible records. Every clamp and refusal of the chart's interface lives here;
 // TrendChart adds the redraw that follows a change.
 
+#include "TrendEnvelope.h"
 #include "TrendState.h"
 
 #include <QString>
@@ -17,9 +18,14 @@ public:
 
     // Sizing and data. None of these asks for a redraw.
     int SetDataSize(int seriesCount, int pointCount);   // 1, or 0 when refused
+    // The same for sessions beyond 65536 records: up to TrendLimits::kMaxLongPoints.
+    int SetLongDataSize(int seriesCount, int pointCount);
     int SetCurrentSeries(int series);                   // previous current series
     void SetValue(int index, float value);
     void SetStamp(int index, int stamp);
+    // Marks record index as having no reading (or as having one again); same
+    // bound as SetStamp. Sizing clears every mark.
+    void SetGap(int index, bool gap);
     void SetPen(int width, int style);
     void SetTimeFormat(const QString& format);
     void SetCharSize(int width, int height);
@@ -61,10 +67,18 @@ public:
     void UpdateVisibleRecords();
     int VisibleSeriesCount() const;
     void LimitCursorRecord();
+    bool IsGap(int index) const;          // record index is marked as having no reading
+    bool IsVisibleGap(int index) const;   // the record GetValue reads for index is
+
+    // The series' envelopes, brought up to date with the values before a frame.
+    void RefreshEnvelopes();
+    std::span<const TrendEnvelope> Envelopes() const { return m_envelopes; }
 
 private:
+    int Size(int seriesCount, int pointCount, int maxPoints);
     bool HasVisibleRecords() const { return m_state.visibleCount > 0; }
     int ClampToVisible(int index) const;
 
     TrendState m_state;
+    std::array<TrendEnvelope, TrendLimits::kMaxSeries> m_envelopes;
 };

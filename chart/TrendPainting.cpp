@@ -2,6 +2,7 @@
 
 #include "TrendDefaults.h"
 
+#include <QImage>
 #include <QPainter>
 #include <algorithm>
 
@@ -51,4 +52,23 @@ void DrawBoxText(QPainter& painter, const TrendRect& box, Qt::Alignment align, c
     if (!clip)
         flags |= Qt::TextDontClip;
     painter.drawText(box.ToQRect(), flags, text);
+}
+
+QImage* PlainImage(QPainter& painter)
+{
+    QPaintDevice* device = painter.device();
+    if (device == nullptr || device->devType() != QInternal::Image)
+        return nullptr;
+    QImage* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    const bool plainFormat = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                             format == QImage::Format_ARGB32_Premultiplied;
+    // An image sharing its pixels with a copy would be copied on the first write,
+    // away from the painter.
+    if (!plainFormat || !image->isDetached() || image->devicePixelRatio() != 1.0 ||
+        !painter.deviceTransform().isIdentity() || painter.opacity() != 1.0 ||
+        painter.testRenderHint(QPainter::Antialiasing) ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return nullptr;
+    return image;
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <Qt>
 
+class QImage;
 class QPainter;
 
 Qt::PenStyle ToQtPenStyle(int style);
@@ -26,3 +27,11 @@ void DrawOutline(QPainter& painter, const TrendRect& rect, TrendColor color);
 // One line of text aligned in a box; clip false lets it run past the box.
 void DrawBoxText(QPainter& painter, const TrendRect& box, Qt::Alignment align, const QString& text,
                  TrendColor color, bool clip);
+
+// The image a painter paints on, when setting its pixels directly looks exactly
+// as the painter would paint them in an opaque colour: a 32-bit image, painted
+// without transform, opacity, composition or antialiasing, not sharing its pixels
+// with a copy
+// (the first write would copy them away from the painter). Null otherwise;
+// callers then draw through the painter. Clipping is the caller's to respect.
+QImage* PlainImage(QPainter& painter);

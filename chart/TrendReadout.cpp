@@ -52,8 +52,10 @@ TrendReadout BuildReadout(const TrendModel& model, const TrendGeometry& g, int r
         box.nameText = series.name.isEmpty() ? QString::number(i + 1) : series.name;
         box.nameColor = series.color;
         box.name = row.Add(measure(series.name) + pad);
-        box.valueText =
-            FormatReadoutValue(model.GetValue(i, record), series.readoutDecimals, series.unit);
+        // A record without a reading shows an empty box, not the value stored for it.
+        if (!model.IsVisibleGap(record))
+            box.valueText =
+                FormatReadoutValue(model.GetValue(i, record), series.readoutDecimals, series.unit);
         box.value = row.Add(valueWidth(s.readoutWidths[std::size_t(i) + 1]));
         r.series.push_back(std::move(box));
     }

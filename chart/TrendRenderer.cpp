@@ -48,7 +48,7 @@ void RenderTrend(QPainter& painter, const TrendScene& scene)
     DrawYAxes(painter, s, g);
     DrawLimitLines(painter, s, g);
     if (g.visibleSeries > 0 && s.pointCount > 0) {
-        DrawCurves(painter, s, g);
+        DrawCurves(painter, s, g, scene.envelopes);
         if (scene.readout)
             DrawReadout(painter, *scene.readout, s.frame);
     }

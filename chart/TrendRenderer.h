@@ -2,10 +2,13 @@
 // The full drawing pass of the chart, onto any painter: the window's off-screen
 // image, an image for the clipboard or a file, or a test image.
 
+#include "TrendEnvelope.h"
 #include "TrendLayout.h"
 #include "TrendReadout.h"
 #include "TrendRect.h"
 #include "TrendState.h"
+
+#include <span>
 
 class QPainter;
 
@@ -15,6 +18,8 @@ struct TrendScene {
     TrendRect client;
     bool focused = false;
     const TrendReadout* readout = nullptr;   // null: no records or no visible series
+    // The series' envelopes (TrendModel::Envelopes); none: curves from every record.
+    std::span<const TrendEnvelope> envelopes = {};
 };
 
 // Margins, border, focus frame, background, X grid and labels, both Y axes,

@@ -21,6 +21,11 @@ struct TrendState {
     int pointCount = 0;
     int capacity = 0;
     std::vector<int> stamps;     // capacity + 2 entries once sized
+    // Records that have no reading (a monitoring session that lost its cable):
+    // ascending, shared by all series, cleared by every sizing. Their values and
+    // stamps keep whatever was written; the curves break there. Empty, as for
+    // every recording, it costs nothing.
+    std::vector<int> gaps;
     int currentSeries = 0;
 
     float xMin = 0.0f;
