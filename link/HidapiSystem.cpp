@@ -24,8 +24,13 @@ namespace {
 // hidraw wants the report number (0: none) in front of the report.
 std::vector<std::uint8_t> WithReportNumber(std::span<const std::uint8_t> report)
 {
-    std::vector<std::uint8_t> wire(report.size() + 1, 0);
-    std::copy(report.begin(), report.end(), wire.begin() + 1);
+    // The report number first, then the report. Appended rather than copied into a sized
+    // vector: GCC 12 at -O3 otherwise warns of a copy as long as the address space, taking
+    // size() + 1 to possibly wrap.
+    std::vector<std::uint8_t> wire;
+    wire.reserve(report.size() + 1);
+    wire.push_back(0);
+    wire.insert(wire.end(), report.begin(), report.end());
     return wire;
 }
 
