@@ -89,8 +89,10 @@ QStringList ExpectedFiles()
         "/usr/lib/udev/rules.d/70-orvelin-ch9326.rules",
         "/usr/share/applications/orvelin.desktop",
         "/usr/share/mime/packages/orvelin.xml",
-        "/usr/share/man/man1/orvelin.1",
-        "/usr/share/man/man1/orvelin-cli.1",
+        "/usr/share/man/man1/orvelin.1.gz",
+        "/usr/share/man/man1/orvelin-cli.1.gz",
+        "/usr/share/doc/orvelin/changelog.gz",
+        "/usr/share/doc/orvelin/copyright",
         "/usr/share/orvelin/help/Help.mht",
         "/usr/share/orvelin/help/Help.html",
     };
@@ -106,6 +108,13 @@ QString ReadText(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// A man page as installed: compressed with gzip.
+QString ReadManPage(const QString &path)
+{
+    const RunResult gzip = RunProgram(QStringLiteral("gzip"), {QStringLiteral("-dc"), path});
+    return gzip.status == 0 ? gzip.out : QString();
 }
 
 // The companion's commands, as its --help lists them.
@@ -172,7 +181,7 @@ TEST(Install, ManPagesCoverEveryCommandAndExitStatus)
     ASSERT_TRUE(g_stage != nullptr);
     const QStringList commands = CliCommands(Staged("/usr/bin/orvelin-cli"));
     ASSERT_GE(commands.size(), 11);
-    const QString cliPage = ReadText(Staged("/usr/share/man/man1/orvelin-cli.1"));
+    const QString cliPage = ReadManPage(Staged("/usr/share/man/man1/orvelin-cli.1.gz"));
     for (const QString &command : commands) {
         // A tagged paragraph that names the command in bold.
         QString roff = command;
@@ -186,7 +195,7 @@ TEST(Install, ManPagesCoverEveryCommandAndExitStatus)
     for (const char *option : {"\\-\\-json", "\\-\\-recording", "\\-\\-sim", "\\-\\-demo", "\\-\\-from", "\\-\\-to",
                                "\\-\\-days", "\\-\\-months", "\\-\\-size", "\\-\\-all", "\\-o "})
         EXPECT_TRUE(cliPage.contains(QLatin1String(option))) << option;
-    const QString appPage = ReadText(Staged("/usr/share/man/man1/orvelin.1"));
+    const QString appPage = ReadManPage(Staged("/usr/share/man/man1/orvelin.1.gz"));
     EXPECT_TRUE(appPage.contains(QStringLiteral(".B \\-\\-demo")));
     EXPECT_TRUE(appPage.contains(QStringLiteral("ORVELIN_BRIDGE")));
 }
