@@ -34,6 +34,34 @@ ExportTables SmallTables()
     return t;
 }
 
+// An export as the record view makes it, whose texts hold nothing that needs quoting or a
+// guard: fixtures/plain-export.txt holds its bytes as the text form has always written them.
+ExportTables PlainTables()
+{
+    ExportTables t;
+    t.parameters.titles = {"Record Parameters", "Content"};
+    t.parameters.rows = {{"Address", "1"},
+                         {"Serial Number", "ZN504-0231"},
+                         {"Test Name", QString::fromUtf8("O'Brien's yard 噪声")},
+                         {"Setting Time", "01/03/26 07:55:12"},
+                         {"Total Records", "32512"},
+                         {"Record Interval", "1 Min"},
+                         {"Immediately/Manual", "Immediately"},
+                         {"Noise Alarm", "85 dB"},
+                         {"Noise Sample Level", "Fast"},
+                         {"Noise Level", "30-130 dB"},
+                         {"Start Time", "01/03/26 08:00:00"},
+                         {"Test Records", "5"},
+                         {"Is Noise Alarm", "No"}};
+    t.records.titles = {"Record", "Time", "Noise(dB)"};
+    t.records.rows = {{"1", "01/03/26 08:00:00", "52.4"},
+                      {"2", "01/03/26 08:01:00", "60.0"},
+                      {"3", "01/03/26 08:02:00", "100.3"},
+                      {"4", "01/03/26 08:03:00", "35.0"},
+                      {"5", "01/03/26 08:04:00", "47.9"}};
+    return t;
+}
+
 QByteArray Utf16Le(const char16_t *text)
 {
     QByteArray bytes("\xFF\xFE", 2);
@@ -81,6 +109,13 @@ TEST(TextExport, BytesAsTheFileIsRead)
     longTexts.parameters.rows = {{"Address", QString(60, u'x')}};
     const QString line = QStringLiteral("Address,") + QString(50, u'x') + QStringLiteral("\r\n");
     EXPECT_TRUE(BuildTextExport(longTexts).startsWith(Utf16Le(reinterpret_cast<const char16_t *>(line.utf16()))));
+}
+
+TEST(TextExport, PlainTextsKeepTheBytesTheFileHasAlwaysHad)
+{
+    QFile fixture(QStringLiteral(ORV_EXPORT_FIXTURES "/plain-export.txt"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    EXPECT_EQ(BuildTextExport(PlainTables()), fixture.readAll());
 }
 
 TEST(TextExport, WritingTwiceGivesTheSameFile)
