@@ -1,8 +1,5 @@
 #include "XlsxWorkbook.h"
 
-#include "ExportFile.h"
-
-#include "SafeFileWriter.h"
 #include "ZipArchive.h"
 
 #include <QFile>
@@ -103,21 +100,15 @@ bool XlsxWorkbookComplete(const QByteArray &workbook, const ExportTables &tables
            && rows("xl/worksheets/sheet2.xml") == int(tables.parameters.rows.size()) + 1;
 }
 
-bool WriteXlsxWorkbook(const QString &path, const ExportTables &tables, const QStringList &inputs, QString *error)
+bool WriteXlsxWorkbook(const QString &fileName, const ExportTables &tables, QString *why)
 {
-    // The library writes to a file name of its own choosing: the safe writer's temporary beside
-    // the target, moved over it once complete and checked.
-    SafeFileWriter file(path, inputs);
-    const auto failed = [&] {
-        file.Cancel();
-        if (error != nullptr)
-            *error = file.ErrorText();
+    const auto failed = [why](const QString &reason) {
+        if (why != nullptr)
+            *why = reason;
         return false;
     };
-    if (!file.Open())
-        return failed();
-    // Its own temporary files go beside the target too, not to a /tmp that may be smaller.
-    const QByteArray folder = QFile::encodeName(QFileInfo(file.TemporaryPath()).absolutePath());
+    // Its own temporary files go beside the workbook, not to a /tmp that may be smaller.
+    const QByteArray folder = QFile::encodeName(QFileInfo(fileName).absolutePath());
     bool written = false;
     {
         // Rows go out in order, so each can be written as it is made, its texts inline, rather
@@ -126,11 +117,9 @@ bool WriteXlsxWorkbook(const QString &path, const ExportTables &tables, const QS
         options.constant_memory = LXW_TRUE;
         options.tmpdir = const_cast<char *>(folder.constData());
         std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(
-            workbook_new_opt(QFile::encodeName(file.TemporaryPath()).constData(), &options));
-        if (!workbook) {
-            file.Fail(FileWriteError::Write);
-            return failed();
-        }
+            workbook_new_opt(QFile::encodeName(fileName).constData(), &options));
+        if (!workbook)
+            return failed(QStringLiteral("The file could not be written"));
         lxw_worksheet *records = workbook_add_worksheet(workbook.get(), ExportSheets::kRecords);
         lxw_worksheet *parameters = workbook_add_worksheet(workbook.get(), ExportSheets::kParameters);
         written = records != nullptr && parameters != nullptr && WriteRecords(records, tables.records)
@@ -139,11 +128,9 @@ bool WriteXlsxWorkbook(const QString &path, const ExportTables &tables, const QS
             written = workbook_close(workbook.release()) == LXW_NO_ERROR;
     }
     if (!written)
-        file.Fail(FileWriteError::Write);
-    else if (QFile finished(file.TemporaryPath()); !finished.open(QIODevice::ReadOnly)
-                                                    || !XlsxWorkbookComplete(finished.readAll(), tables))
-        file.Fail(FileWriteError::Check);
-    if (!file.Commit())
-        return failed();
+        return failed(QStringLiteral("The file could not be written"));
+    QFile finished(fileName);
+    if (!finished.open(QIODevice::ReadOnly) || !XlsxWorkbookComplete(finished.readAll(), tables))
+        return failed(QStringLiteral("The file written was incomplete"));
     return true;
 }

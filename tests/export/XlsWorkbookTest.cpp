@@ -1,4 +1,5 @@
 #include "Biff8Workbook.h"
+#include "ExportFile.h"
 #include "CompoundFile.h"
 
 #include <freexl.h>
@@ -208,7 +209,7 @@ class XlsWorkbookContent : public XlsWorkbookTest, public ::testing::WithParamIn
 TEST_P(XlsWorkbookContent, ReadsBackAsWritten)
 {
     const QString path = Path("out.xls");
-    ASSERT_TRUE(WriteXlsWorkbook(path, GetParam().tables));
+    ASSERT_TRUE(WriteExport(path, ExportKind::Workbook, GetParam().tables));
     ExpectWorkbookHolds(path, GetParam().tables);
 }
 
@@ -250,7 +251,7 @@ TEST_F(XlsWorkbookTest, FullMemoryExportReadsBackCompletely)
 {
     const ExportTables tables = Readings(32512);
     const QString path = Path("full.xls");
-    ASSERT_TRUE(WriteXlsWorkbook(path, tables));
+    ASSERT_TRUE(WriteExport(path, ExportKind::Workbook, tables));
     ExpectWorkbookHolds(path, tables);
 }
 
@@ -261,7 +262,7 @@ TEST_F(XlsWorkbookTest, RowLimitIsTheFormatsAndABigFileStillReadsBack)
     const QString note = QStringLiteral(" ") + QString(110, QChar('n'));
     ExportTables tables = Readings(65535, note);
     const QString path = Path("max.xls");
-    ASSERT_TRUE(WriteXlsWorkbook(path, tables));
+    ASSERT_TRUE(WriteExport(path, ExportKind::Workbook, tables));
     const QByteArray file = FileBytes(path);
     EXPECT_GT(qFromLittleEndian<quint32>(file.constData() + 72), 0u) << "no DIFAT sector";
     ExpectWorkbookHolds(path, tables);
@@ -291,10 +292,10 @@ TEST_F(XlsWorkbookTest, UnwritableTablesFailAndLeaveTheOldFile)
     cases.emplace_back("32768 characters", Tables({}, {{"x", QString(32768, QChar('x'))}}));
     for (const auto &[what, tables] : cases) {
         EXPECT_FALSE(BuildBiff8Workbook(tables)) << what;
-        EXPECT_FALSE(WriteXlsWorkbook(path, tables)) << what;
+        EXPECT_FALSE(WriteExport(path, ExportKind::Workbook, tables)) << what;
         EXPECT_EQ(FileBytes(path), old) << what;
     }
-    EXPECT_FALSE(WriteXlsWorkbook(Path("missing/folder/a.xls"), Tables({{"1", "t", "40"}}, {})));
+    EXPECT_FALSE(WriteExport(Path("missing/folder/a.xls"), ExportKind::Workbook, Tables({{"1", "t", "40"}}, {})));
     EXPECT_TRUE(BuildBiff8Workbook(Tables({}, {QStringList(256, "x")})));
 }
 
