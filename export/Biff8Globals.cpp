@@ -128,6 +128,15 @@ std::vector<qsizetype> WriteBiff8Globals(Biff8Stream &out, const QStringList &sh
     std::vector<qsizetype> sheetPositions;
     for (const QString &name : sheetNames)
         sheetPositions.push_back(PutBoundSheet(out, name));
+
+    // COUNTRY: u16 country of the writing program's interface, u16 country of the system's
+    // regional settings; 1 (United States) for both, as the texts and numbers here are
+    // independent of either.
+    out.Begin(kCountry);
+    out.U16(1);
+    out.U16(1);
+    out.End();
+
     strings.Write(out);
     out.Eof();
     return sheetPositions;

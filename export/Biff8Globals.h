@@ -1,6 +1,7 @@
 #pragma once
 // The workbook globals substream: what a new workbook holds before its sheets (code page,
-// window, date system, fonts, cell formats, styles), the sheet list and the shared strings.
+// window, date system, fonts, cell formats, styles), the sheet list, the country and the
+// shared strings, in the order the format gives them.
 
 #include "Biff8Stream.h"
 #include "Biff8StringTable.h"

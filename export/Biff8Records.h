@@ -34,6 +34,12 @@ enum RecordType : quint16 {
     kWindow2 = 0x023E,
     kNumber = 0x0203,
     kLabelSst = 0x00FD,
+    kCountry = 0x008C,
+    kWsBool = 0x0081,
+    kDefColWidth = 0x0055,
+    kIndex = 0x020B,
+    kRow = 0x0208,
+    kDbCell = 0x00D7,
 };
 
 // The substream a BOF record opens.
@@ -41,6 +47,10 @@ enum SubstreamType : quint16 {
     kGlobals = 0x0005,
     kWorksheet = 0x0010,
 };
+
+// A sheet's cell table goes in blocks of this many rows, each closed by a DBCELL record that
+// the sheet's INDEX points at.
+inline constexpr int kRowsPerBlock = 32;
 
 // XFs 0-14 and 16-20 are the style XFs a workbook starts with; 15 is the default cell format,
 // the one every cell here uses.

@@ -15,7 +15,9 @@ struct Biff8SheetForm
     int textColumn = -1;     // the one text column among numbers; -1: every cell is text
 };
 
-// Writes the sheet, BOF to EOF, adding its texts to strings. False when a number cell is not a
-// plain number (ExportNumber) or the table does not fit the format (rows, columns, cell size).
+// Writes the sheet, BOF to EOF, adding its texts to strings. The stream positions it holds of
+// itself (INDEX) are marked in out, to be moved once the sheet is placed in the workbook.
+// False, with the reason in why when given, when a number cell is not a plain number
+// (ExportNumber) or the table does not fit the format (rows, columns, characters in a cell).
 bool WriteBiff8Sheet(Biff8Stream &out, const ExportTable &table, const Biff8SheetForm &form,
-                     Biff8StringTable &strings);
+                     Biff8StringTable &strings, QString *why = nullptr);

@@ -6,7 +6,7 @@
 #include "Biff8StringTable.h"
 #include "CompoundFile.h"
 
-std::optional<QByteArray> BuildBiff8Workbook(const ExportTables &tables)
+std::optional<QByteArray> BuildBiff8Workbook(const ExportTables &tables, QString *why)
 {
     // Records as "Data Record", parameters as "Parameters"; the sheets are built first so the
     // string table they fill can go into the globals that precede them.
@@ -17,8 +17,8 @@ std::optional<QByteArray> BuildBiff8Workbook(const ExportTables &tables)
     Biff8StringTable strings;
     Biff8Stream recordSheet(estimate(tables.records));
     Biff8Stream parameterSheet(estimate(tables.parameters));
-    if (!WriteBiff8Sheet(recordSheet, tables.records, records, strings)
-        || !WriteBiff8Sheet(parameterSheet, tables.parameters, parameters, strings))
+    if (!WriteBiff8Sheet(recordSheet, tables.records, records, strings, why)
+        || !WriteBiff8Sheet(parameterSheet, tables.parameters, parameters, strings, why))
         return std::nullopt;
 
     Biff8Stream out(recordSheet.Size() + parameterSheet.Size() + estimate(tables.records) / 2 + 8192);
@@ -30,9 +30,9 @@ std::optional<QByteArray> BuildBiff8Workbook(const ExportTables &tables)
     return out.Take();
 }
 
-std::optional<QByteArray> BuildXlsFile(const ExportTables &tables)
+std::optional<QByteArray> BuildXlsFile(const ExportTables &tables, QString *why)
 {
-    const std::optional<QByteArray> workbook = BuildBiff8Workbook(tables);
+    const std::optional<QByteArray> workbook = BuildBiff8Workbook(tables, why);
     if (!workbook)
         return std::nullopt;
     return BuildCompoundFile(*workbook);

@@ -7,13 +7,14 @@
 #include "ExportTables.h"
 
 #include <QByteArray>
+#include <QString>
 #include <optional>
 
 // The Workbook stream. Empty cells are left out. Nothing when a record cell outside the text
 // column is not a plain C-locale decimal number ("52.4", "-3", "1e3"; no spaces, separators,
 // "inf" or "nan"), or when the tables do not fit: more rows or columns than Biff8 allows, or a
-// text longer than Biff8::kMaxCellChars.
-std::optional<QByteArray> BuildBiff8Workbook(const ExportTables &tables);
+// text longer than Biff8::kMaxCellChars; the reason is then in why when given.
+std::optional<QByteArray> BuildBiff8Workbook(const ExportTables &tables, QString *why = nullptr);
 
 // The whole .xls file: the Workbook stream in its compound-file container.
-std::optional<QByteArray> BuildXlsFile(const ExportTables &tables);
+std::optional<QByteArray> BuildXlsFile(const ExportTables &tables, QString *why = nullptr);

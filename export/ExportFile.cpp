@@ -31,7 +31,7 @@ bool WriteExport(const QString &path, ExportKind kind, const ExportTables &table
     switch (kind) {
     case ExportKind::Workbook: {
         // Built whole first: tables the format cannot hold leave every file as it was.
-        const std::optional<QByteArray> bytes = BuildXlsFile(tables);
+        const std::optional<QByteArray> bytes = BuildXlsFile(tables, &why);
         written = bytes && file.Open() && file.Write(*bytes) && file.Commit();
         break;
     }
