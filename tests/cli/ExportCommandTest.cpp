@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
@@ -96,6 +97,9 @@ TEST_F(CliExport, DateOptionsKeepWhatBrowseKeeps)
     EXPECT_TRUE(lastDay[0].startsWith("1,"));
     EXPECT_TRUE(lastDay[2].endsWith(",50.7"));
     EXPECT_EQ(rows({"--months", "1"}).size(), 8);
+    // The largest counts the option's own message names are taken.
+    EXPECT_EQ(rows({"--days", "300"}).size(), 8);
+    EXPECT_EQ(rows({"--months", "30"}).size(), 8);
 
     // Whole local days, either end alone leaving the other open.
     const QDate first = QDateTime::fromSecsSinceEpoch(TimeFromCount(set.Params().startTime)).date();
@@ -119,6 +123,9 @@ TEST_F(CliExport, BadArgumentsAndFailuresHaveTheirStatus)
         {{"export", path, "-o", out, "--months", "31"}, 2},
         {{"export", path, "-o", out, "--days", "3", "--months", "2"}, 2},
         {{"export", path, "-o", out, "--days", "3", "--from", "2026-01-01"}, 2},
+        {{"export", path, "-o", out, "--to", "2026-01-01", "--days", "3"}, 2},
+        {{"export", path, "-o", out, "--months", "2", "--to", "2026-01-01"}, 2},
+        {{"export", path, "-o", out, "--days", "301"}, 2},
         {{"export", path, "-o", out, "--from", "01/02/2026"}, 2},
         {{"export", path, "-o", out, "--bogus"}, 2},
         {{"export", path, "-o"}, 2},
@@ -135,10 +142,20 @@ TEST_F(CliExport, BadArgumentsAndFailuresHaveTheirStatus)
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "File:" + missing + "\nCan not be opened!\n");
 
-    const QString nowhere = dir.filePath("no/folder/x.xls");
-    r = RunCli({"export", path, "-o", nowhere});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "File:" + nowhere + "\nExport Failed!\n" + qt_error_string(ENOENT) + "\n");
+    // A failed export names the reason after its message, for every form and for standard
+    // output (here a full disk).
+    for (const char *name : {"x.xls", "x.xlsx", "x.txt"}) {
+        const QString nowhere = dir.filePath(QStringLiteral("no/folder/") + name);
+        r = RunCli({"export", path, "-o", nowhere});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "File:" + nowhere + "\nExport Failed!\n" + qt_error_string(ENOENT) + "\n");
+    }
+    QProcess full;
+    full.setStandardOutputFile(QStringLiteral("/dev/full"));
+    full.start(QStringLiteral(ORV_CLI_PATH), {"export", path, "-o", "-"});
+    ASSERT_TRUE(full.waitForFinished(120000));
+    EXPECT_EQ(full.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(full.readAllStandardError()), "File:-\nExport Failed!\n" + qt_error_string(ENOSPC) + "\n");
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // .xlsx workbook read back through its XML, the tables made from a record set, and replacing an
 // earlier file only with a complete one.
 
+#include "BiffRecordReader.h"
+#include "Biff8Workbook.h"
 #include "CivilTime.h"
 #include "ExportFile.h"
 #include "RecordExport.h"
@@ -17,7 +19,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <cerrno>
 #include <cstring>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
@@ -300,11 +304,15 @@ TEST(ExportFiles, AFullDiskKeepsTheEarlierFile)
                 _exit(3);
             old.close();
             SmallDisk::Fill(disk + "/filler");
-            // Large exports, and small ones that fit in a write buffer and fail only at its flush.
+            // Large exports, and small ones that fit in a write buffer and fail only at its flush;
+            // each says why.
             bool ok = true;
             for (const ExportTables &tables : {big, SmallTables()})
-                for (ExportKind kind : {ExportKind::Text, ExportKind::Xlsx, ExportKind::Workbook})
-                    ok = ok && !WriteExport(path, kind, tables) && FileBytes(path) == "earlier work";
+                for (ExportKind kind : {ExportKind::Text, ExportKind::Xlsx, ExportKind::Workbook}) {
+                    QString why;
+                    ok = ok && !WriteExport(path, kind, tables, {}, &why) && FileBytes(path) == "earlier work"
+                         && why == qt_error_string(ENOSPC);
+                }
             _exit(ok && QDir(QString::fromStdString(disk)).entryList(QDir::Files | QDir::Hidden).size() == 2 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
@@ -445,6 +453,129 @@ TEST(XlsxExport, TwoSheetsWithTheirTypesAndTexts)
     EXPECT_EQ(params.value("B4").value, QString::fromUtf8("噪声-7"));
     for (const XlsxCell &c : params)
         EXPECT_TRUE(c.text);
+}
+
+// Column widths in characters by column, as each workbook gives them: the .xlsx's <cols> (the
+// library adds a fraction for the cell margins) and the .xls's COLINFO (1/256 of a character).
+std::map<int, double> XlsxColumns(const QByteArray &sheetXml)
+{
+    std::map<int, double> widths;
+    QXmlStreamReader xml(sheetXml);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("col"))
+            continue;
+        const auto a = xml.attributes();
+        EXPECT_EQ(a.value("customWidth"), QLatin1String("1"));
+        for (int c = a.value("min").toInt(); c <= a.value("max").toInt(); ++c)
+            widths[c - 1] = a.value("width").toDouble();
+    }
+    return widths;
+}
+
+std::vector<std::map<int, double>> XlsColumns(const ExportTables &tables)
+{
+    std::vector<std::map<int, double>> sheets;
+    std::vector<BiffRecord> records;
+    SplitRecords(BuildBiff8Workbook(tables).value_or(QByteArray()), records);
+    for (const BiffRecord &r : records) {
+        if (r.type == 0x0809 && U16(r.data, 2) == 0x0010)
+            sheets.emplace_back();
+        else if (r.type == 0x007D)
+            for (int c = U16(r.data, 0); c <= U16(r.data, 2); ++c)
+                sheets.back()[c] = U16(r.data, 4) / 256.0;
+    }
+    return sheets;
+}
+
+// The .xlsx gets the column widths the .xls has, each sheet's columns as wide as their longest
+// text (a time whole), within the bounds the legacy workbook keeps.
+TEST(XlsxExport, ColumnsAreAsWideAsTheLegacyWorkbooks)
+{
+    struct Case { const char *name; ExportTables tables; std::vector<std::map<int, double>> chars; };
+    ExportTables longTexts = SmallTables();
+    longTexts.parameters.rows.push_back({"Note", QString(100, u'n')});
+    longTexts.records.rows.push_back({"3", QString(70, u't'), "1"});
+    ExportTables wide = SmallTables();
+    wide.parameters.rows = {{QString(12, QChar(0x566A)), "x"}}; // 24 characters of display width
+    const Case cases[] = {
+        {"Small", SmallTables(), {{{0, 9}, {1, 19}, {2, 11}}, {{0, 19}, {1, 17}}}},
+        {"LongTexts", longTexts, {{{0, 9}, {1, 72}, {2, 11}}, {{0, 19}, {1, 80}}}},
+        {"WideScript", wide, {{{0, 9}, {1, 19}, {2, 11}}, {{0, 26}, {1, 9}}}},
+    };
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name) + ".xlsx");
+        ASSERT_TRUE(WriteExport(path, ExportKind::Xlsx, c.tables));
+        const QMap<QString, QByteArray> zip = ZipEntries(FileBytes(path));
+        const std::vector<std::map<int, double>> xls = XlsColumns(c.tables);
+        ASSERT_EQ(xls.size(), 2u);
+        EXPECT_EQ(xls, c.chars);
+        for (int sheet = 1; sheet <= 2; ++sheet) {
+            const std::map<int, double> xlsx = XlsxColumns(zip.value(QString("xl/worksheets/sheet%1.xml").arg(sheet)));
+            ASSERT_EQ(xlsx.size(), xls[size_t(sheet - 1)].size()) << "sheet " << sheet;
+            for (const auto &[column, chars] : xls[size_t(sheet - 1)]) {
+                ASSERT_TRUE(xlsx.count(column)) << "sheet " << sheet << " column " << column;
+                EXPECT_GE(xlsx.at(column), chars) << "sheet " << sheet << " column " << column;
+                EXPECT_LT(xlsx.at(column), chars + 1) << "sheet " << sheet << " column " << column;
+            }
+        }
+    }
+}
+
+// Every failed export says why: the system's reason for a file that cannot be written, the
+// writing rule's for a target it refuses, and the form's own for tables it cannot hold.
+TEST(ExportFiles, AFailedExportSaysWhy)
+{
+    QTemporaryDir dir;
+    const QString readOnly = dir.filePath("read-only.out");
+    {
+        QFile f(readOnly);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadOther));
+    ExportTables notANumber = SmallTables();
+    notANumber.records.rows.push_back({"3", "01/03/26 08:02:00", "5O.1"});
+    ExportTables longNotANumber = SmallTables();
+    longNotANumber.records.rows[0][0] = QString(41, u'x');
+    ExportTables tooManyRows = SmallTables();
+    tooManyRows.records.rows.resize(65536, {"1", "t", "2"});
+    ExportTables tooManyColumns = SmallTables();
+    tooManyColumns.parameters.rows.push_back(QStringList(257, "x"));
+    ExportTables tooLong = SmallTables();
+    tooLong.parameters.rows[1][1] = QString(32768, u'x');
+
+    struct Case { const char *name; ExportKind kind; QString path; ExportTables tables; QString why; };
+    const QString missing = dir.filePath("missing/folder/a.out");
+    const QString out = dir.filePath("out.out");
+    const QString notANumberWhy = "Cell C4 of \"Data Record\" holds \"5O.1\", which is not a number";
+    const Case cases[] = {
+        {"TextNoFolder", ExportKind::Text, missing, SmallTables(), qt_error_string(ENOENT)},
+        {"XlsxNoFolder", ExportKind::Xlsx, missing, SmallTables(), qt_error_string(ENOENT)},
+        {"XlsNoFolder", ExportKind::Workbook, missing, SmallTables(), qt_error_string(ENOENT)},
+        {"TextReadOnly", ExportKind::Text, readOnly, SmallTables(), "The file is read-only"},
+        {"XlsxReadOnly", ExportKind::Xlsx, readOnly, SmallTables(), "The file is read-only"},
+        {"XlsReadOnly", ExportKind::Workbook, readOnly, SmallTables(), "The file is read-only"},
+        {"XlsxNotANumber", ExportKind::Xlsx, out, notANumber, notANumberWhy},
+        {"XlsNotANumber", ExportKind::Workbook, out, notANumber, notANumberWhy},
+        {"XlsLongNotANumber", ExportKind::Workbook, out, longNotANumber,
+         "Cell A2 of \"Data Record\" holds \"" + QString(40, u'x') + "...\", which is not a number"},
+        {"XlsTooManyRows", ExportKind::Workbook, out, tooManyRows,
+         "\"Data Record\" has more rows than a .xls sheet holds (65536)"},
+        {"XlsTooManyColumns", ExportKind::Workbook, out, tooManyColumns,
+         "\"Parameters\" has more columns than a .xls sheet holds (256)"},
+        {"XlsTooLong", ExportKind::Workbook, out, tooLong,
+         "Cell B3 of \"Parameters\" holds more characters than a .xls cell holds (32767)"},
+        {"XlsxTooLong", ExportKind::Xlsx, out, tooLong,
+         "The .xlsx writer failed: String exceeds Excel's limit of 32,767 characters."},
+    };
+    for (const Case &c : cases) {
+        QString why;
+        EXPECT_FALSE(WriteExport(c.path, c.kind, c.tables, {}, &why)) << c.name;
+        EXPECT_EQ(why, c.why) << c.name;
+    }
+    EXPECT_FALSE(QFileInfo::exists(out));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"read-only.out"});
 }
 
 TEST(RecordExport, TablesOfTheReadingsARangeKeeps)
