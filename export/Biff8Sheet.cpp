@@ -3,6 +3,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <bit>
+#include <iterator>
 #include <vector>
 
 using namespace Biff8;
@@ -187,17 +188,13 @@ bool WriteBiff8Sheet(Biff8Stream &out, const ExportTable &table, const Biff8Shee
             if (spans[r].Empty())
                 continue;
             // ROW: u16 row, u16 first column, u16 last column + 1, u16 height, u16 0, u16 0,
-            // u16 flags, u16 XF.
-            out.Begin(kRow);
-            out.U16(quint16(r));
-            out.U16(spans[r].first);
-            out.U16(spans[r].last);
-            out.U16(kRowHeight);
-            out.U16(0);
-            out.U16(0);
-            out.U16(kRowFlags);
-            out.U16(kCellXf);
-            out.End();
+            // u16 flags, u16 XF. Built whole, as the cells are: a full sheet has 65536.
+            const quint16 fields[] = {kRow,           16,       quint16(r), spans[r].first, spans[r].last,
+                                      kRowHeight,     0,        0,          kRowFlags,      kCellXf};
+            char record[kRowRecordSize];
+            static_assert(sizeof record == sizeof fields);
+            qToLittleEndian<quint16>(fields, std::size(fields), record);
+            out.Append(record, sizeof record);
         }
         cellStarts.clear();
         for (quint32 r = from; r < to; ++r) {
