@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -28,10 +29,9 @@ protected:
     {
         std::vector<std::uint8_t> buffer(RecordLayout::kDownloadBufferSize, 0);
         ParamBlock b = DefaultParamBlock();
-        b.testName[0] = u'O';
-        b.testName[1] = u'\'';
-        b.testName[2] = u'K';
-        b.testName[3] = 0;
+        // A name a spreadsheet would take for a formula, with a comma in it.
+        const char16_t name[] = u"=O'K, 2";
+        std::copy(std::begin(name), std::end(name), b.testName);
         b.startTime = CountFromTime(std::int32_t(QDateTime::currentSecsSinceEpoch() - 48 * 3600 - 1800));
         b.intervalValue = 6;
         b.intervalUnit = 2;
@@ -66,6 +66,9 @@ TEST_F(CliExport, WritesWhatTheRecordViewExportsForEachForm)
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(Bytes(txt), all);
     EXPECT_TRUE(r.out.isEmpty());
+    // The test name is one field, kept from being run as a formula.
+    const QString line = QStringLiteral("\r\nTest Name,\"'=O'K, 2\"\r\n"); // as UTF-16LE below
+    EXPECT_TRUE(all.contains(QByteArray(reinterpret_cast<const char *>(line.utf16()), line.size() * 2)));
 
     r = RunCli({"export", path, "-o", "-"});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
