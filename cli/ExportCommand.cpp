@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <cerrno>
 #include <cstdio>
 #ifdef _WIN32
 #include <fcntl.h>
@@ -80,10 +81,15 @@ int RunExport(const QStringList &args)
         _setmode(_fileno(stdout), _O_BINARY); // UTF-16 bytes as they are, no CR added
 #endif
         const QByteArray bytes = BuildTextExport(tables);
+        errno = 0;
         const bool written = std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout)
                                  == std::size_t(bytes.size())
                              && std::fflush(stdout) == 0;
-        return written ? CliStatus::kOk : FailWith(CliStatus::kFailed, QStringLiteral("File:-\nExport Failed!"));
+        if (written)
+            return CliStatus::kOk;
+        // A full disk behind the redirection, say: the system says what went wrong.
+        const QString why = errno != 0 ? qt_error_string(errno) : QStringLiteral("The output could not be written");
+        return FailWith(CliStatus::kFailed, QStringLiteral("File:-\nExport Failed!\n%1").arg(why));
     }
     ExportKind kind = ExportKindOf(a.out);
     if (kind == ExportKind::None)

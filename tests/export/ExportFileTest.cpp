@@ -2,6 +2,8 @@
 // .xlsx workbook read back through its XML, the tables made from a record set, and replacing an
 // earlier file only with a complete one.
 
+#include "BiffRecordReader.h"
+#include "Biff8Workbook.h"
 #include "CivilTime.h"
 #include "ExportFile.h"
 #include "RecordExport.h"
@@ -17,7 +19,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <cerrno>
 #include <cstring>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
@@ -31,6 +35,34 @@ ExportTables SmallTables()
     t.parameters.rows = {{"Address", "1"}, {"Test Name", "O'Brien, \"east\""}, {"Serial Number", "噪声-7"}};
     t.records.titles = {"Record", "Time", "Noise(dB)"};
     t.records.rows = {{"1", "01/03/26 08:00:00", "52.4"}, {"2", "01/03/26 08:01:00", "60.0"}};
+    return t;
+}
+
+// An export as the record view makes it, whose texts hold nothing that needs quoting or a
+// guard: fixtures/plain-export.txt holds its bytes as the text form has always written them.
+ExportTables PlainTables()
+{
+    ExportTables t;
+    t.parameters.titles = {"Record Parameters", "Content"};
+    t.parameters.rows = {{"Address", "1"},
+                         {"Serial Number", "ZN504-0231"},
+                         {"Test Name", QString::fromUtf8("O'Brien's yard 噪声")},
+                         {"Setting Time", "01/03/26 07:55:12"},
+                         {"Total Records", "32512"},
+                         {"Record Interval", "1 Min"},
+                         {"Immediately/Manual", "Immediately"},
+                         {"Noise Alarm", "85 dB"},
+                         {"Noise Sample Level", "Fast"},
+                         {"Noise Level", "30-130 dB"},
+                         {"Start Time", "01/03/26 08:00:00"},
+                         {"Test Records", "5"},
+                         {"Is Noise Alarm", "No"}};
+    t.records.titles = {"Record", "Time", "Noise(dB)"};
+    t.records.rows = {{"1", "01/03/26 08:00:00", "52.4"},
+                      {"2", "01/03/26 08:01:00", "60.0"},
+                      {"3", "01/03/26 08:02:00", "100.3"},
+                      {"4", "01/03/26 08:03:00", "35.0"},
+                      {"5", "01/03/26 08:04:00", "47.9"}};
     return t;
 }
 
@@ -64,7 +96,7 @@ TEST(ExportKinds, TheNameChoosesTheForm)
 TEST(TextExport, BytesAsTheFileIsRead)
 {
     const QByteArray expected = Utf16Le(u"Address,1\r\n"
-                                        u"Test Name,O'Brien, \"east\"\r\n"
+                                        u"Test Name,\"O'Brien, \"\"east\"\"\"\r\n"
                                         u"Serial Number,噪声-7\r\n"
                                         u"\"Record\",\"Time\",\"Noise(dB)\"\r\n"
                                         u"1,01/03/26 08:00:00,52.4\r\n"
@@ -75,12 +107,105 @@ TEST(TextExport, BytesAsTheFileIsRead)
     ExportTables empty = SmallTables();
     empty.records.rows.clear();
     EXPECT_TRUE(BuildTextExport(empty).endsWith(Utf16Le(u"\"Noise(dB)\"\r\n").mid(2)));
+}
 
-    // Cells are read through 50 characters, titles through 128.
-    ExportTables longTexts = SmallTables();
-    longTexts.parameters.rows = {{"Address", QString(60, u'x')}};
-    const QString line = QStringLiteral("Address,") + QString(50, u'x') + QStringLiteral("\r\n");
-    EXPECT_TRUE(BuildTextExport(longTexts).startsWith(Utf16Le(reinterpret_cast<const char16_t *>(line.utf16()))));
+// One row of a table and the line it becomes in the text file.
+struct LineCase {
+    const char *name;
+    enum Where { Parameter, Record, Titles } where;
+    QStringList cells; // a parameter row, a record row, or the record list's titles
+    QString line;      // without its line end
+};
+
+void PrintTo(const LineCase &c, std::ostream *os) { *os << c.name; }
+
+class TextExportLines : public ::testing::TestWithParam<LineCase>
+{};
+
+// The whole file a case's row is written in: its line among the lines around it.
+TEST_P(TextExportLines, EachRowBecomesItsLine)
+{
+    const LineCase &c = GetParam();
+    ExportTables t;
+    t.parameters.titles = {"Record Parameters", "Content"};
+    t.records.titles = {"Record", "Time", "Noise(dB)"};
+    const QString titles = QStringLiteral("\"Record\",\"Time\",\"Noise(dB)\"\r\n");
+    QString expected;
+    switch (c.where) {
+    case LineCase::Parameter:
+        t.parameters.rows = {c.cells};
+        expected = c.line + "\r\n" + titles;
+        break;
+    case LineCase::Record:
+        t.records.rows = {c.cells};
+        expected = titles + c.line + "\r\n";
+        break;
+    case LineCase::Titles:
+        t.records.titles = c.cells;
+        expected = c.line + "\r\n";
+        break;
+    }
+    const QByteArray bytes = BuildTextExport(t);
+    ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    EXPECT_EQ(text, expected);
+}
+
+const QString k49(49, u'x');
+const QString k50(50, u'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Quoting, TextExportLines,
+    ::testing::Values(
+        LineCase{"Plain", LineCase::Parameter, {"Address", "1"}, "Address,1"},
+        LineCase{"Comma", LineCase::Parameter, {"Test Name", "O'Brien, yard"}, "Test Name,\"O'Brien, yard\""},
+        LineCase{"Quotes", LineCase::Parameter, {"Noise Level", "say \"hi\""}, "Noise Level,\"say \"\"hi\"\"\""},
+        LineCase{"OnlyAQuote", LineCase::Parameter, {"Address", "\""}, "Address,\"\"\"\""},
+        LineCase{"CarriageReturn", LineCase::Parameter, {"Address", "a\rb"}, "Address,\"a\rb\""},
+        LineCase{"LineFeed", LineCase::Parameter, {"Address", "a\nb"}, "Address,\"a\nb\""},
+        LineCase{"LineEnd", LineCase::Parameter, {"Address", "a\r\nb"}, "Address,\"a\r\nb\""},
+        LineCase{"CommaInTheTitleCell", LineCase::Parameter, {"A, B", "x"}, "\"A, B\",x"},
+        LineCase{"Apostrophe", LineCase::Parameter, {"Test Name", "O'Brien's"}, "Test Name,O'Brien's"},
+        // The user's own texts that a spreadsheet would run as formulas.
+        LineCase{"TestNameEquals", LineCase::Parameter, {"Test Name", "=1+2"}, "Test Name,'=1+2"},
+        LineCase{"TestNamePlus", LineCase::Parameter, {"Test Name", "+4930"}, "Test Name,'+4930"},
+        LineCase{"TestNameMinus", LineCase::Parameter, {"Test Name", "-7 dB"}, "Test Name,'-7 dB"},
+        LineCase{"TestNameAt", LineCase::Parameter, {"Test Name", "@SUM(A1)"}, "Test Name,'@SUM(A1)"},
+        LineCase{"SerialNumberMinus", LineCase::Parameter, {"Serial Number", "-0231"}, "Serial Number,'-0231"},
+        LineCase{"GuardedAndQuoted", LineCase::Parameter, {"Serial Number", "=HYPERLINK(\"x\")"},
+                 "Serial Number,\"'=HYPERLINK(\"\"x\"\")\""},
+        LineCase{"GuardedWithAComma", LineCase::Parameter, {"Test Name", "=A1,B1"}, "Test Name,\"'=A1,B1\""},
+        LineCase{"FormulaSignLater", LineCase::Parameter, {"Test Name", "a=b"}, "Test Name,a=b"},
+        LineCase{"BlankBeforeTheSign", LineCase::Parameter, {"Test Name", " =b"}, "Test Name, =b"},
+        LineCase{"EmptyTestName", LineCase::Parameter, {"Test Name", ""}, "Test Name,"},
+        LineCase{"TestNameRowWithoutContent", LineCase::Parameter, {"Test Name"}, "Test Name,"},
+        // Our own texts stay as they are: a spreadsheet should read these as it always did.
+        LineCase{"OtherRowMinus", LineCase::Parameter, {"Address", "-1"}, "Address,-1"},
+        LineCase{"OtherRowEquals", LineCase::Parameter, {"Start Time", "=x"}, "Start Time,=x"},
+        // Cells are cut to the 50 characters they are read through before anything is added.
+        LineCase{"CommaAtTheLastCharacterKept", LineCase::Parameter, {"Address", k49 + ",y"},
+                 "Address,\"" + k49 + ",\""},
+        LineCase{"CommaCutAway", LineCase::Parameter, {"Address", k50 + ",y"}, "Address," + k50},
+        LineCase{"GuardAfterTheCut", LineCase::Parameter, {"Test Name", "=" + k50}, "Test Name,'=" + k49},
+        LineCase{"Reading", LineCase::Record, {"1", "01/03/26 08:00:00", "52.4"}, "1,01/03/26 08:00:00,52.4"},
+        LineCase{"NegativeLevel", LineCase::Record, {"1", "t", "-3.5"}, "1,t,-3.5"},
+        LineCase{"CommaInATime", LineCase::Record, {"1", "a,b", "2"}, "1,\"a,b\",2"},
+        LineCase{"RowShorterThanItsTitles", LineCase::Record, {"7"}, "7,,"},
+        LineCase{"EmptyRow", LineCase::Record, {}, ",,"},
+        LineCase{"RowLongerThanItsTitles", LineCase::Record, {"1", "t", "2", "extra"}, "1,t,2"},
+        LineCase{"Titles", LineCase::Titles, {"Record", "Time", "Noise(dB)"}, "\"Record\",\"Time\",\"Noise(dB)\""},
+        LineCase{"TitleWithQuotes", LineCase::Titles, {"Say \"x\"", "a,b"}, "\"Say \"\"x\"\"\",\"a,b\""},
+        // Titles are read through 128 characters, not the cells' 50.
+        LineCase{"TitleOf51", LineCase::Titles, {QString(51, u't')}, "\"" + QString(51, u't') + "\""},
+        LineCase{"TitleOf128", LineCase::Titles, {QString(128, u't')}, "\"" + QString(128, u't') + "\""},
+        LineCase{"TitleOf129", LineCase::Titles, {QString(129, u't')}, "\"" + QString(128, u't') + "\""}),
+    [](const auto &test) { return std::string(test.param.name); });
+
+TEST(TextExport, PlainTextsKeepTheBytesTheFileHasAlwaysHad)
+{
+    QFile fixture(QStringLiteral(ORV_EXPORT_FIXTURES "/plain-export.txt"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    EXPECT_EQ(BuildTextExport(PlainTables()), fixture.readAll());
 }
 
 TEST(TextExport, WritingTwiceGivesTheSameFile)
@@ -179,11 +304,15 @@ TEST(ExportFiles, AFullDiskKeepsTheEarlierFile)
                 _exit(3);
             old.close();
             SmallDisk::Fill(disk + "/filler");
-            // Large exports, and small ones that fit in a write buffer and fail only at its flush.
+            // Large exports, and small ones that fit in a write buffer and fail only at its flush;
+            // each says why.
             bool ok = true;
             for (const ExportTables &tables : {big, SmallTables()})
-                for (ExportKind kind : {ExportKind::Text, ExportKind::Xlsx, ExportKind::Workbook})
-                    ok = ok && !WriteExport(path, kind, tables) && FileBytes(path) == "earlier work";
+                for (ExportKind kind : {ExportKind::Text, ExportKind::Xlsx, ExportKind::Workbook}) {
+                    QString why;
+                    ok = ok && !WriteExport(path, kind, tables, {}, &why) && FileBytes(path) == "earlier work"
+                         && why == qt_error_string(ENOSPC);
+                }
             _exit(ok && QDir(QString::fromStdString(disk)).entryList(QDir::Files | QDir::Hidden).size() == 2 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
@@ -324,6 +453,129 @@ TEST(XlsxExport, TwoSheetsWithTheirTypesAndTexts)
     EXPECT_EQ(params.value("B4").value, QString::fromUtf8("噪声-7"));
     for (const XlsxCell &c : params)
         EXPECT_TRUE(c.text);
+}
+
+// Column widths in characters by column, as each workbook gives them: the .xlsx's <cols> (the
+// library adds a fraction for the cell margins) and the .xls's COLINFO (1/256 of a character).
+std::map<int, double> XlsxColumns(const QByteArray &sheetXml)
+{
+    std::map<int, double> widths;
+    QXmlStreamReader xml(sheetXml);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("col"))
+            continue;
+        const auto a = xml.attributes();
+        EXPECT_EQ(a.value("customWidth"), QLatin1String("1"));
+        for (int c = a.value("min").toInt(); c <= a.value("max").toInt(); ++c)
+            widths[c - 1] = a.value("width").toDouble();
+    }
+    return widths;
+}
+
+std::vector<std::map<int, double>> XlsColumns(const ExportTables &tables)
+{
+    std::vector<std::map<int, double>> sheets;
+    std::vector<BiffRecord> records;
+    SplitRecords(BuildBiff8Workbook(tables).value_or(QByteArray()), records);
+    for (const BiffRecord &r : records) {
+        if (r.type == 0x0809 && U16(r.data, 2) == 0x0010)
+            sheets.emplace_back();
+        else if (r.type == 0x007D)
+            for (int c = U16(r.data, 0); c <= U16(r.data, 2); ++c)
+                sheets.back()[c] = U16(r.data, 4) / 256.0;
+    }
+    return sheets;
+}
+
+// The .xlsx gets the column widths the .xls has, each sheet's columns as wide as their longest
+// text (a time whole), within the bounds the legacy workbook keeps.
+TEST(XlsxExport, ColumnsAreAsWideAsTheLegacyWorkbooks)
+{
+    struct Case { const char *name; ExportTables tables; std::vector<std::map<int, double>> chars; };
+    ExportTables longTexts = SmallTables();
+    longTexts.parameters.rows.push_back({"Note", QString(100, u'n')});
+    longTexts.records.rows.push_back({"3", QString(70, u't'), "1"});
+    ExportTables wide = SmallTables();
+    wide.parameters.rows = {{QString(12, QChar(0x566A)), "x"}}; // 24 characters of display width
+    const Case cases[] = {
+        {"Small", SmallTables(), {{{0, 9}, {1, 19}, {2, 11}}, {{0, 19}, {1, 17}}}},
+        {"LongTexts", longTexts, {{{0, 9}, {1, 72}, {2, 11}}, {{0, 19}, {1, 80}}}},
+        {"WideScript", wide, {{{0, 9}, {1, 19}, {2, 11}}, {{0, 26}, {1, 9}}}},
+    };
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name) + ".xlsx");
+        ASSERT_TRUE(WriteExport(path, ExportKind::Xlsx, c.tables));
+        const QMap<QString, QByteArray> zip = ZipEntries(FileBytes(path));
+        const std::vector<std::map<int, double>> xls = XlsColumns(c.tables);
+        ASSERT_EQ(xls.size(), 2u);
+        EXPECT_EQ(xls, c.chars);
+        for (int sheet = 1; sheet <= 2; ++sheet) {
+            const std::map<int, double> xlsx = XlsxColumns(zip.value(QString("xl/worksheets/sheet%1.xml").arg(sheet)));
+            ASSERT_EQ(xlsx.size(), xls[size_t(sheet - 1)].size()) << "sheet " << sheet;
+            for (const auto &[column, chars] : xls[size_t(sheet - 1)]) {
+                ASSERT_TRUE(xlsx.count(column)) << "sheet " << sheet << " column " << column;
+                EXPECT_GE(xlsx.at(column), chars) << "sheet " << sheet << " column " << column;
+                EXPECT_LT(xlsx.at(column), chars + 1) << "sheet " << sheet << " column " << column;
+            }
+        }
+    }
+}
+
+// Every failed export says why: the system's reason for a file that cannot be written, the
+// writing rule's for a target it refuses, and the form's own for tables it cannot hold.
+TEST(ExportFiles, AFailedExportSaysWhy)
+{
+    QTemporaryDir dir;
+    const QString readOnly = dir.filePath("read-only.out");
+    {
+        QFile f(readOnly);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadOther));
+    ExportTables notANumber = SmallTables();
+    notANumber.records.rows.push_back({"3", "01/03/26 08:02:00", "5O.1"});
+    ExportTables longNotANumber = SmallTables();
+    longNotANumber.records.rows[0][0] = QString(41, u'x');
+    ExportTables tooManyRows = SmallTables();
+    tooManyRows.records.rows.resize(65536, {"1", "t", "2"});
+    ExportTables tooManyColumns = SmallTables();
+    tooManyColumns.parameters.rows.push_back(QStringList(257, "x"));
+    ExportTables tooLong = SmallTables();
+    tooLong.parameters.rows[1][1] = QString(32768, u'x');
+
+    struct Case { const char *name; ExportKind kind; QString path; ExportTables tables; QString why; };
+    const QString missing = dir.filePath("missing/folder/a.out");
+    const QString out = dir.filePath("out.out");
+    const QString notANumberWhy = "Cell C4 of \"Data Record\" holds \"5O.1\", which is not a number";
+    const Case cases[] = {
+        {"TextNoFolder", ExportKind::Text, missing, SmallTables(), qt_error_string(ENOENT)},
+        {"XlsxNoFolder", ExportKind::Xlsx, missing, SmallTables(), qt_error_string(ENOENT)},
+        {"XlsNoFolder", ExportKind::Workbook, missing, SmallTables(), qt_error_string(ENOENT)},
+        {"TextReadOnly", ExportKind::Text, readOnly, SmallTables(), "The file is read-only"},
+        {"XlsxReadOnly", ExportKind::Xlsx, readOnly, SmallTables(), "The file is read-only"},
+        {"XlsReadOnly", ExportKind::Workbook, readOnly, SmallTables(), "The file is read-only"},
+        {"XlsxNotANumber", ExportKind::Xlsx, out, notANumber, notANumberWhy},
+        {"XlsNotANumber", ExportKind::Workbook, out, notANumber, notANumberWhy},
+        {"XlsLongNotANumber", ExportKind::Workbook, out, longNotANumber,
+         "Cell A2 of \"Data Record\" holds \"" + QString(40, u'x') + "...\", which is not a number"},
+        {"XlsTooManyRows", ExportKind::Workbook, out, tooManyRows,
+         "\"Data Record\" has more rows than a .xls sheet holds (65536)"},
+        {"XlsTooManyColumns", ExportKind::Workbook, out, tooManyColumns,
+         "\"Parameters\" has more columns than a .xls sheet holds (256)"},
+        {"XlsTooLong", ExportKind::Workbook, out, tooLong,
+         "Cell B3 of \"Parameters\" holds more characters than a .xls cell holds (32767)"},
+        {"XlsxTooLong", ExportKind::Xlsx, out, tooLong,
+         "The .xlsx writer failed: String exceeds Excel's limit of 32,767 characters."},
+    };
+    for (const Case &c : cases) {
+        QString why;
+        EXPECT_FALSE(WriteExport(c.path, c.kind, c.tables, {}, &why)) << c.name;
+        EXPECT_EQ(why, c.why) << c.name;
+    }
+    EXPECT_FALSE(QFileInfo::exists(out));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"read-only.out"});
 }
 
 TEST(RecordExport, TablesOfTheReadingsARangeKeeps)
