@@ -77,6 +77,12 @@ TEST_F(StatusPaneTest, TheSummaryGivesWayToTheSimulatorPaneAt1000Pixels)
     EXPECT_TRUE(pane->ShownText().startsWith(QStringLiteral("SN:ZN504-0001 Test Name:Main Street")));
     EXPECT_EQ(ToolTipOf(*pane), pane->text());
     QToolTip::hideText();
+
+    // A longer text does not widen what the window needs at least.
+    const int leastWidth = m_frame->statusBar()->minimumSizeHint().width();
+    m_frame->Panes().SetMessageText(pane->text() + QStringLiteral(" ") + pane->text());
+    Deliver();
+    EXPECT_EQ(m_frame->statusBar()->minimumSizeHint().width(), leastWidth);
 }
 
 } // namespace
