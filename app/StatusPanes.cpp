@@ -2,6 +2,7 @@
 
 #include "AppTexts.h"
 #include "CommandIds.h"
+#include "ElidedLabel.h"
 #include "FrameLogic.h"
 #include "ResourceIds.h"
 
@@ -46,10 +47,10 @@ StatusPanes::StatusPanes(QStatusBar &bar) : QObject(&bar)
     }
 
     // The message pane shows the record's serial number and test name: as they are, never as
-    // HTML (a label takes text that looks like HTML for rich text).
-    m_pMessage = new QLabel(QLatin1String(AppTexts::kIdleMessage), &bar);
+    // HTML (a label takes text that looks like HTML for rich text). A long summary gives way to
+    // the panes on its right, cut with "…" and whole in its tooltip.
+    m_pMessage = new ElidedLabel(QLatin1String(AppTexts::kIdleMessage), &bar);
     m_pMessage->setObjectName(QStringLiteral("MessagePane"));
-    m_pMessage->setTextFormat(Qt::PlainText);
     bar.addWidget(m_pMessage, 1);
 
     // White on dark red: simulated readings must not pass for measurements.

@@ -11,6 +11,7 @@
 #include <QString>
 #include <array>
 
+class ElidedLabel;
 class QLabel;
 class QStatusBar;
 
@@ -41,7 +42,7 @@ public:
     QString KeyLockText() const; // "CAP NUM SCRL" with only the locks that are on, for tests
 
 private:
-    QLabel *m_pMessage = nullptr;
+    ElidedLabel *m_pMessage = nullptr;
     QLabel *m_pSimulator = nullptr;
     QLabel *m_pLamp = nullptr;
     QLabel *m_pConnection = nullptr;

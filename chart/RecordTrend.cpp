@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 RecordTrendX RecordTrendXSetup(int shownCount)
 {
@@ -167,11 +168,13 @@ RecordTrendYZoom RecordTrendYZoomOf(float yMin, float yMax, int entry)
 {
     static constexpr std::array<float, 7> kDivisors = {1.0f, 1.2f, 1.5f, 2.0f, 4.0f, 8.0f, 16.0f};
     const float divisor = entry >= 0 && entry < int(kDivisors.size()) ? kDivisors[std::size_t(entry)] : 1.0f;
-    // Zooming keeps the bottom of the loaded range and pulls the top down toward it.
+    // Zooming keeps the bottom of the loaded range and shrinks the span above it. Recordings
+    // seldom start at 0 dB: dividing the top itself would put it at or under the bottom of a
+    // range such as 40..80. On a range from 0 both come to the same.
     RecordTrendYZoom zoom;
     zoom.bottom = yMin;
-    zoom.top = yMax / divisor;
-    zoom.tickStep = (zoom.top - yMin) / 10.0f;
+    zoom.top = yMin + (yMax - yMin) / divisor;
+    zoom.tickStep = (zoom.top - zoom.bottom) / 10.0f;
     return zoom;
 }
 
@@ -184,14 +187,31 @@ void ApplyRecordXZoom(TrendChart& chart, int visibleWidthBase, int entry)
     chart.SetAutoRedraw(1);
 }
 
-void ApplyRecordYZoom(TrendChart& chart, float yMin, float yMax, int entry)
+namespace {
+
+void SetYZoom(TrendChart& chart, const RecordTrendYZoom& zoom)
 {
-    const RecordTrendYZoom zoom = RecordTrendYZoomOf(yMin, yMax, entry);
-    chart.SetAutoRedraw(0);
     chart.SetCurrentSeries(0);
     chart.SetYRange(0, zoom.bottom, zoom.top);
     chart.SetTickStep(0, zoom.tickStep);
+}
+
+} // namespace
+
+void ApplyRecordYZoom(TrendChart& chart, float yMin, float yMax, int entry)
+{
+    chart.SetAutoRedraw(0);
+    SetYZoom(chart, RecordTrendYZoomOf(yMin, yMax, entry));
     chart.SetAutoRedraw(1);
+}
+
+void ApplyRecordYAxis(TrendChart& chart, float yMin, float yMax, int yZoomEntry)
+{
+    const bool zoomed = yZoomEntry > kRecordYZoomRestore && yZoomEntry < int(std::size(kRecordYZoomEntries));
+    if (zoomed)
+        SetYZoom(chart, RecordTrendYZoomOf(yMin, yMax, yZoomEntry));
+    else
+        ApplyRecordYTicks(chart, yMin, yMax);
 }
 
 QImage RenderRecordTrend(std::span<const float> levels, std::span<const int> stamps,

@@ -86,8 +86,9 @@ struct RecordTrendXZoom {
 };
 RecordTrendXZoom RecordTrendXZoomOf(int visibleWidthBase, int entry);
 
-// Y zoom entry (0..6): only the top moves (Y maximum ÷ 1, 1.2, 1.5, 2, 4, 8,
-// 16); the tick step is a tenth of the new span. An entry outside 0..6 restores.
+// Y zoom entry (0..6): the bottom stays and the span above it shrinks (top =
+// Y minimum + (Y maximum - Y minimum) ÷ 1, 1.2, 1.5, 2, 4, 8, 16); the tick step
+// is a tenth of the new span. An entry outside 0..6 restores.
 struct RecordTrendYZoom {
     float bottom = 0.0f;
     float top = 0.0f;
@@ -98,6 +99,12 @@ RecordTrendYZoom RecordTrendYZoomOf(float yMin, float yMax, int entry);
 // The zooms applied to the chart as one batch (one render).
 void ApplyRecordXZoom(TrendChart& chart, int visibleWidthBase, int entry);
 void ApplyRecordYZoom(TrendChart& chart, float yMin, float yMax, int entry);
+
+// The Y axis again after the plot's size or the panes' arrangement changed: the
+// entry chosen in the Y zoom list, so that a zoom outlives the change, or with
+// "Restore(1x)" the loaded range in 5 or 10 divisions by the plot's height
+// (ApplyRecordYTicks). Inside the caller's batch: the redraw is not switched.
+void ApplyRecordYAxis(TrendChart& chart, float yMin, float yMax, int yZoomEntry);
 
 // How much of the readings a rendered trend shows: the record view's first screen, or every
 // reading across the plot.

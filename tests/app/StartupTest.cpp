@@ -6,6 +6,9 @@
 #include "RecordListModel.h"
 #include "StatusPanes.h"
 #include "CStatsPanel.h"
+#include "CTrendWave.h"
+#include "RecordForm.h"
+#include <QComboBox>
 #include <QDockWidget>
 #include <QTableWidget>
 
@@ -390,6 +393,28 @@ TEST_F(RecordFileTest, TheStatisticsDockShowsTheRecordViewsFigures)
     EXPECT_EQ(table->item(0, 1)->text(), "720");
     m_frame->OnCommand(CmdViewStatistics);
     EXPECT_TRUE(dock->isHidden());
+}
+
+TEST_F(RecordFileTest, AYZoomOutlivesShowingTheStatisticsDock)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(m_frame->LoadRecordFile(QStringLiteral(ORV_SAMPLES_DIR "/Sample.WRec")));
+    Deliver();
+    CDataView *view = m_frame->m_pRecordView;
+    auto *yZoom = static_cast<QComboBox *>(view->Control(IdcYZoom));
+    yZoom->setCurrentIndex(3); // "Zoom In 2X", as a click in the list
+    Q_EMIT yZoom->activated(3);
+    const TrendState &chart = view->Chart()->State();
+    const float top = view->YMinimum() + (view->YMaximum() - view->YMinimum()) / 2.0f;
+    ASSERT_FLOAT_EQ(chart.series[0].yMax, top);
+
+    const QSize before = view->size();
+    m_frame->OnCommand(CmdViewStatistics);
+    Deliver();
+    ASSERT_NE(view->size(), before); // the dock took its room from the view
+    EXPECT_EQ(yZoom->currentIndex(), 3);
+    EXPECT_FLOAT_EQ(chart.series[0].yMin, view->YMinimum());
+    EXPECT_FLOAT_EQ(chart.series[0].yMax, top);
 }
 
 TEST_F(RecordFileTest, TheActiveViewFollowsTheTabInFront)

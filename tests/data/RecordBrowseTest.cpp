@@ -6,6 +6,7 @@
 #include "TzGuard.h"
 
 #include <gtest/gtest.h>
+#include <climits>
 #include <ctime>
 
 namespace {
@@ -37,6 +38,7 @@ TEST(RecordBrowse, RangesAndTextsOfEachOption)
     const std::int64_t mar14 = Shanghai(2023, 3, 14, 10, 20, 30);
     const std::int64_t mar14Leap = Shanghai(2024, 3, 14, 10, 20, 30);
     const std::int64_t berlinApr15 = At(2024, 4, 15, 10, 0, 0, 2); // summer time
+    const std::int64_t utcMar14 = CivilUtcSeconds(2023, 3, 14, 10, 20, 30);
     const QDate none;
     const BrowseCase cases[] = {
         {"seven days", "Asia/Shanghai", BrowseOption::Days, 7, 1, none, none, mar31,
@@ -52,6 +54,19 @@ TEST(RecordBrowse, RangesAndTextsOfEachOption)
          Shanghai(2022, 12, 14, 10, 20, 30), mar14, "Current date[14/03/2023],forward 3 months"},
         {"three months from 14 March, leap year", "Asia/Shanghai", BrowseOption::Months, 1, 3, none, none,
          mar14Leap, Shanghai(2023, 12, 14, 10, 20, 30), mar14Leap, "Current date[14/03/2024],forward 3 months"},
+        // Any int the field takes, as typed: the months carry into the year. INT_MAX months
+        // back from March 2023 is August of the year -178954948; INT_MIN months is forward, to
+        // November of 178958993.
+        {"the most months an int holds", "UTC", BrowseOption::Months, 1, INT_MAX, none, none, utcMar14,
+         CivilUtcSeconds(-178954948, 8, 14, 10, 20, 30), utcMar14,
+         "Current date[14/03/2023],forward 2147483647 months"},
+        {"the fewest months an int holds", "UTC", BrowseOption::Months, 1, INT_MIN, none, none, utcMar14,
+         CivilUtcSeconds(178958993, 11, 14, 10, 20, 30), utcMar14,
+         "Current date[14/03/2023],forward -2147483648 months"},
+        {"a month forward", "UTC", BrowseOption::Months, 1, -1, none, none, utcMar14,
+         CivilUtcSeconds(2023, 4, 14, 10, 20, 30), utcMar14, "Current date[14/03/2023],forward -1 months"},
+        {"fourteen months back, across a year", "UTC", BrowseOption::Months, 1, 14, none, none, utcMar14,
+         CivilUtcSeconds(2022, 1, 14, 10, 20, 30), utcMar14, "Current date[14/03/2023],forward 14 months"},
         {"one whole day", "Asia/Shanghai", BrowseOption::FromTo, 1, 1, QDate(2023, 3, 14), QDate(2023, 3, 14), mar31,
          Shanghai(2023, 3, 14, 0, 0, 0), Shanghai(2023, 3, 14, 23, 59, 59), "Date from[14/03/2023] to [14/03/2023]"},
         {"across days", "Asia/Shanghai", BrowseOption::FromTo, 1, 1, QDate(2023, 2, 27), QDate(2023, 3, 2), mar31,
