@@ -87,7 +87,7 @@ namespace {
 
 // The load without switching the redraw: the caller brackets it.
 RecordTrendLoad LoadRecordTrendBatch(TrendChart& chart, std::span<const float> levels, std::span<const int> stamps,
-                                     std::uint16_t alarmLow, std::uint16_t alarmHigh)
+                                     std::uint16_t alarmLow, std::uint16_t alarmHigh, std::span<const int> gaps)
 {
     using namespace RecordTrendLook;
     // Recordings stay within an instrument's memory; monitoring sessions run longer.
@@ -113,6 +113,9 @@ RecordTrendLoad LoadRecordTrendBatch(TrendChart& chart, std::span<const float> l
         smallest = std::min(smallest, levels[std::size_t(j)]);
         largest = std::max(largest, levels[std::size_t(j)]);
     }
+    // Sizing cleared the marks; a gap's value is its neighbour's copy and leaves the range alone.
+    for (const int gap : gaps)
+        chart.SetGap(gap, true);
     const RecordTrendY y = RecordTrendYRange(smallest, largest, low, high);
 
     chart.SetLimitLines(0, {low, high}, {kLowAlarm, kHighAlarm}, {kLowAlarmStyle, kHighAlarmStyle});
@@ -133,10 +136,10 @@ void WidenToWholeTrend(TrendChart& chart)
 } // namespace
 
 RecordTrendLoad LoadRecordTrend(TrendChart& chart, std::span<const float> levels, std::span<const int> stamps,
-                                std::uint16_t alarmLow, std::uint16_t alarmHigh)
+                                std::uint16_t alarmLow, std::uint16_t alarmHigh, std::span<const int> gaps)
 {
     chart.SetAutoRedraw(0);
-    const RecordTrendLoad load = LoadRecordTrendBatch(chart, levels, stamps, alarmLow, alarmHigh);
+    const RecordTrendLoad load = LoadRecordTrendBatch(chart, levels, stamps, alarmLow, alarmHigh, gaps);
     chart.SetAutoRedraw(1);
     return load;
 }
@@ -215,7 +218,8 @@ void ApplyRecordYAxis(TrendChart& chart, float yMin, float yMax, int yZoomEntry)
 }
 
 QImage RenderRecordTrend(std::span<const float> levels, std::span<const int> stamps,
-                         std::uint16_t alarmLow, std::uint16_t alarmHigh, QSize size, RecordTrendSpan span)
+                         std::uint16_t alarmLow, std::uint16_t alarmHigh, QSize size, RecordTrendSpan span,
+                         std::span<const int> gaps)
 {
     TrendChart chart;
     // Set up before it has a size, so that nothing is drawn for the set-up; the
@@ -224,7 +228,7 @@ QImage RenderRecordTrend(std::span<const float> levels, std::span<const int> sta
     chart.SetClientSize(size);
     // One render: the load and the widening in one batch.
     chart.SetAutoRedraw(0);
-    LoadRecordTrendBatch(chart, levels, stamps, alarmLow, alarmHigh);
+    LoadRecordTrendBatch(chart, levels, stamps, alarmLow, alarmHigh, gaps);
     if (span == RecordTrendSpan::All && chart.State().pointCount > 0)
         WidenToWholeTrend(chart);
     chart.SetAutoRedraw(1);

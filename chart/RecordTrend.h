@@ -65,9 +65,10 @@ struct RecordTrendLoad {
 
 // Loads the given readings (those a date filter kept): levels in dB, stamps in
 // seconds as the chart counts them, alarm limits in tenths of a dB as the record
-// header holds them. Leaves auto redraw on, so the chart draws once.
+// header holds them, and the records that hold no reading (a session's gaps, in
+// order; the curve breaks there). Leaves auto redraw on, so the chart draws once.
 RecordTrendLoad LoadRecordTrend(TrendChart& chart, std::span<const float> levels, std::span<const int> stamps,
-                                std::uint16_t alarmLow, std::uint16_t alarmHigh);
+                                std::uint16_t alarmLow, std::uint16_t alarmHigh, std::span<const int> gaps = {});
 
 // Entries of the X zoom list, in order, and of the Y zoom list.
 inline constexpr const char* kRecordXZoomEntries[] = {"Zoom Out 10X", "Zoom Out 5X", "Zoom Out 2X", "Restore(1x)",
@@ -114,4 +115,4 @@ enum class RecordTrendSpan { FirstScreen, All };
 // QGuiApplication (for the fonts).
 QImage RenderRecordTrend(std::span<const float> levels, std::span<const int> stamps,
                          std::uint16_t alarmLow, std::uint16_t alarmHigh, QSize size,
-                         RecordTrendSpan span = RecordTrendSpan::FirstScreen);
+                         RecordTrendSpan span = RecordTrendSpan::FirstScreen, std::span<const int> gaps = {});

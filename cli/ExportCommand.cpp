@@ -1,5 +1,5 @@
-// orvelin-cli export FILE.WRec -o OUT [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N]:
-// the record view's export of a record file under a date option, without the desktop program.
+// orvelin-cli export FILE -o OUT [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N]:
+// the record view's export of a record file or a monitoring session under a date option, without the desktop program.
 // The output's name chooses the form as the record view's export does (.xls, .xlsx, anything
 // else the UTF-16 text file); "-o -" writes the text form to standard output.
 
@@ -23,7 +23,7 @@
 namespace {
 
 const char kUsage[] =
-    "usage: orvelin-cli export FILE.WRec -o OUT [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N]";
+    "usage: orvelin-cli export FILE -o OUT [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N]";
 
 struct ExportArgs {
     QString path;

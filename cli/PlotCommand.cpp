@@ -1,5 +1,5 @@
-// orvelin-cli plot FILE.WRec -o OUT.png [--size WxH] [--all] [date options]: the record view's
-// trend of a record file, rendered to an image without the desktop program: its first screen,
+// orvelin-cli plot FILE -o OUT.png [--size WxH] [--all] [date options]: the record view's
+// trend of a record file or a monitoring session (broken at its gaps), rendered to an image without the desktop program: its first screen,
 // or with --all every kept reading across the plot.
 
 #include "CliCommand.h"
@@ -43,7 +43,7 @@ bool ParseSize(const QString &text, QSize &size)
 int RunPlot(const QStringList &args)
 {
     const QString usage = QStringLiteral(
-        "usage: orvelin-cli plot FILE.WRec -o OUT.png [--size WxH] [--all] [--from YYYY-MM-DD] [--to YYYY-MM-DD] "
+        "usage: orvelin-cli plot FILE -o OUT.png [--size WxH] [--all] [--from YYYY-MM-DD] [--to YYYY-MM-DD] "
         "[--days N | --months N]");
     const QString command = QStringLiteral("plot");
     QString path, out;
@@ -92,7 +92,7 @@ int RunPlot(const QStringList &args)
     const KeptReadings kept = KeepReadings(set, range.from, range.to);
     const std::vector<int> stamps(kept.times.begin(), kept.times.end()); // the chart counts 32-bit seconds
     const QImage image = RenderRecordTrend(kept.levels, stamps, params.alarmLow, params.alarmHigh, size,
-                                           all ? RecordTrendSpan::All : RecordTrendSpan::FirstScreen);
+                                           all ? RecordTrendSpan::All : RecordTrendSpan::FirstScreen, kept.gaps);
     // Fast compression: at zlib's default level the encoding took longer than the drawing, for
     // files only a little smaller.
     QByteArray png;

@@ -1,5 +1,6 @@
-// orvelin-cli stats FILE.WRec [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] [--json]:
-// noise statistics of the readings the record view shows under a date option: Leq, the
+// orvelin-cli stats FILE [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] [--json]:
+// noise statistics of the readings of a record file or a monitoring session (FILE) that the
+// record view shows under a date option: Leq, the
 // extremes, the percentile levels, time beyond the recording's alarm limits, the
 // day-evening-night levels and the hourly Leq.
 
@@ -18,7 +19,7 @@
 namespace {
 
 const char kUsage[] =
-    "usage: orvelin-cli stats FILE.WRec [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] [--json]";
+    "usage: orvelin-cli stats FILE [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] [--json]";
 
 struct StatsArgs {
     QString path;
@@ -141,13 +142,14 @@ int RunStats(const QStringList &args)
         return status;
     const BrowseRange range = DateOptionsRange(a.dates, QDateTime::currentSecsSinceEpoch());
 
-    // The readings the record view keeps under the same option.
+    // The readings the record view keeps under the same option; a session's gaps hold none.
     const ParamBlock params = set.Params();
-    const KeptReadings kept = KeepReadings(set, range.from, range.to);
+    KeptReadings kept = KeepReadings(set, range.from, range.to);
+    DropGaps(kept);
 
     const Limits limits{static_cast<float>(params.alarmLow) / 10.0f, static_cast<float>(params.alarmHigh) / 10.0f};
     const std::optional<NoiseStats> stats =
-        ComputeNoiseStats(kept.times, kept.levels, static_cast<int>(IntervalSeconds(params)), limits.low, limits.high);
+        ComputeNoiseStats(kept.times, kept.levels, set.Interval(), limits.low, limits.high);
     if (!stats)
         Out() << (a.json ? "{\"count\":0}\n" : "No readings in this range.\n");
     else if (a.json)

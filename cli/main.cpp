@@ -18,10 +18,11 @@ const CliCommand kCommands[] = {
     {"set-time", "set-time [--sim[=OPTIONS]]", &RunSetTime},
     {"stop", "stop [--sim[=OPTIONS]]", &RunStop},
     {"download", "download -o FILE.WRec [--sim[=OPTIONS]]", &RunDownload},
-    {"dump", "dump FILE.WRec [--json]", &RunDump},
-    {"export", "export FILE.WRec -o OUT [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N]", &RunExport},
-    {"stats", "stats FILE.WRec [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] [--json]", &RunStats},
-    {"plot", "plot FILE.WRec -o OUT.png [--size WxH] [--all] [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N]",
+    {"monitor", "monitor -o FILE.WMon [--seconds N] [--interval S] [--json] [--replace] [--sim[=OPTIONS]]", &RunMonitor},
+    {"dump", "dump FILE [--json]", &RunDump},
+    {"export", "export FILE -o OUT [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N]", &RunExport},
+    {"stats", "stats FILE [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] [--json]", &RunStats},
+    {"plot", "plot FILE -o OUT.png [--size WxH] [--all] [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N]",
      &RunPlot, true},
 };
 
@@ -31,6 +32,7 @@ int Usage(int status)
     s << "usage: orvelin-cli COMMAND [ARGS]\n";
     for (const CliCommand &c : kCommands)
         s << "  orvelin-cli " << c.usage << '\n';
+    s << "FILE is a record file (.WRec) or a monitoring session (.WMon), told apart by its contents.\n";
     s << "--demo is --sim: the simulated instrument, as ORVELIN_BRIDGE=sim selects.\n";
     s << "-- ends the options: every argument after it is a file name (or KEY=VALUE).\n";
     s.flush();

@@ -89,17 +89,40 @@ BrowseRange BrowseRangeOf(BrowseOption option, int days, int months, QDate fromD
 
 KeptReadings KeepReadings(const RecordSet &records, std::int64_t from, std::int64_t to)
 {
-    const ParamBlock params = records.Params();
-    const int count = std::min<int>(params.testRecords, records.Count());
-    const std::vector<std::int64_t> all = ReadingTimes(params, count);
+    const std::vector<std::int64_t> all = records.RecordTimes();
     KeptReadings kept;
     kept.times.reserve(all.size());
     kept.levels.reserve(all.size());
+    auto gap = records.gaps.begin();
     for (std::size_t i = 0; i < all.size(); ++i) {
-        if (InBrowseRange(all[i], from, to)) {
-            kept.times.push_back(all[i]);
-            kept.levels.push_back(records.readings[i].Level());
-        }
+        while (gap != records.gaps.end() && std::size_t(*gap) < i)
+            ++gap;
+        if (!InBrowseRange(all[i], from, to))
+            continue;
+        if (gap != records.gaps.end() && std::size_t(*gap) == i)
+            kept.gaps.push_back(int(kept.times.size()));
+        kept.times.push_back(all[i]);
+        kept.levels.push_back(records.readings[i].Level());
     }
     return kept;
+}
+
+void DropGaps(KeptReadings &kept)
+{
+    if (kept.gaps.empty())
+        return;
+    std::size_t to = 0;
+    auto gap = kept.gaps.begin();
+    for (std::size_t i = 0; i < kept.times.size(); ++i) {
+        if (gap != kept.gaps.end() && std::size_t(*gap) == i) {
+            ++gap;
+            continue;
+        }
+        kept.times[to] = kept.times[i];
+        kept.levels[to] = kept.levels[i];
+        ++to;
+    }
+    kept.times.resize(to);
+    kept.levels.resize(to);
+    kept.gaps.clear();
 }

@@ -183,7 +183,7 @@ TEST_F(CliStats, BadArgumentsAndFailuresHaveTheirStatus)
         const char *line;
     };
     const Case cases[] = {
-        {{"stats"}, "usage: orvelin-cli stats FILE.WRec [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] [--json]"},
+        {{"stats"}, "usage: orvelin-cli stats FILE [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] [--json]"},
         {{"stats", path, "--days", "0"}, "stats: --days takes a whole number from 1 to 300"},
         {{"stats", path, "--months", "31"}, "stats: --months takes a whole number from 1 to 30"},
         {{"stats", path, "--days", "3", "--months", "2"}, "stats: choose one of --from/--to, --days and --months"},

@@ -3,9 +3,11 @@
 
 #include "CivilTime.h"
 #include "RecordBrowse.h"
+#include "RecordSet.h"
 #include "TzGuard.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <climits>
 #include <ctime>
 
@@ -105,6 +107,77 @@ TEST(RecordBrowse, BothEndsAreKeptAndMinusOneIsNoBound)
     };
     for (const auto &c : cases)
         EXPECT_EQ(InBrowseRange(c.t, c.from, c.to), c.kept) << c.t << " in " << c.from << ".." << c.to;
+}
+
+// A session's records keep the times they were polled at, and its gaps keep their places among
+// the records a range keeps; DropGaps leaves the readings alone for the figures.
+TEST(RecordBrowse, ASessionsRecordsAndGapsUnderARange)
+{
+    RecordSet set;
+    set.pollInterval = 5;
+    const std::vector<std::int64_t> times = {1000, 1005, 1011, 1030, 1040, 1046, 1050, 1090};
+    const std::vector<int> gaps = {0, 3, 7}; // one at each end and one inside
+    for (std::size_t i = 0; i < times.size(); ++i)
+        set.readings.emplace_back().channel[RecordEntry::kLevelChannel] = 40.0f + float(i);
+    set.times = times;
+    set.gaps = gaps;
+    SetBufferTestRecords(set.header, 2); // a recording's count: not a session's
+    EXPECT_TRUE(set.IsSession());
+    EXPECT_EQ(set.RecordCount(), 8);
+    EXPECT_EQ(set.Interval(), 5);
+    EXPECT_EQ(set.RecordTimes(), times);
+    EXPECT_TRUE(set.IsGap(3));
+    EXPECT_FALSE(set.IsGap(4));
+
+    const struct {
+        std::int64_t from, to;
+        std::vector<std::int64_t> times;
+        std::vector<int> gaps;
+    } cases[] = {
+        {-1, -1, times, gaps},
+        {1005, 1040, {1005, 1011, 1030, 1040}, {2}},
+        {1031, 1089, {1040, 1046, 1050}, {}},
+        {1030, 1090, {1030, 1040, 1046, 1050, 1090}, {0, 4}},
+        {2000, -1, {}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.from);
+        KeptReadings kept = KeepReadings(set, c.from, c.to);
+        EXPECT_EQ(kept.times, c.times);
+        EXPECT_EQ(kept.gaps, c.gaps);
+        ASSERT_EQ(kept.levels.size(), c.times.size());
+        const std::size_t first = std::size_t(std::find(times.begin(), times.end(), c.times.empty() ? 0 : c.times[0]) - times.begin());
+        for (std::size_t i = 0; i < kept.levels.size(); ++i)
+            EXPECT_EQ(kept.levels[i], 40.0f + float(first + i));
+
+        DropGaps(kept);
+        EXPECT_TRUE(kept.gaps.empty());
+        ASSERT_EQ(kept.times.size(), c.times.size() - c.gaps.size());
+        for (std::size_t i = 0, k = 0; i < c.times.size(); ++i) {
+            if (std::find(c.gaps.begin(), c.gaps.end(), int(i)) != c.gaps.end())
+                continue;
+            EXPECT_EQ(kept.times[k], c.times[i]);
+            EXPECT_EQ(kept.levels[k], 40.0f + float(first + i));
+            ++k;
+        }
+    }
+}
+
+// Decoding a recording into a store that held a session leaves nothing of the session.
+TEST(RecordBrowse, DecodingARecordingForgetsTheSession)
+{
+    RecordSet set;
+    set.pollInterval = 1;
+    set.times = {1, 2};
+    set.gaps = {1};
+    set.readings.resize(2);
+    std::vector<std::uint8_t> buffer(RecordLayout::kHeaderSize + 4, 0);
+    SetBufferTestRecords(buffer, 2);
+    DecodeRecords(buffer, set, 10);
+    EXPECT_FALSE(set.IsSession());
+    EXPECT_TRUE(set.times.empty());
+    EXPECT_TRUE(set.gaps.empty());
+    EXPECT_EQ(set.RecordCount(), 2);
 }
 
 } // namespace
