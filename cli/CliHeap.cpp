@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <cstdlib>
 
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && defined(__linux__)
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
 
-#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
+#if defined(__GLIBC__) && defined(__linux__) && defined(MADV_HUGEPAGE)
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr int kLargestHeapBlock = 32 << 20;
 
 bool GrowHeapInHugePages(std::size_t bytes)
 {
-    if (bytes < 2 * kHugePage || bytes >= std::size_t(kLargestHeapBlock))
+    if (!kHeapTunable || bytes < 2 * kHugePage || bytes >= std::size_t(kLargestHeapBlock))
         return false;
     // Large blocks come from the heap, and freed memory is not handed back.
     if (!mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock) || !mallopt(M_TRIM_THRESHOLD, int(2 * bytes)))

@@ -9,6 +9,13 @@
 
 #include <cstddef>
 
+// Whether the heap can be tuned here: glibc's own allocator on Linux (not a sanitizer's).
+#if defined(__GLIBC__) && defined(__linux__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+inline constexpr bool kHeapTunable = true;
+#else
+inline constexpr bool kHeapTunable = false;
+#endif
+
 // True when the heap grew and its new part was advised to use huge pages. False (and nothing
 // changed but the allocator's thresholds) where the C library or the system has no such means.
 bool GrowHeapInHugePages(std::size_t bytes);

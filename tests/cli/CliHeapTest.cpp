@@ -57,9 +57,8 @@ bool HugePagesOffered()
 
 TEST(CliHeap, LargeBlocksFollowInTheHugePagePart)
 {
-#if !defined(__GLIBC__) || !defined(__linux__)
-    GTEST_SKIP() << "the heap is only tuned with glibc on Linux";
-#endif
+    if (!kHeapTunable)
+        GTEST_SKIP() << "the heap is only tuned with glibc's own allocator on Linux";
     if (!HugePagesOffered())
         GTEST_SKIP() << "this system offers no transparent huge pages";
     ASSERT_TRUE(GrowHeapInHugePages(std::size_t(30) << 20));
