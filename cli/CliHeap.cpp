@@ -34,13 +34,16 @@ bool GrowHeapInHugePages(std::size_t bytes)
     const auto after = reinterpret_cast<std::uintptr_t>(sbrk(0));
     const auto start = reinterpret_cast<std::uintptr_t>(block);
     const std::uintptr_t from = (before + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t to = (after & ~(kHugePage - 1)) - kHugePage; // the end marker's page stays small
-    if (!block || start > from || to <= from || madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE) != 0) {
+    // The huge page holding the end marker, already written, stays in small pages.
+    const std::uintptr_t to = (after & ~(kHugePage - 1)) - kHugePage;
+    if (!block || start > from || to <= from
+        || madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE) != 0) {
         std::free(block);
         return false;
     }
     // The block shrinks to end where the huge pages start: the next blocks are taken from
-    // there. It is kept for the program's life (never written, it costs no memory).
+    // there. It is kept for the program's life; its new pages are never written, so it holds
+    // no memory.
     static void *spacer = nullptr;
     spacer = std::realloc(block, std::max<std::size_t>(from - start, 1));
     return spacer == block;
