@@ -12,8 +12,8 @@ namespace {
 // compresses to a few of them.
 constexpr std::size_t kChunkBytes = std::size_t(1) << 16;
 // zlib's hash table: 4096 entries (memory level 5) instead of its usual 32768
-// stay in the processor's nearest caches. A full plot compressed a quarter
-// faster, to a file no larger.
+// stay in the processor's nearest caches. zlib took a quarter less time on a
+// full plot, for a file no larger.
 constexpr int kMemoryLevel = 5;
 
 void Append(png_structp png, png_bytep data, std::size_t length)

@@ -10,8 +10,8 @@
 
 namespace {
 
-// Room for a plot's readings, arrays and picture at the usual sizes; larger pictures get
-// mappings of their own.
+// Room for a plot's readings, arrays and picture at the usual sizes; larger pictures take
+// their memory as usual.
 constexpr std::size_t kDrawingHeapBytes = std::size_t(30) << 20;
 
 // One row per command; the usage line is what `orvelin-cli --help` prints.
