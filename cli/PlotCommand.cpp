@@ -9,8 +9,8 @@
 #include "RecordSet.h"
 #include "RecordTrend.h"
 #include "SafeFileWriter.h"
+#include "TrendPng.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QImage>
 #include <QRegularExpression>
@@ -22,7 +22,6 @@ namespace {
 constexpr QSize kDefaultSize(1200, 600);
 constexpr int kMinSide = 64;
 constexpr int kMaxSide = 8192;
-constexpr int kPngQuality = 80; // Qt maps it to zlib level 1
 
 bool ParseSize(const QString &text, QSize &size)
 {
@@ -93,11 +92,8 @@ int RunPlot(const QStringList &args)
     const std::vector<int> stamps(kept.times.begin(), kept.times.end()); // the chart counts 32-bit seconds
     const QImage image = RenderRecordTrend(kept.levels, stamps, params.alarmLow, params.alarmHigh, size,
                                            all ? RecordTrendSpan::All : RecordTrendSpan::FirstScreen, kept.gaps);
-    // Fast compression: at zlib's default level the encoding took longer than the drawing, for
-    // files only a little smaller.
     QByteArray png;
-    QBuffer buffer(&png);
-    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG", kPngQuality))
+    if (!EncodeTrendPng(image, png))
         return FailWith(CliStatus::kFailed, QStringLiteral("plot: could not draw %1").arg(out));
     QString why;
     if (!WriteFileSafely(out, png, {path}, &why))

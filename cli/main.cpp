@@ -1,6 +1,7 @@
 // orvelin-cli: the desktop program's link and file code, scriptable.
 
 #include "CliCommand.h"
+#include "CliHeap.h"
 #include "FontFromDesc.h"
 
 #include <QGuiApplication>
@@ -8,6 +9,10 @@
 #include <memory>
 
 namespace {
+
+// Room for a plot's readings, arrays and picture at the usual sizes; larger pictures take
+// their memory as usual.
+constexpr std::size_t kDrawingHeapBytes = std::size_t(30) << 20;
 
 // One row per command; the usage line is what `orvelin-cli --help` prints.
 const CliCommand kCommands[] = {
@@ -75,6 +80,7 @@ int main(int argc, char *argv[])
 
     std::unique_ptr<QCoreApplication> app;
     if (command && command->needsGui) {
+        GrowHeapInHugePages(kDrawingHeapBytes);
         // Drawing needs a GUI application; without a display it draws off screen.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
             && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
