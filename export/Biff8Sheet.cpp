@@ -15,8 +15,9 @@ constexpr quint16 kDefaultColumnChars = 8;
 // WSBOOL options as a new sheet has them: automatic page breaks shown, outline summaries below
 // and right of their details, row outline symbols shown.
 constexpr quint16 kSheetOptions = 0x04C1;
-// ROW: the default height in twips for 10-point Arial, and the flags' high byte that every row
-// record carries (0x01) with the cell XF in the next field.
+// ROW: the default height in twips for 10-point Arial; flags with only the bit a row record
+// always has set (no outline level, not hidden, height not set by hand, no row format); the
+// cell XF, which such a row does not use.
 constexpr quint16 kRowHeight = 0x00FF;
 constexpr quint16 kRowFlags = 0x0100;
 constexpr int kRowRecordSize = 4 + 16;

@@ -1,84 +1,25 @@
-// Export files other than the legacy workbook: the choice by name, the UTF-16 text file, the
-// .xlsx workbook read back through its XML, the tables made from a record set, and replacing an
-// earlier file only with a complete one.
+// Export files of every form: the choice by name, replacing an earlier file only with a complete
+// one, the reason a failed export gives, and the tables made from a record set.
 
-#include "BiffRecordReader.h"
-#include "Biff8Workbook.h"
 #include "CivilTime.h"
 #include "ExportFile.h"
+#include "ExportTestTables.h"
 #include "RecordExport.h"
 #include "RecordSet.h"
 #include "SmallDisk.h"
-#include "TextExport.h"
-#include "XlsxWorkbook.h"
 #include "TzGuard.h"
-#include "ZipEntries.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 #include <cerrno>
 #include <cstring>
-#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace {
-
-ExportTables SmallTables()
-{
-    ExportTables t;
-    t.parameters.titles = {"Record Parameters", "Content"};
-    t.parameters.rows = {{"Address", "1"}, {"Test Name", "O'Brien, \"east\""}, {"Serial Number", "噪声-7"}};
-    t.records.titles = {"Record", "Time", "Noise(dB)"};
-    t.records.rows = {{"1", "01/03/26 08:00:00", "52.4"}, {"2", "01/03/26 08:01:00", "60.0"}};
-    return t;
-}
-
-// An export as the record view makes it, whose texts hold nothing that needs quoting or a
-// guard: fixtures/plain-export.txt holds its bytes as the text form has always written them.
-ExportTables PlainTables()
-{
-    ExportTables t;
-    t.parameters.titles = {"Record Parameters", "Content"};
-    t.parameters.rows = {{"Address", "1"},
-                         {"Serial Number", "ZN504-0231"},
-                         {"Test Name", QString::fromUtf8("O'Brien's yard 噪声")},
-                         {"Setting Time", "01/03/26 07:55:12"},
-                         {"Total Records", "32512"},
-                         {"Record Interval", "1 Min"},
-                         {"Immediately/Manual", "Immediately"},
-                         {"Noise Alarm", "85 dB"},
-                         {"Noise Sample Level", "Fast"},
-                         {"Noise Level", "30-130 dB"},
-                         {"Start Time", "01/03/26 08:00:00"},
-                         {"Test Records", "5"},
-                         {"Is Noise Alarm", "No"}};
-    t.records.titles = {"Record", "Time", "Noise(dB)"};
-    t.records.rows = {{"1", "01/03/26 08:00:00", "52.4"},
-                      {"2", "01/03/26 08:01:00", "60.0"},
-                      {"3", "01/03/26 08:02:00", "100.3"},
-                      {"4", "01/03/26 08:03:00", "35.0"},
-                      {"5", "01/03/26 08:04:00", "47.9"}};
-    return t;
-}
-
-QByteArray Utf16Le(const char16_t *text)
-{
-    QByteArray bytes("\xFF\xFE", 2);
-    for (; *text != 0; ++text)
-        bytes.append(char(*text & 0xFF)).append(char(*text >> 8));
-    return bytes;
-}
-
-QByteArray FileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 TEST(ExportKinds, TheNameChoosesTheForm)
 {
@@ -91,132 +32,6 @@ TEST(ExportKinds, TheNameChoosesTheForm)
     };
     for (const Case &c : cases)
         EXPECT_EQ(ExportKindOf(QString::fromUtf8(c.path)), c.kind) << c.path;
-}
-
-TEST(TextExport, BytesAsTheFileIsRead)
-{
-    const QByteArray expected = Utf16Le(u"Address,1\r\n"
-                                        u"Test Name,\"O'Brien, \"\"east\"\"\"\r\n"
-                                        u"Serial Number,噪声-7\r\n"
-                                        u"\"Record\",\"Time\",\"Noise(dB)\"\r\n"
-                                        u"1,01/03/26 08:00:00,52.4\r\n"
-                                        u"2,01/03/26 08:01:00,60.0\r\n");
-    EXPECT_EQ(BuildTextExport(SmallTables()), expected);
-
-    // No readings: the parameter lines and the titles.
-    ExportTables empty = SmallTables();
-    empty.records.rows.clear();
-    EXPECT_TRUE(BuildTextExport(empty).endsWith(Utf16Le(u"\"Noise(dB)\"\r\n").mid(2)));
-}
-
-// One row of a table and the line it becomes in the text file.
-struct LineCase {
-    const char *name;
-    enum Where { Parameter, Record, Titles } where;
-    QStringList cells; // a parameter row, a record row, or the record list's titles
-    QString line;      // without its line end
-};
-
-void PrintTo(const LineCase &c, std::ostream *os) { *os << c.name; }
-
-class TextExportLines : public ::testing::TestWithParam<LineCase>
-{};
-
-// The whole file a case's row is written in: its line among the lines around it.
-TEST_P(TextExportLines, EachRowBecomesItsLine)
-{
-    const LineCase &c = GetParam();
-    ExportTables t;
-    t.parameters.titles = {"Record Parameters", "Content"};
-    t.records.titles = {"Record", "Time", "Noise(dB)"};
-    const QString titles = QStringLiteral("\"Record\",\"Time\",\"Noise(dB)\"\r\n");
-    QString expected;
-    switch (c.where) {
-    case LineCase::Parameter:
-        t.parameters.rows = {c.cells};
-        expected = c.line + "\r\n" + titles;
-        break;
-    case LineCase::Record:
-        t.records.rows = {c.cells};
-        expected = titles + c.line + "\r\n";
-        break;
-    case LineCase::Titles:
-        t.records.titles = c.cells;
-        expected = c.line + "\r\n";
-        break;
-    }
-    const QByteArray bytes = BuildTextExport(t);
-    ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));
-    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
-    EXPECT_EQ(text, expected);
-}
-
-const QString k49(49, u'x');
-const QString k50(50, u'x');
-
-INSTANTIATE_TEST_SUITE_P(
-    Quoting, TextExportLines,
-    ::testing::Values(
-        LineCase{"Plain", LineCase::Parameter, {"Address", "1"}, "Address,1"},
-        LineCase{"Comma", LineCase::Parameter, {"Test Name", "O'Brien, yard"}, "Test Name,\"O'Brien, yard\""},
-        LineCase{"Quotes", LineCase::Parameter, {"Noise Level", "say \"hi\""}, "Noise Level,\"say \"\"hi\"\"\""},
-        LineCase{"OnlyAQuote", LineCase::Parameter, {"Address", "\""}, "Address,\"\"\"\""},
-        LineCase{"CarriageReturn", LineCase::Parameter, {"Address", "a\rb"}, "Address,\"a\rb\""},
-        LineCase{"LineFeed", LineCase::Parameter, {"Address", "a\nb"}, "Address,\"a\nb\""},
-        LineCase{"LineEnd", LineCase::Parameter, {"Address", "a\r\nb"}, "Address,\"a\r\nb\""},
-        LineCase{"CommaInTheTitleCell", LineCase::Parameter, {"A, B", "x"}, "\"A, B\",x"},
-        LineCase{"Apostrophe", LineCase::Parameter, {"Test Name", "O'Brien's"}, "Test Name,O'Brien's"},
-        // The user's own texts that a spreadsheet would run as formulas.
-        LineCase{"TestNameEquals", LineCase::Parameter, {"Test Name", "=1+2"}, "Test Name,'=1+2"},
-        LineCase{"TestNamePlus", LineCase::Parameter, {"Test Name", "+4930"}, "Test Name,'+4930"},
-        LineCase{"TestNameMinus", LineCase::Parameter, {"Test Name", "-7 dB"}, "Test Name,'-7 dB"},
-        LineCase{"TestNameAt", LineCase::Parameter, {"Test Name", "@SUM(A1)"}, "Test Name,'@SUM(A1)"},
-        LineCase{"SerialNumberMinus", LineCase::Parameter, {"Serial Number", "-0231"}, "Serial Number,'-0231"},
-        LineCase{"GuardedAndQuoted", LineCase::Parameter, {"Serial Number", "=HYPERLINK(\"x\")"},
-                 "Serial Number,\"'=HYPERLINK(\"\"x\"\")\""},
-        LineCase{"GuardedWithAComma", LineCase::Parameter, {"Test Name", "=A1,B1"}, "Test Name,\"'=A1,B1\""},
-        LineCase{"FormulaSignLater", LineCase::Parameter, {"Test Name", "a=b"}, "Test Name,a=b"},
-        LineCase{"BlankBeforeTheSign", LineCase::Parameter, {"Test Name", " =b"}, "Test Name, =b"},
-        LineCase{"EmptyTestName", LineCase::Parameter, {"Test Name", ""}, "Test Name,"},
-        LineCase{"TestNameRowWithoutContent", LineCase::Parameter, {"Test Name"}, "Test Name,"},
-        // Our own texts stay as they are: a spreadsheet should read these as it always did.
-        LineCase{"OtherRowMinus", LineCase::Parameter, {"Address", "-1"}, "Address,-1"},
-        LineCase{"OtherRowEquals", LineCase::Parameter, {"Start Time", "=x"}, "Start Time,=x"},
-        // Cells are cut to the 50 characters they are read through before anything is added.
-        LineCase{"CommaAtTheLastCharacterKept", LineCase::Parameter, {"Address", k49 + ",y"},
-                 "Address,\"" + k49 + ",\""},
-        LineCase{"CommaCutAway", LineCase::Parameter, {"Address", k50 + ",y"}, "Address," + k50},
-        LineCase{"GuardAfterTheCut", LineCase::Parameter, {"Test Name", "=" + k50}, "Test Name,'=" + k49},
-        LineCase{"Reading", LineCase::Record, {"1", "01/03/26 08:00:00", "52.4"}, "1,01/03/26 08:00:00,52.4"},
-        LineCase{"NegativeLevel", LineCase::Record, {"1", "t", "-3.5"}, "1,t,-3.5"},
-        LineCase{"CommaInATime", LineCase::Record, {"1", "a,b", "2"}, "1,\"a,b\",2"},
-        LineCase{"RowShorterThanItsTitles", LineCase::Record, {"7"}, "7,,"},
-        LineCase{"EmptyRow", LineCase::Record, {}, ",,"},
-        LineCase{"RowLongerThanItsTitles", LineCase::Record, {"1", "t", "2", "extra"}, "1,t,2"},
-        LineCase{"Titles", LineCase::Titles, {"Record", "Time", "Noise(dB)"}, "\"Record\",\"Time\",\"Noise(dB)\""},
-        LineCase{"TitleWithQuotes", LineCase::Titles, {"Say \"x\"", "a,b"}, "\"Say \"\"x\"\"\",\"a,b\""},
-        // Titles are read through 128 characters, not the cells' 50.
-        LineCase{"TitleOf51", LineCase::Titles, {QString(51, u't')}, "\"" + QString(51, u't') + "\""},
-        LineCase{"TitleOf128", LineCase::Titles, {QString(128, u't')}, "\"" + QString(128, u't') + "\""},
-        LineCase{"TitleOf129", LineCase::Titles, {QString(129, u't')}, "\"" + QString(128, u't') + "\""}),
-    [](const auto &test) { return std::string(test.param.name); });
-
-TEST(TextExport, PlainTextsKeepTheBytesTheFileHasAlwaysHad)
-{
-    QFile fixture(QStringLiteral(ORV_EXPORT_FIXTURES "/plain-export.txt"));
-    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
-    EXPECT_EQ(BuildTextExport(PlainTables()), fixture.readAll());
-}
-
-TEST(TextExport, WritingTwiceGivesTheSameFile)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("out.txt");
-    ASSERT_TRUE(WriteExport(path, ExportKind::Text, SmallTables()));
-    const QByteArray first = FileBytes(path);
-    ASSERT_TRUE(WriteExport(path, ExportKind::Text, SmallTables()));
-    EXPECT_EQ(FileBytes(path), first);
-    EXPECT_EQ(first, BuildTextExport(SmallTables()));
 }
 
 TEST(ExportFiles, AFailedExportLeavesTheEarlierFile)
@@ -382,147 +197,6 @@ TEST(ExportFiles, AnUnwritablePathFails)
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
-// An .xlsx workbook's cells by sheet: "A1" -> text or number, as written.
-struct XlsxCell {
-    bool text = false;
-    QString value;
-};
-
-QMap<QString, XlsxCell> XlsxSheet(const QMap<QString, QByteArray> &zip, int sheet)
-{
-    QStringList shared;
-    QXmlStreamReader strings(zip.value("xl/sharedStrings.xml"));
-    while (!strings.atEnd())
-        if (strings.readNext() == QXmlStreamReader::StartElement && strings.name() == QLatin1String("t"))
-            shared << strings.readElementText();
-    QMap<QString, XlsxCell> cells;
-    QXmlStreamReader xml(zip.value(QString("xl/worksheets/sheet%1.xml").arg(sheet)));
-    // Texts are shared ("s", the value an index) or inline ("inlineStr", the text in <is><t>).
-    QString ref;
-    bool sharedText = false;
-    XlsxCell cell;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == QLatin1String("c")) {
-            ref = xml.attributes().value("r").toString();
-            const auto type = xml.attributes().value("t");
-            sharedText = type == QLatin1String("s");
-            cell = XlsxCell{sharedText || type == QLatin1String("inlineStr"), QString()};
-        } else if (xml.name() == QLatin1String("v") || (xml.name() == QLatin1String("t") && cell.text && !sharedText)) {
-            const QString v = xml.readElementText();
-            cell.value = sharedText ? shared.value(v.toInt()) : v;
-            cells.insert(ref, cell);
-        }
-    }
-    return cells;
-}
-
-TEST(XlsxExport, TwoSheetsWithTheirTypesAndTexts)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("out.xlsx");
-    ExportTables tables = SmallTables();
-    tables.records.rows.push_back({"", "01/03/26 08:02:00", "61.5"}); // no number: that cell is left out
-    ASSERT_TRUE(WriteExport(path, ExportKind::Xlsx, tables));
-    const QMap<QString, QByteArray> zip = ZipEntries(FileBytes(path));
-    ASSERT_TRUE(zip.contains("xl/workbook.xml"));
-    const QByteArray workbook = zip.value("xl/workbook.xml");
-    EXPECT_TRUE(workbook.contains("name=\"Data Record\""));
-    EXPECT_TRUE(workbook.contains("name=\"Parameters\""));
-    EXPECT_LT(workbook.indexOf("Data Record"), workbook.indexOf("Parameters"));
-
-    const QMap<QString, XlsxCell> records = XlsxSheet(zip, 1);
-    struct Expect { const char *ref; bool text; const char *value; };
-    const Expect expected[] = {
-        {"A1", true, "Record"}, {"B1", true, "Time"}, {"C1", true, "Noise(dB)"},
-        {"A2", false, "1"}, {"B2", true, "01/03/26 08:00:00"}, {"C2", false, "52.4"},
-        {"A3", false, "2"}, {"C3", false, "60"}, {"B4", true, "01/03/26 08:02:00"}, {"C4", false, "61.5"},
-    };
-    for (const Expect &e : expected) {
-        ASSERT_TRUE(records.contains(e.ref)) << e.ref;
-        EXPECT_EQ(records.value(e.ref).text, e.text) << e.ref;
-        EXPECT_EQ(records.value(e.ref).value, QString::fromUtf8(e.value)) << e.ref;
-    }
-    EXPECT_FALSE(records.contains("A4"));
-
-    const QMap<QString, XlsxCell> params = XlsxSheet(zip, 2);
-    EXPECT_EQ(params.value("A1").value, "Record Parameters");
-    EXPECT_EQ(params.value("B3").value, "O'Brien, \"east\"");
-    EXPECT_EQ(params.value("B4").value, QString::fromUtf8("噪声-7"));
-    for (const XlsxCell &c : params)
-        EXPECT_TRUE(c.text);
-}
-
-// Column widths in characters by column, as each workbook gives them: the .xlsx's <cols> (the
-// library adds a fraction for the cell margins) and the .xls's COLINFO (1/256 of a character).
-std::map<int, double> XlsxColumns(const QByteArray &sheetXml)
-{
-    std::map<int, double> widths;
-    QXmlStreamReader xml(sheetXml);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("col"))
-            continue;
-        const auto a = xml.attributes();
-        EXPECT_EQ(a.value("customWidth"), QLatin1String("1"));
-        for (int c = a.value("min").toInt(); c <= a.value("max").toInt(); ++c)
-            widths[c - 1] = a.value("width").toDouble();
-    }
-    return widths;
-}
-
-std::vector<std::map<int, double>> XlsColumns(const ExportTables &tables)
-{
-    std::vector<std::map<int, double>> sheets;
-    std::vector<BiffRecord> records;
-    SplitRecords(BuildBiff8Workbook(tables).value_or(QByteArray()), records);
-    for (const BiffRecord &r : records) {
-        if (r.type == 0x0809 && U16(r.data, 2) == 0x0010)
-            sheets.emplace_back();
-        else if (r.type == 0x007D)
-            for (int c = U16(r.data, 0); c <= U16(r.data, 2); ++c)
-                sheets.back()[c] = U16(r.data, 4) / 256.0;
-    }
-    return sheets;
-}
-
-// The .xlsx gets the column widths the .xls has, each sheet's columns as wide as their longest
-// text (a time whole), within the bounds the legacy workbook keeps.
-TEST(XlsxExport, ColumnsAreAsWideAsTheLegacyWorkbooks)
-{
-    struct Case { const char *name; ExportTables tables; std::vector<std::map<int, double>> chars; };
-    ExportTables longTexts = SmallTables();
-    longTexts.parameters.rows.push_back({"Note", QString(100, u'n')});
-    longTexts.records.rows.push_back({"3", QString(70, u't'), "1"});
-    ExportTables wide = SmallTables();
-    wide.parameters.rows = {{QString(12, QChar(0x566A)), "x"}}; // 24 characters of display width
-    const Case cases[] = {
-        {"Small", SmallTables(), {{{0, 9}, {1, 19}, {2, 11}}, {{0, 19}, {1, 17}}}},
-        {"LongTexts", longTexts, {{{0, 9}, {1, 72}, {2, 11}}, {{0, 19}, {1, 80}}}},
-        {"WideScript", wide, {{{0, 9}, {1, 19}, {2, 11}}, {{0, 26}, {1, 9}}}},
-    };
-    QTemporaryDir dir;
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString path = dir.filePath(QString::fromLatin1(c.name) + ".xlsx");
-        ASSERT_TRUE(WriteExport(path, ExportKind::Xlsx, c.tables));
-        const QMap<QString, QByteArray> zip = ZipEntries(FileBytes(path));
-        const std::vector<std::map<int, double>> xls = XlsColumns(c.tables);
-        ASSERT_EQ(xls.size(), 2u);
-        EXPECT_EQ(xls, c.chars);
-        for (int sheet = 1; sheet <= 2; ++sheet) {
-            const std::map<int, double> xlsx = XlsxColumns(zip.value(QString("xl/worksheets/sheet%1.xml").arg(sheet)));
-            ASSERT_EQ(xlsx.size(), xls[size_t(sheet - 1)].size()) << "sheet " << sheet;
-            for (const auto &[column, chars] : xls[size_t(sheet - 1)]) {
-                ASSERT_TRUE(xlsx.count(column)) << "sheet " << sheet << " column " << column;
-                EXPECT_GE(xlsx.at(column), chars) << "sheet " << sheet << " column " << column;
-                EXPECT_LT(xlsx.at(column), chars + 1) << "sheet " << sheet << " column " << column;
-            }
-        }
-    }
-}
-
 // Every failed export says why: the system's reason for a file that cannot be written, the
 // writing rule's for a target it refuses, and the form's own for tables it cannot hold.
 TEST(ExportFiles, AFailedExportSaysWhy)
@@ -636,60 +310,6 @@ TEST(RecordExport, ASessionsGapsHaveNoRow)
     EXPECT_EQ(tables.records.rows[2], QStringList({"3", "02/03/26 09:00:09", "63.0"}));
     EXPECT_EQ(tables.records.rows[3], QStringList({"4", "02/03/26 09:00:10", "64.0"}));
     EXPECT_EQ(tables.parameters.rows.size(), 13u);
-}
-
-// The .xlsx library keeps temporary files of its own while it writes. With /tmp full (here a
-// full tmpfs mounted over it, seen by this process only) the export still completes, since
-// they go beside the target, and what it wrote holds every row.
-TEST(XlsxExport, ItsTemporaryFilesGoBesideTheTarget)
-{
-    if (!SmallDisk::Available())
-        GTEST_SKIP() << "no tmpfs can be mounted here (needs root or user namespaces)";
-    QTemporaryDir dir(QStringLiteral("/var/tmp/orv-export-XXXXXX"));
-    ASSERT_TRUE(dir.isValid());
-    ExportTables big = SmallTables();
-    for (int i = 0; i < 20000; ++i)
-        big.records.rows.push_back({QString::number(i + 3), "01/03/26 09:00:00", "61.5"});
-    const QString path = dir.filePath("out.xlsx");
-    EXPECT_EXIT(
-        {
-            if (!SmallDisk::Mount("/tmp", 64 * 1024))
-                _exit(2);
-            SmallDisk::Fill("/tmp/filler");
-            if (!WriteExport(path, ExportKind::Xlsx, big))
-                _exit(3);
-            _exit(XlsxWorkbookComplete(FileBytes(path), big) ? 0 : 4);
-        },
-        ::testing::ExitedWithCode(0), "");
-    EXPECT_EQ(XlsxSheet(ZipEntries(FileBytes(path)), 1).value("A20003").value, "20002");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.xlsx"});
-}
-
-// The check made on a finished workbook before it replaces anything.
-TEST(XlsxExport, AnIncompleteWorkbookIsRecognised)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("out.xlsx");
-    ExportTables tables = SmallTables();
-    for (int i = 0; i < 300; ++i)
-        tables.records.rows.push_back({QString::number(i + 3), "01/03/26 09:00:00", "61.5"});
-    ASSERT_TRUE(WriteExport(path, ExportKind::Xlsx, tables));
-    const QByteArray whole = FileBytes(path);
-    EXPECT_TRUE(XlsxWorkbookComplete(whole, tables));
-
-    ExportTables oneMore = tables;
-    oneMore.records.rows.push_back({"999", "01/03/26 09:00:00", "61.5"});
-    EXPECT_FALSE(XlsxWorkbookComplete(whole, oneMore)); // a sheet short of its last row
-    ExportTables oneParameterMore = tables;
-    oneParameterMore.parameters.rows.push_back({"Address", "2"});
-    EXPECT_FALSE(XlsxWorkbookComplete(whole, oneParameterMore));
-
-    EXPECT_FALSE(XlsxWorkbookComplete(whole.left(whole.size() - 1), tables)); // cut short
-    EXPECT_FALSE(XlsxWorkbookComplete(QByteArray(), tables));
-    // A changed byte inside the first entry's packed data: its CRC no longer holds.
-    QByteArray damaged = whole;
-    damaged[64] = char(damaged[64] ^ 0x10);
-    EXPECT_FALSE(XlsxWorkbookComplete(damaged, tables));
 }
 
 } // namespace
