@@ -138,6 +138,7 @@ private:
     void OnNodeTagClicked();
     void OnChannelBoxClicked();
     void ApplyYTicks();
+    void ComputeStatistics();
     void ShowSeries();
     int LegendPitchNow() const;
     void FitLegendFrame();
