@@ -197,6 +197,36 @@ TEST_F(RecordTrendChart, LoadReturnsTheRangeAndWidthTheChartGot)
     EXPECT_EQ(none.visibleWidthBase, 0);
 }
 
+// A session's records without a reading break the curve: no line into or out of them, and the
+// marks are the chart's own after the load.
+TEST_F(RecordTrendChart, ASessionsGapsBreakTheCurve)
+{
+    const std::vector<float> levels(7, 70.0f);
+    const std::vector<int> gaps = {3};
+    TrendChart chart;
+    chart.SetClientSize(QSize(800, 500));
+    SetUpRecordTrend(chart);
+    LoadRecordTrend(chart, levels, Stamps(7), 300, 1300, gaps);
+    EXPECT_EQ(chart.State().gaps, gaps);
+
+    const QImage image = RenderRecordTrend(levels, Stamps(7), 300, 1300, QSize(800, 500), RecordTrendSpan::All, gaps);
+    const QImage whole = RenderRecordTrend(levels, Stamps(7), 300, 1300, QSize(800, 500), RecordTrendSpan::All);
+    // All seven records across the plot: X 0..6.
+    const TrendXMap x(chart.Geometry().plot.left, chart.Geometry().plotWidth, 0, 6);
+    const TrendYMap y(27, 467, 30.0f, 130.0f);
+    const auto curve = [&](const QImage &im, double record) {
+        return (TrendColor(im.pixel(x.Column(record), y.Row(70.0))) & 0xFFFFFFu) == TrendRgb(128, 128, 0);
+    };
+    for (const double record : {0.5, 1.5, 4.5, 5.5}) {
+        EXPECT_TRUE(curve(image, record)) << record;
+        EXPECT_TRUE(curve(whole, record)) << record;
+    }
+    for (const double record : {2.5, 3.5}) {
+        EXPECT_FALSE(curve(image, record)) << record;
+        EXPECT_TRUE(curve(whole, record)) << record;
+    }
+}
+
 TEST_F(RecordTrendChart, ZoomsDrawOnceAndLeaveTheChartAsComputed)
 {
     const std::vector<float> levels(1000, 70.0f);

@@ -363,6 +363,29 @@ TEST(RecordExport, TablesOfTheReadingsARangeKeeps)
     EXPECT_EQ(kept.records.rows[3], QStringList({"4", "02/03/26 00:03:00", "55.0"}));
 }
 
+// A session's rows: its readings at the times they were polled, numbered among themselves; a gap
+// has no level to write and no row.
+TEST(RecordExport, ASessionsGapsHaveNoRow)
+{
+    TzGuard zone("Asia/Shanghai");
+    RecordSet set;
+    set.deviceType = 10;
+    set.pollInterval = 1;
+    const std::int64_t start = CivilUtcSeconds(2026, 3, 2, 9, 0, 0) - 8 * 3600;
+    set.times = {start, start + 1, start + 2, start + 9, start + 10};
+    set.gaps = {2};
+    for (int i = 0; i < 5; ++i)
+        set.readings.emplace_back().channel[RecordEntry::kLevelChannel] = 60.0f + float(i);
+
+    const ExportTables tables = RecordExportTables(set, -1, -1);
+    ASSERT_EQ(tables.records.rows.size(), 4u);
+    EXPECT_EQ(tables.records.rows[0], QStringList({"1", "02/03/26 09:00:00", "60.0"}));
+    EXPECT_EQ(tables.records.rows[1], QStringList({"2", "02/03/26 09:00:01", "61.0"}));
+    EXPECT_EQ(tables.records.rows[2], QStringList({"3", "02/03/26 09:00:09", "63.0"}));
+    EXPECT_EQ(tables.records.rows[3], QStringList({"4", "02/03/26 09:00:10", "64.0"}));
+    EXPECT_EQ(tables.parameters.rows.size(), 13u);
+}
+
 // The .xlsx library keeps temporary files of its own while it writes. With /tmp full (here a
 // full tmpfs mounted over it, seen by this process only) the export still completes, since
 // they go beside the target, and what it wrote holds every row.

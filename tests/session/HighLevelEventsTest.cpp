@@ -44,6 +44,8 @@ struct Row {
     std::vector<Expected> events;
 };
 
+void PrintTo(const Row &row, std::ostream *os) { *os << row.name; }
+
 class HighLevelEventsRule : public ::testing::TestWithParam<Row>
 {
 };

@@ -344,6 +344,9 @@ TEST_F(MonitorSessionTest, AKilledWriterLosesNothingCommitted)
     ASSERT_GE(told, 3000);
     EXPECT_TRUE(QFile::exists(Path("site.WMon-wal"))); // it never closed
 
+    // Reading it changes nothing: no checkpoint folds the log into the file, nothing is removed.
+    const QByteArray database = FileBytes(Path());
+    const QByteArray log = FileBytes(Path("site.WMon-wal"));
     MonitorFile file;
     ASSERT_TRUE(file.Open(Path())) << file.ErrorText().toStdString();
     EXPECT_FALSE(file.Info().endMs);
@@ -358,6 +361,10 @@ TEST_F(MonitorSessionTest, AKilledWriterLosesNothingCommitted)
         ASSERT_EQ(set.times[std::size_t(i - 1)], SessionReading(i).pcMs / 1000) << i;
         ASSERT_FLOAT_EQ(set.readings[std::size_t(i - 1)].Level(), SessionReading(i).level / 10.0f) << i;
     }
+    file.Close();
+    EXPECT_EQ(FileBytes(Path()), database);
+    EXPECT_EQ(FileBytes(Path("site.WMon-wal")), log);
+
     SqliteDatabase db;
     ASSERT_EQ(db.Open(Path(), SqliteDatabase::Mode::ReadOnly), 0);
     EXPECT_EQ(db.PragmaText("PRAGMA integrity_check"), "ok");
