@@ -59,6 +59,8 @@ CLiveTrendPanel::CLiveTrendPanel(QWidget *parent)
 {
     m_pState = new QLabel(QLatin1String(LiveTrendTexts::kNoSession), this);
     m_pState->setTextFormat(Qt::PlainText); // it names a file
+    // A long file name is cut rather than widening the dock at every change of the line.
+    m_pState->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_pWindow = new QComboBox(this);
     for (const LiveTrendWindow &w : kLiveTrendWindows)
         m_pWindow->addItem(QLatin1String(w.text));

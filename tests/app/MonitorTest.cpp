@@ -24,7 +24,11 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileInfo>
 #include <sqlite3.h>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -33,6 +37,32 @@ using Icon = UserPrompts::Icon;
 // 14 December 2026 10:00:00 in Shanghai, in ms.
 constexpr std::int64_t kWallStart = 1'797'213'600'000;
 const QString kConnectedOk = QStringLiteral("Connected to the device: OK");
+
+// Files of the process may grow to `bytes` while it lives (a write past it fails with EFBIG, the
+// signal it would raise ignored).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = rlim_t(bytes);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldSignal);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_old = {};
+    void (*m_oldSignal)(int) = nullptr;
+};
 
 class MonitorTest : public AppFixture, public ::testing::WithParamInterface<SimKind>
 {
@@ -283,9 +313,18 @@ TEST_P(MonitorTest, ClosingTheProgramEndsTheSession)
     EXPECT_FALSE(QFile::exists(second + "-wal"));
 }
 
-TEST_P(MonitorTest, AFileThatCannotBeMadeIsRefusedWithItsReason)
+TEST_P(MonitorTest, AFileThatCannotBeMadeOrAnInstrumentThatDoesNotAnswerStartsNothing)
 {
     ASSERT_TRUE(StartConnected());
+    // The programmed block for the session's meta cannot be read: no file is made.
+    m_sim->PullCable();
+    EXPECT_FALSE(StartMonitoring(SessionPath("silent.WMon")));
+    EXPECT_EQ(Texts(), QStringList{"Communication failure,can not start monitoring!"});
+    EXPECT_FALSE(QFile::exists(SessionPath("silent.WMon")));
+    m_sim->PlugCable();
+    Deliver();
+    m_prompts.Clear();
+
     const QString folder = SessionPath("folder.WMon");
     ASSERT_TRUE(QDir().mkdir(folder));
     EXPECT_FALSE(StartMonitoring(folder));
@@ -295,6 +334,42 @@ TEST_P(MonitorTest, AFileThatCannotBeMadeIsRefusedWithItsReason)
     EXPECT_EQ(texts[1], "File:" + folder + "\nCan not be saved!");
     EXPECT_EQ(Pane(), QString());
     EXPECT_TRUE(m_frame->Action(CmdStartMonitoring)->isEnabled());
+}
+
+// The disk refuses a write (here the file size limit of the process, as a full disk would): the
+// session ends with what was committed, and the user learns why.
+TEST_P(MonitorTest, AWriteThatFailsEndsTheSessionAndSaysWhy)
+{
+    ASSERT_TRUE(StartConnected());
+    const QString path = SessionPath();
+    ASSERT_TRUE(StartMonitoring(path));
+    Tick(2);
+    ASSERT_EQ(Readings(), 1);
+    {
+        FileSizeLimit limit(QFileInfo(path + "-wal").size() + 8 * 1024);
+        for (int t = 0; t < 400 && m_frame->IsMonitoring(); ++t)
+            Tick(1);
+    }
+    ASSERT_FALSE(m_frame->IsMonitoring());
+    const QStringList texts = Texts();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_FALSE(texts[0].isEmpty()); // SQLite's words for it
+    EXPECT_EQ(texts[1], "File:" + path + "\nMonitoring stopped: the session can not be written!");
+    EXPECT_EQ(Pane(), QString());
+    EXPECT_TRUE(m_frame->Action(CmdStartMonitoring)->isEnabled());
+    EXPECT_FALSE(m_frame->Action(CmdStopMonitoring)->isEnabled());
+    EXPECT_TRUE(MeterControl(IdcAutoRefresh)->isEnabled());
+    EXPECT_EQ(m_frame->LiveTrendPanel()->StateText(), QStringLiteral("Session site.WMon ended: %1 readings").arg(Readings()));
+    const std::int64_t kept = Readings();
+    Tick(4);
+    EXPECT_EQ(Readings(), kept);
+    m_frame->OnCommand(CmdStopMonitoring); // nothing more to end
+    EXPECT_EQ(Texts().size(), 2);
+
+    // What was committed is in the file, the reading that failed is not.
+    MonitorFile file;
+    ASSERT_TRUE(file.Open(path)) << file.ErrorText().toStdString();
+    EXPECT_EQ(file.CountReadings(), kept);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bridges, MonitorTest, kBothSimKinds, SimKindName);
