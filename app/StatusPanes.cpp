@@ -53,6 +53,12 @@ StatusPanes::StatusPanes(QStatusBar &bar) : QObject(&bar)
     m_pMessage->setObjectName(QStringLiteral("MessagePane"));
     bar.addWidget(m_pMessage, 1);
 
+    m_pMonitor = new QLabel(&bar);
+    m_pMonitor->setObjectName(QStringLiteral("MonitorPane"));
+    m_pMonitor->setTextFormat(Qt::PlainText);
+    m_pMonitor->hide();
+    bar.addPermanentWidget(m_pMonitor);
+
     // White on dark red: simulated readings must not pass for measurements.
     m_pSimulator = new QLabel(QLatin1String(AppTexts::kSimulatorPane), &bar);
     m_pSimulator->setObjectName(QStringLiteral("SimulatorPane"));
@@ -96,6 +102,16 @@ void StatusPanes::SetLampImage(int index)
     if (index >= 0 && index < LampImage::kCount)
         m_pLamp->setPixmap(m_lamps.at(static_cast<std::size_t>(index)));
 }
+
+void StatusPanes::SetMonitorText(const QString &text)
+{
+    m_pMonitor->setText(text);
+    m_pMonitor->setVisible(!text.isEmpty());
+}
+
+QString StatusPanes::MonitorText() const { return m_pMonitor->text(); }
+
+bool StatusPanes::MonitorShown() const { return !m_pMonitor->isHidden(); }
 
 void StatusPanes::SetSimulated(bool simulated) { m_pSimulator->setVisible(simulated); }
 

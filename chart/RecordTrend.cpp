@@ -138,8 +138,19 @@ void WidenToWholeTrend(TrendChart& chart)
 RecordTrendLoad LoadRecordTrend(TrendChart& chart, std::span<const float> levels, std::span<const int> stamps,
                                 std::uint16_t alarmLow, std::uint16_t alarmHigh, std::span<const int> gaps)
 {
+    return LoadRecordTrend(chart, levels, stamps, alarmLow, alarmHigh, gaps, RecordTrendSpan::FirstScreen);
+}
+
+RecordTrendLoad LoadRecordTrend(TrendChart& chart, std::span<const float> levels, std::span<const int> stamps,
+                                std::uint16_t alarmLow, std::uint16_t alarmHigh, std::span<const int> gaps,
+                                RecordTrendSpan span)
+{
     chart.SetAutoRedraw(0);
-    const RecordTrendLoad load = LoadRecordTrendBatch(chart, levels, stamps, alarmLow, alarmHigh, gaps);
+    RecordTrendLoad load = LoadRecordTrendBatch(chart, levels, stamps, alarmLow, alarmHigh, gaps);
+    if (span == RecordTrendSpan::All && chart.State().pointCount > 0) {
+        WidenToWholeTrend(chart);
+        load.visibleWidthBase = chart.State().visibleWidth;
+    }
     chart.SetAutoRedraw(1);
     return load;
 }

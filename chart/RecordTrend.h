@@ -70,6 +70,16 @@ struct RecordTrendLoad {
 RecordTrendLoad LoadRecordTrend(TrendChart& chart, std::span<const float> levels, std::span<const int> stamps,
                                 std::uint16_t alarmLow, std::uint16_t alarmHigh, std::span<const int> gaps = {});
 
+// How much of the readings a trend shows: the record view's first screen, or every reading
+// across the plot.
+enum class RecordTrendSpan { FirstScreen, All };
+
+// LoadRecordTrend with every loaded record across the plot when span is All (a live trend's
+// window), in the same one batch.
+RecordTrendLoad LoadRecordTrend(TrendChart& chart, std::span<const float> levels, std::span<const int> stamps,
+                                std::uint16_t alarmLow, std::uint16_t alarmHigh, std::span<const int> gaps,
+                                RecordTrendSpan span);
+
 // Entries of the X zoom list, in order, and of the Y zoom list.
 inline constexpr const char* kRecordXZoomEntries[] = {"Zoom Out 10X", "Zoom Out 5X", "Zoom Out 2X", "Restore(1x)",
                                                       "Zoom In 2X",   "Zoom In 5X",  "Zoom In 10X"};
@@ -106,10 +116,6 @@ void ApplyRecordYZoom(TrendChart& chart, float yMin, float yMax, int entry);
 // "Restore(1x)" the loaded range in 5 or 10 divisions by the plot's height
 // (ApplyRecordYTicks). Inside the caller's batch: the redraw is not switched.
 void ApplyRecordYAxis(TrendChart& chart, float yMin, float yMax, int yZoomEntry);
-
-// How much of the readings a rendered trend shows: the record view's first screen, or every
-// reading across the plot.
-enum class RecordTrendSpan { FirstScreen, All };
 
 // The record view's trend of these readings, rendered at the given size. Needs a
 // QGuiApplication (for the fonts).

@@ -10,9 +10,7 @@ using namespace RecordLayout;
 
 namespace {
 
-constexpr float kOverRange = 200.0f;
-
-bool IsValidLevel(float v) { return v < kOverRange; } // false for NaN too
+bool IsValidLevel(float v) { return v < kOverRangeLevel; } // false for NaN too
 
 } // namespace
 

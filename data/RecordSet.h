@@ -45,6 +45,9 @@ struct RecordSet {
     bool IsGap(int record) const;
 };
 
+// Levels from this up are the instrument's over-range marks, not readings.
+inline constexpr float kOverRangeLevel = 200.0f;
+
 // Over-range marks of the instrument (levels of 200.0 dB or more, and NaN) take the value of the
 // nearest valid reading before them, or, at the start, the first valid reading after them;
 // with no valid reading at all every entry keeps its value.

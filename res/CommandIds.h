@@ -24,6 +24,9 @@ enum CommandId : int {
     CmdRecordView = 32800,      // "&Record View"
     CmdHelp = 32801,            // "&Help"
     CmdViewStatistics = 32802,  // "S&tatistics": the statistics of the record view's readings
+    CmdStartMonitoring = 32803, // "Start &Monitoring...": every live reading into a session file
+    CmdStopMonitoring = 32804,  // "Sto&p Monitoring"
+    CmdViewLiveTrend = 32805,   // "&Live Trend": the session's trend, figures and events
     // The framework's standard numbers, kept so the recent-file and About numbers stay the ones
     // the rest of the program knows.
     CmdRecentFileFirst = 57616, // recent-file entries 57616..57631
@@ -48,7 +51,7 @@ struct CommandInfo {
 };
 
 // One row per command; recent-file entries are made from the recent-file list at run time.
-inline constexpr std::array<CommandInfo, 23> kCommandTable{{
+inline constexpr std::array<CommandInfo, 26> kCommandTable{{
     {CmdFileOpen, "&Open...\tCtrl+O"},
     {CmdSetParameters, "&Set Parameters"},
     {CmdDataDownload, "&Data Download"},
@@ -72,6 +75,9 @@ inline constexpr std::array<CommandInfo, 23> kCommandTable{{
     {CmdViewToolBar, "&Tool Bar"},
     {CmdViewStatusBar, "&Status Bar"},
     {CmdViewStatistics, "S&tatistics"},
+    {CmdStartMonitoring, "Start &Monitoring..."},
+    {CmdStopMonitoring, "Sto&p Monitoring"},
+    {CmdViewLiveTrend, "&Live Trend"},
 }};
 
 // Toolbar 128, left to right; 0 is a separator. Each button's 16x16 image is the resource

@@ -140,6 +140,7 @@ private:
     void OnNodeTagClicked();
     void OnChannelBoxClicked();
     void ApplyYAxis();
+    void ComputeStatistics();
     void ShowSeries();
     int LegendPitchNow() const;
     void FitLegendFrame();
