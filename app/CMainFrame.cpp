@@ -94,6 +94,11 @@ CMainFrame::~CMainFrame()
     if (m_pMdiArea != nullptr)
         m_pMdiArea->disconnect(this);
     delete m_pMdiArea;
+    // The docks are hidden by the base class once this part is gone; their visibility must
+    // no longer reach the frame's menu.
+    for (QDockWidget *dock : {m_pStatsDock, m_pLiveDock})
+        if (dock != nullptr)
+            dock->disconnect(this);
     m_pMdiArea = nullptr;
     m_pMeterView = nullptr;
     m_pRecordView = nullptr;
