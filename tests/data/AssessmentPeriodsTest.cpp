@@ -119,16 +119,17 @@ TEST(AssessmentPeriods, LevelsSumUpOverTheSetPeriods)
     struct Case {
         AssessmentPeriods periods;
         double ld, le, ln;
+        int hd, he, hn; // hours of each period
     };
     const Case cases[] = {
         // 07-19-23: 18 is day, 22 evening, 06 night.
-        {{7, 19, 23}, leq(11 * quiet + loud, 12), leq(3 * quiet + loud, 4), leq(7 * quiet + loud, 8)},
+        {{7, 19, 23}, leq(11 * quiet + loud, 12), leq(3 * quiet + loud, 4), leq(7 * quiet + loud, 8), 12, 4, 8},
         // 06-18-22: 06 is day, 18 evening, 22 night.
-        {{6, 18, 22}, leq(11 * quiet + loud, 12), leq(3 * quiet + loud, 4), leq(7 * quiet + loud, 8)},
+        {{6, 18, 22}, leq(11 * quiet + loud, 12), leq(3 * quiet + loud, 4), leq(7 * quiet + loud, 8), 12, 4, 8},
         // 07-18-23: 18 and 22 are both evening, 06 night; an evening of 5 hours.
-        {{7, 18, 23}, 50.0, leq(3 * quiet + 2 * loud, 5), leq(7 * quiet + loud, 8)},
+        {{7, 18, 23}, 50.0, leq(3 * quiet + 2 * loud, 5), leq(7 * quiet + loud, 8), 11, 5, 8},
         // 07-19-00: 22 evening, the night 00-07 holds 06.
-        {{7, 19, 0}, leq(11 * quiet + loud, 12), leq(4 * quiet + loud, 5), leq(6 * quiet + loud, 7)},
+        {{7, 19, 0}, leq(11 * quiet + loud, 12), leq(4 * quiet + loud, 5), leq(6 * quiet + loud, 7), 12, 5, 7},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(PeriodsSetting(c.periods).toStdString());
@@ -139,11 +140,8 @@ TEST(AssessmentPeriods, LevelsSumUpOverTheSetPeriods)
         EXPECT_NEAR(*s->levening, c.le, 1e-6);
         EXPECT_NEAR(*s->lnight, c.ln, 1e-6);
         // Each period weighs with its own hours; the penalties stay 5 and 10 dB.
-        const double hd = PeriodHours(c.periods, AssessmentPeriod::Day);
-        const double he = PeriodHours(c.periods, AssessmentPeriod::Evening);
-        const double hn = PeriodHours(c.periods, AssessmentPeriod::Night);
         const double lden =
-            10.0 * std::log10((hd * energy(c.ld) + he * energy(c.le + 5.0) + hn * energy(c.ln + 10.0)) / 24.0);
+            10.0 * std::log10((c.hd * energy(c.ld) + c.he * energy(c.le + 5.0) + c.hn * energy(c.ln + 10.0)) / 24.0);
         EXPECT_NEAR(*s->lden, lden, 1e-6);
     }
 }

@@ -10,6 +10,7 @@
 #include "TzGuard.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -130,14 +131,22 @@ TEST_F(Survey, TheDateRangeKeepsReadingsOfEachRecording)
 
 TEST_F(Survey, OneRecordingKeepsWhatTheRecordViewKeeps)
 {
-    const RecordSet set = MakeSet({t0, 1, 0, 0, {700, 300, 500, 500}, "A1"});
+    // Half an hour apart across the change to summer time in Berlin: the instrument's clock
+    // does not change, so its 02:30 (an hour the zone skips) comes out after its 03:00. One
+    // recording keeps its readings in its own order, as the record view does.
+    TzGuard berlin("Europe/Berlin");
+    const std::uint32_t start = std::uint32_t(CivilUtcSeconds(2026, 3, 29, 2, 30, 0));
+    const RecordSet set = MakeSet({start, 30, 1, 0, {700, 300}, "A1"});
     const std::vector<RecordSet> sets = {set};
     const std::vector<QString> paths = {QStringLiteral("a")};
-    const SurveyReadings s = MergeSurvey(sets, paths, At(0) + 1, -1);
-    const KeptReadings kept = KeepReadings(set, At(0) + 1, -1);
+    const KeptReadings kept = KeepReadings(set, -1, -1);
+    ASSERT_FALSE(std::is_sorted(kept.times.begin(), kept.times.end()));
+    const SurveyReadings s = MergeSurvey(sets, paths, -1, -1);
     EXPECT_EQ(s.times, kept.times);
     EXPECT_EQ(s.levels, kept.levels);
     EXPECT_EQ(s.repeated, 0);
+    EXPECT_EQ(s.sources[0].firstTime, *std::min_element(kept.times.begin(), kept.times.end()));
+    EXPECT_EQ(s.sources[0].lastTime, *std::max_element(kept.times.begin(), kept.times.end()));
 }
 
 TEST_F(Survey, RefusesRecordingsOfAnotherWeightingOrInterval)
