@@ -20,9 +20,13 @@ const CliCommand kCommands[] = {
     {"download", "download -o FILE.WRec [--sim[=OPTIONS]]", &RunDownload},
     {"dump", "dump FILE.WRec [--json]", &RunDump},
     {"export", "export FILE.WRec -o OUT [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N]", &RunExport},
-    {"stats", "stats FILE.WRec [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] [--json]", &RunStats},
-    {"plot", "plot FILE.WRec -o OUT.png [--size WxH] [--all] [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N]",
+    {"stats", "stats FILE.WRec... [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] [--periods D,E,N] [--json]",
+     &RunStats},
+    {"plot", "plot FILE.WRec... -o OUT.png [--size WxH] [--all] [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N]",
      &RunPlot, true},
+    {"report", "report FILE.WRec... -o OUT.pdf [--title TEXT] [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] "
+               "[--periods D,E,N] [--paper a4|letter]",
+     &RunReport, true},
 };
 
 int Usage(int status)
