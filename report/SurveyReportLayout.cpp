@@ -6,6 +6,7 @@
 #include "ReportPage.h"
 #include "SurveyReportRows.h"
 
+#include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <algorithm>
@@ -170,10 +171,13 @@ void HourlyBars(ReportPage &page, const SurveyReport &report, const QRectF &rect
     }
 }
 
-QRectF InPoints(const ReportPage &page, const QRectF &rect)
+// A rectangle of the page's body in points from the top left of the paper.
+QRectF OnPaper(const ReportPage &page, const QPagedPaintDevice &device, const QRectF &rect)
 {
     const double dot = page.Pt(1.0);
-    return QRectF(rect.left() / dot, rect.top() / dot, rect.width() / dot, rect.height() / dot);
+    const QPointF origin = device.pageLayout().paintRectPoints().topLeft();
+    return QRectF(origin.x() + rect.left() / dot, origin.y() + rect.top() / dot, rect.width() / dot,
+                  rect.height() / dot);
 }
 
 } // namespace
@@ -209,13 +213,13 @@ ReportLayout LayOutSurveyReport(QPagedPaintDevice &device, QPainter *painter, co
     const QRectF trend = page.Take(page.Pt(kTrendHeightPt));
     Trend(page, report, trend);
     layout.trendPage = page.Page();
-    layout.trendRect = InPoints(page, trend);
+    layout.trendRect = OnPaper(page, device, trend);
 
     Heading(page, QStringLiteral("Hourly Leq (dB)"), page.Pt(kBarsHeightPt));
     const QRectF bars = page.Take(page.Pt(kBarsHeightPt));
     HourlyBars(page, report, bars);
     layout.barsPage = page.Page();
-    layout.barsRect = InPoints(page, bars);
+    layout.barsRect = OnPaper(page, device, bars);
 
     static constexpr Column kDayColumns[] = {{0.16, Qt::AlignLeft},  {0.12, Qt::AlignRight}, {0.12, Qt::AlignRight},
                                              {0.12, Qt::AlignRight}, {0.12, Qt::AlignRight}, {0.12, Qt::AlignRight},

@@ -15,7 +15,7 @@ class QPainter;
 struct ReportLayout {
     int pages = 0;
     // Where the trend and the hourly bars went: the page (from 1) and the rectangle in points
-    // from the top left of the page's printable area.
+    // from the top left of the paper.
     int trendPage = 0;
     QRectF trendRect;
     int barsPage = 0;
