@@ -50,6 +50,7 @@ void AppSettings::Load(const QSettings &store)
     m_nTrendPos = ReadInt(store, kTrendPos, SettingsDefaults::kTrendPos); // the record view reads any value
     m_nMaxN = std::max(ReadInt(store, kMaxN, SettingsDefaults::kMaxN), SettingsDefaults::kMinMaxN);
     m_strDatRecFile = store.value(QLatin1String(kDatRecFile), QString()).toString();
+    m_periods = ParsePeriods(store.value(QLatin1String(kPeriods)).toString()).value_or(AssessmentPeriods{});
 }
 
 std::vector<std::pair<const char *, QVariant>> AppSettings::ExitEntries(int devType) const
@@ -65,6 +66,7 @@ std::vector<std::pair<const char *, QVariant>> AppSettings::ExitEntries(int devT
         {kMaxN, m_nMaxN},
         {kDatRecFile, m_strDatRecFile},
         {kTrendPos, m_nTrendPos},
+        {kPeriods, PeriodsSetting(m_periods)},
     };
 }
 

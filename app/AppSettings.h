@@ -4,6 +4,8 @@
 // here. No widget and no global store in here: the caller hands in the QSettings to use, so
 // tests point it at a file of their own.
 
+#include "AssessmentPeriods.h"
+
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -27,6 +29,8 @@ inline constexpr char kComm[] = "SELCOMM/Comm";
 inline constexpr char kTrendPos[] = "TREND/TrendPos";
 inline constexpr char kMaxN[] = "RECORD/MaxN";
 inline constexpr char kDatRecFile[] = "RECORD/DatRecFile";
+// The hours the day, evening and night periods start, as "07,19,23".
+inline constexpr char kPeriods[] = "STATS/Periods";
 // Written each time the main frame is made (the identifier of its fixed look); never read.
 inline constexpr char kApplicationLook[] = "Workspace/ApplicationLook";
 inline constexpr int kApplicationLookValue = 215;
@@ -59,7 +63,7 @@ public:
     void Load(const QSettings &store);
 
     // The exit writes, in the order they are made: Cx, Cy, DevType, ReadParamInterval,
-    // EnAutoReadParam, Comm, MaxN, DatRecFile, TrendPos.
+    // EnAutoReadParam, Comm, MaxN, DatRecFile, TrendPos, Periods.
     std::vector<std::pair<const char *, QVariant>> ExitEntries(int devType) const;
     void Save(QSettings &store, int devType) const;
 
@@ -70,4 +74,5 @@ public:
     int m_nTrendPos = SettingsDefaults::kTrendPos;
     int m_nMaxN = SettingsDefaults::kMaxN;
     QString m_strDatRecFile; // the current record file
+    AssessmentPeriods m_periods; // of the statistics; periods that are not valid read as the default
 };

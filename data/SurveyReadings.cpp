@@ -21,14 +21,14 @@ QString Differ(const char *what, const ParamBlock &a, const ParamBlock &b, int r
         .arg(QLatin1String(what), RowText(a, row), RowText(b, row));
 }
 
-SurveySource SourceOf(const QString &path, const ParamBlock &params, const KeptReadings &kept)
+SurveySource SourceOf(const QString &path, const ParamBlock &params, const std::vector<std::int64_t> &times)
 {
     SurveySource source;
     source.path = path;
     source.params = params;
-    source.keptCount = int(kept.times.size());
-    if (!kept.times.empty()) {
-        const auto [first, last] = std::minmax_element(kept.times.begin(), kept.times.end());
+    source.keptCount = int(times.size());
+    if (!times.empty()) {
+        const auto [first, last] = std::minmax_element(times.begin(), times.end());
         source.firstTime = *first;
         source.lastTime = *last;
     }
@@ -36,6 +36,17 @@ SurveySource SourceOf(const QString &path, const ParamBlock &params, const KeptR
 }
 
 } // namespace
+
+SurveyReadings SurveyOfRecording(const QString &path, const ParamBlock &params, std::vector<std::int64_t> times,
+                                 std::vector<float> levels)
+{
+    SurveyReadings survey;
+    survey.params = params;
+    survey.sources.push_back(SourceOf(path, params, times));
+    survey.times = std::move(times);
+    survey.levels = std::move(levels);
+    return survey;
+}
 
 QString SurveyRefusal(std::span<const RecordSet> recordings)
 {
@@ -58,18 +69,17 @@ SurveyReadings MergeSurvey(std::span<const RecordSet> recordings, std::span<cons
     SurveyReadings survey;
     if (recordings.empty())
         return survey;
+    const auto pathOf = [&paths](std::size_t i) { return i < paths.size() ? paths[i] : QString(); };
+    if (recordings.size() == 1) {
+        KeptReadings kept = KeepReadings(recordings.front(), from, to);
+        return SurveyOfRecording(pathOf(0), recordings.front().Params(), std::move(kept.times), std::move(kept.levels));
+    }
     survey.params = recordings.front().Params();
     std::vector<KeptReadings> kept;
     kept.reserve(recordings.size());
     for (std::size_t i = 0; i < recordings.size(); ++i) {
         kept.push_back(KeepReadings(recordings[i], from, to));
-        survey.sources.push_back(
-            SourceOf(i < paths.size() ? paths[i] : QString(), recordings[i].Params(), kept.back()));
-    }
-    if (kept.size() == 1) {
-        survey.times = std::move(kept.front().times);
-        survey.levels = std::move(kept.front().levels);
-        return survey;
+        survey.sources.push_back(SourceOf(pathOf(i), recordings[i].Params(), kept.back().times));
     }
 
     // Every kept reading by time, then by the recording's place: within one second the first

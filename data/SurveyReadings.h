@@ -36,6 +36,11 @@ struct SurveyReadings {
     ParamBlock params{};
 };
 
+// One recording's kept readings (in their own order) as a survey: the record view's, which keeps
+// one recording.
+SurveyReadings SurveyOfRecording(const QString &path, const ParamBlock &params, std::vector<std::int64_t> times,
+                                 std::vector<float> levels);
+
 // Empty when the recordings can be summed up as one; otherwise the line that says why not:
 // "Recordings differ in weighting: A and C" (the first two that differ), or the same for the
 // record interval, since a reading stands for its interval in every duration and energy mean.

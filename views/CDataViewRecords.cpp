@@ -96,9 +96,7 @@ void CDataView::ApplyFilter(std::int64_t from, std::int64_t to)
 
     m_fLowLimit = float(params.alarmLow) / 10.0f;
     m_fHighLimit = float(params.alarmHigh) / 10.0f;
-    m_stats = ComputeNoiseStats(m_pRows->Times(), m_pRows->Levels(), int(IntervalSeconds(params)), m_fLowLimit,
-                                m_fHighLimit);
-    Q_EMIT statisticsChanged();
+    UpdateStatistics();
 
     // One batch: sizing, X set-up, data, limit lines and Y ticks are drawn once. The load
     // leaves series 0 visible (sizing shows every series it allocates).
@@ -109,6 +107,23 @@ void CDataView::ApplyFilter(std::int64_t from, std::int64_t to)
     m_fYMin = load.yMin;
     m_nWidthBase = load.visibleWidthBase;
     PutValues();
+}
+
+void CDataView::UpdateStatistics()
+{
+    m_stats.reset();
+    if (m_pRecords != nullptr && m_nShownCount > 0)
+        m_stats = ComputeNoiseStats(m_pRows->Times(), m_pRows->Levels(), int(IntervalSeconds(m_pRecords->Params())),
+                                    m_fLowLimit, m_fHighLimit, m_periods);
+    Q_EMIT statisticsChanged();
+}
+
+void CDataView::SetAssessmentPeriods(const AssessmentPeriods &periods)
+{
+    if (periods == m_periods || !ValidPeriods(periods))
+        return;
+    m_periods = periods;
+    UpdateStatistics();
 }
 
 void CDataView::UpdateSummary()

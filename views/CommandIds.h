@@ -24,6 +24,8 @@ enum CommandId : int {
     CmdRecordView = 32800,      // "&Record View"
     CmdHelp = 32801,            // "&Help"
     CmdViewStatistics = 32802,  // "S&tatistics": the statistics of the record view's readings
+    CmdReport = 32803,          // "&Report..." (record view): the survey report as a PDF
+    CmdPrintReport = 32804,     // "&Print Report..." (record view)
     // The framework's standard numbers, kept so the recent-file and About numbers stay the ones
     // the rest of the program knows.
     CmdRecentFileFirst = 57616, // recent-file entries 57616..57631
@@ -48,7 +50,7 @@ struct CommandInfo {
 };
 
 // One row per command; recent-file entries are made from the recent-file list at run time.
-inline constexpr std::array<CommandInfo, 23> kCommandTable{{
+inline constexpr std::array<CommandInfo, 25> kCommandTable{{
     {CmdFileOpen, "&Open...\tCtrl+O"},
     {CmdSetParameters, "&Set Parameters"},
     {CmdDataDownload, "&Data Download"},
@@ -72,6 +74,8 @@ inline constexpr std::array<CommandInfo, 23> kCommandTable{{
     {CmdViewToolBar, "&Tool Bar"},
     {CmdViewStatusBar, "&Status Bar"},
     {CmdViewStatistics, "S&tatistics"},
+    {CmdReport, "&Report..."},
+    {CmdPrintReport, "&Print Report..."},
 }};
 
 // Toolbar 128, left to right; 0 is a separator. Each button's 16x16 image is the resource
