@@ -31,11 +31,13 @@ TEST(CPeriodsDlg, OkOnlyForHoursThatMakePeriods)
         EXPECT_EQ(dialog.NoteLabel()->text().startsWith("Lden adds 5 dB to the evening and 10 dB to the night"), c.ok);
         EXPECT_EQ(dialog.Periods(), (AssessmentPeriods{c.day, c.evening, c.night}));
     }
-    // The fields hold hours only.
+    // The fields hold hours, around the clock.
     dialog.NightBox()->setValue(24);
-    EXPECT_EQ(dialog.NightBox()->value(), 23);
+    EXPECT_EQ(dialog.NightBox()->value(), 0);
     dialog.DayBox()->setValue(-1);
-    EXPECT_EQ(dialog.DayBox()->value(), 0);
+    EXPECT_EQ(dialog.DayBox()->value(), 23);
+    dialog.NightBox()->stepDown();
+    EXPECT_EQ(dialog.NightBox()->value(), 23);
     dialog.DefaultButton()->click();
     EXPECT_EQ(dialog.Periods(), AssessmentPeriods{});
     EXPECT_TRUE(dialog.OkButton()->isEnabled());

@@ -11,6 +11,7 @@
 #include "TzGuard.h"
 
 #include <QApplication>
+#include <cmath>
 #include <QDateEdit>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +22,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -173,19 +175,21 @@ TEST_F(RecordReportTest, PrintsThroughTheDialogOntoAPdfPrinter)
 
 TEST_F(RecordReportTest, StatisticsFollowTheDocksPeriods)
 {
-    LoadFiltered(); // 2 March 00:00 (55 dB), 08:00 (61 dB), 16:00 (72.5 dB)
+    LoadFiltered(); // 2 March 00:00 (61 dB), 08:00 (72.5 dB), 16:00 (55 dB)
     QSignalSpy changed(view.get(), &CDataView::statisticsChanged);
     ASSERT_TRUE(view->Statistics());
     EXPECT_EQ(view->Statistics()->periods, AssessmentPeriods{});
     ASSERT_TRUE(view->Statistics()->lday);
-    EXPECT_NEAR(*view->Statistics()->lday, 10.0 * std::log10((std::pow(10.0, 6.1) + std::pow(10.0, 7.25)) / 2), 1e-4);
+    EXPECT_NEAR(*view->Statistics()->lday, 10.0 * std::log10((std::pow(10.0, 7.25) + std::pow(10.0, 5.5)) / 2), 1e-4);
+    EXPECT_NEAR(*view->Statistics()->lnight, 61.0, 1e-4);
 
-    // 06-08-16: 08:00 in the evening, 16:00 at night.
+    // 06-08-16: 08:00 in the evening, 16:00 at night with 00:00.
     view->SetAssessmentPeriods({6, 8, 16});
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(view->Periods(), (AssessmentPeriods{6, 8, 16}));
     EXPECT_FALSE(view->Statistics()->lday);
-    EXPECT_NEAR(*view->Statistics()->levening, 61.0, 1e-4);
+    EXPECT_NEAR(*view->Statistics()->levening, 72.5, 1e-4);
+    EXPECT_NEAR(*view->Statistics()->lnight, 10.0 * std::log10((std::pow(10.0, 6.1) + std::pow(10.0, 5.5)) / 2), 1e-4);
     // Periods that are not valid, or the same ones, change nothing.
     view->SetAssessmentPeriods({7, 7, 23});
     view->SetAssessmentPeriods({6, 8, 16});
