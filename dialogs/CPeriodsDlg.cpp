@@ -15,9 +15,19 @@ constexpr char kTitle[] = "Assessment Periods";
 constexpr char kValid[] = "Lden adds %1 dB to the evening and %2 dB to the night.";
 constexpr char kInvalid[] = "The day, evening and night must start at three different hours, in that order around the clock.";
 
+// An hour written as the periods are: "07:00".
+class HourSpinBox : public QSpinBox
+{
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QString textFromValue(int value) const override { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+};
+
 QSpinBox *HourBox(QWidget *parent)
 {
-    auto *box = new QSpinBox(parent);
+    auto *box = new HourSpinBox(parent);
     box->setRange(0, 23);
     box->setSuffix(QStringLiteral(":00"));
     box->setWrapping(true);

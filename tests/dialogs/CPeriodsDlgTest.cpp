@@ -13,7 +13,8 @@ TEST(CPeriodsDlg, OkOnlyForHoursThatMakePeriods)
 {
     CPeriodsDlg dialog(AssessmentPeriods{6, 18, 22});
     EXPECT_EQ(dialog.Periods(), (AssessmentPeriods{6, 18, 22}));
-    EXPECT_EQ(dialog.DayBox()->text(), "6:00");
+    EXPECT_EQ(dialog.DayBox()->text(), "06:00");
+    EXPECT_EQ(dialog.EveningBox()->text(), "18:00");
     struct Case {
         int day, evening, night;
         bool ok;
