@@ -1,5 +1,6 @@
 #include "AppSettings.h"
 
+#include "LiveTrendRows.h"
 #include "MeterForm.h"
 
 #include <QSettings>
@@ -50,6 +51,7 @@ void AppSettings::Load(const QSettings &store)
     m_nTrendPos = ReadInt(store, kTrendPos, SettingsDefaults::kTrendPos); // the record view reads any value
     m_nMaxN = std::max(ReadInt(store, kMaxN, SettingsDefaults::kMaxN), SettingsDefaults::kMinMaxN);
     m_strDatRecFile = store.value(QLatin1String(kDatRecFile), QString()).toString();
+    m_nEventPolls = ReadIntIn(store, kEventPolls, SettingsDefaults::kEventPolls, kMinEventPolls, kMaxEventPolls);
     m_periods = ParsePeriods(store.value(QLatin1String(kPeriods)).toString()).value_or(AssessmentPeriods{});
 }
 
@@ -66,6 +68,7 @@ std::vector<std::pair<const char *, QVariant>> AppSettings::ExitEntries(int devT
         {kMaxN, m_nMaxN},
         {kDatRecFile, m_strDatRecFile},
         {kTrendPos, m_nTrendPos},
+        {kEventPolls, m_nEventPolls},
         {kPeriods, PeriodsSetting(m_periods)},
     };
 }

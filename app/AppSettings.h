@@ -29,6 +29,8 @@ inline constexpr char kComm[] = "SELCOMM/Comm";
 inline constexpr char kTrendPos[] = "TREND/TrendPos";
 inline constexpr char kMaxN[] = "RECORD/MaxN";
 inline constexpr char kDatRecFile[] = "RECORD/DatRecFile";
+// Polls in a row above the high limit that make an event of a monitoring session.
+inline constexpr char kEventPolls[] = "MONITOR/EventPolls";
 // The hours the day, evening and night periods start, as "07,19,23".
 inline constexpr char kPeriods[] = "STATS/Periods";
 // Written each time the main frame is made (the identifier of its fixed look); never read.
@@ -45,6 +47,7 @@ inline constexpr int kTrendPos = 1;
 inline constexpr int kMaxN = 432000;
 inline constexpr int kMinMaxN = 14400; // a smaller stored MaxN is raised to this
 inline constexpr int kComm = 0;        // the only port selection there is
+inline constexpr int kEventPolls = 1;
 // The largest window side a stored size may give: X11 sizes are 16-bit signed. Beyond that the
 // value is not a window size at all, and the default is used.
 inline constexpr int kMaxWindowSide = 32767;
@@ -59,11 +62,13 @@ class AppSettings
 public:
     // Reads every key with its default; raises MaxN to its floor. A value that is not a whole
     // number, or one outside what the setting can mean (a window side outside 1..32767, a
-    // polling interval outside the meter view's 1..10 s), is read as the default.
+    // polling interval outside the meter view's 1..10 s, event polls outside 1..3600), is read
+    // as the default.
     void Load(const QSettings &store);
 
     // The exit writes, in the order they are made: Cx, Cy, DevType, ReadParamInterval,
-    // EnAutoReadParam, Comm, MaxN, DatRecFile, TrendPos, Periods.
+    // EnAutoReadParam, Comm, MaxN, DatRecFile, TrendPos, then the monitoring session's EventPolls,
+    // then the statistics' Periods.
     std::vector<std::pair<const char *, QVariant>> ExitEntries(int devType) const;
     void Save(QSettings &store, int devType) const;
 
@@ -74,5 +79,6 @@ public:
     int m_nTrendPos = SettingsDefaults::kTrendPos;
     int m_nMaxN = SettingsDefaults::kMaxN;
     QString m_strDatRecFile; // the current record file
+    int m_nEventPolls = SettingsDefaults::kEventPolls;
     AssessmentPeriods m_periods; // of the statistics; periods that are not valid read as the default
 };

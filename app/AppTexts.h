@@ -36,6 +36,21 @@ inline constexpr char kRecordExtension[] = "WRec";
 inline constexpr char kRecordFilter[] = "Record File (*.%s)";
 inline constexpr char kCannotOpen[] = "File:%s\nCan not be opened!";
 inline constexpr char kRecordTitle[] = "%s[%s]";
+// Record files and monitoring sessions both open in the record view.
+inline constexpr char kOpenFilter[] = "Record Files (*.%s *.%s);;Record File (*.%s);;Monitoring Session (*.%s)";
+
+// Monitoring sessions.
+inline constexpr char kMonitorExtension[] = "WMon";
+inline constexpr char kMonitorFilter[] = "Monitoring Session (*.%s)";
+inline constexpr char kStartMonitoringTitle[] = "Start Monitoring";
+inline constexpr char kMonitorName[] = "Monitor-%s.%s";
+inline constexpr char kMonitorNameStamp[] = "yyyyMMdd-HHmm"; // local time, QDateTime's format
+inline constexpr char kMonitorPane[] = "Monitoring: %lld readings";
+inline constexpr char kMonitorPaneOne[] = "Monitoring: %lld reading";
+inline constexpr char kMonitorNoParameters[] = "Communication failure,can not start monitoring!";
+inline constexpr char kMonitorCannotSave[] = "File:%s\nCan not be saved!";
+inline constexpr char kMonitorWriteFailed[] = "File:%s\nMonitoring stopped: the session can not be written!";
+inline constexpr char kMonitorCloseFailed[] = "File:%s\nThe end of the session can not be written!";
 inline constexpr char kDevicePattern[] = "HID#VID_%04X&PID_%04X";
 
 // Names of the two views by index (m_nActiveView).

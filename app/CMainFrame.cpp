@@ -10,6 +10,8 @@
 #include "CommandActions.h"
 #include "CommandIds.h"
 #include "CStatsPanel.h"
+#include "CLiveTrendPanel.h"
+#include "LiveMonitor.h"
 #include "FontFromDesc.h"
 #include "ResourceIds.h"
 #include "StatusPanes.h"
@@ -18,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -59,6 +62,7 @@ CMainFrame::CMainFrame(CLumoApp &app)
       m_app(app),
       m_link(app.BridgeLib(), app.m_testCtrl.g_LiveValues),
       m_tickClock(&MonotonicMs),
+      m_wallClock([] { return QDateTime::currentMSecsSinceEpoch(); }),
       m_retryWait(&WaitKeepingPaint)
 {
     m_strDevicePattern =
@@ -78,6 +82,8 @@ CMainFrame::CMainFrame(CLumoApp &app)
 CMainFrame::~CMainFrame()
 {
     AbandonDownload();
+    // A session still running ends with the frame, its end written (without a word to anyone).
+    EndMonitoring(false);
     m_timer1.stop();
     m_timer2.stop();
     m_timer3.stop();
@@ -106,6 +112,7 @@ bool CMainFrame::Create()
     CreateActions();
     CreateStatusBar();
     CreateStatsDock();
+    CreateLiveTrendDock();
     setAcceptDrops(true);
     QApplication::instance()->installEventFilter(this); // Caps, Num and Scroll Lock follow the keyboard
 
@@ -205,6 +212,7 @@ FrameState CMainFrame::State() const
     s.liveValid = m_app.g_bLiveValid != 0;
     s.busy = m_app.g_bBusy != 0;
     s.recordsLoaded = m_bRecordLoaded != 0;
+    s.monitoring = IsMonitoring();
     return s;
 }
 
@@ -250,6 +258,14 @@ void CMainFrame::OnCommand(int commandId)
     case CmdViewStatistics:
         m_pStatsDock->setVisible(m_pStatsDock->isHidden());
         Action(CmdViewStatistics)->setChecked(!m_pStatsDock->isHidden());
+        break;
+    case CmdStartMonitoring: OnStartMonitoring(); break;
+    case CmdStopMonitoring: OnStopMonitoring(); break;
+    case CmdViewLiveTrend:
+        m_pLiveDock->setVisible(m_pLiveDock->isHidden());
+        if (!m_pLiveDock->isHidden())
+            m_pLiveDock->raise(); // in front of the statistics where they share a place
+        Action(CmdViewLiveTrend)->setChecked(!m_pLiveDock->isHidden());
         break;
     case CmdViewStatusBar:
         statusBar()->setVisible(!statusBar()->isVisible());
@@ -329,6 +345,8 @@ void CMainFrame::closeEvent(QCloseEvent *event)
     }
     m_app.m_settings.m_nCx = frameGeometry().width();
     m_app.m_settings.m_nCy = frameGeometry().height();
+    // A session running ends here, its end written, before the link goes.
+    EndMonitoring(true);
     CloseBridge();
     event->accept();
 }

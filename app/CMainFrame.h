@@ -10,6 +10,8 @@
 //   CMainFrameTimers.cpp      timers 1-3, polling, the status lamp and pane
 //   CMainFrameViews.cpp       views and their titles, record files, drop, help
 //   CMainFrameDownload.cpp    the record download: start, progress dialog, end, saving
+//   CMainFrameMonitor.cpp     monitoring sessions: start, the polls they take, gaps, stop, the
+//                             live trend dock
 //
 // Everything runs on the user-interface thread.
 
@@ -37,7 +39,9 @@ class CChildFrame;
 class CDataView;
 class CDlgWaitInfo;
 class CHelpWindow;
+class CLiveTrendPanel;
 class CLumoApp;
+class LiveMonitor;
 class CStatsPanel;
 class QDockWidget;
 class CommandActions;
@@ -125,6 +129,17 @@ public:
     // Puts a new document window into the tab area and shows it.
     void AddDocumentWindow(CChildFrame *child);
 
+    // Monitoring sessions.
+    // Communication > Start Monitoring...: asks for the session file, starts the session and
+    // turns polling on.
+    void OnStartMonitoring();
+    // Communication > Stop Monitoring (and closing the program): ends the session.
+    void OnStopMonitoring();
+    // The session running, or the last one (ended), or null before the first.
+    const LiveMonitor *Monitor() const { return m_pMonitor.get(); }
+    QDockWidget *LiveTrendDock() const { return m_pLiveDock; }
+    CLiveTrendPanel *LiveTrendPanel() const { return m_pLivePanel; }
+
     // MeterViewHost.
     void SendCommand(int commandId) override { OnCommand(commandId); }
     bool IsConnected() const override { return m_bConnected != 0; }
@@ -134,6 +149,7 @@ public:
     void SetAutoRefresh(int on) override;
     int RefreshInterval() const override;
     void SetRefreshInterval(int seconds) override;
+    bool IsMonitoring() const override;
     void RestartPolling() override { m_nLastPollTick = -1; }
     CLumoView *MeterView() const override { return m_pMeterView; }
     void SetMeterView(CLumoView *view) override { m_pMeterView = view; }
@@ -153,6 +169,8 @@ public:
     // Seams for tests: the monotonic millisecond clock of polling and blinking, and the pause
     // between connect attempts (by default a wait that keeps painting but takes no input).
     void SetTickClock(std::function<std::int64_t()> clock) { m_tickClock = std::move(clock); }
+    // The PC's clock in ms since 1970 UTC, as a monitoring session stamps its readings.
+    void SetWallClock(std::function<std::int64_t()> clock) { m_wallClock = std::move(clock); }
     // An empty wait restores the default.
     void SetRetryWait(std::function<void(int milliseconds)> wait);
 
@@ -187,6 +205,7 @@ private:
     void CreateStatusBar();
     void CreateMdiArea();
     void CreateStatsDock();
+    void CreateLiveTrendDock();
     void ApplyInterfaceFonts();
     void FitStoredSize();
     void UpdateFrameTitle();
@@ -199,6 +218,16 @@ private:
     // Connection (CMainFrameConnection.cpp).
     void CloseBridge();
     void SendMeterView(int commandId);
+
+    // Monitoring (CMainFrameMonitor.cpp).
+    // A poll of the timer ended (answered or not): the session takes it when it is due.
+    void MonitorPoll(bool answered);
+    // No polls for a while (disconnected, a download): the session records a gap.
+    void HoldMonitor();
+    void EndMonitoring(bool tellUser);
+    void MonitorFailed();
+    void ShowMonitorState();
+    std::int64_t WallNow() const { return m_wallClock(); }
 
     // Download (CMainFrameDownload.cpp).
     void BeginDownload();
@@ -223,6 +252,9 @@ private:
     QToolBar *m_pToolBar = nullptr;
     QDockWidget *m_pStatsDock = nullptr;
     CStatsPanel *m_pStatsPanel = nullptr;
+    QDockWidget *m_pLiveDock = nullptr;
+    CLiveTrendPanel *m_pLivePanel = nullptr;
+    std::unique_ptr<LiveMonitor> m_pMonitor;
 
     QTimer m_timer1;
     QTimer m_timer2;
@@ -231,6 +263,7 @@ private:
     int m_nStatusImage = -1;
 
     std::function<std::int64_t()> m_tickClock;
+    std::function<std::int64_t()> m_wallClock;
     std::function<void(int)> m_retryWait;
     // Fitting the stored outer size once the window manager's frame is known.
     static constexpr int kSizeFitPeriodMs = 25;

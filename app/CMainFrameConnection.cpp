@@ -45,6 +45,8 @@ void CMainFrame::OnConnect()
     }
     if (connected)
         OnReadParameters();
+    else
+        HoldMonitor(); // no polls until a connect succeeds: a gap in a session running
     SendMeterView(CmdUpdataControl);
     UpdateCommandUI();
     if (connected) {
@@ -61,6 +63,8 @@ void CMainFrame::OnDisconnect()
     CloseBridge();
     m_bConnected = 0;
     m_app.g_bLiveValid = 0;
+    // A session keeps going without readings until Connect: Stop Monitoring ends it.
+    HoldMonitor();
     if (m_pMeterView != nullptr) {
         m_pMeterView->OnCommand(CmdUpdataControl);
         m_pMeterView->update();

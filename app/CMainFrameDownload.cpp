@@ -49,6 +49,8 @@ void CMainFrame::BeginDownload()
         return;
     }
     m_bPollEnabled = 0;
+    // The download has the line to itself: a session running takes no readings meanwhile.
+    HoldMonitor();
 
     m_app.g_bBusy = 1;
     SetViewsEnabled(false);

@@ -40,6 +40,7 @@ void CMainFrame::OnTimer(int timerId)
     m_nLastPollTick = in.now;
     m_app.g_bLiveValid = m_link.ReadLiveValues() ? 1 : 0;
     SendMeterView(CmdUpdataControl);
+    MonitorPoll(m_app.g_bLiveValid != 0);
     UpdateCommandUI();
 }
 

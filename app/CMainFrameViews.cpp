@@ -14,6 +14,7 @@
 #include "HelpFiles.h"
 #include "ProgramFolders.h"
 #include "RecordFile.h"
+#include "RecordsFile.h"
 #include "StatusPanes.h"
 #include "UserPrompts.h"
 
@@ -145,7 +146,8 @@ void CMainFrame::OnFileOpen()
     request.title = QLatin1String(AppTexts::kOpenRecordTitle);
     request.proposedPath = !m_strRecordFile.isEmpty() ? m_strRecordFile : m_app.m_strRecordFolder + QLatin1Char('/');
     request.defaultExtension = QLatin1String(AppTexts::kRecordExtension);
-    request.filter = QString::asprintf(AppTexts::kRecordFilter, AppTexts::kRecordExtension);
+    request.filter = QString::asprintf(AppTexts::kOpenFilter, AppTexts::kRecordExtension, AppTexts::kMonitorExtension,
+                                       AppTexts::kRecordExtension, AppTexts::kMonitorExtension);
     const QString path = Prompts().OpenFile(this, request);
     if (!path.isEmpty() && LoadRecordFile(path))
         m_app.AddToRecentFileList(path);
@@ -153,12 +155,23 @@ void CMainFrame::OnFileOpen()
 
 bool CMainFrame::LoadRecordFile(const QString &path)
 {
-    const int deviceType = ReadRecordFile(m_pDownloadBuf, path);
-    if (deviceType == 0) {
-        ShowWarning(FormatMessage(AppTexts::kCannotOpen, qUtf8Printable(path)), this);
+    // A monitoring session, told by its contents whatever its name, is read as it stands, also
+    // while this program or another still writes it; a record file through the download buffer.
+    QString reason;
+    bool loaded = false;
+    if (RecordsFileKindOf(path) == RecordsFileKind::Session) {
+        loaded = LoadRecordsFile(path, m_recordSet, &reason);
+    } else if (const int deviceType = ReadRecordFile(m_pDownloadBuf, path); deviceType != 0) {
+        DecodeRecords(m_pDownloadBuf, m_recordSet, deviceType);
+        loaded = true;
+    }
+    if (!loaded) {
+        const QString cannot = FormatMessage(AppTexts::kCannotOpen, qUtf8Printable(path));
+        // A session of a newer program or a damaged one says so under the message.
+        ShowWarning(reason.isEmpty() ? cannot : FormatMessage("%s\n%s", qUtf8Printable(cannot), qUtf8Printable(reason)),
+                    this);
         return false;
     }
-    DecodeRecords(m_pDownloadBuf, m_recordSet, deviceType);
     m_strRecordFile = path;
     m_app.m_settings.m_strDatRecFile = path;
     m_bRecordLoaded = 1;

@@ -32,9 +32,9 @@ CommandActions::CommandActions(QMainWindow &window, Dispatch dispatch)
         m_actions[id] = action;
         window.addAction(action); // shortcuts work with the menu bar hidden too
     }
-    for (int id : {int(CmdViewToolBar), int(CmdViewStatusBar), int(CmdViewStatistics)}) {
+    for (int id : {int(CmdViewToolBar), int(CmdViewStatusBar), int(CmdViewStatistics), int(CmdViewLiveTrend)}) {
         m_actions.at(id)->setCheckable(true);
-        m_actions.at(id)->setChecked(id != CmdViewStatistics);
+        m_actions.at(id)->setChecked(id != CmdViewStatistics && id != CmdViewLiveTrend); // the docks start hidden
     }
 }
 

@@ -14,7 +14,7 @@ struct CommandRule {
 };
 
 // Every command the frame makes an action for. Recent-file entries are enabled like Open.
-inline constexpr std::array<CommandRule, 23> kCommandRules{{
+inline constexpr std::array<CommandRule, 26> kCommandRules{{
     {CmdConnect, EnableRule::Disconnected},
     {CmdDisconnect, EnableRule::Connected},
     {CmdReadParameters, EnableRule::Connected},
@@ -38,6 +38,10 @@ inline constexpr std::array<CommandRule, 23> kCommandRules{{
     {CmdViewToolBar, EnableRule::Always},
     {CmdViewStatusBar, EnableRule::Always},
     {CmdViewStatistics, EnableRule::Always},
+    // A session starts on a connected instrument; one at a time.
+    {CmdStartMonitoring, EnableRule::ConnectedNotMonitoring},
+    {CmdStopMonitoring, EnableRule::Monitoring},
+    {CmdViewLiveTrend, EnableRule::Always},
     {CmdRecentFileFirst, EnableRule::Always},
 }};
 
@@ -54,8 +58,10 @@ struct MenuLayout {
 inline constexpr int kFileMenu[] = {CmdFileOpen, 0, CmdExport, CmdReport, CmdPrintReport, CmdCopyTrend, 0,
                                     CmdRecentFileFirst, CmdExit};
 inline constexpr int kCommunicationMenu[] = {CmdConnect, CmdDisconnect, 0, CmdReadParameters, CmdSetParameters,
-                                             0, CmdSetTime, CmdDataDownload};
-inline constexpr int kViewMenu[] = {CmdMeterView, CmdRecordView, 0, CmdViewToolBar, CmdViewStatusBar, 0, CmdViewStatistics};
+                                             0, CmdSetTime, CmdDataDownload, 0, CmdStartMonitoring,
+                                             CmdStopMonitoring};
+inline constexpr int kViewMenu[] = {CmdMeterView,     CmdRecordView, 0, CmdViewToolBar, CmdViewStatusBar, 0,
+                                    CmdViewStatistics, CmdViewLiveTrend};
 inline constexpr int kHelpMenu[] = {CmdHelp, 0, CmdAbout};
 
 inline constexpr std::array<MenuLayout, 4> kMainMenu{{

@@ -4,6 +4,8 @@
 
 #include "AppTexts.h"
 
+#include <QDateTime>
+
 bool ShouldPollOnTick(const PollInputs &in)
 {
     if (!in.connected || in.autoRead == 0 || !in.pollEnabled)
@@ -56,6 +58,8 @@ bool IsEnabled(EnableRule rule, const FrameState &s)
     case EnableRule::ConnectedLive: return s.connected && s.liveValid && !s.busy;
     case EnableRule::Idle: return !s.busy;
     case EnableRule::RecordsLoaded: return s.recordsLoaded && !s.busy;
+    case EnableRule::ConnectedNotMonitoring: return s.connected && !s.busy && !s.monitoring;
+    case EnableRule::Monitoring: return s.monitoring && !s.busy;
     }
     return false;
 }
@@ -76,8 +80,23 @@ QString ViewTitle(int viewIndex, bool recordLoaded, const QString &recordFile)
 
 bool IsRecordFileName(const QString &path)
 {
-    const QString suffix = QLatin1Char('.') + QLatin1String(AppTexts::kRecordExtension);
-    return path.size() > suffix.size() && path.endsWith(suffix, Qt::CaseInsensitive);
+    for (const char *extension : {AppTexts::kRecordExtension, AppTexts::kMonitorExtension}) {
+        const QString suffix = QLatin1Char('.') + QLatin1String(extension);
+        if (path.size() > suffix.size() && path.endsWith(suffix, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+QString ProposedMonitorFile(const QString &folder, std::int64_t nowMs)
+{
+    const QString stamp = QDateTime::fromMSecsSinceEpoch(nowMs).toString(QLatin1String(AppTexts::kMonitorNameStamp));
+    return folder + QLatin1Char('/') + QString::asprintf(AppTexts::kMonitorName, qUtf8Printable(stamp), AppTexts::kMonitorExtension);
+}
+
+QString MonitorPaneText(std::int64_t readings)
+{
+    return QString::asprintf(readings == 1 ? AppTexts::kMonitorPaneOne : AppTexts::kMonitorPane, static_cast<long long>(readings));
 }
 
 QSize ClientSizeForOuter(QSize outer, QMargins frame)

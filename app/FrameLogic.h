@@ -13,6 +13,7 @@ struct FrameState {
     bool liveValid = false;     // g_bLiveValid
     bool busy = false;          // g_bBusy
     bool recordsLoaded = false; // m_bRecordLoaded
+    bool monitoring = false;    // a monitoring session is running
 };
 
 // Timer 1 (500 ms): poll the live values on this tick? With an interval of n seconds above 1 a
@@ -64,6 +65,8 @@ enum class EnableRule {
     ConnectedLive,   // connected, answering, not busy
     Idle,            // not busy
     RecordsLoaded,   // records loaded, not busy
+    ConnectedNotMonitoring, // connected, not busy, no monitoring session running
+    Monitoring,      // a monitoring session running, not busy
 };
 bool IsEnabled(EnableRule rule, const FrameState &state);
 
@@ -72,9 +75,16 @@ bool IsEnabled(EnableRule rule, const FrameState &state);
 // otherwise. Empty for another index.
 QString ViewTitle(int viewIndex, bool recordLoaded, const QString &recordFile);
 
-// A dropped or named file is a record file when its name ends in ".WRec", in any case, and is
-// longer than that suffix.
+// A dropped or named file is opened in the record view when its name ends in ".WRec" or ".WMon",
+// in any case, and is longer than that suffix. Which of the two it is, its contents tell.
 bool IsRecordFileName(const QString &path);
+
+// The name Start Monitoring proposes: "<folder>/Monitor-YYYYMMDD-HHMM.WMon" at the local time of
+// nowMs (ms since 1970 UTC).
+QString ProposedMonitorFile(const QString &folder, std::int64_t nowMs);
+
+// The status bar's pane while a session runs: "Monitoring: N readings".
+QString MonitorPaneText(std::int64_t readings);
 
 // The client size that makes a window of the given outer size ("Cx" x "Cy") once the window
 // manager has put its frame around it; each margin counts on its own (a title bar without side

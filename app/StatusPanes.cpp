@@ -2,6 +2,7 @@
 
 #include "AppTexts.h"
 #include "CommandIds.h"
+#include "ElidedLabel.h"
 #include "FrameLogic.h"
 #include "ResourceIds.h"
 
@@ -46,11 +47,17 @@ StatusPanes::StatusPanes(QStatusBar &bar) : QObject(&bar)
     }
 
     // The message pane shows the record's serial number and test name: as they are, never as
-    // HTML (a label takes text that looks like HTML for rich text).
-    m_pMessage = new QLabel(QLatin1String(AppTexts::kIdleMessage), &bar);
+    // HTML (a label takes text that looks like HTML for rich text). A long summary gives way to
+    // the panes on its right, cut with "…" and whole in its tooltip.
+    m_pMessage = new ElidedLabel(QLatin1String(AppTexts::kIdleMessage), &bar);
     m_pMessage->setObjectName(QStringLiteral("MessagePane"));
-    m_pMessage->setTextFormat(Qt::PlainText);
     bar.addWidget(m_pMessage, 1);
+
+    m_pMonitor = new QLabel(&bar);
+    m_pMonitor->setObjectName(QStringLiteral("MonitorPane"));
+    m_pMonitor->setTextFormat(Qt::PlainText);
+    m_pMonitor->hide();
+    bar.addPermanentWidget(m_pMonitor);
 
     // White on dark red: simulated readings must not pass for measurements.
     m_pSimulator = new QLabel(QLatin1String(AppTexts::kSimulatorPane), &bar);
@@ -95,6 +102,16 @@ void StatusPanes::SetLampImage(int index)
     if (index >= 0 && index < LampImage::kCount)
         m_pLamp->setPixmap(m_lamps.at(static_cast<std::size_t>(index)));
 }
+
+void StatusPanes::SetMonitorText(const QString &text)
+{
+    m_pMonitor->setText(text);
+    m_pMonitor->setVisible(!text.isEmpty());
+}
+
+QString StatusPanes::MonitorText() const { return m_pMonitor->text(); }
+
+bool StatusPanes::MonitorShown() const { return !m_pMonitor->isHidden(); }
 
 void StatusPanes::SetSimulated(bool simulated) { m_pSimulator->setVisible(simulated); }
 

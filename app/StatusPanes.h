@@ -1,7 +1,8 @@
 #pragma once
-// The status bar's panes, left to right: the message pane, the simulator pane (only while the
-// program talks to the simulated instrument), the connection pane (lamp and text, as wide as 33
-// blanks), and the Caps, Num and Scroll Lock indicators.
+// The status bar's panes, left to right: the message pane, the monitoring pane (only while a
+// monitoring session runs: "Monitoring: N readings"), the simulator pane (only while the program
+// talks to the simulated instrument), the connection pane (lamp and text, as wide as 33 blanks),
+// and the Caps, Num and Scroll Lock indicators.
 
 #include "FrameLogic.h"
 #include "KeyLocks.h"
@@ -11,6 +12,7 @@
 #include <QString>
 #include <array>
 
+class ElidedLabel;
 class QLabel;
 class QStatusBar;
 
@@ -32,6 +34,11 @@ public:
     // Shows lamp image index (0-9) of the status lamps, white taken as transparent.
     void SetLampImage(int index);
 
+    // The monitoring pane's text; empty hides the pane.
+    void SetMonitorText(const QString &text);
+    QString MonitorText() const;
+    bool MonitorShown() const;
+
     // Shows or hides the pane that says the instrument is simulated.
     void SetSimulated(bool simulated);
     bool SimulatorShown() const;
@@ -41,7 +48,8 @@ public:
     QString KeyLockText() const; // "CAP NUM SCRL" with only the locks that are on, for tests
 
 private:
-    QLabel *m_pMessage = nullptr;
+    ElidedLabel *m_pMessage = nullptr;
+    QLabel *m_pMonitor = nullptr;
     QLabel *m_pSimulator = nullptr;
     QLabel *m_pLamp = nullptr;
     QLabel *m_pConnection = nullptr;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 RecordTrendX RecordTrendXSetup(int shownCount)
 {
@@ -86,7 +87,7 @@ namespace {
 
 // The load without switching the redraw: the caller brackets it.
 RecordTrendLoad LoadRecordTrendBatch(TrendChart& chart, std::span<const float> levels, std::span<const int> stamps,
-                                     std::uint16_t alarmLow, std::uint16_t alarmHigh)
+                                     std::uint16_t alarmLow, std::uint16_t alarmHigh, std::span<const int> gaps)
 {
     using namespace RecordTrendLook;
     // Recordings stay within an instrument's memory; monitoring sessions run longer.
@@ -112,6 +113,9 @@ RecordTrendLoad LoadRecordTrendBatch(TrendChart& chart, std::span<const float> l
         smallest = std::min(smallest, levels[std::size_t(j)]);
         largest = std::max(largest, levels[std::size_t(j)]);
     }
+    // Sizing cleared the marks; a gap's value is its neighbour's copy and leaves the range alone.
+    for (const int gap : gaps)
+        chart.SetGap(gap, true);
     const RecordTrendY y = RecordTrendYRange(smallest, largest, low, high);
 
     chart.SetLimitLines(0, {low, high}, {kLowAlarm, kHighAlarm}, {kLowAlarmStyle, kHighAlarmStyle});
@@ -132,10 +136,21 @@ void WidenToWholeTrend(TrendChart& chart)
 }
 
 RecordTrendLoad LoadRecordTrend(TrendChart& chart, std::span<const float> levels, std::span<const int> stamps,
-                                std::uint16_t alarmLow, std::uint16_t alarmHigh)
+                                std::uint16_t alarmLow, std::uint16_t alarmHigh, std::span<const int> gaps)
+{
+    return LoadRecordTrend(chart, levels, stamps, alarmLow, alarmHigh, gaps, RecordTrendSpan::FirstScreen);
+}
+
+RecordTrendLoad LoadRecordTrend(TrendChart& chart, std::span<const float> levels, std::span<const int> stamps,
+                                std::uint16_t alarmLow, std::uint16_t alarmHigh, std::span<const int> gaps,
+                                RecordTrendSpan span)
 {
     chart.SetAutoRedraw(0);
-    const RecordTrendLoad load = LoadRecordTrendBatch(chart, levels, stamps, alarmLow, alarmHigh);
+    RecordTrendLoad load = LoadRecordTrendBatch(chart, levels, stamps, alarmLow, alarmHigh, gaps);
+    if (span == RecordTrendSpan::All && chart.State().pointCount > 0) {
+        WidenToWholeTrend(chart);
+        load.visibleWidthBase = chart.State().visibleWidth;
+    }
     chart.SetAutoRedraw(1);
     return load;
 }
@@ -167,11 +182,13 @@ RecordTrendYZoom RecordTrendYZoomOf(float yMin, float yMax, int entry)
 {
     static constexpr std::array<float, 7> kDivisors = {1.0f, 1.2f, 1.5f, 2.0f, 4.0f, 8.0f, 16.0f};
     const float divisor = entry >= 0 && entry < int(kDivisors.size()) ? kDivisors[std::size_t(entry)] : 1.0f;
-    // Zooming keeps the bottom of the loaded range and pulls the top down toward it.
+    // Zooming keeps the bottom of the loaded range and shrinks the span above it. Recordings
+    // seldom start at 0 dB: dividing the top itself would put it at or under the bottom of a
+    // range such as 40..80. On a range from 0 both come to the same.
     RecordTrendYZoom zoom;
     zoom.bottom = yMin;
-    zoom.top = yMax / divisor;
-    zoom.tickStep = (zoom.top - yMin) / 10.0f;
+    zoom.top = yMin + (yMax - yMin) / divisor;
+    zoom.tickStep = (zoom.top - zoom.bottom) / 10.0f;
     return zoom;
 }
 
@@ -184,18 +201,36 @@ void ApplyRecordXZoom(TrendChart& chart, int visibleWidthBase, int entry)
     chart.SetAutoRedraw(1);
 }
 
-void ApplyRecordYZoom(TrendChart& chart, float yMin, float yMax, int entry)
+namespace {
+
+void SetYZoom(TrendChart& chart, const RecordTrendYZoom& zoom)
 {
-    const RecordTrendYZoom zoom = RecordTrendYZoomOf(yMin, yMax, entry);
-    chart.SetAutoRedraw(0);
     chart.SetCurrentSeries(0);
     chart.SetYRange(0, zoom.bottom, zoom.top);
     chart.SetTickStep(0, zoom.tickStep);
+}
+
+} // namespace
+
+void ApplyRecordYZoom(TrendChart& chart, float yMin, float yMax, int entry)
+{
+    chart.SetAutoRedraw(0);
+    SetYZoom(chart, RecordTrendYZoomOf(yMin, yMax, entry));
     chart.SetAutoRedraw(1);
 }
 
+void ApplyRecordYAxis(TrendChart& chart, float yMin, float yMax, int yZoomEntry)
+{
+    const bool zoomed = yZoomEntry > kRecordYZoomRestore && yZoomEntry < int(std::size(kRecordYZoomEntries));
+    if (zoomed)
+        SetYZoom(chart, RecordTrendYZoomOf(yMin, yMax, yZoomEntry));
+    else
+        ApplyRecordYTicks(chart, yMin, yMax);
+}
+
 QImage RenderRecordTrend(std::span<const float> levels, std::span<const int> stamps,
-                         std::uint16_t alarmLow, std::uint16_t alarmHigh, QSize size, RecordTrendSpan span)
+                         std::uint16_t alarmLow, std::uint16_t alarmHigh, QSize size, RecordTrendSpan span,
+                         std::span<const int> gaps)
 {
     TrendChart chart;
     // Set up before it has a size, so that nothing is drawn for the set-up; the
@@ -204,7 +239,7 @@ QImage RenderRecordTrend(std::span<const float> levels, std::span<const int> sta
     chart.SetClientSize(size);
     // One render: the load and the widening in one batch.
     chart.SetAutoRedraw(0);
-    LoadRecordTrendBatch(chart, levels, stamps, alarmLow, alarmHigh);
+    LoadRecordTrendBatch(chart, levels, stamps, alarmLow, alarmHigh, gaps);
     if (span == RecordTrendSpan::All && chart.State().pointCount > 0)
         WidenToWholeTrend(chart);
     chart.SetAutoRedraw(1);
@@ -212,14 +247,15 @@ QImage RenderRecordTrend(std::span<const float> levels, std::span<const int> sta
 }
 
 void PaintRecordTrend(QPainter& painter, std::span<const float> levels, std::span<const int> stamps,
-                      std::uint16_t alarmLow, std::uint16_t alarmHigh, QSize size, TrendColor plotBack)
+                      std::uint16_t alarmLow, std::uint16_t alarmHigh, QSize size, TrendColor plotBack,
+                      std::span<const int> gaps)
 {
     TrendChart chart;
     SetUpRecordTrend(chart);
     chart.SetClientSize(size);
     // Nothing more goes into the chart's own image: laid out once, drawn once onto the painter.
     chart.SetAutoRedraw(0);
-    LoadRecordTrendBatch(chart, levels, stamps, alarmLow, alarmHigh);
+    LoadRecordTrendBatch(chart, levels, stamps, alarmLow, alarmHigh, gaps);
     if (chart.State().pointCount > 0)
         WidenToWholeTrend(chart);
     chart.SetBackColor(plotBack);

@@ -67,9 +67,20 @@ struct RecordTrendLoad {
 
 // Loads the given readings (those a date filter kept): levels in dB, stamps in
 // seconds as the chart counts them, alarm limits in tenths of a dB as the record
-// header holds them. Leaves auto redraw on, so the chart draws once.
+// header holds them, and the records that hold no reading (a session's gaps, in
+// order; the curve breaks there). Leaves auto redraw on, so the chart draws once.
 RecordTrendLoad LoadRecordTrend(TrendChart& chart, std::span<const float> levels, std::span<const int> stamps,
-                                std::uint16_t alarmLow, std::uint16_t alarmHigh);
+                                std::uint16_t alarmLow, std::uint16_t alarmHigh, std::span<const int> gaps = {});
+
+// How much of the readings a trend shows: the record view's first screen, or every reading
+// across the plot.
+enum class RecordTrendSpan { FirstScreen, All };
+
+// LoadRecordTrend with every loaded record across the plot when span is All (a live trend's
+// window), in the same one batch.
+RecordTrendLoad LoadRecordTrend(TrendChart& chart, std::span<const float> levels, std::span<const int> stamps,
+                                std::uint16_t alarmLow, std::uint16_t alarmHigh, std::span<const int> gaps,
+                                RecordTrendSpan span);
 
 // Entries of the X zoom list, in order, and of the Y zoom list.
 inline constexpr const char* kRecordXZoomEntries[] = {"Zoom Out 10X", "Zoom Out 5X", "Zoom Out 2X", "Restore(1x)",
@@ -88,8 +99,9 @@ struct RecordTrendXZoom {
 };
 RecordTrendXZoom RecordTrendXZoomOf(int visibleWidthBase, int entry);
 
-// Y zoom entry (0..6): only the top moves (Y maximum ÷ 1, 1.2, 1.5, 2, 4, 8,
-// 16); the tick step is a tenth of the new span. An entry outside 0..6 restores.
+// Y zoom entry (0..6): the bottom stays and the span above it shrinks (top =
+// Y minimum + (Y maximum - Y minimum) ÷ 1, 1.2, 1.5, 2, 4, 8, 16); the tick step
+// is a tenth of the new span. An entry outside 0..6 restores.
 struct RecordTrendYZoom {
     float bottom = 0.0f;
     float top = 0.0f;
@@ -101,21 +113,25 @@ RecordTrendYZoom RecordTrendYZoomOf(float yMin, float yMax, int entry);
 void ApplyRecordXZoom(TrendChart& chart, int visibleWidthBase, int entry);
 void ApplyRecordYZoom(TrendChart& chart, float yMin, float yMax, int entry);
 
-// How much of the readings a rendered trend shows: the record view's first screen, or every
-// reading across the plot.
-enum class RecordTrendSpan { FirstScreen, All };
+// The Y axis again after the plot's size or the panes' arrangement changed: the
+// entry chosen in the Y zoom list, so that a zoom outlives the change, or with
+// "Restore(1x)" the loaded range in 5 or 10 divisions by the plot's height
+// (ApplyRecordYTicks). Inside the caller's batch: the redraw is not switched.
+void ApplyRecordYAxis(TrendChart& chart, float yMin, float yMax, int yZoomEntry);
 
 // The record view's trend of these readings, rendered at the given size. Needs a
 // QGuiApplication (for the fonts).
 QImage RenderRecordTrend(std::span<const float> levels, std::span<const int> stamps,
                          std::uint16_t alarmLow, std::uint16_t alarmHigh, QSize size,
-                         RecordTrendSpan span = RecordTrendSpan::FirstScreen);
+                         RecordTrendSpan span = RecordTrendSpan::FirstScreen, std::span<const int> gaps = {});
 
 // The X axis widened so that every reading of the chart is in view.
 void WidenToWholeTrend(TrendChart& chart);
 
 // The record view's trend of these readings with every reading across the plot, laid out at
 // size (the chart's pixels) and painted onto any painter: a PDF page or a printer, scaled as the
-// painter's transform says. The plot's background is plotBack; there is no read-out row.
+// painter's transform says. The plot's background is plotBack; there is no read-out row. The
+// curve breaks at the gaps (places that hold no reading), as the record view's does.
 void PaintRecordTrend(QPainter& painter, std::span<const float> levels, std::span<const int> stamps,
-                      std::uint16_t alarmLow, std::uint16_t alarmHigh, QSize size, TrendColor plotBack);
+                      std::uint16_t alarmLow, std::uint16_t alarmHigh, QSize size, TrendColor plotBack,
+                      std::span<const int> gaps = {});

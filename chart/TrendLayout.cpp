@@ -10,6 +10,7 @@ TrendGeometry ComputeLayout(const TrendRect& client, const TrendState& state, in
 {
     const int b = TrendSizes::kBorderWidth;
     TrendGeometry g;
+    g.client = client;
     g.plot = {client.left + state.margins.left + b, client.top + state.margins.top + b,
               client.right - state.margins.right - b, client.bottom - state.margins.bottom - b};
     g.plotWidth = g.plot.Width();

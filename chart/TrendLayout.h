@@ -5,6 +5,7 @@
 #include "TrendState.h"
 
 struct TrendGeometry {
+    TrendRect client;        // the whole drawing area; nothing is drawn outside it
     TrendRect plot;          // inside the border; what GetPlotRect reports
     int plotWidth = 0;
     int plotHeight = 0;      // less the scroll bar while it is needed

@@ -33,6 +33,17 @@ TrendRect XLabelBox(const TrendGeometry& g, const TrendState& s, int column, int
     return {left, top, left + width, top + s.margins.bottom - 2};
 }
 
+// Whether a label can be drawn in its box: wholly inside the drawing area, and clear of the
+// label drawn before it (touching counts as crowding, as in the first pass). The thinning of
+// the first pass looks at the first-pass texts only; ticks at and past the last record show
+// its time only in the second pass, and a narrow plot has little room even for two labels.
+bool Fits(const TrendRect& box, const std::optional<TrendRect>& previous, const TrendRect& client)
+{
+    if (box.left < client.left || box.right > client.right)
+        return false;
+    return !previous || box.left > previous->right;
+}
+
 } // namespace
 
 TrendXAxis ComputeXAxis(const TrendState& s, const TrendGeometry& g)
@@ -70,6 +81,7 @@ TrendXAxis ComputeXAxis(const TrendState& s, const TrendGeometry& g)
     if (count < 1)
         return axis;
     std::optional<QString> lastDrawn;
+    std::optional<TrendRect> lastBox;   // the last drawn label that shows text
     int n = 0;
     for (std::optional<float> tick = first; tick && *tick <= end + step;
          tick = Advance(*tick, step)) {
@@ -81,9 +93,12 @@ TrendXAxis ComputeXAxis(const TrendState& s, const TrendGeometry& g)
         label.lines = SplitLabel(label.text);
         label.box = XLabelBox(g, s, label.column, label.lines.chars);
         const bool thinnedOut = count > 1 && axis.overlap && n != 1 && n != count;
-        label.drawn = !thinnedOut && !(lastDrawn && *lastDrawn == label.text);
+        label.drawn = !thinnedOut && !(lastDrawn && *lastDrawn == label.text) &&
+                      (label.text.isEmpty() || Fits(label.box, lastBox, g.client));
         if (label.drawn)
             lastDrawn = label.text;
+        if (label.drawn && !label.text.isEmpty())
+            lastBox = label.box;
         axis.labels.push_back(std::move(label));
     }
     return axis;

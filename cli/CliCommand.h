@@ -43,8 +43,9 @@ bool IsOptionsEnd(const QString &arg);
 // Removes flag from args wherever it comes before the first "--"; true when it was there.
 bool TakeFlag(QStringList &args, const QString &flag);
 
-// Reads and decodes a record file as the desktop program opens one. CliStatus::kOk, or
-// kFailed after "File:<path>" / "Can not be opened!" on standard error.
+// Reads a record file or a monitoring session (told apart by content) as the desktop program
+// opens one. CliStatus::kOk, or kFailed after "File:<path>" / "Can not be opened!" on standard
+// error, with a third line for a session of a newer program or a damaged one.
 int LoadRecordSet(const QString &path, RecordSet &set);
 
 int RunDump(const QStringList &args);
@@ -59,3 +60,4 @@ int RunSetParams(const QStringList &args);
 int RunSetTime(const QStringList &args);
 int RunStop(const QStringList &args);
 int RunDownload(const QStringList &args);
+int RunMonitor(const QStringList &args);

@@ -1,10 +1,8 @@
 #include "CliCommand.h"
 
-#include "RecordFile.h"
-#include "RecordSet.h"
+#include "RecordsFile.h"
 
 #include <cstdio>
-#include <vector>
 
 QTextStream &Out()
 {
@@ -43,10 +41,12 @@ bool TakeFlag(QStringList &args, const QString &flag)
 
 int LoadRecordSet(const QString &path, RecordSet &set)
 {
-    std::vector<std::uint8_t> buffer(RecordLayout::kDownloadBufferSize, 0);
-    const int deviceType = ReadRecordFile(buffer, path);
-    if (deviceType == 0)
-        return FailWith(CliStatus::kFailed, QStringLiteral("File:%1\nCan not be opened!").arg(path));
-    DecodeRecords(buffer, set, deviceType);
+    QString reason;
+    if (!LoadRecordsFile(path, set, &reason)) {
+        QString message = QStringLiteral("File:%1\nCan not be opened!").arg(path);
+        if (!reason.isEmpty())
+            message += QLatin1Char('\n') + reason;
+        return FailWith(CliStatus::kFailed, message);
+    }
     return CliStatus::kOk;
 }

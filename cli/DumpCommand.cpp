@@ -1,5 +1,7 @@
-// orvelin-cli dump FILE.WRec [--json]: the recording's parameters and every reading of a
-// record file, as a recording list and the record list show them.
+// orvelin-cli dump FILE [--json]: the parameters and every reading of a record file or a
+// monitoring session, as a recording list and the record list show them. A session's lines
+// name its start and polling interval instead of a download time, have no time count column
+// (its readings carry the PC's time), and show each gap as a line of its own.
 
 #include "CliCommand.h"
 
@@ -13,8 +15,10 @@
 
 namespace {
 
+constexpr const char *kDateTimeFormat = "%d/%m/%Y %H:%M:%S";
+
 struct Reading {
-    int number;
+    int number; // place among the readings; 0 for a gap
     std::uint32_t count;
     QString time;
     float level;
@@ -23,13 +27,14 @@ struct Reading {
 std::vector<Reading> ReadingsOf(const RecordSet &set)
 {
     const ParamBlock params = set.Params();
-    const std::vector<std::int64_t> times = ReadingTimes(params, set.Count()); // a day at a time
+    const std::vector<std::int64_t> times = set.RecordTimes(); // a recording's a day at a time
     std::vector<Reading> out;
-    out.reserve(set.readings.size());
-    for (int i = 0; i < set.Count(); ++i) {
-        const std::uint32_t count = ReadingTime(params, static_cast<std::uint32_t>(i));
-        out.push_back({i + 1, count, RecordTimeText(times[static_cast<std::size_t>(i)]),
-                       set.readings[static_cast<std::size_t>(i)].Level()});
+    out.reserve(times.size());
+    int number = 0;
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        const bool gap = set.IsGap(int(i));
+        const std::uint32_t count = set.IsSession() ? 0 : ReadingTime(params, static_cast<std::uint32_t>(i));
+        out.push_back({gap ? 0 : ++number, count, RecordTimeText(times[i]), set.readings[i].Level()});
     }
     return out;
 }
@@ -39,30 +44,62 @@ QString Level(float level) { return QString::number(static_cast<double>(level), 
 void PrintText(const RecordSet &set, const ParamTexts &texts)
 {
     QTextStream &out = Out();
-    out << "Download Time: " << FormatLocalTime(set.DownloadTime(), "%d/%m/%Y %H:%M:%S") << '\n';
+    if (set.IsSession()) {
+        out << "Monitoring Start: " << FormatLocalTime(set.DownloadTime(), kDateTimeFormat) << '\n';
+        out << "Poll Interval: " << set.pollInterval << " s\n";
+    } else {
+        out << "Download Time: " << FormatLocalTime(set.DownloadTime(), kDateTimeFormat) << '\n';
+    }
     for (int row : ParamRowsOf(set.deviceType))
         out << ParamRowTitle(row) << ": " << PrintableText(texts[row]) << '\n';
-    out << "Readings: " << set.Count() << '\n';
+    const std::vector<Reading> readings = ReadingsOf(set);
+    out << "Readings: " << readings.size() - set.gaps.size() << '\n';
+    if (set.IsSession()) {
+        out << "Gaps: " << set.gaps.size() << '\n';
+        out << "No.\tTime\tLevel(dB)\n";
+        for (const Reading &r : readings) {
+            if (r.number == 0)
+                out << "-\t" << r.time << "\tno reading\n";
+            else
+                out << r.number << '\t' << r.time << '\t' << Level(r.level) << '\n';
+        }
+        return;
+    }
     out << "No.\tTime\tCount\tLevel(dB)\n";
-    for (const Reading &r : ReadingsOf(set))
+    for (const Reading &r : readings)
         out << r.number << '\t' << r.time << '\t' << r.count << '\t' << Level(r.level) << '\n';
 }
 
 void PrintJson(const RecordSet &set, const ParamTexts &texts)
 {
     QTextStream &out = Out();
-    out << "{\"deviceType\":" << set.deviceType << ",\"downloadTime\":" << set.DownloadTime() << ",\"params\":[";
+    out << "{\"deviceType\":" << set.deviceType;
+    if (set.IsSession())
+        out << ",\"session\":true,\"startTime\":" << set.DownloadTime() << ",\"pollInterval\":" << set.pollInterval;
+    else
+        out << ",\"downloadTime\":" << set.DownloadTime();
+    out << ",\"params\":[";
     bool first = true;
     for (int row : ParamRowsOf(set.deviceType)) {
         out << (first ? "" : ",") << "{\"title\":" << JsonString(ParamRowTitle(row))
             << ",\"text\":" << JsonString(texts[row]) << '}';
         first = false;
     }
-    out << "],\"count\":" << set.Count() << ",\"readings\":[";
+    const std::vector<Reading> readings = ReadingsOf(set);
+    out << "],\"count\":" << readings.size() - set.gaps.size();
+    if (set.IsSession())
+        out << ",\"gaps\":" << set.gaps.size();
+    out << ",\"readings\":[";
     first = true;
-    for (const Reading &r : ReadingsOf(set)) {
-        out << (first ? "" : ",") << "{\"n\":" << r.number << ",\"count\":" << r.count
-            << ",\"time\":" << JsonString(r.time) << ",\"level\":" << Level(r.level) << '}';
+    for (const Reading &r : readings) {
+        out << (first ? "" : ",");
+        if (r.number == 0)
+            out << "{\"gap\":true,\"time\":" << JsonString(r.time) << '}';
+        else if (set.IsSession())
+            out << "{\"n\":" << r.number << ",\"time\":" << JsonString(r.time) << ",\"level\":" << Level(r.level) << '}';
+        else
+            out << "{\"n\":" << r.number << ",\"count\":" << r.count << ",\"time\":" << JsonString(r.time)
+                << ",\"level\":" << Level(r.level) << '}';
         first = false;
     }
     out << "]}\n";
@@ -86,7 +123,7 @@ int RunDump(const QStringList &args)
             return FailWith(CliStatus::kUsage, QStringLiteral("dump: unexpected argument '%1'").arg(a));
     }
     if (path.isEmpty())
-        return FailWith(CliStatus::kUsage, QStringLiteral("usage: orvelin-cli dump FILE.WRec [--json]"));
+        return FailWith(CliStatus::kUsage, QStringLiteral("usage: orvelin-cli dump FILE [--json]"));
 
     RecordSet set;
     if (const int status = LoadRecordSet(path, set))

@@ -1,5 +1,5 @@
-// orvelin-cli export FILE.WRec -o OUT [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N]:
-// the record view's export of a record file under a date option, without the desktop program.
+// orvelin-cli export FILE -o OUT [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N]:
+// the record view's export of a record file or a monitoring session under a date option, without the desktop program.
 // The output's name chooses the form as the record view's export does (.xls, .xlsx, anything
 // else the UTF-16 text file); "-o -" writes the text form to standard output.
 
@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <cerrno>
 #include <cstdio>
 #ifdef _WIN32
 #include <fcntl.h>
@@ -22,7 +23,7 @@
 namespace {
 
 const char kUsage[] =
-    "usage: orvelin-cli export FILE.WRec -o OUT [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N]";
+    "usage: orvelin-cli export FILE -o OUT [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N]";
 
 struct ExportArgs {
     QString path;
@@ -80,10 +81,15 @@ int RunExport(const QStringList &args)
         _setmode(_fileno(stdout), _O_BINARY); // UTF-16 bytes as they are, no CR added
 #endif
         const QByteArray bytes = BuildTextExport(tables);
+        errno = 0;
         const bool written = std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout)
                                  == std::size_t(bytes.size())
                              && std::fflush(stdout) == 0;
-        return written ? CliStatus::kOk : FailWith(CliStatus::kFailed, QStringLiteral("File:-\nExport Failed!"));
+        if (written)
+            return CliStatus::kOk;
+        // A full disk behind the redirection, say: the system says what went wrong.
+        const QString why = errno != 0 ? qt_error_string(errno) : QStringLiteral("The output could not be written");
+        return FailWith(CliStatus::kFailed, QStringLiteral("File:-\nExport Failed!\n%1").arg(why));
     }
     ExportKind kind = ExportKindOf(a.out);
     if (kind == ExportKind::None)

@@ -1,6 +1,7 @@
-// orvelin-cli plot FILE.WRec... -o OUT.png [--size WxH] [--all] [date options]: the record view's
-// trend of a record file (or of several taken as one survey), rendered to an image without the
-// desktop program: its first screen, or with --all every kept reading across the plot.
+// orvelin-cli plot FILE... -o OUT.png [--size WxH] [--all] [date options]: the record view's
+// trend of a record file or a monitoring session (broken at its gaps), or of several taken as one
+// survey, rendered to an image without the desktop program: its first screen, or with --all
+// every kept reading across the plot.
 
 #include "CliCommand.h"
 
@@ -9,8 +10,8 @@
 #include "DeviceTime.h"
 #include "RecordTrend.h"
 #include "SafeFileWriter.h"
+#include "TrendPng.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QImage>
 #include <QRegularExpression>
@@ -22,7 +23,6 @@ namespace {
 constexpr QSize kDefaultSize(1200, 600);
 constexpr int kMinSide = 64;
 constexpr int kMaxSide = 8192;
-constexpr int kPngQuality = 80; // Qt maps it to zlib level 1
 
 bool ParseSize(const QString &text, QSize &size)
 {
@@ -43,7 +43,7 @@ bool ParseSize(const QString &text, QSize &size)
 int RunPlot(const QStringList &args)
 {
     const QString usage = QStringLiteral(
-        "usage: orvelin-cli plot FILE.WRec... -o OUT.png [--size WxH] [--all] [--from YYYY-MM-DD] [--to YYYY-MM-DD] "
+        "usage: orvelin-cli plot FILE... -o OUT.png [--size WxH] [--all] [--from YYYY-MM-DD] [--to YYYY-MM-DD] "
         "[--days N | --months N]");
     const QString command = QStringLiteral("plot");
     QStringList paths;
@@ -89,12 +89,9 @@ int RunPlot(const QStringList &args)
     const ParamBlock &params = kept.params;
     const std::vector<int> stamps(kept.times.begin(), kept.times.end()); // the chart counts 32-bit seconds
     const QImage image = RenderRecordTrend(kept.levels, stamps, params.alarmLow, params.alarmHigh, size,
-                                           all ? RecordTrendSpan::All : RecordTrendSpan::FirstScreen);
-    // Fast compression: at zlib's default level the encoding took longer than the drawing, for
-    // files only a little smaller.
+                                           all ? RecordTrendSpan::All : RecordTrendSpan::FirstScreen, kept.gaps);
     QByteArray png;
-    QBuffer buffer(&png);
-    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG", kPngQuality))
+    if (!EncodeTrendPng(image, png))
         return FailWith(CliStatus::kFailed, QStringLiteral("plot: could not draw %1").arg(out));
     QString why;
     if (!WriteFileSafely(out, png, paths, &why))

@@ -1,4 +1,4 @@
-// orvelin-cli report FILE.WRec... -o OUT.pdf [--title TEXT] [date options] [--periods D,E,N]
+// orvelin-cli report FILE... -o OUT.pdf [--title TEXT] [date options] [--periods D,E,N]
 // [--paper a4|letter]: the survey report of one recording or several taken as one, as a PDF,
 // without the desktop program (and without a display).
 
@@ -14,7 +14,7 @@
 
 namespace {
 
-const char kUsage[] = "usage: orvelin-cli report FILE.WRec... -o OUT.pdf [--title TEXT] [--from YYYY-MM-DD] "
+const char kUsage[] = "usage: orvelin-cli report FILE... -o OUT.pdf [--title TEXT] [--from YYYY-MM-DD] "
                       "[--to YYYY-MM-DD] [--days N | --months N] [--periods D,E,N] [--paper a4|letter]";
 
 struct ReportArgs {

@@ -1,8 +1,8 @@
-// orvelin-cli stats FILE.WRec... [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N]
+// orvelin-cli stats FILE... [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N]
 // [--periods D,E,N] [--json]: noise statistics of the readings the record view shows under a
-// date option, of one recording or several taken as one survey: Leq, the extremes, the
-// percentile levels, time beyond the (first) recording's alarm limits, the episodes above the
-// high limit, the day-evening-night levels and the hourly Leq.
+// date option, of a record file or a monitoring session, or of several taken as one survey:
+// Leq, the extremes, the percentile levels, time beyond the (first) file's alarm limits, the
+// episodes above the high limit, the day-evening-night levels and the hourly Leq.
 
 #include "CliCommand.h"
 #include "CliDateOptions.h"
@@ -19,7 +19,7 @@
 namespace {
 
 const char kUsage[] =
-    "usage: orvelin-cli stats FILE.WRec... [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] "
+    "usage: orvelin-cli stats FILE... [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] "
     "[--periods D,E,N] [--json]";
 
 struct StatsArgs {
@@ -147,14 +147,16 @@ int RunStats(const QStringList &args)
 
     // The readings the record view keeps under the same option, of every file named.
     const BrowseRange range = DateOptionsRange(a.dates, QDateTime::currentSecsSinceEpoch());
-    SurveyReadings kept;
-    if (const int status = LoadSurvey(a.paths, range, kept))
+    SurveyReadings survey;
+    if (const int status = LoadSurvey(a.paths, range, survey))
         return status;
-    const ParamBlock &params = kept.params;
+    const ParamBlock &params = survey.params;
 
+    // The figures count readings: a session's gaps hold none.
+    const KeptReadings kept = SurveyReadingsOnly(survey);
     const Limits limits{static_cast<float>(params.alarmLow) / 10.0f, static_cast<float>(params.alarmHigh) / 10.0f};
-    const std::optional<NoiseStats> stats = ComputeNoiseStats(
-        kept.times, kept.levels, static_cast<int>(IntervalSeconds(params)), limits.low, limits.high, a.periods);
+    const std::optional<NoiseStats> stats =
+        ComputeNoiseStats(kept.times, kept.levels, survey.interval, limits.low, limits.high, a.periods);
     if (!stats)
         Out() << (a.json ? "{\"count\":0}\n" : "No readings in this range.\n");
     else if (a.json)

@@ -1,6 +1,7 @@
 // orvelin-cli: the desktop program's link and file code, scriptable.
 
 #include "CliCommand.h"
+#include "CliHeap.h"
 #include "FontFromDesc.h"
 
 #include <QGuiApplication>
@@ -8,6 +9,10 @@
 #include <memory>
 
 namespace {
+
+// Room for a plot's readings, arrays and picture at the usual sizes; larger pictures take
+// their memory as usual.
+constexpr std::size_t kDrawingHeapBytes = std::size_t(30) << 20;
 
 // One row per command; the usage line is what `orvelin-cli --help` prints.
 const CliCommand kCommands[] = {
@@ -18,13 +23,14 @@ const CliCommand kCommands[] = {
     {"set-time", "set-time [--sim[=OPTIONS]]", &RunSetTime},
     {"stop", "stop [--sim[=OPTIONS]]", &RunStop},
     {"download", "download -o FILE.WRec [--sim[=OPTIONS]]", &RunDownload},
-    {"dump", "dump FILE.WRec [--json]", &RunDump},
-    {"export", "export FILE.WRec -o OUT [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N]", &RunExport},
-    {"stats", "stats FILE.WRec... [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] [--periods D,E,N] [--json]",
+    {"monitor", "monitor -o FILE.WMon [--seconds N] [--interval S] [--json] [--replace] [--sim[=OPTIONS]]", &RunMonitor},
+    {"dump", "dump FILE [--json]", &RunDump},
+    {"export", "export FILE -o OUT [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N]", &RunExport},
+    {"stats", "stats FILE... [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] [--periods D,E,N] [--json]",
      &RunStats},
-    {"plot", "plot FILE.WRec... -o OUT.png [--size WxH] [--all] [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N]",
+    {"plot", "plot FILE... -o OUT.png [--size WxH] [--all] [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N]",
      &RunPlot, true},
-    {"report", "report FILE.WRec... -o OUT.pdf [--title TEXT] [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] "
+    {"report", "report FILE... -o OUT.pdf [--title TEXT] [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] "
                "[--periods D,E,N] [--paper a4|letter]",
      &RunReport, true},
 };
@@ -35,6 +41,7 @@ int Usage(int status)
     s << "usage: orvelin-cli COMMAND [ARGS]\n";
     for (const CliCommand &c : kCommands)
         s << "  orvelin-cli " << c.usage << '\n';
+    s << "FILE is a record file (.WRec) or a monitoring session (.WMon), told apart by its contents.\n";
     s << "--demo is --sim: the simulated instrument, as ORVELIN_BRIDGE=sim selects.\n";
     s << "-- ends the options: every argument after it is a file name (or KEY=VALUE).\n";
     s.flush();
@@ -77,6 +84,7 @@ int main(int argc, char *argv[])
 
     std::unique_ptr<QCoreApplication> app;
     if (command && command->needsGui) {
+        GrowHeapInHugePages(kDrawingHeapBytes);
         // Drawing needs a GUI application; without a display it draws off screen.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
             && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))

@@ -32,6 +32,22 @@ std::int64_t LocalTimeOfDate(QDate date, int hour, int minute, int second)
     return LocalTime(fields);
 }
 
+// Moves the calendar fields `months` months back (forward when negative). The months are
+// counted in 64 bits and carried into the year, so that any int, as typed, gives a date: an
+// int's worth of months is under 179 million years, which the year field holds.
+void MonthsBefore(std::tm &fields, int months)
+{
+    const std::int64_t total = std::int64_t(fields.tm_year) * 12 + fields.tm_mon - months;
+    std::int64_t year = total / 12;
+    std::int64_t month = total % 12;
+    if (month < 0) {
+        month += 12;
+        --year;
+    }
+    fields.tm_year = int(year);
+    fields.tm_mon = int(month);
+}
+
 QByteArray DateText(std::int64_t t) { return FormatLocalTime(t, kDateFormat).toLatin1(); }
 
 } // namespace
@@ -53,7 +69,7 @@ BrowseRange BrowseRangeOf(BrowseOption option, int days, int months, QDate fromD
         // Calendar months on the local clock, so the time of day survives a daylight-saving change.
         std::tm fields{};
         if (LocalFields(now, fields)) {
-            fields.tm_mon -= months;
+            MonthsBefore(fields, months);
             range.from = LocalTime(fields);
         }
         range.to = now;
@@ -73,17 +89,40 @@ BrowseRange BrowseRangeOf(BrowseOption option, int days, int months, QDate fromD
 
 KeptReadings KeepReadings(const RecordSet &records, std::int64_t from, std::int64_t to)
 {
-    const ParamBlock params = records.Params();
-    const int count = std::min<int>(params.testRecords, records.Count());
-    const std::vector<std::int64_t> all = ReadingTimes(params, count);
+    const std::vector<std::int64_t> all = records.RecordTimes();
     KeptReadings kept;
     kept.times.reserve(all.size());
     kept.levels.reserve(all.size());
+    auto gap = records.gaps.begin();
     for (std::size_t i = 0; i < all.size(); ++i) {
-        if (InBrowseRange(all[i], from, to)) {
-            kept.times.push_back(all[i]);
-            kept.levels.push_back(records.readings[i].Level());
-        }
+        while (gap != records.gaps.end() && std::size_t(*gap) < i)
+            ++gap;
+        if (!InBrowseRange(all[i], from, to))
+            continue;
+        if (gap != records.gaps.end() && std::size_t(*gap) == i)
+            kept.gaps.push_back(int(kept.times.size()));
+        kept.times.push_back(all[i]);
+        kept.levels.push_back(records.readings[i].Level());
     }
     return kept;
+}
+
+void DropGaps(KeptReadings &kept)
+{
+    if (kept.gaps.empty())
+        return;
+    std::size_t to = 0;
+    auto gap = kept.gaps.begin();
+    for (std::size_t i = 0; i < kept.times.size(); ++i) {
+        if (gap != kept.gaps.end() && std::size_t(*gap) == i) {
+            ++gap;
+            continue;
+        }
+        kept.times[to] = kept.times[i];
+        kept.levels[to] = kept.levels[i];
+        ++to;
+    }
+    kept.times.resize(to);
+    kept.levels.resize(to);
+    kept.gaps.clear();
 }

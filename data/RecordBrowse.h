@@ -54,10 +54,16 @@ inline bool InBrowseRange(std::int64_t t, std::int64_t from, std::int64_t to)
 
 struct RecordSet;
 
-// The readings of a record set a range keeps, as the record view keeps them: the first
-// testRecords readings (no more than were decoded), their times and levels in order.
+// The records of a record set a range keeps, as the record view keeps them: of a recording the
+// first testRecords readings (no more than were decoded), of a session every record; their
+// times and levels in order. A session's records without a reading (gaps) are kept like the
+// others, and listed in gaps by their place here.
 struct KeptReadings {
     std::vector<std::int64_t> times;
     std::vector<float> levels;
+    std::vector<int> gaps; // places in times and levels that hold no reading, in order
 };
 KeptReadings KeepReadings(const RecordSet &records, std::int64_t from, std::int64_t to);
+
+// The kept records without the gaps: only readings, for figures that count readings.
+void DropGaps(KeptReadings &kept);

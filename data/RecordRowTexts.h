@@ -10,6 +10,9 @@ namespace RecordListTexts {
 inline constexpr const char *kColumnTitles[3] = {"Record", "Time", "Noise(dB)"};
 inline constexpr const char *kParamColumnTitles[2] = {"Record Parameters", "Content"};
 inline constexpr const char *kTimeFormat = "%d/%m/%y %H:%M:%S";
+// A monitoring session's record without a reading (a gap): no place among the readings, no level.
+inline constexpr const char *kGapPlace = "-";
+inline constexpr const char *kGapLevel = "no reading";
 } // namespace RecordListTexts
 
 // "%d" of the 1-based place.

@@ -10,9 +10,9 @@ using namespace RecordLayout;
 
 namespace {
 
-constexpr float kOverRange = 200.0f;
+bool IsValidLevel(float v) { return v < kOverRangeLevel; } // false for NaN too
 
-bool IsValidLevel(float v) { return v < kOverRange; } // false for NaN too
+} // namespace
 
 void RepairOverRange(std::vector<RecordEntry> &entries)
 {
@@ -35,8 +35,6 @@ void RepairOverRange(std::vector<RecordEntry> &entries)
     }
 }
 
-} // namespace
-
 ParamBlock RecordSet::Params() const
 {
     ParamBlock block;
@@ -46,9 +44,33 @@ ParamBlock RecordSet::Params() const
 
 std::uint32_t RecordSet::DownloadTime() const { return BufferDownloadTime(header); }
 
+int RecordSet::RecordCount() const
+{
+    if (IsSession())
+        return std::min<int>(Count(), static_cast<int>(times.size()));
+    return std::min<int>(Params().testRecords, Count());
+}
+
+int RecordSet::Interval() const
+{
+    return IsSession() ? pollInterval : static_cast<int>(IntervalSeconds(Params()));
+}
+
+std::vector<std::int64_t> RecordSet::RecordTimes() const
+{
+    if (IsSession())
+        return {times.begin(), times.begin() + RecordCount()};
+    return ReadingTimes(Params(), RecordCount());
+}
+
+bool RecordSet::IsGap(int record) const { return std::binary_search(gaps.begin(), gaps.end(), record); }
+
 void DecodeRecords(std::span<const std::uint8_t> buffer, RecordSet &store, int deviceType)
 {
     store.readings.clear();
+    store.times.clear();
+    store.gaps.clear();
+    store.pollInterval = 0;
     store.deviceType = deviceType;
     if (buffer.size() < kHeaderSize)
         return;

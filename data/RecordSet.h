@@ -1,5 +1,7 @@
 #pragma once
-// Readings decoded from a record buffer, with the header they were recorded under.
+// Readings decoded from a record buffer, with the header they were recorded under; or the
+// records of a monitoring session, read from its file with the header of the parameters it
+// was kept under.
 
 #include "ParamBlock.h"
 #include "RecordFile.h"
@@ -22,10 +24,34 @@ struct RecordSet {
     int deviceType = 0;
     std::vector<RecordEntry> readings;
 
+    // A monitoring session's own. A recording's readings come at its start time and interval,
+    // and every one holds a level; a session's come when they were polled, and a record may hold
+    // none (the instrument did not answer: a gap), whose level is only its neighbour's copy.
+    std::vector<std::int64_t> times; // each record's PC time, seconds since 1970 UTC
+    std::vector<int> gaps;           // the records without a reading, in order
+    int pollInterval = 0;            // seconds between polls; 0 for a recording
+
     ParamBlock Params() const;
     std::uint32_t DownloadTime() const;
     int Count() const { return static_cast<int>(readings.size()); }
+    bool IsSession() const { return pollInterval > 0; }
+    // The records the views show: of a recording, its first testRecords decoded readings; of a
+    // session, every record.
+    int RecordCount() const;
+    // Seconds each reading stands for: the session's polling interval or the recording's.
+    int Interval() const;
+    // Absolute times of records 0 .. RecordCount() - 1.
+    std::vector<std::int64_t> RecordTimes() const;
+    bool IsGap(int record) const;
 };
+
+// Levels from this up are the instrument's over-range marks, not readings.
+inline constexpr float kOverRangeLevel = 200.0f;
+
+// Over-range marks of the instrument (levels of 200.0 dB or more, and NaN) take the value of the
+// nearest valid reading before them, or, at the start, the first valid reading after them;
+// with no valid reading at all every entry keeps its value.
+void RepairOverRange(std::vector<RecordEntry> &entries);
 
 // Decodes the buffer's readings into store (replacing it). Levels of 200.0 dB or more (and NaN)
 // are over-range marks of the instrument and take the value of the nearest valid reading before

@@ -2,8 +2,6 @@
 
 #include "QtUserPrompts.h"
 
-#include <cstdarg>
-
 namespace {
 
 UserPrompts *g_installed = nullptr;
@@ -27,16 +25,6 @@ UserPrompts *InstallPrompts(UserPrompts *prompts)
 QString PromptCaption() { return g_caption; }
 
 void SetPromptCaption(const QString &caption) { g_caption = caption; }
-
-QString FormatMessage(const char *format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    QString text = QString::vasprintf(format, args);
-    va_end(args);
-    text.truncate(kMaxMessageChars);
-    return text;
-}
 
 void ShowWarning(const QString &text, QWidget *owner)
 {

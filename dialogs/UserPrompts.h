@@ -3,6 +3,8 @@
 // the program's messages and file choices can be answered by a test. The desktop program
 // installs a QtUserPrompts; tests install a RecordingPrompts.
 
+#include "MessageText.h"
+
 #include <QString>
 
 class QWidget;
@@ -41,16 +43,6 @@ UserPrompts *InstallPrompts(UserPrompts *prompts);
 // Caption of every message box: the application title.
 QString PromptCaption();
 void SetPromptCaption(const QString &caption);
-
-// Messages are formatted into a buffer of 1024 characters: at most 1023 are shown.
-inline constexpr int kMaxMessageChars = 1023;
-
-// printf-style formatting (QString::asprintf rules: %s takes UTF-8), cut at 1023 characters.
-QString FormatMessage(const char *format, ...)
-#if defined(__GNUC__)
-    __attribute__((format(printf, 1, 2)))
-#endif
-    ;
 
 // The program's two message boxes: warning and information, each with an OK button.
 void ShowWarning(const QString &text, QWidget *owner = nullptr);

@@ -6,6 +6,8 @@
 
 #include "SafeFileWriter.h"
 
+#include <optional>
+
 ExportKind ExportKindOf(const QString &path)
 {
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
@@ -23,11 +25,30 @@ ExportKind ExportKindOf(const QString &path)
 bool WriteExport(const QString &path, ExportKind kind, const ExportTables &tables, const QStringList &inputs,
                  QString *error)
 {
+    SafeFileWriter file(path, inputs);
+    QString why; // the form's own reason, when it has one
+    bool written = false;
     switch (kind) {
-    case ExportKind::Workbook: return WriteXlsWorkbook(path, tables, inputs, error);
-    case ExportKind::Xlsx: return WriteXlsxWorkbook(path, tables, inputs, error);
-    case ExportKind::Text: return WriteFileSafely(path, BuildTextExport(tables), inputs, error);
+    case ExportKind::Workbook: {
+        // Built whole first: tables the format cannot hold leave every file as it was.
+        const std::optional<QByteArray> bytes = BuildXlsFile(tables, &why);
+        written = bytes && file.Open() && file.Write(*bytes) && file.Commit();
+        break;
+    }
+    case ExportKind::Text:
+        written = file.Open() && file.Write(BuildTextExport(tables)) && file.Commit();
+        break;
+    case ExportKind::Xlsx:
+        // The library writes by name, into the writing rule's temporary.
+        if (file.Open()) {
+            if (!WriteXlsxWorkbook(file.TemporaryPath(), tables, &why))
+                file.Fail(FileWriteError::Check);
+            written = file.Commit();
+        }
+        break;
     case ExportKind::None: break;
     }
-    return false;
+    if (!written && error != nullptr)
+        *error = why.isEmpty() ? file.ErrorText() : why;
+    return written;
 }

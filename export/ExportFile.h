@@ -1,14 +1,14 @@
 #pragma once
 // Choosing and writing an export file. The user's path decides the form: a name ending in "xls"
 // (any case) gets the legacy workbook, one ending in ".xlsx" a current workbook, anything else
-// the UTF-16 text file. Every form replaces an existing file only once the new one is complete
-// (data/SafeFileWriter).
+// the UTF-16 text file. The forms only make their contents; this is the one place that writes
+// them, through the writing rule (data/SafeFileWriter), so every form replaces an existing file
+// only once the new one is complete.
 
 #include "ExportTables.h"
 
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 enum class ExportKind {
     None,     // no usable extension: nothing is written
@@ -21,8 +21,8 @@ enum class ExportKind {
 // no full stop or its last full stop is its first character.
 ExportKind ExportKindOf(const QString &path);
 
-// Writes tables to path in the form of kind, through the safe writer: false on failure (an old
-// file is left as it was), with the reason in error when given. inputs are the files the tables
-// were made from, which the target must not be.
+// Writes tables to path in the form of kind: false on failure (an old file is left as it was),
+// with the reason in error when given. inputs are the files the tables were made from, which
+// the target must not be.
 bool WriteExport(const QString &path, ExportKind kind, const ExportTables &tables, const QStringList &inputs = {},
                  QString *error = nullptr);

@@ -1,5 +1,6 @@
 #include "ExportTables.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -19,4 +20,49 @@ std::optional<double> ExportNumber(const QString &text)
     if (ascii.empty() || ec != std::errc() || ptr != end || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+QString ExportCellName(int column, int row)
+{
+    QString letters;
+    for (int c = column + 1; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar(u'A' + (c - 1) % 26));
+    return letters + QString::number(row + 1);
+}
+
+QString ExportNotANumberText(const QString &sheet, const QString &cell, const QString &text)
+{
+    // A long text is shown by its beginning: the cell is named, the box need not hold it all.
+    constexpr qsizetype kShown = 40;
+    const QString shown = text.size() > kShown ? text.left(kShown) + QStringLiteral("...") : text;
+    return QStringLiteral("Cell %1 of \"%2\" holds \"%3\", which is not a number").arg(cell, sheet, shown);
+}
+
+int ExportTextWidth(const QString &text)
+{
+    int width = 0;
+    for (QChar c : text)
+        width += c.unicode() >= 0x1100 ? 2 : 1;
+    return width;
+}
+
+int ExportColumnChars(int widestText) { return std::clamp(widestText + 2, 9, 80); }
+
+std::vector<int> ExportColumnWidths(const ExportTable &table)
+{
+    std::vector<int> widest;
+    const auto measure = [&widest](const QStringList &cells) {
+        if (widest.size() < size_t(cells.size()))
+            widest.resize(size_t(cells.size()), 0);
+        for (qsizetype c = 0; c < cells.size(); ++c)
+            widest[size_t(c)] = std::max(widest[size_t(c)], ExportTextWidth(cells[c]));
+    };
+    measure(table.titles);
+    for (const QStringList &row : table.rows)
+        measure(row);
+    std::vector<int> chars;
+    chars.reserve(widest.size());
+    for (int w : widest)
+        chars.push_back(ExportColumnChars(w));
+    return chars;
 }

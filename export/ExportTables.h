@@ -29,3 +29,20 @@ inline constexpr int kTextColumn = 1;
 // "1e3"; no blanks, separators, "inf" or "nan"). Nothing for any other text, which no workbook
 // takes as a number.
 std::optional<double> ExportNumber(const QString &text);
+
+// A cell as a spreadsheet names it: column letters, then the row number counted from 1 at the
+// top of the sheet, where the titles are ("A1", "C5", "AA70"). column and row count from 0.
+QString ExportCellName(int column, int row);
+
+// Why a workbook was not written: a cell of a number column holds a text that is no number.
+QString ExportNotANumberText(const QString &sheet, const QString &cell, const QString &text);
+
+// Display width of a cell text in characters, wide scripts counting two.
+int ExportTextWidth(const QString &text);
+
+// The width in characters the workbooks give a column whose widest text is widestText wide:
+// room for it and a margin, never narrower than 9 nor wider than 80.
+int ExportColumnChars(int widestText);
+
+// ExportColumnChars of every column of a table, its titles and rows measured.
+std::vector<int> ExportColumnWidths(const ExportTable &table);

@@ -14,7 +14,9 @@ ExportTables RecordExportTables(const RecordSet &records, std::int64_t from, std
     for (const char *title : RecordListTexts::kParamColumnTitles)
         tables.parameters.titles << QString::fromLatin1(title);
 
-    const KeptReadings kept = KeepReadings(records, from, to);
+    // A session's gaps have no level to write: the times of the rows around them show them.
+    KeptReadings kept = KeepReadings(records, from, to);
+    DropGaps(kept);
     tables.records.rows.reserve(kept.times.size());
     for (std::size_t i = 0; i < kept.times.size(); ++i)
         tables.records.rows.push_back(

@@ -10,5 +10,6 @@
 struct RecordSet;
 
 // The readings whose time lies in from .. to (seconds since 1970 UTC, both kept; -1 for no
-// bound), numbered from 1 among themselves, and the recording's parameter rows.
+// bound), numbered from 1 among themselves, and the recording's parameter rows. A session's
+// gaps have no row.
 ExportTables RecordExportTables(const RecordSet &records, std::int64_t from, std::int64_t to);

@@ -1,21 +1,71 @@
 #include "TextExport.h"
 
+#include "ParamTexts.h"
+
+#include <algorithm>
+
 namespace {
 
 const QString kLineEnd = QStringLiteral("\r\n");
 
-// One line of a table: each cell (cut to the buffer it is read through) followed by a comma,
-// the last by the line end. A row shorter than the titles leaves its missing cells empty.
-void AppendRow(QString &text, const QStringList &cells, qsizetype columns, qsizetype maxChars,
-               bool quoted)
+// A field holding one of these would end early, or start a quoted one, without quotes.
+bool NeedsQuotes(QStringView field)
+{
+    return std::any_of(field.begin(), field.end(), [](QChar c) {
+        return c == u',' || c == u'"' || c == u'\r' || c == u'\n';
+    });
+}
+
+void AppendQuoted(QString &text, QStringView field)
+{
+    text += u'"';
+    for (QChar c : field) {
+        if (c == u'"')
+            text += u'"';
+        text += c;
+    }
+    text += u'"';
+}
+
+// A spreadsheet opening the file takes a field beginning with one of these as a formula.
+bool StartsLikeFormula(QStringView field)
+{
+    return !field.isEmpty() && (field[0] == u'=' || field[0] == u'+' || field[0] == u'-' || field[0] == u'@');
+}
+
+// The parameter rows whose content the user typed, known by their titles: the list shows the
+// titles the parameter texts give them.
+bool IsUserTextRow(const QStringList &row)
+{
+    if (row.isEmpty())
+        return false;
+    const QString &title = row.front();
+    return title == ParamRowTitle(RowTestName) || title == ParamRowTitle(RowSerialNumber);
+}
+
+enum class Fields {
+    Titles,    // each in quotes
+    Cells,     // quoted where they must be
+    UserTexts, // the same, with a user's text after the title guarded against formulas
+};
+
+// One line of a table: each field (its text cut to the buffer it is read through) followed by a
+// comma, the last by the line end. A row shorter than the titles leaves its missing fields empty.
+void AppendRow(QString &text, const QStringList &cells, qsizetype columns, qsizetype maxChars, Fields fields)
 {
     for (qsizetype c = 0; c < columns; ++c) {
-        const QString cell = c < cells.size() ? cells.at(c).left(maxChars) : QString();
-        if (quoted)
-            text += QLatin1Char('"') + cell + QLatin1Char('"');
+        const QStringView cell = c < cells.size() ? QStringView(cells.at(c)).left(maxChars) : QStringView();
+        QString guarded;
+        QStringView field = cell;
+        if (fields == Fields::UserTexts && c > 0 && StartsLikeFormula(cell)) {
+            guarded = QLatin1Char('\'') + cell.toString();
+            field = guarded;
+        }
+        if (fields == Fields::Titles || NeedsQuotes(field))
+            AppendQuoted(text, field);
         else
-            text += cell;
-        text += c + 1 < columns ? QStringLiteral(",") : kLineEnd;
+            text += field;
+        text += c + 1 < columns ? QStringView(u",") : QStringView(kLineEnd);
     }
 }
 
@@ -27,11 +77,11 @@ QByteArray BuildTextExport(const ExportTables &tables)
     QString text;
     const qsizetype paramColumns = tables.parameters.titles.size();
     for (const QStringList &row : tables.parameters.rows)
-        AppendRow(text, row, paramColumns, kCellChars, false);
+        AppendRow(text, row, paramColumns, kCellChars, IsUserTextRow(row) ? Fields::UserTexts : Fields::Cells);
     const qsizetype recordColumns = tables.records.titles.size();
-    AppendRow(text, tables.records.titles, recordColumns, kTitleChars, true);
+    AppendRow(text, tables.records.titles, recordColumns, kTitleChars, Fields::Titles);
     for (const QStringList &row : tables.records.rows)
-        AppendRow(text, row, recordColumns, kCellChars, false);
+        AppendRow(text, row, recordColumns, kCellChars, Fields::Cells);
 
     QByteArray bytes;
     bytes.reserve(2 + text.size() * 2);

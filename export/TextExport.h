@@ -1,8 +1,13 @@
 #pragma once
 // The export's text file: UTF-16 little-endian with its byte order mark, lines ending in CR LF.
 // First the parameter list, one line per row with its cells separated by commas; then the record
-// list's titles, each in double quotes; then one line per record row. Nothing is quoted but the
-// titles, so a comma inside a text makes an extra field, as the file has always been read.
+// list's titles, each in double quotes; then one line per record row.
+//
+// A field that holds a comma, a double quote, CR or LF is put in double quotes with each quote
+// inside doubled (RFC 4180), so it stays one field. The user's own texts, the test name and the
+// serial number, get a leading apostrophe when they begin with '=', '+', '-' or '@', which a
+// spreadsheet would otherwise run as a formula. A file whose fields hold none of these has the
+// bytes it has always had.
 
 #include "ExportTables.h"
 
@@ -10,7 +15,8 @@
 #include <QString>
 
 namespace TextExportLimits {
-// Texts are read from the lists through buffers of these sizes.
+// Texts are read from the lists through buffers of these sizes; quotes and the apostrophe come
+// on top.
 inline constexpr qsizetype kTitleChars = 128;
 inline constexpr qsizetype kCellChars = 50;
 } // namespace TextExportLimits

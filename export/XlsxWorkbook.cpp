@@ -1,8 +1,5 @@
 #include "XlsxWorkbook.h"
 
-#include "ExportFile.h"
-
-#include "SafeFileWriter.h"
 #include "ZipArchive.h"
 
 #include <QFile>
@@ -10,8 +7,10 @@
 #include <QXmlStreamReader>
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -19,24 +18,43 @@ struct WorkbookCloser {
     void operator()(lxw_workbook *workbook) const { workbook_close(workbook); }
 };
 
-bool WriteText(lxw_worksheet *sheet, int row, int column, const QString &text)
+// What the library's failure means to the user.
+QString LibraryFailure(lxw_error error)
 {
-    const QByteArray utf8 = text.toUtf8();
-    return worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column), utf8.constData(), nullptr)
-           == LXW_NO_ERROR;
+    return QStringLiteral("The .xlsx writer failed: %1").arg(QString::fromUtf8(lxw_strerror(error)));
 }
 
-bool WriteTitles(lxw_worksheet *sheet, const QStringList &titles)
+bool Check(lxw_error error, QString &why)
 {
-    for (int c = 0; c < titles.size(); ++c)
-        if (!WriteText(sheet, 0, c, titles.at(c)))
+    if (error == LXW_NO_ERROR)
+        return true;
+    why = LibraryFailure(error);
+    return false;
+}
+
+bool WriteText(lxw_worksheet *sheet, int row, int column, const QString &text, QString &why)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return Check(worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column), utf8.constData(), nullptr), why);
+}
+
+// The titles, and the columns as wide as the legacy workbook makes them, so that times and
+// long texts show whole.
+bool WriteHead(lxw_worksheet *sheet, const ExportTable &table, QString &why)
+{
+    const std::vector<int> widths = ExportColumnWidths(table);
+    for (std::size_t c = 0; c < widths.size(); ++c)
+        if (!Check(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), double(widths[c]), nullptr), why))
+            return false;
+    for (int c = 0; c < table.titles.size(); ++c)
+        if (!WriteText(sheet, 0, c, table.titles.at(c), why))
             return false;
     return true;
 }
 
-bool WriteRecords(lxw_worksheet *sheet, const ExportTable &table)
+bool WriteRecords(lxw_worksheet *sheet, const ExportTable &table, QString &why)
 {
-    if (!WriteTitles(sheet, table.titles))
+    if (!WriteHead(sheet, table, why))
         return false;
     const int columns = int(table.titles.size());
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
@@ -45,30 +63,32 @@ bool WriteRecords(lxw_worksheet *sheet, const ExportTable &table)
         for (int c = 0; c < columns && c < cells.size(); ++c) {
             const QString &text = cells.at(c);
             if (c == ExportSheets::kTextColumn) {
-                if (!WriteText(sheet, row, c, text))
+                if (!WriteText(sheet, row, c, text, why))
                     return false;
                 continue;
             }
             if (text.isEmpty())
                 continue; // an empty cell is left out, as the legacy workbook does
             const std::optional<double> number = ExportNumber(text);
-            if (!number)
+            if (!number) {
+                why = ExportNotANumberText(QString::fromLatin1(ExportSheets::kRecords), ExportCellName(c, row), text);
                 return false;
-            if (worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(c), *number, nullptr) != LXW_NO_ERROR)
+            }
+            if (!Check(worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(c), *number, nullptr), why))
                 return false;
         }
     }
     return true;
 }
 
-bool WriteParameters(lxw_worksheet *sheet, const ExportTable &table)
+bool WriteParameters(lxw_worksheet *sheet, const ExportTable &table, QString &why)
 {
-    if (!WriteTitles(sheet, table.titles))
+    if (!WriteHead(sheet, table, why))
         return false;
     const int columns = int(table.titles.size());
     for (std::size_t r = 0; r < table.rows.size(); ++r)
         for (int c = 0; c < columns && c < table.rows[r].size(); ++c)
-            if (!WriteText(sheet, int(r) + 1, c, table.rows[r].at(c)))
+            if (!WriteText(sheet, int(r) + 1, c, table.rows[r].at(c), why))
                 return false;
     return true;
 }
@@ -103,22 +123,16 @@ bool XlsxWorkbookComplete(const QByteArray &workbook, const ExportTables &tables
            && rows("xl/worksheets/sheet2.xml") == int(tables.parameters.rows.size()) + 1;
 }
 
-bool WriteXlsxWorkbook(const QString &path, const ExportTables &tables, const QStringList &inputs, QString *error)
+bool WriteXlsxWorkbook(const QString &fileName, const ExportTables &tables, QString *why)
 {
-    // The library writes to a file name of its own choosing: the safe writer's temporary beside
-    // the target, moved over it once complete and checked.
-    SafeFileWriter file(path, inputs);
-    const auto failed = [&] {
-        file.Cancel();
-        if (error != nullptr)
-            *error = file.ErrorText();
+    QString reason;
+    const auto failed = [why, &reason] {
+        if (why != nullptr)
+            *why = reason;
         return false;
     };
-    if (!file.Open())
-        return failed();
-    // Its own temporary files go beside the target too, not to a /tmp that may be smaller.
-    const QByteArray folder = QFile::encodeName(QFileInfo(file.TemporaryPath()).absolutePath());
-    bool written = false;
+    // Its own temporary files go beside the workbook, not to a /tmp that may be smaller.
+    const QByteArray folder = QFile::encodeName(QFileInfo(fileName).absolutePath());
     {
         // Rows go out in order, so each can be written as it is made, its texts inline, rather
         // than a shared table of tens of thousands of times being kept and sorted.
@@ -126,24 +140,35 @@ bool WriteXlsxWorkbook(const QString &path, const ExportTables &tables, const QS
         options.constant_memory = LXW_TRUE;
         options.tmpdir = const_cast<char *>(folder.constData());
         std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(
-            workbook_new_opt(QFile::encodeName(file.TemporaryPath()).constData(), &options));
+            workbook_new_opt(QFile::encodeName(fileName).constData(), &options));
         if (!workbook) {
-            file.Fail(FileWriteError::Write);
+            reason = LibraryFailure(LXW_ERROR_MEMORY_MALLOC_FAILED);
             return failed();
         }
         lxw_worksheet *records = workbook_add_worksheet(workbook.get(), ExportSheets::kRecords);
         lxw_worksheet *parameters = workbook_add_worksheet(workbook.get(), ExportSheets::kParameters);
-        written = records != nullptr && parameters != nullptr && WriteRecords(records, tables.records)
-                  && WriteParameters(parameters, tables.parameters);
-        if (written)
-            written = workbook_close(workbook.release()) == LXW_NO_ERROR;
+        if (records == nullptr || parameters == nullptr) {
+            reason = LibraryFailure(LXW_ERROR_MEMORY_MALLOC_FAILED);
+            return failed();
+        }
+        if (!WriteRecords(records, tables.records, reason) || !WriteParameters(parameters, tables.parameters, reason))
+            return failed();
+        // The archive is assembled here. When a write of it fails, the library reports a zip or
+        // temporary file error and leaves the system's reason in errno, as its own messages
+        // show it: that reason ("No space left on device") is the one the user can act on.
+        errno = 0;
+        const lxw_error closed = workbook_close(workbook.release());
+        const int systemError = errno;
+        if (closed != LXW_NO_ERROR) {
+            const bool system = closed == LXW_ERROR_ZIP_FILE_OPERATION || closed == LXW_ERROR_CREATING_TMPFILE;
+            reason = system && systemError != 0 ? qt_error_string(systemError) : LibraryFailure(closed);
+            return failed();
+        }
     }
-    if (!written)
-        file.Fail(FileWriteError::Write);
-    else if (QFile finished(file.TemporaryPath()); !finished.open(QIODevice::ReadOnly)
-                                                    || !XlsxWorkbookComplete(finished.readAll(), tables))
-        file.Fail(FileWriteError::Check);
-    if (!file.Commit())
+    QFile finished(fileName);
+    if (!finished.open(QIODevice::ReadOnly) || !XlsxWorkbookComplete(finished.readAll(), tables)) {
+        reason = QStringLiteral("The file written was incomplete");
         return failed();
+    }
     return true;
 }

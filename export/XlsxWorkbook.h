@@ -6,13 +6,11 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
-// Writes the workbook through the safe writer (inputs: files the target must not be); the
-// finished workbook is read back and checked before it replaces anything. False on any failure,
-// with the reason in error when given (an old file is then left as it was).
-bool WriteXlsxWorkbook(const QString &path, const ExportTables &tables, const QStringList &inputs = {},
-                       QString *error = nullptr);
+// Writes the workbook into the file fileName (the writing rule's temporary; the library's own
+// temporary files go beside it) and reads it back: false, with the reason in why when given,
+// when the library fails or what it wrote is not whole.
+bool WriteXlsxWorkbook(const QString &fileName, const ExportTables &tables, QString *why = nullptr);
 
 // Whether a finished workbook holds every entry whole (sizes and CRCs) and both sheets as
 // well-formed XML with every row of tables. The library does not report every failed write of

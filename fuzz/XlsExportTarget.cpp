@@ -1,4 +1,4 @@
-// The .xls writer (BuildBiff8Workbook in its compound file, WriteXlsWorkbook) over tables of
+// The .xls writer (BuildBiff8Workbook in its compound file, written by WriteExport) over tables of
 // random texts and row counts, read back with libfreexl, an independent reader: a workbook is
 // refused exactly when a table does not fit or a number cell holds no number, and a written one
 // reads back as written. libfreexl cannot return a text with a NUL in it nor one spread over
@@ -11,6 +11,7 @@
 #include "FuzzTargets.h"
 
 #include "Biff8Workbook.h"
+#include "ExportFile.h"
 #include "ExportTables.h"
 
 #include <QFile>
@@ -171,7 +172,7 @@ void FuzzXlsExport(FuzzInputBytes data)
     static QTemporaryDir dir;
     FUZZ_CHECK(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("fuzz.xls"));
-    FUZZ_CHECK(WriteXlsWorkbook(path, tables));
+    FUZZ_CHECK(WriteExport(path, ExportKind::Workbook, tables));
 
     const void *raw = nullptr;
     const int opened = freexl_open(QFile::encodeName(path).constData(), &raw);

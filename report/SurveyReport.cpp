@@ -12,8 +12,10 @@ SurveyReport MakeSurveyReport(SurveyReadings survey, const QString &title, const
     report.periods = periods;
     report.lowLimit = float(survey.params.alarmLow) / 10.0f;
     report.highLimit = float(survey.params.alarmHigh) / 10.0f;
-    report.stats = ComputeNoiseStats(survey.times, survey.levels, int(IntervalSeconds(survey.params)),
-                                     report.lowLimit, report.highLimit, periods);
+    // The figures count readings: a session's gaps hold none.
+    const KeptReadings readings = SurveyReadingsOnly(survey);
+    report.stats = ComputeNoiseStats(readings.times, readings.levels, survey.interval, report.lowLimit,
+                                     report.highLimit, periods);
     report.title = title;
     if (report.title.isEmpty() && !survey.sources.empty()) {
         ParamTexts texts;

@@ -128,7 +128,7 @@ void Trend(ReportPage &page, const SurveyReport &report, const QRectF &rect)
     painter->scale(rect.width() / size.width(), rect.height() / size.height());
     painter->setClipRect(QRect(QPoint(0, 0), size));
     PaintRecordTrend(*painter, s.levels, stamps, s.params.alarmLow, s.params.alarmHigh, size,
-                     TrendRgb(kPlotBack.red(), kPlotBack.green(), kPlotBack.blue()));
+                     TrendRgb(kPlotBack.red(), kPlotBack.green(), kPlotBack.blue()), s.gaps);
     painter->restore();
 }
 

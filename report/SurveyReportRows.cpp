@@ -54,12 +54,13 @@ std::vector<StatsRow> ReportFactRows(const SurveyReport &report)
 {
     const SurveyReadings &s = report.survey;
     const ParamTexts first = TextsOf(s.params);
-    QString readings = QString::number(s.times.size());
+    const KeptReadings kept = SurveyReadingsOnly(s);
+    QString readings = QString::number(kept.times.size());
     if (s.repeated > 0)
         readings += QStringLiteral(" (%1 repeated in another recording counted once)").arg(s.repeated);
     QString firstTime = kNone, lastTime = kNone;
-    if (!s.times.empty()) {
-        const auto [lo, hi] = std::minmax_element(s.times.begin(), s.times.end());
+    if (!kept.times.empty()) {
+        const auto [lo, hi] = std::minmax_element(kept.times.begin(), kept.times.end());
         firstTime = RecordTimeText(*lo);
         lastTime = RecordTimeText(*hi);
     }
@@ -69,7 +70,7 @@ std::vector<StatsRow> ReportFactRows(const SurveyReport &report)
         {QStringLiteral("First Reading"), firstTime},
         {QStringLiteral("Last Reading"), lastTime},
         {QStringLiteral("Readings"), readings},
-        {ParamRowTitle(RowRecordInterval), first[RowRecordInterval]},
+        {ParamRowTitle(RowRecordInterval), SurveyIntervalText(s.interval)},
         {QStringLiteral("Weighting"), first[RowNoiseLevel]},
         {QStringLiteral("Speed"), Distinct(report, RowNoiseSampleLevel, QStringLiteral(", "))},
         {QStringLiteral("Alarm Limits"), Distinct(report, RowNoiseAlarm, QStringLiteral(", "))},
@@ -104,7 +105,7 @@ ReportTable ReportDayTable(const SurveyReport &report)
                     QStringLiteral("Lnight"),
                     QStringLiteral("Lden"),
                     QStringLiteral("Lmax")};
-    const SurveyReadings &s = report.survey;
+    const KeptReadings s = SurveyReadingsOnly(report.survey);
     // The readings of each local day, in the survey's order.
     struct Day {
         std::vector<std::int64_t> times;
@@ -117,7 +118,7 @@ ReportTable ReportDayTable(const SurveyReport &report)
         day.times.push_back(s.times[i]);
         day.levels.push_back(s.levels[i]);
     }
-    const int interval = int(IntervalSeconds(s.params));
+    const int interval = report.survey.interval;
     for (const auto &[number, day] : days) {
         const std::optional<NoiseStats> d =
             ComputeNoiseStats(day.times, day.levels, interval, report.lowLimit, report.highLimit, report.periods);

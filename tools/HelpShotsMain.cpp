@@ -30,6 +30,7 @@ constexpr int kSettleMs = 500;      // layouts and repaints after a command
 constexpr int kDownloadShotMs = 1500; // into the download, the bar part way
 constexpr int kDownloadEndMs = 120000;
 constexpr int kSimRecords = 6000;   // a download that lasts a few seconds on the line model
+constexpr int kExposeMs = 60000;    // a busy machine's X server and window manager are slow
 
 QTextStream &Log()
 {
@@ -89,7 +90,9 @@ int main(int argc, char *argv[])
         return 1;
     CMainFrame &frame = *app.MainFrame();
     frame.resize(kFrameSize);
-    bool ok = QTest::qWaitForWindowExposed(&frame);
+    bool ok = QTest::qWaitForWindowExposed(&frame, kExposeMs);
+    if (!ok)
+        Log() << "the main window was not shown" << Qt::endl;
 
     // The meter, connected and polling.
     frame.OnCommand(CmdConnect);
@@ -102,6 +105,7 @@ int main(int argc, char *argv[])
             ok = Save(dlg->grab(), out, "set-parameters.png") && ok;
             dlg->close();
         } else {
+            Log() << "the Set Parameters dialog was not shown" << Qt::endl;
             ok = false;
         }
     });
@@ -111,10 +115,12 @@ int main(int argc, char *argv[])
     prompts.QueueFile(dir.filePath(QStringLiteral("download.WRec")));
     frame.OnCommand(CmdDataDownload);
     QTest::qWait(kDownloadShotMs);
-    if (CDlgWaitInfo *dlg = ShownProgressDialog())
+    if (CDlgWaitInfo *dlg = ShownProgressDialog()) {
         ok = Save(dlg->grab(), out, "download.png") && ok;
-    else
+    } else {
+        Log() << "the download's progress dialog was not shown" << Qt::endl;
         ok = false;
+    }
     for (int waited = 0; ShownProgressDialog() != nullptr && waited < kDownloadEndMs; waited += 100)
         QTest::qWait(100);
 

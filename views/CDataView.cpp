@@ -1,6 +1,8 @@
+// The record view: construction, the initial update, the two lists' set-up, and the panel's
+// values and the actions of its date, arrangement, Node Tag and channel controls.
+
 #include "CDataView.h"
 
-#include "CLegendFrame.h"
 #include "CMyListCtrl.h"
 #include "CSpinButton.h"
 #include "CTrendWave.h"
@@ -8,25 +10,21 @@
 #include "IntegerText.h"
 #include "ListHelpers.h"
 #include "RecordForm.h"
-#include "RecordLegend.h"
 #include "RecordListModel.h"
 #include "RecordTrend.h"
 #include "RecordViewHost.h"
 #include "SecondView.h"
 #include "UserPrompts.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
-#include <QFrame>
-#include <QGroupBox>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTableView>
 #include <algorithm>
 #include <climits>
@@ -41,10 +39,6 @@ constexpr int kFormFontPixels = 12; // "Microsoft Sans Serif" 9 pt at 96 dpi
 constexpr int kViewFontHeight = 14, kViewFontWidth = 6;
 constexpr int kRowPadding = 4; // pixels above and below a row's text, as the parameter lists have
 constexpr std::int64_t kSecondsPerDay = 86400;
-const char kDateFormat[] = "dd/MM/yyyy";
-
-// Buttons of the date group by option.
-constexpr int kDateRadioIds[] = {IdcAll, IdcForwardDays, IdcForwardMonths, IdcFrom};
 
 } // namespace
 
@@ -60,153 +54,6 @@ CDataView::CDataView(RecordViewHost *host, QWidget *parent) : QWidget(parent), m
 
 // The host is not called here: at the program's end the frame may already be gone.
 CDataView::~CDataView() = default;
-
-// Form ---------------------------------------------------------------------------------------
-
-void CDataView::CreateControls()
-{
-    m_pDateGroup = new QButtonGroup(this);
-    m_pArrangeGroup = new QButtonGroup(this);
-    for (int i = 0; i < int(kRecordFormControls.size()); ++i) {
-        const RecordFormControl &c = kRecordFormControls[std::size_t(i)];
-        QWidget *w = CreateControl(i);
-        QRect place = m_units.EdgesToPixels(c.du);
-        if (c.kind == RecordFormControl::DropList) // the template's height is the open list's
-            place.setHeight(std::min(place.height(), w->sizeHint().height()));
-        w->setGeometry(place);
-        if (c.id != IdcNone)
-            m_controls[c.id] = w;
-    }
-    CreateChannelBoxes();
-}
-
-QWidget *CDataView::CreateControl(int index)
-{
-    const RecordFormControl &c = kRecordFormControls[std::size_t(index)];
-    const QString text = QString::fromLatin1(c.text);
-    switch (c.kind) {
-    case RecordFormControl::GroupBox: {
-        auto *box = new QGroupBox(text, this);
-        box->lower();
-        return box;
-    }
-    case RecordFormControl::Radio: {
-        auto *radio = new QRadioButton(text, this);
-        const bool arrangement = c.id == IdcHorizontal || c.id == IdcVertical;
-        (arrangement ? m_pArrangeGroup : m_pDateGroup)->addButton(radio, c.id);
-        if (arrangement)
-            connect(radio, &QRadioButton::clicked, this, [this] { OnArrangementClicked(true); });
-        else
-            connect(radio, &QRadioButton::clicked, this, &CDataView::ApplyDateRadioRule);
-        return radio;
-    }
-    case RecordFormControl::Edit: {
-        auto *edit = new QLineEdit(this);
-        (c.id == IdcDays ? m_pDays : m_pMonths) = edit;
-        return edit;
-    }
-    case RecordFormControl::Spin: {
-        auto *spin = new CSpinButton(this);
-        if (c.id == IdcDaysSpin) {
-            m_pDaysSpin = spin;
-            spin->SetBuddy(m_pDays);
-            connect(spin, &CSpinButton::stepped, this,
-                    [this](int delta) { StepNumber(m_pDays, delta, kMinBrowseDays, kMaxBrowseDays); });
-        } else {
-            m_pMonthsSpin = spin;
-            spin->SetBuddy(m_pMonths);
-            connect(spin, &CSpinButton::stepped, this,
-                    [this](int delta) { StepNumber(m_pMonths, delta, kMinBrowseMonths, kMaxBrowseMonths); });
-        }
-        return spin;
-    }
-    case RecordFormControl::Label: {
-        auto *label = new QLabel(text, this);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        return label;
-    }
-    case RecordFormControl::DatePicker: {
-        auto *picker = new QDateEdit(this);
-        picker->setCalendarPopup(true);
-        picker->setDisplayFormat(QString::fromLatin1(kDateFormat));
-        (c.id == IdcFromDate ? m_pFromDate : m_pToDate) = picker;
-        return picker;
-    }
-    case RecordFormControl::Button:
-        m_pBrowse = new QPushButton(text, this);
-        connect(m_pBrowse, &QPushButton::clicked, this, &CDataView::OnBrowse);
-        return m_pBrowse;
-    case RecordFormControl::CheckBox: {
-        auto *box = new QCheckBox(text, this);
-        if (c.id == IdcNodeTag) {
-            m_pNodeTag = box;
-            connect(box, &QCheckBox::clicked, this, &CDataView::OnNodeTagClicked);
-        } else {
-            (c.id == IdcShowList ? m_pShowList : m_pShowTrend) = box;
-            connect(box, &QCheckBox::clicked, this, [this] { OnArrangementClicked(false); });
-        }
-        return box;
-    }
-    case RecordFormControl::EtchedLine: {
-        auto *line = new QFrame(this);
-        line->setFrameShape(QFrame::VLine);
-        line->setFrameShadow(QFrame::Sunken);
-        return line;
-    }
-    case RecordFormControl::DropList: {
-        auto *list = new QComboBox(this);
-        if (c.id == IdcXZoom) {
-            m_pXZoom = list;
-            connect(list, &QComboBox::activated, this, &CDataView::OnXZoom);
-        } else {
-            m_pYZoom = list;
-            connect(list, &QComboBox::activated, this, &CDataView::OnYZoom);
-        }
-        return list;
-    }
-    case RecordFormControl::Frame: {
-        // Black frames: the legend's holds the legend rows; the panes' only marks where the
-        // panes begin.
-        if (c.id == IdcLegendFrame)
-            return m_pLegendFrame = new CLegendFrame(this);
-        m_pPaneFrame = new QFrame(this);
-        m_pPaneFrame->hide();
-        return m_pPaneFrame;
-    }
-    case RecordFormControl::List:
-        if (c.id == IdcRecordList) {
-            m_pRecordList = new QTableView(this);
-            m_pRows = new RecordListModel(m_pRecordList);
-            m_pRecordList->setModel(m_pRows);
-            connect(m_pRecordList, &QTableView::doubleClicked, this,
-                    [this](const QModelIndex &cell) { OnRecordListDoubleClick(cell.row()); });
-            return m_pRecordList;
-        }
-        m_pParamList = new CMyListCtrl(this);
-        return m_pParamList;
-    case RecordFormControl::Chart:
-        m_pChart = new CTrendWave(this);
-        connect(m_pChart, &CTrendWave::recordDoubleClicked, this, &CDataView::OnChartDoubleClick);
-        return m_pChart;
-    }
-    return nullptr;
-}
-
-void CDataView::CreateChannelBoxes()
-{
-    m_channelBoxes.assign(kChannelBoxOrder.size(), nullptr);
-    for (std::size_t k = 0; k < kChannelBoxOrder.size(); ++k) {
-        const int id = kChannelBoxOrder[k];
-        auto *box = new QCheckBox(this);
-        box->setGeometry(m_units.EdgesToPixels(QRect(kChannelBoxX, kChannelBoxY + kChannelBoxPitch * int(k),
-                                                     kChannelBoxWidth, kChannelBoxHeight)));
-        // The last box has no action of its own.
-        if (id != IdcChannelFirst + 6)
-            connect(box, &QCheckBox::clicked, this, &CDataView::OnChannelBoxClicked);
-        m_channelBoxes[std::size_t(id - IdcChannelFirst)] = box;
-        m_controls[id] = box;
-    }
-}
 
 bool CDataView::OnInitialUpdate()
 {
@@ -425,67 +272,3 @@ QSize CDataView::FormSize() const
 }
 
 QSize CDataView::sizeHint() const { return FormSize(); }
-
-// Panes and legend ---------------------------------------------------------------------------
-
-void CDataView::LayOutPanes()
-{
-    if (m_pChart == nullptr || m_pRecordList == nullptr)
-        return;
-    const std::optional<RecordPaneLayout> layout =
-        LayOutRecordPanes(PaneEdges::Of(rect()), PaneEdges::Of(m_pPaneFrame->geometry()), m_bListOn, m_bTrendOn,
-                          m_nOrientation == 1 ? PaneOrientation::Vertical : PaneOrientation::Horizontal);
-    if (layout) {
-        m_pRecordList->setGeometry(layout->recordList);
-        m_pParamList->setGeometry(layout->paramList);
-        m_pChart->setGeometry(layout->chart);
-        m_pRecordList->setVisible(layout->listsShown);
-        m_pParamList->setVisible(layout->listsShown);
-        m_pChart->setVisible(layout->chartShown);
-    }
-    m_pChart->SetAutoRedraw(0);
-    if (m_pHost->RecordsLoaded())
-        ApplyYTicks();
-    m_pChart->SetAutoRedraw(1);
-    FitLegendFrame();
-}
-
-void CDataView::ApplyYTicks()
-{
-    // The tick count follows the plot's height at the chart's new size, which its own resize
-    // notice may not have measured yet.
-    m_pChart->Layout();
-    ApplyRecordYTicks(*m_pChart, m_fYMin, m_fYMax);
-}
-
-int CDataView::LegendPitchNow() const
-{
-    return LegendPitch(PaneEdges::Of(m_channelBoxes[0]->geometry()), PaneEdges::Of(m_channelBoxes[2]->geometry()));
-}
-
-void CDataView::FitLegendFrame()
-{
-    const int pitch = LegendPitchNow();
-    QRect frame = m_pLegendFrame->FrameRect();
-    frame.setHeight(LegendFrameHeight(pitch));
-    // The legend covers the frame's client area grown by a pixel on every side: all of it.
-    RecordLegendGeometry legend;
-    legend.area = frame;
-    legend.firstRowTop = m_channelBoxes[0]->geometry().top();
-    legend.pitch = pitch;
-    legend.boxWidth = m_channelBoxes[0]->width();
-    m_pLegendFrame->SetLegend(frame, legend, m_viewFont);
-}
-
-void CDataView::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    LayOutPanes();
-}
-
-void CDataView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!m_bInitialUpdateDone)
-        OnInitialUpdate();
-}

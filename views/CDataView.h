@@ -4,8 +4,10 @@
 // readings to a date range, arranges list and chart side by side or one above the other, and
 // zooms the chart. There is one record view; it lives as long as the program.
 //
-// Its members are defined in two files:
-//   CDataView.cpp         the form, its controls, the pane layout and the legend
+// Its members are defined by concern:
+//   CDataView.cpp         construction, the initial update, the lists' set-up, the panel's values
+//   CDataViewForm.cpp     the form's controls, made from the template's table and wired
+//   CDataViewPanes.cpp    the pane layout, the Y axis across layout changes, the legend frame
 //   CDataViewRecords.cpp  loading records, the date filter, Browse, zoom and selection
 //   CDataViewExport.cpp   export and the copy of the trend
 //   CDataViewReport.cpp   the report of the shown readings, saved as a PDF or printed
@@ -155,8 +157,8 @@ private:
     void OnArrangementClicked(bool storeOrientation);
     void OnNodeTagClicked();
     void OnChannelBoxClicked();
-    void ApplyYTicks();
-    void UpdateStatistics();
+    void ApplyYAxis();
+    void ComputeStatistics();
     void ShowSeries();
     int LegendPitchNow() const;
     void FitLegendFrame();

@@ -53,8 +53,12 @@ ExportTables CDataView::BuildExportTables() const
     const RecordListModel &rows = *m_pRows;
     tables.records.titles = rows.ColumnTitles();
     const int columns = rows.columnCount();
-    tables.records.rows.reserve(std::size_t(rows.rowCount()));
+    tables.records.rows.reserve(std::size_t(rows.ReadingCount()));
     for (int r = 0; r < rows.rowCount(); ++r) {
+        // A session's gaps have no level to write: the times of the rows around them show
+        // them, as the companion's export has it.
+        if (rows.IsGap(r))
+            continue;
         QStringList cells;
         cells.reserve(columns);
         for (int c = 0; c < columns; ++c)

@@ -42,8 +42,10 @@ void CDataView::LoadRecords(const RecordSet *records)
     FillParamList(*m_pParamList, m_nDevType, 1, &m_paramTexts);
 
     m_pRecords = records;
-    m_nRecordCount = std::min<int>(params.testRecords, records->Count());
-    m_readingTimes = ReadingTimes(params, m_nRecordCount);
+    // A recording's first testRecords readings at its own clock's times; a session's records,
+    // gaps among them, at the PC's.
+    m_nRecordCount = records->RecordCount();
+    m_readingTimes = records->RecordTimes();
 
     m_pDateGroup->button(IdcAll)->setChecked(true);
     m_strBrowse = QString::fromLatin1(BrowseTexts::kAll);
@@ -81,26 +83,35 @@ void CDataView::ApplyFilter(std::int64_t from, std::int64_t to)
     std::vector<std::int64_t> times;
     std::vector<float> levels;
     std::vector<int> stamps;
+    std::vector<int> gaps; // rows without a reading (a session's), kept as rows of their own
+    auto gap = m_pRecords->gaps.begin();
     for (int i = 0; i < m_nRecordCount; ++i) {
         const std::int64_t t = m_readingTimes[std::size_t(i)];
+        while (gap != m_pRecords->gaps.end() && *gap < i)
+            ++gap;
         if (!InBrowseRange(t, from, to))
             continue;
+        if (gap != m_pRecords->gaps.end() && *gap == i)
+            gaps.push_back(int(times.size()));
         times.push_back(t);
         levels.push_back(m_pRecords->readings[std::size_t(i)].Level());
         stamps.push_back(int(t)); // the chart counts 32-bit seconds
     }
-    m_pRows->SetRows(std::move(times), std::move(levels));
+    m_pRows->SetRows(std::move(times), std::move(levels), std::move(gaps));
     m_pRecordList->scrollToBottom();
     m_nShownCount = m_pRows->rowCount();
     ApplyEnableRule();
 
     m_fLowLimit = float(params.alarmLow) / 10.0f;
     m_fHighLimit = float(params.alarmHigh) / 10.0f;
-    UpdateStatistics();
+    ComputeStatistics();
+    Q_EMIT statisticsChanged();
 
     // One batch: sizing, X set-up, data, limit lines and Y ticks are drawn once. The load
-    // leaves series 0 visible (sizing shows every series it allocates).
-    const RecordTrendLoad load = LoadRecordTrend(*m_pChart, m_pRows->Levels(), stamps, params.alarmLow, params.alarmHigh);
+    // leaves series 0 visible (sizing shows every series it allocates). The curve breaks at
+    // the gaps.
+    const RecordTrendLoad load = LoadRecordTrend(*m_pChart, m_pRows->Levels(), stamps, params.alarmLow,
+                                                 params.alarmHigh, m_pRows->Gaps());
     if (m_nShownCount == 0)
         return;
     m_fYMax = load.yMax;
@@ -109,13 +120,19 @@ void CDataView::ApplyFilter(std::int64_t from, std::int64_t to)
     PutValues();
 }
 
-void CDataView::UpdateStatistics()
+void CDataView::ComputeStatistics()
 {
-    m_stats.reset();
-    if (m_pRecords != nullptr && m_nShownCount > 0)
-        m_stats = ComputeNoiseStats(m_pRows->Times(), m_pRows->Levels(), int(IntervalSeconds(m_pRecords->Params())),
-                                    m_fLowLimit, m_fHighLimit, m_periods);
-    Q_EMIT statisticsChanged();
+    // The figures count readings: a session's gaps hold none.
+    const int interval = m_pRecords->Interval();
+    if (m_pRows->Gaps().empty()) {
+        m_stats = ComputeNoiseStats(m_pRows->Times(), m_pRows->Levels(), interval, m_fLowLimit, m_fHighLimit, m_periods);
+        return;
+    }
+    KeptReadings readings{{m_pRows->Times().begin(), m_pRows->Times().end()},
+                          {m_pRows->Levels().begin(), m_pRows->Levels().end()},
+                          {m_pRows->Gaps().begin(), m_pRows->Gaps().end()}};
+    DropGaps(readings);
+    m_stats = ComputeNoiseStats(readings.times, readings.levels, interval, m_fLowLimit, m_fHighLimit, m_periods);
 }
 
 void CDataView::SetAssessmentPeriods(const AssessmentPeriods &periods)
@@ -123,14 +140,20 @@ void CDataView::SetAssessmentPeriods(const AssessmentPeriods &periods)
     if (periods == m_periods || !ValidPeriods(periods))
         return;
     m_periods = periods;
-    UpdateStatistics();
+    // Nothing is summed up before readings are shown.
+    if (m_pRecords == nullptr || m_nShownCount == 0)
+        return;
+    ComputeStatistics();
+    Q_EMIT statisticsChanged();
 }
 
 void CDataView::UpdateSummary()
 {
-    m_strSummary = m_strIdent + QStringLiteral(" Total Records:") + QString::number(m_nRecordCount)
+    // Readings, not records: a session's gaps are no readings.
+    const int total = m_nRecordCount - (m_pRecords != nullptr ? int(m_pRecords->gaps.size()) : 0);
+    m_strSummary = m_strIdent + QStringLiteral(" Total Records:") + QString::number(total)
                    + QStringLiteral(" Browse:") + m_strBrowse + QStringLiteral(" Records:")
-                   + QString::number(m_nShownCount);
+                   + QString::number(m_pRows->ReadingCount());
     setAccessibleDescription(m_strSummary);
     Q_EMIT summaryChanged(m_strSummary);
     m_pHost->UpdateViewTitle();

@@ -32,10 +32,12 @@ const char kPrintFailed[] = "Print Report Failed!";
 SurveyReport CDataView::BuildReport() const
 {
     const ParamBlock params = m_pRecords != nullptr ? m_pRecords->Params() : ZeroParamBlock();
+    const int interval = m_pRecords != nullptr ? m_pRecords->Interval() : 0;
     const std::span<const std::int64_t> times = m_pRows->Times();
     const std::span<const float> levels = m_pRows->Levels();
-    return MakeSurveyReport(SurveyOfRecording(m_pHost->RecordFile(), params, {times.begin(), times.end()},
-                                              {levels.begin(), levels.end()}),
+    const std::span<const int> gaps = m_pRows->Gaps();
+    return MakeSurveyReport(SurveyOfRecording(m_pHost->RecordFile(), params, interval, {times.begin(), times.end()},
+                                              {levels.begin(), levels.end()}, {gaps.begin(), gaps.end()}),
                             QString(), m_periods, QDateTime::currentSecsSinceEpoch());
 }
 

@@ -164,8 +164,13 @@ bool CLumoView::OnCommand(int commandId)
 void CLumoView::UpdataControl()
 {
     const bool connected = m_pHost->IsConnected();
+    const bool monitoring = m_pHost->IsMonitoring();
     for (int id : kInstrumentControls)
-        m_controls.at(id)->setEnabled(connected);
+        m_controls.at(id)->setEnabled(connected && !(monitoring && id == IdcInterval));
+    // The polling settings may change outside the view (a session turns polling on).
+    m_pAutoRefresh->setEnabled(!monitoring);
+    m_pAutoRefresh->setChecked(m_pHost->AutoRefresh() != 0);
+    m_pInterval->setCurrentIndex(m_pHost->RefreshInterval() - 1);
     EnsureCanvas(true);
     RefreshDisp();
 }

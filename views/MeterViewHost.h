@@ -28,6 +28,9 @@ public:
     virtual void SetAutoRefresh(int on) = 0;
     virtual int RefreshInterval() const = 0;
     virtual void SetRefreshInterval(int seconds) = 0;
+    // A monitoring session runs: it polls with automatic polling on at its own interval, so the
+    // view leaves the two polling controls alone until it ends.
+    virtual bool IsMonitoring() const = 0;
     // m_nLastPollTick = -1: the next timer tick polls at once.
     virtual void RestartPolling() = 0;
     // The status-bar lamp follows the polling settings.

@@ -62,16 +62,18 @@ inline constexpr int kRecordColumnWidths[3] = {50, 145, 75};
 // The parameter list's column widths.
 inline constexpr int kRecordParamColumnWidths[2] = {125, 150};
 
-// The legend: the channel, then the two alarm limits.
+// The legend: the channel, then the two alarm limits. Each row's line sample is drawn as the
+// chart draws that line, so the channel's sample has the curve's colour beside its maroon text.
 struct LegendRow {
     const char *text;
-    TrendColor color;
+    TrendColor textColor;
+    TrendColor lineColor;
     int penStyle;
 };
 inline constexpr std::array<LegendRow, 3> kLegendRows{{
-    {"Noise", TrendRgb(128, 0, 0), kPenSolid},
-    {"Low Alarm(dB)", RecordTrendLook::kLowAlarm, RecordTrendLook::kLowAlarmStyle},
-    {"High Alarm(dB)", RecordTrendLook::kHighAlarm, RecordTrendLook::kHighAlarmStyle},
+    {"Noise", TrendRgb(128, 0, 0), RecordTrendLook::kCurve, kPenSolid},
+    {"Low Alarm(dB)", RecordTrendLook::kLowAlarm, RecordTrendLook::kLowAlarm, RecordTrendLook::kLowAlarmStyle},
+    {"High Alarm(dB)", RecordTrendLook::kHighAlarm, RecordTrendLook::kHighAlarm, RecordTrendLook::kHighAlarmStyle},
 }};
 inline constexpr TrendColor kLegendOddRow = TrendRgb(200, 200, 200);
 inline constexpr TrendColor kLegendEvenRow = TrendRgb(220, 220, 220);

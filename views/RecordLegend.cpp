@@ -29,12 +29,11 @@ void DrawRecordLegend(QPainter &painter, const RecordLegendGeometry &g, const QF
         const int top = g.firstRowTop + r * g.pitch;
         painter.fillRect(QRect(g.area.left(), top, g.area.width(), g.pitch),
                          ToQColor(r % 2 != 0 ? kLegendOddRow : kLegendEvenRow));
-        const QColor color = ToQColor(row.color);
-        painter.setPen(color);
+        painter.setPen(ToQColor(row.textColor));
         const int left = textLeft + (r == 0 ? c : 0);
         painter.drawText(QRect(left, top, textRight - left, g.pitch), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                          QString::fromLatin1(row.text));
-        QPen pen(color, 1, ToQtPenStyle(row.penStyle));
+        QPen pen(ToQColor(row.lineColor), 1, ToQtPenStyle(row.penStyle));
         pen.setCapStyle(Qt::FlatCap);
         painter.setPen(pen);
         const int y = top + g.pitch / 2;

@@ -1,6 +1,7 @@
 #pragma once
 // The record view's channel legend: one row for the channel and one for each alarm limit, in
-// alternating greys, each with its text and a sample of its line in the row's colour and style.
+// alternating greys, each with its text in the row's colour and a sample of its line in the
+// colour and style the chart draws that line with.
 
 #include <QRect>
 

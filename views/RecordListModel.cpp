@@ -2,6 +2,8 @@
 
 #include "RecordRowTexts.h"
 
+#include <algorithm>
+
 namespace {
 enum Column { kNumberColumn = 0, kTimeColumn = 1, kLevelColumn = 2 };
 }
@@ -14,17 +16,24 @@ void RecordListModel::SetColumns(const QStringList &titles)
     m_titles = titles;
     m_times.clear();
     m_levels.clear();
+    m_gaps.clear();
     endResetModel();
 }
 
-void RecordListModel::SetRows(std::vector<std::int64_t> times, std::vector<float> levels)
+void RecordListModel::SetRows(std::vector<std::int64_t> times, std::vector<float> levels, std::vector<int> gaps)
 {
     beginResetModel();
     m_times = std::move(times);
     m_levels = std::move(levels);
     m_levels.resize(m_times.size());
+    m_gaps = std::move(gaps);
+    const int rows = int(m_times.size());
+    m_gaps.erase(std::remove_if(m_gaps.begin(), m_gaps.end(), [rows](int g) { return g < 0 || g >= rows; }),
+                 m_gaps.end());
     endResetModel();
 }
+
+bool RecordListModel::IsGap(int row) const { return std::binary_search(m_gaps.begin(), m_gaps.end(), row); }
 
 void RecordListModel::Clear() { SetRows({}, {}); }
 
@@ -33,10 +42,15 @@ QString RecordListModel::CellText(int row, int column) const
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return QString();
     const auto at = static_cast<std::size_t>(row);
+    const auto gapsBefore = std::lower_bound(m_gaps.begin(), m_gaps.end(), row);
+    const bool gap = gapsBefore != m_gaps.end() && *gapsBefore == row;
     switch (column) {
-    case kNumberColumn: return RecordPlaceText(row + 1);
+    case kNumberColumn:
+        // The place among the readings: the gaps before the row do not count.
+        return gap ? QLatin1String(RecordListTexts::kGapPlace)
+                   : RecordPlaceText(row + 1 - int(gapsBefore - m_gaps.begin()));
     case kTimeColumn: return RecordTimeText(m_times[at]);
-    case kLevelColumn: return RecordLevelText(m_levels[at]);
+    case kLevelColumn: return gap ? QLatin1String(RecordListTexts::kGapLevel) : RecordLevelText(m_levels[at]);
     default: return QString();
     }
 }

@@ -3,7 +3,6 @@
 // (every time text formatted), which every export starts with.
 
 #include "Biff8Workbook.h"
-#include "CompoundFile.h"
 #include "ExportFile.h"
 #include "ExportTables.h"
 #include "RecordExport.h"
@@ -46,7 +45,7 @@ void BM_XlsWorkbook(benchmark::State &state)
     const ExportTables &tables = Tables();
     qsizetype bytes = 0;
     for (auto _ : state) {
-        const QByteArray file = BuildCompoundFile(BuildBiff8Workbook(tables).value());
+        const QByteArray file = BuildXlsFile(tables).value();
         bytes = file.size();
         benchmark::DoNotOptimize(file.constData());
     }

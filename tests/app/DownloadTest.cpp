@@ -11,6 +11,7 @@
 #include "RecordSet.h"
 #include "CMyListCtrl.h"
 #include "DownloadFixture.h"
+#include "LiveMonitor.h"
 #include "SimKinds.h"
 #include "MeterForm.h"
 #include "QtUserPrompts.h"
@@ -264,6 +265,34 @@ TEST(BusyInputFilter, HoldsInputAndTimersOnly)
     for (QEvent::Type type : {QEvent::Paint, QEvent::MetaCall, QEvent::Resize, QEvent::SockAct, QEvent::UpdateRequest,
                               QEvent::DeferredDelete, QEvent::Show, QEvent::WindowActivate})
         EXPECT_FALSE(BusyInputFilter::IsHeld(type)) << type;
+}
+
+// A download holds the line: a monitoring session running takes no reading meanwhile, and says
+// so with a gap that the first poll after the download ends.
+TEST_P(DownloadTest, ADownloadIsAGapInAMonitoringSession)
+{
+    ASSERT_TRUE(StartConnected(100));
+    const QString session = RecordPath("live.WMon");
+    m_prompts.QueueFile(session);
+    m_frame->OnCommand(CmdStartMonitoring);
+    ASSERT_TRUE(m_frame->IsMonitoring());
+    m_frame->OnTimer(CMainFrame::kPollTimer);
+    ASSERT_EQ(m_frame->Monitor()->ReadingCount(), 1);
+
+    m_prompts.QueueFile(RecordPath("first.WRec"));
+    ASSERT_TRUE(BeginDownload());
+    EXPECT_TRUE(m_frame->Monitor()->InGap());
+    EXPECT_FALSE(m_frame->Action(CmdStopMonitoring)->isEnabled()); // busy
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_TRUE(m_frame->IsMonitoring());
+    EXPECT_TRUE(m_frame->Action(CmdStopMonitoring)->isEnabled());
+
+    m_now += 1000;
+    m_frame->OnTimer(CMainFrame::kPollTimer);
+    EXPECT_FALSE(m_frame->Monitor()->InGap());
+    EXPECT_EQ(m_frame->Monitor()->ReadingCount(), 2);
+    ASSERT_EQ(m_frame->Monitor()->Records().Gaps().size(), 1u);
+    EXPECT_EQ(m_frame->Monitor()->Records().Gaps()[0].readingsBefore, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bridges, DownloadTest, kBothSimKinds, SimKindName);

@@ -102,7 +102,7 @@ TEST(ConnectionPane, TextsOfTheThreeStates)
 
 struct RuleRow {
     EnableRule rule;
-    bool noDevice, answering, silent, busy, loaded;
+    bool noDevice, answering, silent, busy, loaded, monitoring, monitoringUnplugged, monitoringBusy;
 };
 
 TEST(EnableRules, EachRuleInEachConnectionState)
@@ -112,13 +112,18 @@ TEST(EnableRules, EachRuleInEachConnectionState)
     const FrameState silent{true, false, false, false};
     const FrameState busy{true, true, true, true};
     const FrameState loaded{false, false, false, true};
+    const FrameState monitoring{true, true, false, false, true};
+    const FrameState monitoringUnplugged{false, false, false, false, true}; // a session outlives the connection
+    const FrameState monitoringBusy{true, true, true, false, true};
     const RuleRow rows[] = {
-        {EnableRule::Always, true, true, true, true, true},
-        {EnableRule::Disconnected, true, false, false, false, true},
-        {EnableRule::Connected, false, true, true, false, false},
-        {EnableRule::ConnectedLive, false, true, false, false, false},
-        {EnableRule::Idle, true, true, true, false, true},
-        {EnableRule::RecordsLoaded, false, false, false, false, true},
+        {EnableRule::Always, true, true, true, true, true, true, true, true},
+        {EnableRule::Disconnected, true, false, false, false, true, false, true, false},
+        {EnableRule::Connected, false, true, true, false, false, true, false, false},
+        {EnableRule::ConnectedLive, false, true, false, false, false, true, false, false},
+        {EnableRule::Idle, true, true, true, false, true, true, true, false},
+        {EnableRule::RecordsLoaded, false, false, false, false, true, false, false, false},
+        {EnableRule::ConnectedNotMonitoring, false, true, true, false, false, false, false, false},
+        {EnableRule::Monitoring, false, false, false, false, false, true, true, false},
     };
     for (const RuleRow &r : rows) {
         SCOPED_TRACE(static_cast<int>(r.rule));
@@ -127,6 +132,9 @@ TEST(EnableRules, EachRuleInEachConnectionState)
         EXPECT_EQ(IsEnabled(r.rule, silent), r.silent);
         EXPECT_EQ(IsEnabled(r.rule, busy), r.busy);
         EXPECT_EQ(IsEnabled(r.rule, loaded), r.loaded);
+        EXPECT_EQ(IsEnabled(r.rule, monitoring), r.monitoring);
+        EXPECT_EQ(IsEnabled(r.rule, monitoringUnplugged), r.monitoringUnplugged);
+        EXPECT_EQ(IsEnabled(r.rule, monitoringBusy), r.monitoringBusy);
     }
 }
 
@@ -157,7 +165,7 @@ TEST(ViewTitles, RecordViewShowsTheFileNameWithoutFolderAndExtension)
         EXPECT_EQ(ViewTitle(c.view, c.loaded, QString::fromUtf8(c.file)), QString::fromUtf8(c.title)) << c.file;
 }
 
-TEST(ViewTitles, RecordFileNamesEndInWRecInAnyCase)
+TEST(ViewTitles, RecordFileNamesEndInWRecOrWMonInAnyCase)
 {
     EXPECT_TRUE(IsRecordFileName("/r/x.WRec"));
     EXPECT_TRUE(IsRecordFileName("/r/x.WREC"));
@@ -165,6 +173,21 @@ TEST(ViewTitles, RecordFileNamesEndInWRecInAnyCase)
     EXPECT_FALSE(IsRecordFileName(".WRec"));
     EXPECT_FALSE(IsRecordFileName("/r/x.txt"));
     EXPECT_FALSE(IsRecordFileName("/r/x.WRec.bak"));
+    EXPECT_TRUE(IsRecordFileName("/r/x.WMon"));
+    EXPECT_TRUE(IsRecordFileName("x.wmon"));
+    EXPECT_FALSE(IsRecordFileName(".WMon"));
+    EXPECT_FALSE(IsRecordFileName("/r/x.WMon-wal"));
+}
+
+TEST(Monitoring, TheProposedFileAndTheStatusPane)
+{
+    // Local time (Shanghai, as the tests run): 14 December 2026 09:05:59, and a minute before
+    // midnight.
+    EXPECT_EQ(ProposedMonitorFile("/home/u/REC", 1'797'210'359'000), "/home/u/REC/Monitor-20261214-0905.WMon");
+    EXPECT_EQ(ProposedMonitorFile("/r", 1'797'263'940'000), "/r/Monitor-20261214-2359.WMon");
+    EXPECT_EQ(MonitorPaneText(0), "Monitoring: 0 readings");
+    EXPECT_EQ(MonitorPaneText(1), "Monitoring: 1 reading");
+    EXPECT_EQ(MonitorPaneText(604800), "Monitoring: 604800 readings");
 }
 
 } // namespace

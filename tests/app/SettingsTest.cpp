@@ -32,6 +32,7 @@ TEST_F(SettingsFile, FirstStartUsesDefaultsAndExitWritesThemAll)
     EXPECT_EQ(s.m_nTrendPos, 1);
     EXPECT_EQ(s.m_nMaxN, 432000);
     EXPECT_TRUE(s.m_strDatRecFile.isEmpty());
+    EXPECT_EQ(s.m_nEventPolls, 1);
 
     s.Save(*Store(), 10);
     QSettings back(Path(), QSettings::IniFormat);
@@ -44,6 +45,7 @@ TEST_F(SettingsFile, FirstStartUsesDefaultsAndExitWritesThemAll)
     EXPECT_EQ(back.value("TREND/TrendPos").toInt(), 1);
     EXPECT_EQ(back.value("RECORD/MaxN").toInt(), 432000);
     EXPECT_TRUE(back.contains("RECORD/DatRecFile"));
+    EXPECT_EQ(back.value("MONITOR/EventPolls").toInt(), 1);
 }
 
 TEST_F(SettingsFile, StoredValuesRoundTripAndSmallMaxNIsRaised)
@@ -58,6 +60,7 @@ TEST_F(SettingsFile, StoredValuesRoundTripAndSmallMaxNIsRaised)
         seed.setValue("RECORD/MaxN", 100);
         seed.setValue("RECORD/DatRecFile", "/data/x y/ä.WRec");
         seed.setValue("SELCOMM/Comm", 7);
+        seed.setValue("MONITOR/EventPolls", 12);
     }
     AppSettings s;
     s.Load(*Store());
@@ -68,6 +71,7 @@ TEST_F(SettingsFile, StoredValuesRoundTripAndSmallMaxNIsRaised)
     EXPECT_EQ(s.m_nTrendPos, 3);
     EXPECT_EQ(s.m_nMaxN, 14400);
     EXPECT_EQ(s.m_strDatRecFile, QString::fromUtf8("/data/x y/ä.WRec"));
+    EXPECT_EQ(s.m_nEventPolls, 12);
 
     s.Save(*Store(), 10);
     QSettings back(Path(), QSettings::IniFormat);
@@ -76,6 +80,7 @@ TEST_F(SettingsFile, StoredValuesRoundTripAndSmallMaxNIsRaised)
     AppSettings again;
     again.Load(back);
     EXPECT_EQ(again.m_strDatRecFile, s.m_strDatRecFile);
+    EXPECT_EQ(again.m_nEventPolls, 12);
 }
 
 TEST_F(SettingsFile, HostileValuesGiveDefaultsAndStayInBounds)
@@ -89,27 +94,32 @@ TEST_F(SettingsFile, HostileValuesGiveDefaultsAndStayInBounds)
         const char *name;
         QByteArray ini;
         int cx, cy, interval, autoRead, maxN;
+        int eventPolls;
     } cases[] = {
         {"wrong types",
          "[WINSIZE]\nCx=wide\nCy=@ByteArray(\x01\x02)\n[READPARAM]\nReadParamInterval=1.5\nEnAutoReadParam=yes\n"
          "[RECORD]\nMaxN=lots\n",
-         1000, 700, 1, 1, 432000},
+         1000, 700, 1, 1, 432000, 1},
         {"huge",
          "[WINSIZE]\nCx=2147483647\nCy=99999999999999999999\n[READPARAM]\nReadParamInterval=2147483647\n"
-         "EnAutoReadParam=99999999999\n[RECORD]\nMaxN=99999999999\n",
-         1000, 700, 1, 1, 432000},
+         "EnAutoReadParam=99999999999\n[RECORD]\nMaxN=99999999999\n[MONITOR]\nEventPolls=99999999999\n",
+         1000, 700, 1, 1, 432000, 1},
         {"negative and zero",
          "[WINSIZE]\nCx=-5\nCy=0\n[READPARAM]\nReadParamInterval=0\nEnAutoReadParam=-1\n[RECORD]\nMaxN=-2147483648\n",
-         1000, 700, 1, -1, 14400},
+         1000, 700, 1, -1, 14400, 1},
         {"lists, empties and variants",
          "[WINSIZE]\nCx=1, 2\nCy=\n[READPARAM]\nReadParamInterval=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x1)\n"
          "[RECORD]\nMaxN=@Invalid()\n",
-         1000, 700, 1, 1, 432000},
-        {"at the edges", "[WINSIZE]\nCx=32767\nCy=1\n[READPARAM]\nReadParamInterval=10\n[RECORD]\nMaxN=2147483647\n",
-         32767, 1, 10, 1, 2147483647},
-        {"just past the edges", "[WINSIZE]\nCx=32768\nCy=1\n[READPARAM]\nReadParamInterval=11\n", 1000, 1, 1, 1,
-         432000},
-        {"binary", garbage, 1000, 700, 1, 1, 432000},
+         1000, 700, 1, 1, 432000, 1},
+        {"at the edges",
+         "[WINSIZE]\nCx=32767\nCy=1\n[READPARAM]\nReadParamInterval=10\n[RECORD]\nMaxN=2147483647\n"
+         "[MONITOR]\nEventPolls=3600\n",
+         32767, 1, 10, 1, 2147483647, 3600},
+        {"just past the edges",
+         "[WINSIZE]\nCx=32768\nCy=1\n[READPARAM]\nReadParamInterval=11\n[MONITOR]\nEventPolls=3601\n", 1000, 1, 1,
+         1, 432000, 1},
+        {"no event polls", "[MONITOR]\nEventPolls=0\n", 1000, 700, 1, 1, 432000, 1},
+        {"binary", garbage, 1000, 700, 1, 1, 432000, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,6 +135,7 @@ TEST_F(SettingsFile, HostileValuesGiveDefaultsAndStayInBounds)
         EXPECT_EQ(s.m_nEnAutoReadParam, c.autoRead);
         EXPECT_EQ(s.m_nMaxN, c.maxN);
         EXPECT_EQ(s.m_nTrendPos, 1);
+        EXPECT_EQ(s.m_nEventPolls, c.eventPolls);
     }
 }
 
@@ -161,7 +172,7 @@ TEST(AppSettings, ExitWritesInTheProgramsOrder)
         keys << QLatin1String(key);
     EXPECT_EQ(keys, QStringList({"WINSIZE/Cx", "WINSIZE/Cy", "READPARAM/DevType", "READPARAM/ReadParamInterval",
                                  "READPARAM/EnAutoReadParam", "SELCOMM/Comm", "RECORD/MaxN", "RECORD/DatRecFile",
-                                 "TREND/TrendPos", "STATS/Periods"}));
+                                 "TREND/TrendPos", "MONITOR/EventPolls", "STATS/Periods"}));
 }
 
 TEST(AppSettings, NativeStoreUsesTheCompanyPathAndApplicationName)

@@ -6,6 +6,9 @@
 #include "RecordListModel.h"
 #include "StatusPanes.h"
 #include "CStatsPanel.h"
+#include "CTrendWave.h"
+#include "RecordForm.h"
+#include <QComboBox>
 #include <QDockWidget>
 #include <QTableWidget>
 
@@ -142,8 +145,9 @@ TEST_F(StartupTest, MenusAndToolbarInTheirOrder)
     // With the meter view in front the record view's two commands are not offered.
     EXPECT_EQ(items[0], QStringList({"&Open...", "-", "-", "Recent File", "-", "E&xit"}));
     EXPECT_EQ(items[1], QStringList({"&Connect", "&Disconnect", "-", "&Read Parameters", "&Set Parameters", "-",
-                                     "Set &Time", "&Data Download"}));
-    EXPECT_EQ(items[2], QStringList({"&Meter View", "&Record View", "-", "&Tool Bar", "&Status Bar", "-", "S&tatistics"}));
+                                     "Set &Time", "&Data Download", "-", "Start &Monitoring...", "Sto&p Monitoring"}));
+    EXPECT_EQ(items[2], QStringList({"&Meter View", "&Record View", "-", "&Tool Bar", "&Status Bar", "-", "S&tatistics",
+                                     "&Live Trend"}));
     EXPECT_EQ(items[3], QStringList({"&Help", "-", "&About..."}));
     EXPECT_EQ(m_frame->Action(CmdFileOpen)->shortcut(), QKeySequence("Ctrl+O"));
 
@@ -425,6 +429,28 @@ TEST_F(RecordFileTest, TheDocksPeriodsAreASettingTheRecordViewSumsUpOver)
     ASSERT_TRUE(m_frame->LoadRecordFile(QStringLiteral(ORV_SAMPLES_DIR "/Sample.WRec")));
     EXPECT_EQ(m_frame->m_pRecordView->Periods(), other);
     EXPECT_TRUE(m_frame->m_pRecordView->Statistics()->levening);
+}
+
+TEST_F(RecordFileTest, AYZoomOutlivesShowingTheStatisticsDock)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(m_frame->LoadRecordFile(QStringLiteral(ORV_SAMPLES_DIR "/Sample.WRec")));
+    Deliver();
+    CDataView *view = m_frame->m_pRecordView;
+    auto *yZoom = static_cast<QComboBox *>(view->Control(IdcYZoom));
+    yZoom->setCurrentIndex(3); // "Zoom In 2X", as a click in the list
+    Q_EMIT yZoom->activated(3);
+    const TrendState &chart = view->Chart()->State();
+    const float top = view->YMinimum() + (view->YMaximum() - view->YMinimum()) / 2.0f;
+    ASSERT_FLOAT_EQ(chart.series[0].yMax, top);
+
+    const QSize before = view->size();
+    m_frame->OnCommand(CmdViewStatistics);
+    Deliver();
+    ASSERT_NE(view->size(), before); // the dock took its room from the view
+    EXPECT_EQ(yZoom->currentIndex(), 3);
+    EXPECT_FLOAT_EQ(chart.series[0].yMin, view->YMinimum());
+    EXPECT_FLOAT_EQ(chart.series[0].yMax, top);
 }
 
 TEST_F(RecordFileTest, TheActiveViewFollowsTheTabInFront)

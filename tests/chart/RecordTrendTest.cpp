@@ -1,8 +1,13 @@
 // The record view's chart set-up, its X and Y rules, and the plot image.
 
 #include "ChartTestApp.h"
+#include "FontFromDesc.h"
 #include "RecordTrend.h"
+#include "TrendDefaults.h"
+#include "TrendLayout.h"
 #include "TrendScale.h"
+#include "TrendScrolling.h"
+#include "TrendTicks.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +16,13 @@
 TEST(RecordTrendRules, XSetup)
 {
     struct Case { int shown; int max; int width; int step; };
-    const Case cases[] = {{1, 6, 10, 2}, {7, 6, 10, 2}, {1000, 999, 500, 100}, {67, 66, 55, 11}};
+    const Case cases[] = {
+        {1, 6, 10, 2}, {7, 6, 10, 2}, {1000, 999, 500, 100}, {67, 66, 55, 11},
+        // (m + 5) / 6 rounds up where m / 6 would round down: 19 / 6 is 3.2, 13 / 6 is 2.2.
+        {20, 19, 20, 4}, {14, 13, 15, 3},
+        // The last counts under the cap of 100.
+        {595, 594, 495, 99}, {596, 595, 500, 100},
+    };
     for (const Case& c : cases) {
         const RecordTrendX x = RecordTrendXSetup(c.shown);
         EXPECT_EQ(x.max, c.max) << c.shown;
@@ -65,15 +76,19 @@ TEST(RecordTrendRules, YZoom)
 {
     struct Case { float yMin; float yMax; int entry; float top; float step; };
     const Case cases[] = {
+        // From 0 the span is the top: the top divided by the factor.
         {0.0f, 150.0f, 0, 150.0f, 15.0f},   {0.0f, 150.0f, 1, 125.0f, 12.5f},
         {0.0f, 150.0f, 2, 100.0f, 10.0f},   {0.0f, 150.0f, 3, 75.0f, 7.5f},
         {0.0f, 150.0f, 4, 37.5f, 3.75f},    {0.0f, 150.0f, 5, 18.75f, 1.875f},
         {0.0f, 150.0f, 6, 9.375f, 0.9375f},
-        {40.0f, 130.0f, 0, 130.0f, 9.0f},   {40.0f, 130.0f, 1, 108.33333f, 6.833333f},
-        {40.0f, 130.0f, 2, 86.66666f, 4.666666f},
-        {40.0f, 130.0f, 3, 65.0f, 2.5f},
-        // Only the top moves, so a deep zoom can take it under the bottom.
-        {40.0f, 130.0f, 4, 32.5f, -0.75f},
+        // From 40 the span above the bottom shrinks, so every zoom keeps a range: 2X of
+        // 40..130 is 40..85 (dividing the top would give 40..65, and 40..32.5 at 4X).
+        {40.0f, 130.0f, 0, 130.0f, 9.0f},   {40.0f, 130.0f, 1, 115.0f, 7.5f},
+        {40.0f, 130.0f, 2, 100.0f, 6.0f},   {40.0f, 130.0f, 3, 85.0f, 4.5f},
+        {40.0f, 130.0f, 4, 62.5f, 2.25f},   {40.0f, 130.0f, 5, 51.25f, 1.125f},
+        {40.0f, 130.0f, 6, 45.625f, 0.5625f},
+        // A recording of 40..80, which dividing the top emptied at 2X and turned over beyond.
+        {40.0f, 80.0f, 3, 60.0f, 2.0f},     {40.0f, 80.0f, 6, 42.5f, 0.25f},
         {40.0f, 130.0f, -1, 130.0f, 9.0f},  {40.0f, 130.0f, 7, 130.0f, 9.0f},
     };
     for (const Case& c : cases) {
@@ -197,6 +212,36 @@ TEST_F(RecordTrendChart, LoadReturnsTheRangeAndWidthTheChartGot)
     EXPECT_EQ(none.visibleWidthBase, 0);
 }
 
+// A session's records without a reading break the curve: no line into or out of them, and the
+// marks are the chart's own after the load.
+TEST_F(RecordTrendChart, ASessionsGapsBreakTheCurve)
+{
+    const std::vector<float> levels(7, 70.0f);
+    const std::vector<int> gaps = {3};
+    TrendChart chart;
+    chart.SetClientSize(QSize(800, 500));
+    SetUpRecordTrend(chart);
+    LoadRecordTrend(chart, levels, Stamps(7), 300, 1300, gaps);
+    EXPECT_EQ(chart.State().gaps, gaps);
+
+    const QImage image = RenderRecordTrend(levels, Stamps(7), 300, 1300, QSize(800, 500), RecordTrendSpan::All, gaps);
+    const QImage whole = RenderRecordTrend(levels, Stamps(7), 300, 1300, QSize(800, 500), RecordTrendSpan::All);
+    // All seven records across the plot: X 0..6.
+    const TrendXMap x(chart.Geometry().plot.left, chart.Geometry().plotWidth, 0, 6);
+    const TrendYMap y(27, 467, 30.0f, 130.0f);
+    const auto curve = [&](const QImage &im, double record) {
+        return (TrendColor(im.pixel(x.Column(record), y.Row(70.0))) & 0xFFFFFFu) == TrendRgb(128, 128, 0);
+    };
+    for (const double record : {0.5, 1.5, 4.5, 5.5}) {
+        EXPECT_TRUE(curve(image, record)) << record;
+        EXPECT_TRUE(curve(whole, record)) << record;
+    }
+    for (const double record : {2.5, 3.5}) {
+        EXPECT_FALSE(curve(image, record)) << record;
+        EXPECT_TRUE(curve(whole, record)) << record;
+    }
+}
+
 TEST_F(RecordTrendChart, ZoomsDrawOnceAndLeaveTheChartAsComputed)
 {
     const std::vector<float> levels(1000, 70.0f);
@@ -215,8 +260,8 @@ TEST_F(RecordTrendChart, ZoomsDrawOnceAndLeaveTheChartAsComputed)
         EXPECT_TRUE(chart.State().autoRedraw);
     }
 
-    // 40..130: the zooms up to 2X keep the top above the bottom.
-    for (int entry = 0; entry <= 3; ++entry) {
+    // 40..130: every entry gives the chart a range it takes, ticks and all.
+    for (int entry = 0; entry < 7; ++entry) {
         const int before = chart.RenderCount();
         ApplyRecordYZoom(chart, load.yMin, load.yMax, entry);
         EXPECT_EQ(chart.RenderCount(), before + 1) << entry;
@@ -226,13 +271,157 @@ TEST_F(RecordTrendChart, ZoomsDrawOnceAndLeaveTheChartAsComputed)
         EXPECT_FLOAT_EQ(chart.State().series[0].yTickStep, z.tickStep) << entry;
         EXPECT_TRUE(chart.State().autoRedraw);
     }
-    EXPECT_FLOAT_EQ(chart.State().series[0].yMax, 65.0f);
+    EXPECT_FLOAT_EQ(chart.State().series[0].yMax, 45.625f);
+}
 
-    // A top under the bottom is no range: the chart keeps the one it had, and still
-    // draws once with the step that came with it.
-    const int before = chart.RenderCount();
-    ApplyRecordYZoom(chart, load.yMin, load.yMax, 4);
-    EXPECT_EQ(chart.RenderCount(), before + 1);
-    EXPECT_FLOAT_EQ(chart.State().series[0].yMin, 40.0f);
-    EXPECT_FLOAT_EQ(chart.State().series[0].yMax, 65.0f);
+TEST_F(RecordTrendChart, TheYAxisAfterALayoutChangeKeepsTheChosenZoom)
+{
+    // Levels 50..130 with limits 40 and 140 dB give the range 40..140. Restore gives the plot's
+    // divisions (5 up to 300 pixels high, else 10); a zoom keeps its own range and step.
+    const std::vector<float> levels = {50.0f, 90.0f, 130.0f};
+    struct Case { int entry; int height; float top; float step; };
+    const Case cases[] = {
+        {0, 360, 140.0f, 20.0f},  {0, 361, 140.0f, 10.0f},
+        {3, 360, 90.0f, 5.0f},    {3, 361, 90.0f, 5.0f},
+        {6, 361, 46.25f, 0.625f},
+        // Outside the list (no entry chosen): as Restore.
+        {-1, 361, 140.0f, 10.0f}, {7, 360, 140.0f, 20.0f},
+    };
+    for (const Case& c : cases) {
+        TrendChart chart;
+        chart.SetClientSize(QSize(700, 500));
+        SetUpRecordTrend(chart);
+        const RecordTrendLoad load = LoadRecordTrend(chart, levels, Stamps(3), 400, 1400);
+        ApplyRecordYZoom(chart, load.yMin, load.yMax, c.entry);
+        // The new size, then the axis again in one batch.
+        chart.SetAutoRedraw(0);
+        chart.SetClientSize(QSize(700, c.height));
+        ApplyRecordYAxis(chart, load.yMin, load.yMax, c.entry);
+        const int before = chart.RenderCount();
+        chart.SetAutoRedraw(1);
+        EXPECT_EQ(chart.RenderCount(), before + 1);
+        EXPECT_FLOAT_EQ(chart.State().series[0].yMin, 40.0f) << c.entry << " at " << c.height;
+        EXPECT_FLOAT_EQ(chart.State().series[0].yMax, c.top) << c.entry << " at " << c.height;
+        EXPECT_FLOAT_EQ(chart.State().series[0].yTickStep, c.step) << c.entry << " at " << c.height;
+    }
+}
+
+namespace {
+
+// The boxes of the time labels that are drawn with text, left to right.
+std::vector<TrendRect> DrawnLabelBoxes(const TrendXAxis& axis)
+{
+    std::vector<TrendRect> boxes;
+    for (const TrendXLabel& label : axis.labels)
+        if (label.drawn && !label.text.isEmpty())
+            boxes.push_back(label.box);
+    return boxes;
+}
+
+// Every drawn label inside the chart's width and clear of the one before.
+::testing::AssertionResult LabelsApartAndInside(const std::vector<TrendRect>& boxes, int width)
+{
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (boxes[i].left < 0 || boxes[i].right > width)
+            return ::testing::AssertionFailure() << "label " << i << " at " << boxes[i].left << ".."
+                                                 << boxes[i].right << " leaves the chart";
+        if (i > 0 && boxes[i].left <= boxes[i - 1].right)
+            return ::testing::AssertionFailure() << "label " << i << " at " << boxes[i].left
+                                                 << " runs into the one ending at " << boxes[i - 1].right;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The whole recording across the plot, as plot --all shows it.
+void ShowWholeTrend(TrendChart& chart)
+{
+    const int width = std::max(TruncToInt(chart.State().xMax - chart.State().xMin), 1);
+    chart.SetAutoRedraw(0);
+    chart.SetVisibleWidth(width);
+    chart.SetXTickStep(float(std::max(TruncToInt(float(width) / 6.0f + 0.5f), 1)));
+    chart.SetAutoRedraw(1);
+}
+
+} // namespace
+
+TEST_F(RecordTrendChart, TimeLabelsStayApartAndOnTheChartFrom200To1900Pixels)
+{
+    // Every X zoom of the record view, and the whole recording, on its first screen and its
+    // last; every chart width from 200 to 1900 pixels.
+    constexpr int kXZoomEntries = 7, kWhole = kXZoomEntries;
+    for (const int count : {1, 3, 20, 1000}) {
+        const std::vector<float> levels(std::size_t(count), 60.0f);
+        for (int zoom = 0; zoom <= kWhole; ++zoom) {
+            for (const bool lastScreen : {false, true}) {
+                TrendChart chart;
+                chart.SetClientSize(QSize(700, 400));
+                SetUpRecordTrend(chart);
+                const RecordTrendLoad load = LoadRecordTrend(chart, levels, Stamps(count), 300, 1000);
+                if (zoom == kWhole)
+                    ShowWholeTrend(chart);
+                else
+                    ApplyRecordXZoom(chart, load.visibleWidthBase, zoom);
+                if (lastScreen)
+                    chart.OnHScroll(TrendScrollAction::ToRight, 0);
+                for (int width = 200; width <= 1900; ++width) {
+                    const TrendGeometry geometry = ComputeLayout({0, 0, width, 400}, chart.State(), 1);
+                    const TrendXAxis axis = ComputeXAxis(chart.State(), geometry);
+                    ASSERT_TRUE(LabelsApartAndInside(DrawnLabelBoxes(axis), width))
+                        << count << " readings, zoom " << zoom << (lastScreen ? ", last screen" : "") << ", "
+                        << width << " pixels";
+                }
+            }
+        }
+    }
+}
+
+TEST_F(RecordTrendChart, ThePlotsTimeLabelsAreDrawnWhereTheAxisPutsThem)
+{
+    // The picture the companion writes, in the label face it draws with: ink under the plot
+    // only inside the drawn labels' boxes, and every drawn label inked, at widths from 200 to
+    // 1900 pixels.
+    struct StandIns {
+        StandIns() { InstallFontStandIns(); }
+        ~StandIns() { QFont::removeSubstitutions(QString::fromUtf8(TrendDefaults::kFontFace)); }
+    } standIns;
+    const QRgb frame = qRgb(192, 192, 192);
+    for (const int count : {3, 20, 1000}) {
+        const std::vector<float> levels(std::size_t(count), 60.0f);
+        for (const RecordTrendSpan span : {RecordTrendSpan::FirstScreen, RecordTrendSpan::All}) {
+            for (int width = 200; width <= 1900; width += 100) {
+                const QSize size(width, 300);
+                const QImage image = RenderRecordTrend(levels, Stamps(count), 300, 1000, size, span);
+                TrendChart chart;
+                SetUpRecordTrend(chart);
+                chart.SetClientSize(size);
+                LoadRecordTrend(chart, levels, Stamps(count), 300, 1000);
+                if (span == RecordTrendSpan::All)
+                    ShowWholeTrend(chart);
+                ASSERT_EQ(chart.Image(), image) << count << " readings at " << width;
+                const std::vector<TrendRect> boxes = DrawnLabelBoxes(ComputeXAxis(chart.State(), chart.Geometry()));
+                ASSERT_FALSE(boxes.empty());
+                EXPECT_TRUE(LabelsApartAndInside(boxes, width)) << count << " readings at " << width;
+                std::vector<int> inkInBox(boxes.size(), 0);
+                int stray = 0;
+                for (int y = chart.GetPlotRect().bottom + 2; y < size.height(); ++y)
+                    for (int x = 0; x < width; ++x) {
+                        // The labels' black, smoothed into the grey (the lowest Y labels, in the
+                        // curve's olive, reach a few rows down into this strip).
+                        const QRgb p = image.pixel(x, y);
+                        if (p == frame || qRed(p) != qGreen(p) || qGreen(p) != qBlue(p))
+                            continue;
+                        std::size_t i = 0;
+                        while (i < boxes.size() && !boxes[i].Contains(x, y))
+                            ++i;
+                        if (i < boxes.size())
+                            ++inkInBox[i];
+                        else
+                            ++stray;
+                    }
+                EXPECT_EQ(stray, 0) << count << " readings at " << width;
+                for (std::size_t i = 0; i < boxes.size(); ++i)
+                    EXPECT_GT(inkInBox[i], 0) << "label " << i << ", " << count << " readings at " << width;
+            }
+        }
+    }
 }

@@ -31,6 +31,7 @@ struct XAxisCase {
         model.SetXTickStep(step);
         model.SetVisibleWidth(width);
         model.SetScrollPos(pos);
+        geometry.client = {0, 0, kLeft + plotWidth + kLeft, 300 + 33};
         geometry.plot = {kLeft, 27, kLeft + plotWidth, 300};
         geometry.plotWidth = plotWidth;
         geometry.plotHeight = geometry.plot.Height();
@@ -67,13 +68,15 @@ TEST(TrendXAxis, GridAndLabelsForWidth50Step10On491Pixels)
     EXPECT_FALSE(axis.overlap);
 
     // The second pass goes one step further: tick 60, 98 pixels right of the
-    // plot's right column, with record 60's time.
+    // plot's right column, with record 60's time. Its label would start past the
+    // chart's right edge: it is left out, and the label of 50 ends the row.
     ASSERT_EQ(axis.labels.size(), 7u);
     const TrendXLabel& last = axis.labels.back();
     EXPECT_FLOAT_EQ(last.value, 60.0f);
     EXPECT_EQ(last.column - (kLeft + 490), 98);
     EXPECT_EQ(last.text, c.Time(60));
-    EXPECT_TRUE(last.drawn);
+    EXPECT_FALSE(last.drawn);
+    EXPECT_EQ(Values(axis.labels, true), (std::vector<float>{0.0f, 10.0f, 20.0f, 30.0f, 40.0f, 50.0f}));
 
     // Time above date, eight characters of 7 pixels centred on the column, in
     // the two label lines under the plot.
@@ -85,10 +88,11 @@ TEST(TrendXAxis, GridAndLabelsForWidth50Step10On491Pixels)
 
 TEST(TrendXAxis, LabelsAtAndBeyondTheLastRecord)
 {
-    // 55 records: tick 60 shows the last record's time.
+    // 55 records: tick 60 shows the last record's time (and stays off the chart,
+    // beyond its right edge).
     const TrendXAxis some = XAxisCase(55, 0, 50, 10.0f, 491).Axis();
     EXPECT_EQ(some.labels.back().text, XAxisCase(55, 0, 50, 10.0f, 491).Time(54));
-    EXPECT_TRUE(some.labels.back().drawn);
+    EXPECT_FALSE(some.labels.back().drawn);
 
     // 51 records: the first pass leaves tick 50 (the last record) empty; in the
     // second pass ticks 50 and 60 both read the last time, so 60 is left out.
@@ -108,6 +112,45 @@ TEST(TrendXAxis, CrowdedLabelsAreThinnedToFirstAndLast)
     EXPECT_TRUE(axis.overlap);
     ASSERT_EQ(axis.labels.size(), 52u);
     EXPECT_EQ(Values(axis.labels, true), (std::vector<float>{0.0f, 50.0f}));
+}
+
+TEST(TrendXAxis, LabelsThatWouldCollideOrLeaveTheChartAreLeftOut)
+{
+    // Labels are 56 pixels wide (eight 7-pixel characters on each line), centred on their tick.
+    struct Case {
+        const char* name;
+        int records, width;
+        float step;
+        int plotWidth;
+        int clientLeft, clientRight;   // 0: the plot's margins (kLeft on either side)
+        std::vector<float> drawn;
+    };
+    const Case cases[] = {
+        // Two ticks 56 pixels apart: the second label starts where the first ends.
+        {"touching the label before", 100, 10, 10.0f, 57, 0, 0, {0.0f}},
+        {"a pixel apart", 100, 10, 10.0f, 58, 0, 0, {0.0f, 10.0f}},
+        // The first pass sees no text at and past the last record (tick 2 on), so nothing looks
+        // crowded; in the second those ticks read the last record's time. Tick 2, 39 pixels
+        // right of tick 0, would run into its label; 4 is clear of it, and 6 on repeat its text.
+        {"past the last record, on a narrow plot", 3, 10, 2.0f, 200, 0, 0, {0.0f, 4.0f}},
+        // Crowded labels are thinned to the first and the last, which may still meet.
+        {"thinned to the ends, which still meet", 100, 10, 1.0f, 50, 0, 0, {0.0f}},
+        {"thinned to the ends, apart", 100, 10, 1.0f, 60, 0, 0, {0.0f, 10.0f}},
+        // Tick 60's label spans 603..659.
+        {"ending on the right edge", 100, 50, 10.0f, 491, 0, 659, {0.0f, 10.0f, 20.0f, 30.0f, 40.0f, 50.0f, 60.0f}},
+        {"a pixel past the right edge", 100, 50, 10.0f, 491, 0, 658, {0.0f, 10.0f, 20.0f, 30.0f, 40.0f, 50.0f}},
+        // Tick 0's label spans 15..71.
+        {"starting on the left edge", 100, 50, 10.0f, 491, 15, 0, {0.0f, 10.0f, 20.0f, 30.0f, 40.0f, 50.0f}},
+        {"a pixel left of the left edge", 100, 50, 10.0f, 491, 16, 0, {10.0f, 20.0f, 30.0f, 40.0f, 50.0f}},
+    };
+    for (const Case& c : cases) {
+        XAxisCase axisCase(c.records, 0, c.width, c.step, c.plotWidth);
+        if (c.clientLeft != 0)
+            axisCase.geometry.client.left = c.clientLeft;
+        if (c.clientRight != 0)
+            axisCase.geometry.client.right = c.clientRight;
+        EXPECT_EQ(Values(axisCase.Axis().labels, true), c.drawn) << c.name;
+    }
 }
 
 TEST(TrendXAxis, FirstTickIsTheFirstMultipleAtOrRightOfThePosition)

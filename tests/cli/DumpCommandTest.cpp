@@ -1,6 +1,7 @@
 #include "CliRunner.h"
 
 #include "CTestCtrl.h"
+#include "MonitorSession.h"
 #include "RecordFile.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,55 @@ TEST(CliDump, TextListsTheSameReadings)
     EXPECT_TRUE(r.out.contains(QStringLiteral("Record Interval: 5 Min\n")));
     EXPECT_TRUE(r.out.contains(QStringLiteral("2\t14/12/26 08:05:00\t1797235500\t50.0\n")));
     EXPECT_TRUE(r.out.contains(QStringLiteral("4\t14/12/26 08:15:00\t1797236100\t123.4\n")));
+}
+
+// A session: its start and polling interval, its readings at their PC times, a gap as a line of
+// its own, in text and in JSON.
+TEST(CliDump, ASessionsReadingsAndGaps)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("site.WMon"));
+    constexpr std::int64_t kStart = 1'797'213'600'000; // 14/12/2026 10:00:00 in Shanghai
+    MonitorStart start;
+    start.params = DefaultParamBlock();
+    start.startMs = kStart;
+    QString why;
+    auto session = MonitorSession::Create(path, start, {}, &why);
+    ASSERT_TRUE(session) << why.toStdString();
+    const auto reading = [&](std::int64_t ms, std::uint16_t level) {
+        MonitorReading r;
+        r.pcMs = kStart + ms;
+        r.level = level;
+        return r;
+    };
+    ASSERT_TRUE(session->Append(reading(1'200, 523)));
+    ASSERT_TRUE(session->MarkGap(kStart + 2'000));
+    ASSERT_TRUE(session->Append(reading(5'000, 610)));
+    ASSERT_TRUE(session->Close(kStart + 6'000));
+
+    const CliResult text = RunCli({QStringLiteral("dump"), path});
+    ASSERT_EQ(text.status, 0) << text.err.toStdString();
+    EXPECT_TRUE(text.out.startsWith(QStringLiteral("Monitoring Start: 14/12/2026 10:00:00\nPoll Interval: 1 s\n")));
+    EXPECT_TRUE(text.out.endsWith(QStringLiteral("Readings: 2\nGaps: 1\nNo.\tTime\tLevel(dB)\n"
+                                                 "1\t14/12/26 10:00:01\t52.3\n"
+                                                 "-\t14/12/26 10:00:02\tno reading\n"
+                                                 "2\t14/12/26 10:00:05\t61.0\n")))
+        << text.out.toStdString();
+
+    const CliResult json = RunCli({QStringLiteral("dump"), path, QStringLiteral("--json")});
+    ASSERT_EQ(json.status, 0) << json.err.toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(json.rawOut).object();
+    EXPECT_TRUE(o[QStringLiteral("session")].toBool());
+    EXPECT_EQ(o[QStringLiteral("startTime")].toInteger(), kStart / 1000);
+    EXPECT_EQ(o[QStringLiteral("pollInterval")].toInt(), 1);
+    EXPECT_EQ(o[QStringLiteral("count")].toInt(), 2);
+    EXPECT_EQ(o[QStringLiteral("gaps")].toInt(), 1);
+    const QJsonArray readings = o[QStringLiteral("readings")].toArray();
+    ASSERT_EQ(readings.size(), 3);
+    EXPECT_TRUE(readings[1].toObject()[QStringLiteral("gap")].toBool());
+    EXPECT_EQ(readings[1].toObject()[QStringLiteral("time")].toString(), QStringLiteral("14/12/26 10:00:02"));
+    EXPECT_EQ(readings[2].toObject()[QStringLiteral("n")].toInt(), 2);
+    EXPECT_DOUBLE_EQ(readings[2].toObject()[QStringLiteral("level")].toDouble(), 61.0);
 }
 
 // Control bytes a terminal would act on: C0 but tab and line ends, DEL, and C1 (in UTF-8).

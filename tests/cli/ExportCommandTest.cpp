@@ -11,7 +11,9 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -27,10 +29,9 @@ protected:
     {
         std::vector<std::uint8_t> buffer(RecordLayout::kDownloadBufferSize, 0);
         ParamBlock b = DefaultParamBlock();
-        b.testName[0] = u'O';
-        b.testName[1] = u'\'';
-        b.testName[2] = u'K';
-        b.testName[3] = 0;
+        // A name a spreadsheet would take for a formula, with a comma in it.
+        const char16_t name[] = u"=O'K, 2";
+        std::copy(std::begin(name), std::end(name), b.testName);
         b.startTime = CountFromTime(std::int32_t(QDateTime::currentSecsSinceEpoch() - 48 * 3600 - 1800));
         b.intervalValue = 6;
         b.intervalUnit = 2;
@@ -65,6 +66,9 @@ TEST_F(CliExport, WritesWhatTheRecordViewExportsForEachForm)
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(Bytes(txt), all);
     EXPECT_TRUE(r.out.isEmpty());
+    // The test name is one field, kept from being run as a formula.
+    const QString line = QStringLiteral("\r\nTest Name,\"'=O'K, 2\"\r\n"); // as UTF-16LE below
+    EXPECT_TRUE(all.contains(QByteArray(reinterpret_cast<const char *>(line.utf16()), line.size() * 2)));
 
     r = RunCli({"export", path, "-o", "-"});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
@@ -96,6 +100,9 @@ TEST_F(CliExport, DateOptionsKeepWhatBrowseKeeps)
     EXPECT_TRUE(lastDay[0].startsWith("1,"));
     EXPECT_TRUE(lastDay[2].endsWith(",50.7"));
     EXPECT_EQ(rows({"--months", "1"}).size(), 8);
+    // The largest counts the option's own message names are taken.
+    EXPECT_EQ(rows({"--days", "300"}).size(), 8);
+    EXPECT_EQ(rows({"--months", "30"}).size(), 8);
 
     // Whole local days, either end alone leaving the other open.
     const QDate first = QDateTime::fromSecsSinceEpoch(TimeFromCount(set.Params().startTime)).date();
@@ -119,6 +126,9 @@ TEST_F(CliExport, BadArgumentsAndFailuresHaveTheirStatus)
         {{"export", path, "-o", out, "--months", "31"}, 2},
         {{"export", path, "-o", out, "--days", "3", "--months", "2"}, 2},
         {{"export", path, "-o", out, "--days", "3", "--from", "2026-01-01"}, 2},
+        {{"export", path, "-o", out, "--to", "2026-01-01", "--days", "3"}, 2},
+        {{"export", path, "-o", out, "--months", "2", "--to", "2026-01-01"}, 2},
+        {{"export", path, "-o", out, "--days", "301"}, 2},
         {{"export", path, "-o", out, "--from", "01/02/2026"}, 2},
         {{"export", path, "-o", out, "--bogus"}, 2},
         {{"export", path, "-o"}, 2},
@@ -135,10 +145,20 @@ TEST_F(CliExport, BadArgumentsAndFailuresHaveTheirStatus)
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "File:" + missing + "\nCan not be opened!\n");
 
-    const QString nowhere = dir.filePath("no/folder/x.xls");
-    r = RunCli({"export", path, "-o", nowhere});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "File:" + nowhere + "\nExport Failed!\n" + qt_error_string(ENOENT) + "\n");
+    // A failed export names the reason after its message, for every form and for standard
+    // output (here a full disk).
+    for (const char *name : {"x.xls", "x.xlsx", "x.txt"}) {
+        const QString nowhere = dir.filePath(QStringLiteral("no/folder/") + name);
+        r = RunCli({"export", path, "-o", nowhere});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "File:" + nowhere + "\nExport Failed!\n" + qt_error_string(ENOENT) + "\n");
+    }
+    QProcess full;
+    full.setStandardOutputFile(QStringLiteral("/dev/full"));
+    full.start(QStringLiteral(ORV_CLI_PATH), {"export", path, "-o", "-"});
+    ASSERT_TRUE(full.waitForFinished(120000));
+    EXPECT_EQ(full.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(full.readAllStandardError()), "File:-\nExport Failed!\n" + qt_error_string(ENOSPC) + "\n");
 }
 
 } // namespace

@@ -105,4 +105,18 @@ TEST(CliPlot, RefusesBadArgumentsAndFiles)
     EXPECT_EQ(unwritable.status, 1);
 }
 
+#if defined(__GLIBC__)
+TEST(CliPlot, StartsWithoutTheWidgetsLibrary)
+{
+    // Every library loaded at the start costs each plot its mapping and relocation; the
+    // companion draws with Qt's GUI library alone. The C library's loader lists what it loads.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_TRACE_LOADED_OBJECTS"), QStringLiteral("1"));
+    const CliResult r = RunCli({QStringLiteral("--help")}, env);
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QLatin1String("libQt6Gui.so"))) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QLatin1String("libQt6Widgets.so"))) << r.out.toStdString();
+}
+#endif
+
 } // namespace

@@ -339,7 +339,7 @@ TEST_F(CliReport, BadArgumentsHaveTheirStatus)
         {{"report", path, "-o", pdf, "--bogus"}, nullptr},
     };
     const QString usage = QStringLiteral(
-        "usage: orvelin-cli report FILE.WRec... -o OUT.pdf [--title TEXT] [--from YYYY-MM-DD] [--to YYYY-MM-DD] "
+        "usage: orvelin-cli report FILE... -o OUT.pdf [--title TEXT] [--from YYYY-MM-DD] [--to YYYY-MM-DD] "
         "[--days N | --months N] [--periods D,E,N] [--paper a4|letter]\n");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

@@ -235,11 +235,13 @@ TEST_F(CliStats, BadArgumentsAndFailuresHaveTheirStatus)
         const char *line;
     };
     const Case cases[] = {
-        {{"stats"}, "usage: orvelin-cli stats FILE.WRec... [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] "
+        {{"stats"}, "usage: orvelin-cli stats FILE... [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] "
                     "[--periods D,E,N] [--json]"},
         {{"stats", path, "--days", "0"}, "stats: --days takes a whole number from 1 to 300"},
         {{"stats", path, "--months", "31"}, "stats: --months takes a whole number from 1 to 30"},
         {{"stats", path, "--days", "3", "--months", "2"}, "stats: choose one of --from/--to, --days and --months"},
+        {{"stats", path, "--to", "2026-03-01", "--days", "3"}, "stats: choose one of --from/--to, --days and --months"},
+        {{"stats", path, "--months", "30", "--to", "2026-03-01"}, "stats: choose one of --from/--to, --days and --months"},
         {{"stats", path, "--from", "01/02/2026"}, "stats: --from takes a date as YYYY-MM-DD, not '01/02/2026'"},
         {{"stats", path, "--to"}, "stats: --to needs a value"},
         {{"stats", path, "--bogus"}, "stats: unexpected argument '--bogus'"},

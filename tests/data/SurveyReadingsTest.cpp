@@ -149,6 +149,42 @@ TEST_F(Survey, OneRecordingKeepsWhatTheRecordViewKeeps)
     EXPECT_EQ(s.sources[0].lastTime, *std::max_element(kept.times.begin(), kept.times.end()));
 }
 
+// A monitoring session that lost its instrument for two polls (a gap each), and a recording
+// that covers one of those seconds: the recording's reading takes the gap's place; the other gap
+// stays a gap, which the figures do not count.
+TEST_F(Survey, AGapGivesWayToAReadingOfAnotherFile)
+{
+    RecordSet session = MakeSet({t0, 60, 0, 0, {500, 510, 520, 530}, "S1"});
+    session.pollInterval = 60;
+    for (int i = 0; i < 4; ++i)
+        session.times.push_back(At(i));
+    session.gaps = {1, 2};
+    const RecordSet recording = MakeSet({t0 + 120, 60, 0, 0, {700}, "R2"});
+    const std::vector<QString> paths = {QStringLiteral("s.WMon"), QStringLiteral("r.WRec")};
+    for (bool sessionFirst : {true, false}) {
+        SCOPED_TRACE(sessionFirst);
+        const std::vector<RecordSet> sets = sessionFirst ? std::vector<RecordSet>{session, recording}
+                                                         : std::vector<RecordSet>{recording, session};
+        EXPECT_TRUE(SurveyRefusal(sets).isEmpty());
+        const SurveyReadings s = MergeSurvey(sets, sessionFirst ? paths : std::vector<QString>{paths[1], paths[0]}, -1, -1);
+        EXPECT_EQ(s.times, (std::vector<std::int64_t>{At(0), At(1), At(2), At(3)}));
+        EXPECT_EQ(s.gaps, (std::vector<int>{1}));
+        EXPECT_EQ(s.levels[2], 70.0f);
+        EXPECT_EQ(s.repeated, 0);
+        EXPECT_EQ(s.interval, 60);
+        const KeptReadings readings = SurveyReadingsOnly(s);
+        EXPECT_EQ(readings.times, (std::vector<std::int64_t>{At(0), At(2), At(3)}));
+        EXPECT_EQ(readings.levels, (std::vector<float>{50.0f, 70.0f, 53.0f}));
+        // The session's own count is of its readings, not its records.
+        EXPECT_EQ(s.sources[sessionFirst ? 0 : 1].keptCount, 2);
+    }
+    // A session polled every 2 s does not go with a recording of 1 s.
+    RecordSet fast = session;
+    fast.pollInterval = 2;
+    const std::vector<RecordSet> mixed = {fast, MakeSet({t0, 1, 0, 0, {500}, "R2"})};
+    EXPECT_EQ(SurveyRefusal(mixed), QStringLiteral("Recordings differ in interval: 2 Sec and 1 Sec"));
+}
+
 TEST_F(Survey, RefusesRecordingsOfAnotherWeightingOrInterval)
 {
     struct Case {

@@ -195,7 +195,9 @@ TEST_P(CompoundFileSizes, StreamReadsBackThroughFatAndDirectory)
 }
 
 // 109 FAT sectors map 13952 sectors: 13842 of stream, the directory and themselves. One stream
-// sector more needs a DIFAT sector; 7.5 MB needs 121 FAT sectors, 30 MB three DIFAT sectors in
+// sector more needs a DIFAT sector; 7.5 MB needs 121 FAT sectors. A DIFAT sector lists 127 FAT
+// sectors more: 236 FAT sectors map 30208 sectors, 29970 of stream, the directory, themselves and
+// the DIFAT sector, and one stream sector more needs a second DIFAT sector. 30 MB needs three in
 // a chain.
 INSTANTIATE_TEST_SUITE_P(
     Sizes, CompoundFileSizes,
@@ -209,6 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"AllHeaderFats", 13842 * 512, 109, 0},
                       SizeCase{"FirstDifat", 13843 * 512, 110, 1},
                       SizeCase{"SevenAndAHalfMegabytes", 7864320, 121, 1},
+                      SizeCase{"AllFatsOfOneDifat", 29970 * 512, 236, 1},
+                      SizeCase{"SecondDifat", 29971 * 512, 237, 2},
                       SizeCase{"ChainedDifat", 30 * 1024 * 1024, 484, 3}),
     [](const auto &test) { return std::string(test.param.name); });
 

@@ -1,52 +1,25 @@
-// Export files other than the legacy workbook: the choice by name, the UTF-16 text file, the
-// .xlsx workbook read back through its XML, the tables made from a record set, and replacing an
-// earlier file only with a complete one.
+// Export files of every form: the choice by name, replacing an earlier file only with a complete
+// one, the reason a failed export gives, and the tables made from a record set.
 
 #include "CivilTime.h"
 #include "ExportFile.h"
+#include "ExportTestTables.h"
 #include "RecordExport.h"
 #include "RecordSet.h"
 #include "SmallDisk.h"
-#include "TextExport.h"
-#include "XlsxWorkbook.h"
 #include "TzGuard.h"
-#include "ZipEntries.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
+#include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace {
-
-ExportTables SmallTables()
-{
-    ExportTables t;
-    t.parameters.titles = {"Record Parameters", "Content"};
-    t.parameters.rows = {{"Address", "1"}, {"Test Name", "O'Brien, \"east\""}, {"Serial Number", "噪声-7"}};
-    t.records.titles = {"Record", "Time", "Noise(dB)"};
-    t.records.rows = {{"1", "01/03/26 08:00:00", "52.4"}, {"2", "01/03/26 08:01:00", "60.0"}};
-    return t;
-}
-
-QByteArray Utf16Le(const char16_t *text)
-{
-    QByteArray bytes("\xFF\xFE", 2);
-    for (; *text != 0; ++text)
-        bytes.append(char(*text & 0xFF)).append(char(*text >> 8));
-    return bytes;
-}
-
-QByteArray FileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 TEST(ExportKinds, TheNameChoosesTheForm)
 {
@@ -59,39 +32,6 @@ TEST(ExportKinds, TheNameChoosesTheForm)
     };
     for (const Case &c : cases)
         EXPECT_EQ(ExportKindOf(QString::fromUtf8(c.path)), c.kind) << c.path;
-}
-
-TEST(TextExport, BytesAsTheFileIsRead)
-{
-    const QByteArray expected = Utf16Le(u"Address,1\r\n"
-                                        u"Test Name,O'Brien, \"east\"\r\n"
-                                        u"Serial Number,噪声-7\r\n"
-                                        u"\"Record\",\"Time\",\"Noise(dB)\"\r\n"
-                                        u"1,01/03/26 08:00:00,52.4\r\n"
-                                        u"2,01/03/26 08:01:00,60.0\r\n");
-    EXPECT_EQ(BuildTextExport(SmallTables()), expected);
-
-    // No readings: the parameter lines and the titles.
-    ExportTables empty = SmallTables();
-    empty.records.rows.clear();
-    EXPECT_TRUE(BuildTextExport(empty).endsWith(Utf16Le(u"\"Noise(dB)\"\r\n").mid(2)));
-
-    // Cells are read through 50 characters, titles through 128.
-    ExportTables longTexts = SmallTables();
-    longTexts.parameters.rows = {{"Address", QString(60, u'x')}};
-    const QString line = QStringLiteral("Address,") + QString(50, u'x') + QStringLiteral("\r\n");
-    EXPECT_TRUE(BuildTextExport(longTexts).startsWith(Utf16Le(reinterpret_cast<const char16_t *>(line.utf16()))));
-}
-
-TEST(TextExport, WritingTwiceGivesTheSameFile)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("out.txt");
-    ASSERT_TRUE(WriteExport(path, ExportKind::Text, SmallTables()));
-    const QByteArray first = FileBytes(path);
-    ASSERT_TRUE(WriteExport(path, ExportKind::Text, SmallTables()));
-    EXPECT_EQ(FileBytes(path), first);
-    EXPECT_EQ(first, BuildTextExport(SmallTables()));
 }
 
 TEST(ExportFiles, AFailedExportLeavesTheEarlierFile)
@@ -179,11 +119,15 @@ TEST(ExportFiles, AFullDiskKeepsTheEarlierFile)
                 _exit(3);
             old.close();
             SmallDisk::Fill(disk + "/filler");
-            // Large exports, and small ones that fit in a write buffer and fail only at its flush.
+            // Large exports, and small ones that fit in a write buffer and fail only at its flush;
+            // each says why.
             bool ok = true;
             for (const ExportTables &tables : {big, SmallTables()})
-                for (ExportKind kind : {ExportKind::Text, ExportKind::Xlsx, ExportKind::Workbook})
-                    ok = ok && !WriteExport(path, kind, tables) && FileBytes(path) == "earlier work";
+                for (ExportKind kind : {ExportKind::Text, ExportKind::Xlsx, ExportKind::Workbook}) {
+                    QString why;
+                    ok = ok && !WriteExport(path, kind, tables, {}, &why) && FileBytes(path) == "earlier work"
+                         && why == qt_error_string(ENOSPC);
+                }
             _exit(ok && QDir(QString::fromStdString(disk)).entryList(QDir::Files | QDir::Hidden).size() == 2 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
@@ -253,77 +197,59 @@ TEST(ExportFiles, AnUnwritablePathFails)
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
-// An .xlsx workbook's cells by sheet: "A1" -> text or number, as written.
-struct XlsxCell {
-    bool text = false;
-    QString value;
-};
-
-QMap<QString, XlsxCell> XlsxSheet(const QMap<QString, QByteArray> &zip, int sheet)
-{
-    QStringList shared;
-    QXmlStreamReader strings(zip.value("xl/sharedStrings.xml"));
-    while (!strings.atEnd())
-        if (strings.readNext() == QXmlStreamReader::StartElement && strings.name() == QLatin1String("t"))
-            shared << strings.readElementText();
-    QMap<QString, XlsxCell> cells;
-    QXmlStreamReader xml(zip.value(QString("xl/worksheets/sheet%1.xml").arg(sheet)));
-    // Texts are shared ("s", the value an index) or inline ("inlineStr", the text in <is><t>).
-    QString ref;
-    bool sharedText = false;
-    XlsxCell cell;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == QLatin1String("c")) {
-            ref = xml.attributes().value("r").toString();
-            const auto type = xml.attributes().value("t");
-            sharedText = type == QLatin1String("s");
-            cell = XlsxCell{sharedText || type == QLatin1String("inlineStr"), QString()};
-        } else if (xml.name() == QLatin1String("v") || (xml.name() == QLatin1String("t") && cell.text && !sharedText)) {
-            const QString v = xml.readElementText();
-            cell.value = sharedText ? shared.value(v.toInt()) : v;
-            cells.insert(ref, cell);
-        }
-    }
-    return cells;
-}
-
-TEST(XlsxExport, TwoSheetsWithTheirTypesAndTexts)
+// Every failed export says why: the system's reason for a file that cannot be written, the
+// writing rule's for a target it refuses, and the form's own for tables it cannot hold.
+TEST(ExportFiles, AFailedExportSaysWhy)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath("out.xlsx");
-    ExportTables tables = SmallTables();
-    tables.records.rows.push_back({"", "01/03/26 08:02:00", "61.5"}); // no number: that cell is left out
-    ASSERT_TRUE(WriteExport(path, ExportKind::Xlsx, tables));
-    const QMap<QString, QByteArray> zip = ZipEntries(FileBytes(path));
-    ASSERT_TRUE(zip.contains("xl/workbook.xml"));
-    const QByteArray workbook = zip.value("xl/workbook.xml");
-    EXPECT_TRUE(workbook.contains("name=\"Data Record\""));
-    EXPECT_TRUE(workbook.contains("name=\"Parameters\""));
-    EXPECT_LT(workbook.indexOf("Data Record"), workbook.indexOf("Parameters"));
-
-    const QMap<QString, XlsxCell> records = XlsxSheet(zip, 1);
-    struct Expect { const char *ref; bool text; const char *value; };
-    const Expect expected[] = {
-        {"A1", true, "Record"}, {"B1", true, "Time"}, {"C1", true, "Noise(dB)"},
-        {"A2", false, "1"}, {"B2", true, "01/03/26 08:00:00"}, {"C2", false, "52.4"},
-        {"A3", false, "2"}, {"C3", false, "60"}, {"B4", true, "01/03/26 08:02:00"}, {"C4", false, "61.5"},
-    };
-    for (const Expect &e : expected) {
-        ASSERT_TRUE(records.contains(e.ref)) << e.ref;
-        EXPECT_EQ(records.value(e.ref).text, e.text) << e.ref;
-        EXPECT_EQ(records.value(e.ref).value, QString::fromUtf8(e.value)) << e.ref;
+    const QString readOnly = dir.filePath("read-only.out");
+    {
+        QFile f(readOnly);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    EXPECT_FALSE(records.contains("A4"));
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadOther));
+    ExportTables notANumber = SmallTables();
+    notANumber.records.rows.push_back({"3", "01/03/26 08:02:00", "5O.1"});
+    ExportTables longNotANumber = SmallTables();
+    longNotANumber.records.rows[0][0] = QString(41, u'x');
+    ExportTables tooManyRows = SmallTables();
+    tooManyRows.records.rows.resize(65536, {"1", "t", "2"});
+    ExportTables tooManyColumns = SmallTables();
+    tooManyColumns.parameters.rows.push_back(QStringList(257, "x"));
+    ExportTables tooLong = SmallTables();
+    tooLong.parameters.rows[1][1] = QString(32768, u'x');
 
-    const QMap<QString, XlsxCell> params = XlsxSheet(zip, 2);
-    EXPECT_EQ(params.value("A1").value, "Record Parameters");
-    EXPECT_EQ(params.value("B3").value, "O'Brien, \"east\"");
-    EXPECT_EQ(params.value("B4").value, QString::fromUtf8("噪声-7"));
-    for (const XlsxCell &c : params)
-        EXPECT_TRUE(c.text);
+    struct Case { const char *name; ExportKind kind; QString path; ExportTables tables; QString why; };
+    const QString missing = dir.filePath("missing/folder/a.out");
+    const QString out = dir.filePath("out.out");
+    const QString notANumberWhy = "Cell C4 of \"Data Record\" holds \"5O.1\", which is not a number";
+    const Case cases[] = {
+        {"TextNoFolder", ExportKind::Text, missing, SmallTables(), qt_error_string(ENOENT)},
+        {"XlsxNoFolder", ExportKind::Xlsx, missing, SmallTables(), qt_error_string(ENOENT)},
+        {"XlsNoFolder", ExportKind::Workbook, missing, SmallTables(), qt_error_string(ENOENT)},
+        {"TextReadOnly", ExportKind::Text, readOnly, SmallTables(), "The file is read-only"},
+        {"XlsxReadOnly", ExportKind::Xlsx, readOnly, SmallTables(), "The file is read-only"},
+        {"XlsReadOnly", ExportKind::Workbook, readOnly, SmallTables(), "The file is read-only"},
+        {"XlsxNotANumber", ExportKind::Xlsx, out, notANumber, notANumberWhy},
+        {"XlsNotANumber", ExportKind::Workbook, out, notANumber, notANumberWhy},
+        {"XlsLongNotANumber", ExportKind::Workbook, out, longNotANumber,
+         "Cell A2 of \"Data Record\" holds \"" + QString(40, u'x') + "...\", which is not a number"},
+        {"XlsTooManyRows", ExportKind::Workbook, out, tooManyRows,
+         "\"Data Record\" has more rows than a .xls sheet holds (65536)"},
+        {"XlsTooManyColumns", ExportKind::Workbook, out, tooManyColumns,
+         "\"Parameters\" has more columns than a .xls sheet holds (256)"},
+        {"XlsTooLong", ExportKind::Workbook, out, tooLong,
+         "Cell B3 of \"Parameters\" holds more characters than a .xls cell holds (32767)"},
+        {"XlsxTooLong", ExportKind::Xlsx, out, tooLong,
+         "The .xlsx writer failed: String exceeds Excel's limit of 32,767 characters."},
+    };
+    for (const Case &c : cases) {
+        QString why;
+        EXPECT_FALSE(WriteExport(c.path, c.kind, c.tables, {}, &why)) << c.name;
+        EXPECT_EQ(why, c.why) << c.name;
+    }
+    EXPECT_FALSE(QFileInfo::exists(out));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"read-only.out"});
 }
 
 TEST(RecordExport, TablesOfTheReadingsARangeKeeps)
@@ -363,58 +289,27 @@ TEST(RecordExport, TablesOfTheReadingsARangeKeeps)
     EXPECT_EQ(kept.records.rows[3], QStringList({"4", "02/03/26 00:03:00", "55.0"}));
 }
 
-// The .xlsx library keeps temporary files of its own while it writes. With /tmp full (here a
-// full tmpfs mounted over it, seen by this process only) the export still completes, since
-// they go beside the target, and what it wrote holds every row.
-TEST(XlsxExport, ItsTemporaryFilesGoBesideTheTarget)
+// A session's rows: its readings at the times they were polled, numbered among themselves; a gap
+// has no level to write and no row.
+TEST(RecordExport, ASessionsGapsHaveNoRow)
 {
-    if (!SmallDisk::Available())
-        GTEST_SKIP() << "no tmpfs can be mounted here (needs root or user namespaces)";
-    QTemporaryDir dir(QStringLiteral("/var/tmp/orv-export-XXXXXX"));
-    ASSERT_TRUE(dir.isValid());
-    ExportTables big = SmallTables();
-    for (int i = 0; i < 20000; ++i)
-        big.records.rows.push_back({QString::number(i + 3), "01/03/26 09:00:00", "61.5"});
-    const QString path = dir.filePath("out.xlsx");
-    EXPECT_EXIT(
-        {
-            if (!SmallDisk::Mount("/tmp", 64 * 1024))
-                _exit(2);
-            SmallDisk::Fill("/tmp/filler");
-            if (!WriteExport(path, ExportKind::Xlsx, big))
-                _exit(3);
-            _exit(XlsxWorkbookComplete(FileBytes(path), big) ? 0 : 4);
-        },
-        ::testing::ExitedWithCode(0), "");
-    EXPECT_EQ(XlsxSheet(ZipEntries(FileBytes(path)), 1).value("A20003").value, "20002");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.xlsx"});
-}
+    TzGuard zone("Asia/Shanghai");
+    RecordSet set;
+    set.deviceType = 10;
+    set.pollInterval = 1;
+    const std::int64_t start = CivilUtcSeconds(2026, 3, 2, 9, 0, 0) - 8 * 3600;
+    set.times = {start, start + 1, start + 2, start + 9, start + 10};
+    set.gaps = {2};
+    for (int i = 0; i < 5; ++i)
+        set.readings.emplace_back().channel[RecordEntry::kLevelChannel] = 60.0f + float(i);
 
-// The check made on a finished workbook before it replaces anything.
-TEST(XlsxExport, AnIncompleteWorkbookIsRecognised)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("out.xlsx");
-    ExportTables tables = SmallTables();
-    for (int i = 0; i < 300; ++i)
-        tables.records.rows.push_back({QString::number(i + 3), "01/03/26 09:00:00", "61.5"});
-    ASSERT_TRUE(WriteExport(path, ExportKind::Xlsx, tables));
-    const QByteArray whole = FileBytes(path);
-    EXPECT_TRUE(XlsxWorkbookComplete(whole, tables));
-
-    ExportTables oneMore = tables;
-    oneMore.records.rows.push_back({"999", "01/03/26 09:00:00", "61.5"});
-    EXPECT_FALSE(XlsxWorkbookComplete(whole, oneMore)); // a sheet short of its last row
-    ExportTables oneParameterMore = tables;
-    oneParameterMore.parameters.rows.push_back({"Address", "2"});
-    EXPECT_FALSE(XlsxWorkbookComplete(whole, oneParameterMore));
-
-    EXPECT_FALSE(XlsxWorkbookComplete(whole.left(whole.size() - 1), tables)); // cut short
-    EXPECT_FALSE(XlsxWorkbookComplete(QByteArray(), tables));
-    // A changed byte inside the first entry's packed data: its CRC no longer holds.
-    QByteArray damaged = whole;
-    damaged[64] = char(damaged[64] ^ 0x10);
-    EXPECT_FALSE(XlsxWorkbookComplete(damaged, tables));
+    const ExportTables tables = RecordExportTables(set, -1, -1);
+    ASSERT_EQ(tables.records.rows.size(), 4u);
+    EXPECT_EQ(tables.records.rows[0], QStringList({"1", "02/03/26 09:00:00", "60.0"}));
+    EXPECT_EQ(tables.records.rows[1], QStringList({"2", "02/03/26 09:00:01", "61.0"}));
+    EXPECT_EQ(tables.records.rows[2], QStringList({"3", "02/03/26 09:00:09", "63.0"}));
+    EXPECT_EQ(tables.records.rows[3], QStringList({"4", "02/03/26 09:00:10", "64.0"}));
+    EXPECT_EQ(tables.parameters.rows.size(), 13u);
 }
 
 } // namespace

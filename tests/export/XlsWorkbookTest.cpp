@@ -1,4 +1,6 @@
+#include "BiffRecordReader.h"
 #include "Biff8Workbook.h"
+#include "ExportFile.h"
 #include "CompoundFile.h"
 
 #include <freexl.h>
@@ -203,13 +205,45 @@ void PrintTo(const ContentCase &c, std::ostream *os) { *os << c.name; }
 class XlsWorkbookContent : public XlsWorkbookTest, public ::testing::WithParamInterface<ContentCase>
 {};
 
+// The shared string table holds each text of a text cell once, however often it is used, and
+// counts every use.
+void ExpectStringTableHolds(const ExportTables &tables)
+{
+    std::set<QString> distinct;
+    quint32 uses = 0;
+    auto add = [&](const QStringList &cells, int textColumn) {
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            if (cells[c].isEmpty() || (textColumn >= 0 && c != textColumn))
+                continue;
+            ++uses;
+            distinct.insert(cells[c]);
+        }
+    };
+    add(tables.records.titles, -1);
+    for (const QStringList &row : tables.records.rows)
+        add(row, ExportSheets::kTextColumn);
+    add(tables.parameters.titles, -1);
+    for (const QStringList &row : tables.parameters.rows)
+        add(row, -1);
+
+    const std::optional<QByteArray> stream = BuildBiff8Workbook(tables);
+    ASSERT_TRUE(stream);
+    std::vector<BiffRecord> records;
+    SplitRecords(*stream, records);
+    const auto sst = std::find_if(records.begin(), records.end(), [](const BiffRecord &r) { return r.type == 0x00FC; });
+    ASSERT_NE(sst, records.end());
+    EXPECT_EQ(U32(sst->data, 0), uses);
+    EXPECT_EQ(U32(sst->data, 4), quint32(distinct.size()));
+}
+
 // Each workbook reads back with its sheet names, the record list's numbers as numbers and every
-// text as written.
+// text as written, its texts each once in the string table.
 TEST_P(XlsWorkbookContent, ReadsBackAsWritten)
 {
     const QString path = Path("out.xls");
-    ASSERT_TRUE(WriteXlsWorkbook(path, GetParam().tables));
+    ASSERT_TRUE(WriteExport(path, ExportKind::Workbook, GetParam().tables));
     ExpectWorkbookHolds(path, GetParam().tables);
+    ExpectStringTableHolds(GetParam().tables);
 }
 
 // Texts over half a record long, so most of them are cut in two, but none reaches over three
@@ -242,6 +276,9 @@ INSTANTIATE_TEST_SUITE_P(
                            {{"Narrow", kNarrow8000}, {"Wide", u"Süd "_s + kWide4100}, {"After", "short"},
                             {"Latin", QString(8100, QChar(0xFC))}, {"Odd", kNarrow8000 + "bcd"},
                             {"Wide again", kWide4100 + "x"}})},
+        ContentCase{"RepeatedTexts",
+                    Tables({{"1", "08:00", "40"}, {"2", "08:00", "41"}, {"3", "Time", "42"}},
+                           {{"Time", "08:00"}, {"Record", "Record"}, {"Note", "08:00"}, {u"噪声"_s, u"噪声"_s}})},
         ContentCase{"NoTablesAtAll", ExportTables{}}),
     [](const auto &test) { return std::string(test.param.name); });
 
@@ -250,7 +287,7 @@ TEST_F(XlsWorkbookTest, FullMemoryExportReadsBackCompletely)
 {
     const ExportTables tables = Readings(32512);
     const QString path = Path("full.xls");
-    ASSERT_TRUE(WriteXlsWorkbook(path, tables));
+    ASSERT_TRUE(WriteExport(path, ExportKind::Workbook, tables));
     ExpectWorkbookHolds(path, tables);
 }
 
@@ -261,7 +298,7 @@ TEST_F(XlsWorkbookTest, RowLimitIsTheFormatsAndABigFileStillReadsBack)
     const QString note = QStringLiteral(" ") + QString(110, QChar('n'));
     ExportTables tables = Readings(65535, note);
     const QString path = Path("max.xls");
-    ASSERT_TRUE(WriteXlsWorkbook(path, tables));
+    ASSERT_TRUE(WriteExport(path, ExportKind::Workbook, tables));
     const QByteArray file = FileBytes(path);
     EXPECT_GT(qFromLittleEndian<quint32>(file.constData() + 72), 0u) << "no DIFAT sector";
     ExpectWorkbookHolds(path, tables);
@@ -291,36 +328,12 @@ TEST_F(XlsWorkbookTest, UnwritableTablesFailAndLeaveTheOldFile)
     cases.emplace_back("32768 characters", Tables({}, {{"x", QString(32768, QChar('x'))}}));
     for (const auto &[what, tables] : cases) {
         EXPECT_FALSE(BuildBiff8Workbook(tables)) << what;
-        EXPECT_FALSE(WriteXlsWorkbook(path, tables)) << what;
+        EXPECT_FALSE(WriteExport(path, ExportKind::Workbook, tables)) << what;
         EXPECT_EQ(FileBytes(path), old) << what;
     }
-    EXPECT_FALSE(WriteXlsWorkbook(Path("missing/folder/a.xls"), Tables({{"1", "t", "40"}}, {})));
+    EXPECT_FALSE(WriteExport(Path("missing/folder/a.xls"), ExportKind::Workbook, Tables({{"1", "t", "40"}}, {})));
     EXPECT_TRUE(BuildBiff8Workbook(Tables({}, {QStringList(256, "x")})));
 }
-
-// The Workbook stream as records, each checked to lie within the stream and the BIFF8 limit.
-struct BiffRecord
-{
-    quint16 type;
-    qsizetype at; // of the header
-    QByteArray data;
-};
-
-void SplitRecords(const QByteArray &s, std::vector<BiffRecord> &out)
-{
-    for (qsizetype at = 0; at < s.size();) {
-        ASSERT_LE(at + 4, s.size());
-        const quint16 type = qFromLittleEndian<quint16>(s.constData() + at);
-        const quint16 length = qFromLittleEndian<quint16>(s.constData() + at + 2);
-        ASSERT_LE(length, 8224) << "record " << type << " at " << at;
-        ASSERT_LE(at + 4 + length, s.size());
-        out.push_back({type, at, s.mid(at + 4, length)});
-        at += 4 + length;
-    }
-}
-
-quint16 U16(const QByteArray &b, qsizetype at) { return qFromLittleEndian<quint16>(b.constData() + at); }
-quint32 U32(const QByteArray &b, qsizetype at) { return qFromLittleEndian<quint32>(b.constData() + at); }
 
 // The record stream itself: CONTINUE only after the string table, the sheet list pointing at
 // each worksheet's BOF, every substream closed by EOF.

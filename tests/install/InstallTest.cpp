@@ -1,11 +1,14 @@
 // The installation: `cmake --install` into a temporary DESTDIR (the file list, the desktop entry,
-// the MIME description of record files, the man pages, the help the installed program finds),
+// the MIME description of record files and monitoring sessions, the man pages, the help the
+// installed program finds),
 // and the Debian package CPack makes, where dpkg-deb is present. The installation is made once,
 // in main, so that the MIME database it installs is the one Qt reads.
 
 #include "HelpFiles.h"
 #include "ListingTests.h"
+#include "MonitorSession.h"
 #include "ProgramFolders.h"
+#include "SqliteDatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -89,8 +92,10 @@ QStringList ExpectedFiles()
         "/usr/lib/udev/rules.d/70-orvelin-ch9326.rules",
         "/usr/share/applications/orvelin.desktop",
         "/usr/share/mime/packages/orvelin.xml",
-        "/usr/share/man/man1/orvelin.1",
-        "/usr/share/man/man1/orvelin-cli.1",
+        "/usr/share/man/man1/orvelin.1.gz",
+        "/usr/share/man/man1/orvelin-cli.1.gz",
+        "/usr/share/doc/orvelin/changelog.gz",
+        "/usr/share/doc/orvelin/copyright",
         "/usr/share/orvelin/help/Help.mht",
         "/usr/share/orvelin/help/Help.html",
     };
@@ -106,6 +111,13 @@ QString ReadText(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// A man page as installed: compressed with gzip.
+QString ReadManPage(const QString &path)
+{
+    const RunResult gzip = RunProgram(QStringLiteral("gzip"), {QStringLiteral("-dc"), path});
+    return gzip.status == 0 ? gzip.out : QString();
 }
 
 // The companion's commands, as its --help lists them.
@@ -127,7 +139,7 @@ TEST(Install, PutsEveryFileWhereTheDesktopLooks)
     EXPECT_TRUE(QFileInfo(Staged("/usr/bin/orvelin-cli")).isExecutable());
 }
 
-TEST(Install, DesktopEntryIsValidAndOpensRecordFiles)
+TEST(Install, DesktopEntryIsValidAndOpensRecordFilesAndSessions)
 {
     ASSERT_TRUE(g_stage != nullptr);
     const QString entry = Staged("/usr/share/applications/orvelin.desktop");
@@ -140,7 +152,7 @@ TEST(Install, DesktopEntryIsValidAndOpensRecordFiles)
     const QString text = ReadText(entry);
     EXPECT_TRUE(text.contains(QStringLiteral("\nExec=orvelin %f\n")));       // the real cable, a file to open
     EXPECT_TRUE(text.contains(QStringLiteral("\nExec=orvelin --demo\n")));   // the demo, one action away
-    EXPECT_TRUE(text.contains(QStringLiteral("\nMimeType=application/x-orvelin-record;\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\nMimeType=application/x-orvelin-record;application/x-orvelin-session;\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("\nIcon=orvelin\n")));
 }
 
@@ -167,12 +179,49 @@ TEST(Install, RecordFilesAreKnownByNameAndBySignature)
     EXPECT_NE(db.mimeTypeForFile(other.fileName(), QMimeDatabase::MatchContent).name(), type);
 }
 
+TEST(Install, SessionsAreKnownByNameAndByTheirSignatureAndApplicationId)
+{
+    ASSERT_TRUE(g_stage != nullptr);
+    QMimeDatabase db;
+    const QString type = QStringLiteral("application/x-orvelin-session");
+    ASSERT_TRUE(db.mimeTypeForName(type).isValid()) << "the installed description was not read";
+    EXPECT_EQ(db.mimeTypeForName(type).comment(), QStringLiteral("ZN-504 monitoring session"));
+    EXPECT_TRUE(db.mimeTypeForName(type).inherits(QStringLiteral("application/vnd.sqlite3")));
+
+    QTemporaryDir dir;
+    for (const char *name : {"site.WMon", "SITE.WMON", "site.wmon"})
+        EXPECT_EQ(db.mimeTypeForFile(dir.filePath(QLatin1String(name)), QMimeDatabase::MatchExtension).name(), type) << name;
+
+    // By its contents, whatever the name: SQLite's signature with the program's application id.
+    const QString session = dir.filePath(QStringLiteral("session.bin"));
+    MonitorStart start;
+    start.params = DefaultParamBlock();
+    QString why;
+    ASSERT_TRUE(MonitorSession::Create(session, start, {}, &why)) << why.toStdString();
+    EXPECT_EQ(db.mimeTypeForFile(session, QMimeDatabase::MatchContent).name(), type);
+
+    // Another program's SQLite database, and a record file, are not sessions.
+    const QString other = dir.filePath(QStringLiteral("other.bin"));
+    {
+        SqliteDatabase sqlite;
+        ASSERT_EQ(sqlite.Open(other, SqliteDatabase::Mode::Create), 0);
+        ASSERT_EQ(sqlite.Exec("PRAGMA application_id = 1; CREATE TABLE t(x); INSERT INTO t VALUES(1);"), 0);
+    }
+    QFile otherFile(other);
+    ASSERT_TRUE(otherFile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(otherFile.read(16).startsWith("SQLite format 3"));
+    EXPECT_NE(db.mimeTypeForFile(other, QMimeDatabase::MatchContent).name(), type);
+    const QString record = dir.filePath(QStringLiteral("record.bin"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_SOURCE_DIR "/samples/Sample.WRec"), record));
+    EXPECT_EQ(db.mimeTypeForFile(record, QMimeDatabase::MatchContent).name(), QStringLiteral("application/x-orvelin-record"));
+}
+
 TEST(Install, ManPagesCoverEveryCommandAndExitStatus)
 {
     ASSERT_TRUE(g_stage != nullptr);
     const QStringList commands = CliCommands(Staged("/usr/bin/orvelin-cli"));
     ASSERT_GE(commands.size(), 11);
-    const QString cliPage = ReadText(Staged("/usr/share/man/man1/orvelin-cli.1"));
+    const QString cliPage = ReadManPage(Staged("/usr/share/man/man1/orvelin-cli.1.gz"));
     for (const QString &command : commands) {
         // A tagged paragraph that names the command in bold.
         QString roff = command;
@@ -186,7 +235,7 @@ TEST(Install, ManPagesCoverEveryCommandAndExitStatus)
     for (const char *option : {"\\-\\-json", "\\-\\-recording", "\\-\\-sim", "\\-\\-demo", "\\-\\-from", "\\-\\-to",
                                "\\-\\-days", "\\-\\-months", "\\-\\-size", "\\-\\-all", "\\-o "})
         EXPECT_TRUE(cliPage.contains(QLatin1String(option))) << option;
-    const QString appPage = ReadText(Staged("/usr/share/man/man1/orvelin.1"));
+    const QString appPage = ReadManPage(Staged("/usr/share/man/man1/orvelin.1.gz"));
     EXPECT_TRUE(appPage.contains(QStringLiteral(".B \\-\\-demo")));
     EXPECT_TRUE(appPage.contains(QStringLiteral("ORVELIN_BRIDGE")));
 }
@@ -234,7 +283,7 @@ TEST(Package, DebianPackageInstallsAndRuns)
     EXPECT_EQ(field("Version"), QStringLiteral("2.1"));
     const QString depends = field("Depends");
     for (const char *library : {"libqt6widgets6", "libqt6gui6", "libqt6printsupport6", "libhidapi-hidraw0", "libudev1",
-                                "libxlsxwriter", "libc6"})
+                                "libxlsxwriter", "libpng16-16", "libc6"})
         EXPECT_TRUE(depends.contains(QLatin1String(library))) << library << " in " << depends.toStdString();
 
     // The maintainer scripts reload the udev rules.

@@ -31,6 +31,7 @@ protected:
         s.params.intervalUnit = interval == 60 ? 1 : 0;
         if (interval == 60)
             s.params.intervalValue = 1;
+        s.interval = interval;
         s.params.alarmLow = 450;
         s.params.alarmHigh = 850;
         const std::int64_t start = CivilUtcSeconds(2026, 3, 1, 0, 0, 0);

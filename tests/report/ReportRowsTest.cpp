@@ -34,6 +34,7 @@ SurveyReadings Readings(std::vector<std::int64_t> times, std::vector<float> leve
 {
     SurveyReadings s;
     s.params = params;
+    s.interval = 60;
     s.sources.push_back({QStringLiteral("/data/rec/one.WRec"), params, int(times.size()), -1, -1});
     if (!times.empty()) {
         s.sources.back().firstTime = *std::min_element(times.begin(), times.end());

@@ -19,6 +19,7 @@ public:
     void SetAutoRefresh(int on) override { autoRefresh = on; }
     int RefreshInterval() const override { return interval; }
     void SetRefreshInterval(int seconds) override { interval = seconds; }
+    bool IsMonitoring() const override { return monitoring; }
     void RestartPolling() override { ++pollRestarts; }
     void UpdateStatusImage() override { ++statusUpdates; }
     CLumoView *MeterView() const override { return meterView; }
@@ -42,6 +43,7 @@ public:
     CTestCtrl data;
     bool connected = false;
     bool liveValid = false;
+    bool monitoring = false;
     int autoRefresh = 1;
     int interval = 1;
     int pollRestarts = 0;

@@ -9,8 +9,10 @@
 #include "RecordListModel.h"
 #include "RecordTrend.h"
 #include "RecordViewFixture.h"
+#include "TrendTicks.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
@@ -26,8 +28,11 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -165,6 +170,44 @@ TEST_F(RecordViewTest, BrowseFromToKeepsWholeDays)
     EXPECT_EQ(view->ShownCount(), 12);
 }
 
+TEST_F(RecordViewTest, BrowseForwardPutsItsRangeIntoTheDateBoxes)
+{
+    // Days and months alike: From becomes the range's first day, To today. A month back runs on
+    // past the end of a shorter month, as the calendar does.
+    const QDate today = QDate::currentDate();
+    const auto monthsBack = [today](int months) {
+        return QDate(today.year(), today.month(), 1).addMonths(-months).addDays(today.day() - 1);
+    };
+    struct Case { int radio; int field; const char *typed; QDate from; const char *text; };
+    const Case cases[] = {
+        {IdcForwardDays, IdcDays, "1", today.addDays(-1), "forward 1 days"},
+        {IdcForwardDays, IdcDays, "300", today.addDays(-300), "forward 300 days"},
+        {IdcForwardMonths, IdcMonths, "1", monthsBack(1), "forward 1 months"},
+        {IdcForwardMonths, IdcMonths, "30", monthsBack(30), "forward 30 months"},
+    };
+    Load(MakeRecordSet({50.0f}, kMarch1, 60));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        Ctl<QDateEdit>(IdcFromDate)->setDate(QDate(2020, 1, 1));
+        Ctl<QDateEdit>(IdcToDate)->setDate(QDate(2020, 1, 2));
+        Ctl<QRadioButton>(c.radio)->click();
+        Ctl<QLineEdit>(c.field)->setText(QString::fromLatin1(c.typed));
+        Ctl<QPushButton>(IdcBrowse)->click();
+        EXPECT_TRUE(view->BrowseText().endsWith(QString::fromLatin1(c.text))) << view->BrowseText().toStdString();
+        EXPECT_EQ(Ctl<QDateEdit>(IdcFromDate)->date(), c.from);
+        EXPECT_EQ(Ctl<QDateEdit>(IdcToDate)->date(), today);
+    }
+    EXPECT_TRUE(prompts.Texts().isEmpty());
+
+    // A months number far outside any range is told, then used as typed, up to what an int
+    // holds: it reaches millions of years ahead and keeps nothing.
+    Ctl<QLineEdit>(IdcMonths)->setText("-9999999999");
+    Ctl<QPushButton>(IdcBrowse)->click();
+    EXPECT_EQ(prompts.Texts(), QStringList{"Please enter an integer between 1 and 30."});
+    EXPECT_TRUE(view->BrowseText().endsWith("forward -2147483648 months"));
+    EXPECT_EQ(view->ShownCount(), 0);
+}
+
 TEST_F(RecordViewTest, BrowseForwardDaysAndItsNumberField)
 {
     // Readings every 8 hours up to an hour ago: the last day holds three of them.
@@ -233,16 +276,101 @@ TEST_F(RecordViewTest, ZoomListsResizeTheChartFromTheLoad)
     EXPECT_EQ(view->Chart()->State().visibleWidth, 50);
     EXPECT_FLOAT_EQ(view->Chart()->State().xTickStep, 8.0f);
 
+    // 2X halves the span above the bottom: 40..85.
     auto *y = Ctl<QComboBox>(IdcYZoom);
     Q_EMIT y->activated(3);
     EXPECT_FLOAT_EQ(view->Chart()->State().series[0].yMin, 40.0f);
-    EXPECT_FLOAT_EQ(view->Chart()->State().series[0].yMax, 65.0f);
-    EXPECT_FLOAT_EQ(view->Chart()->State().series[0].yTickStep, 2.5f);
+    EXPECT_FLOAT_EQ(view->Chart()->State().series[0].yMax, 85.0f);
+    EXPECT_FLOAT_EQ(view->Chart()->State().series[0].yTickStep, 4.5f);
 
     // A filter restores both lists.
     Ctl<QPushButton>(IdcBrowse)->click();
     EXPECT_EQ(x->currentIndex(), 3);
     EXPECT_EQ(y->currentIndex(), 0);
+}
+
+TEST_F(RecordViewTest, AYZoomOutlivesResizesAndArrangementChanges)
+{
+    // Y 40..80 (levels 52.4 and 65.3, limits 60 and 80 dB).
+    struct Action {
+        const char *name;
+        std::function<void()> apply;
+    };
+    const Action actions[] = {
+        {"wider", [this] { view->resize(1500, 800); }},
+        {"narrower and lower", [this] { view->resize(900, 500); }},
+        {"Horizontal", [this] { Ctl<QRadioButton>(IdcHorizontal)->click(); }},
+        {"Vertical", [this] {
+             Ctl<QRadioButton>(IdcHorizontal)->click();
+             Ctl<QRadioButton>(IdcVertical)->click();
+         }},
+        {"List off", [this] { Ctl<QCheckBox>(IdcShowList)->click(); }},
+        {"Trend off and on", [this] {
+             Ctl<QCheckBox>(IdcShowTrend)->click();
+             Ctl<QCheckBox>(IdcShowTrend)->click();
+         }},
+    };
+    struct Zoom { int entry; float top; float step; };
+    // Restore is the loaded range in the plot's 5 or 10 divisions, as before the change.
+    const Zoom zooms[] = {{3, 60.0f, 2.0f}, {6, 42.5f, 0.25f}, {0, 80.0f, 0.0f}};
+    for (const Action &action : actions) {
+        for (const Zoom &zoom : zooms) {
+            SCOPED_TRACE(std::string(action.name) + ", entry " + std::to_string(zoom.entry));
+            view->resize(1200, 800);
+            Ctl<QRadioButton>(IdcVertical)->click();
+            if (!Ctl<QCheckBox>(IdcShowList)->isChecked())
+                Ctl<QCheckBox>(IdcShowList)->click();
+            Load(MakeRecordSet({52.4f, 65.3f}, kMarch1, 60, 600, 800));
+            view->show();
+            auto *y = Ctl<QComboBox>(IdcYZoom);
+            y->setCurrentIndex(zoom.entry); // as a click in the list does
+            Q_EMIT y->activated(zoom.entry);
+
+            action.apply();
+
+            const TrendState &chart = view->Chart()->State();
+            EXPECT_EQ(y->currentIndex(), zoom.entry);
+            EXPECT_FLOAT_EQ(chart.series[0].yMin, 40.0f);
+            EXPECT_FLOAT_EQ(chart.series[0].yMax, zoom.top);
+            const float step = zoom.step != 0.0f ? zoom.step
+                                                 : (view->Chart()->GetPlotRect().Height() <= 300 ? 8.0f : 4.0f);
+            EXPECT_FLOAT_EQ(chart.series[0].yTickStep, step);
+        }
+    }
+}
+
+TEST_F(RecordViewTest, TimeLabelsStayApartAndOnTheChartAtAnyWidth)
+{
+    // The chart from 200 to 1900 pixels wide, beside the lists: as loaded and at each end of
+    // the X zoom list, with 3, 20 and 720 readings.
+    view->show();
+    for (const int count : {3, 20, 720}) {
+        Load(MakeRecordSet(std::vector<float>(std::size_t(count), 55.0f), kMarch1, 60));
+        Ctl<QRadioButton>(IdcHorizontal)->click();
+        const int besideChart = view->width() - view->Chart()->width();
+        for (const int entry : {3, 0, 6}) {
+            auto *x = Ctl<QComboBox>(IdcXZoom);
+            x->setCurrentIndex(entry);
+            Q_EMIT x->activated(entry);
+            for (int width = 200; width <= 1900; width += 25) {
+                view->resize(besideChart + width, 700);
+                ASSERT_EQ(view->Chart()->width(), width);
+                const TrendXAxis axis = ComputeXAxis(view->Chart()->State(), view->Chart()->Geometry());
+                std::optional<int> previousRight;
+                for (const TrendXLabel &label : axis.labels) {
+                    if (!label.drawn || label.text.isEmpty())
+                        continue;
+                    EXPECT_GE(label.box.left, 0) << count << " readings, zoom " << entry << " at " << width;
+                    EXPECT_LE(label.box.right, width) << count << " readings, zoom " << entry << " at " << width;
+                    if (previousRight) {
+                        EXPECT_GT(label.box.left, *previousRight)
+                            << count << " readings, zoom " << entry << " at " << width;
+                    }
+                    previousRight = label.box.right;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(RecordViewTest, DoubleClicksSelectTheSameReadingBothWays)
@@ -324,6 +452,44 @@ TEST_F(RecordViewTest, LegendFrameHoldsThreeRows)
     EXPECT_EQ(image.pixelColor(x, box.top() + pitch + 1), QColor(200, 200, 200));
     EXPECT_EQ(image.pixelColor(x, box.top() + 3 * pitch - 1), QColor(220, 220, 220));
     EXPECT_EQ(image.pixelColor(frame.left(), frame.top() + 1), QColor(Qt::black));
+}
+
+TEST_F(RecordViewTest, LegendSamplesHaveTheColoursOfTheChartsLines)
+{
+    // Each row's sample runs along its middle to 6 pixels short of the frame's right edge: the
+    // channel's in the curve's olive (its text stays maroon), the alarms' in their own colours.
+    struct Row { int row; QColor line; QColor notOnLine; };
+    const Row rows[] = {
+        {0, QColor(128, 128, 0), QColor(128, 0, 0)},
+        {1, QColor(110, 20, 100), QColor(128, 128, 0)},
+        {2, QColor(220, 20, 100), QColor(128, 128, 0)},
+    };
+    view->show();
+    const QImage image = view->grab().toImage();
+    const QRect box = view->Control(IdcChannelFirst)->geometry();
+    const int pitch = (view->Control(IdcChannelFirst + 2)->geometry().top() - box.top()) / 2;
+    const QRect frame = Ctl<CLegendFrame>(IdcLegendFrame)->FrameRect();
+    for (const Row &r : rows) {
+        const int y = box.top() + r.row * pitch + pitch / 2;
+        int line = 0, other = 0;
+        for (int x = frame.right() - 30; x <= frame.right() - 6; ++x) {
+            line += image.pixelColor(x, y) == r.line;
+            other += image.pixelColor(x, y) == r.notOnLine;
+        }
+        EXPECT_GE(line, 12) << "row " << r.row; // dashes cover at least half of it
+        EXPECT_EQ(other, 0) << "row " << r.row;
+    }
+    // The channel's text keeps the legend's maroon: off the sample's row, its smoothed pixels
+    // are red over the grey, none olive.
+    int maroon = 0, olive = 0;
+    for (int y = box.top(); y < box.top() + pitch; ++y)
+        for (int x = box.right(); x < frame.right() - 30 && y != box.top() + pitch / 2; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            maroon += c.red() - c.green() > 30 && std::abs(c.green() - c.blue()) <= 10;
+            olive += c.red() - c.blue() > 30 && std::abs(c.red() - c.green()) <= 10;
+        }
+    EXPECT_GT(maroon, 10);
+    EXPECT_EQ(olive, 0);
 }
 
 } // namespace

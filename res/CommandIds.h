@@ -24,8 +24,11 @@ enum CommandId : int {
     CmdRecordView = 32800,      // "&Record View"
     CmdHelp = 32801,            // "&Help"
     CmdViewStatistics = 32802,  // "S&tatistics": the statistics of the record view's readings
-    CmdReport = 32803,          // "&Report..." (record view): the survey report as a PDF
-    CmdPrintReport = 32804,     // "&Print Report..." (record view)
+    CmdStartMonitoring = 32803, // "Start &Monitoring...": every live reading into a session file
+    CmdStopMonitoring = 32804,  // "Sto&p Monitoring"
+    CmdViewLiveTrend = 32805,   // "&Live Trend": the session's trend, figures and events
+    CmdReport = 32806,          // "&Report..." (record view): the survey report as a PDF
+    CmdPrintReport = 32807,     // "&Print Report..." (record view)
     // The framework's standard numbers, kept so the recent-file and About numbers stay the ones
     // the rest of the program knows.
     CmdRecentFileFirst = 57616, // recent-file entries 57616..57631
@@ -50,7 +53,7 @@ struct CommandInfo {
 };
 
 // One row per command; recent-file entries are made from the recent-file list at run time.
-inline constexpr std::array<CommandInfo, 25> kCommandTable{{
+inline constexpr std::array<CommandInfo, 28> kCommandTable{{
     {CmdFileOpen, "&Open...\tCtrl+O"},
     {CmdSetParameters, "&Set Parameters"},
     {CmdDataDownload, "&Data Download"},
@@ -74,6 +77,9 @@ inline constexpr std::array<CommandInfo, 25> kCommandTable{{
     {CmdViewToolBar, "&Tool Bar"},
     {CmdViewStatusBar, "&Status Bar"},
     {CmdViewStatistics, "S&tatistics"},
+    {CmdStartMonitoring, "Start &Monitoring..."},
+    {CmdStopMonitoring, "Sto&p Monitoring"},
+    {CmdViewLiveTrend, "&Live Trend"},
     {CmdReport, "&Report..."},
     {CmdPrintReport, "&Print Report..."},
 }};

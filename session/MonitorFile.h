@@ -1,0 +1,89 @@
+#pragma once
+// A monitoring session file (*.WMon, see MonitorSchema.h) opened for reading, possibly while
+// another program still writes it: every read takes the session as it was last committed.
+// The file is opened read-only and never checkpointed or converted, so a reader cannot change
+// what the writer has made, nor get in its way for longer than a read takes. A closed session
+// is read as a file that does not change, which leaves no side files beside it.
+
+#include "ParamBlock.h"
+#include "SqliteDatabase.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+struct RecordSet;
+
+// What went wrong with opening or reading.
+enum class MonitorFileError {
+    None,
+    CannotOpen,  // missing, unreadable, or not a regular file
+    NotSession,  // not an SQLite database, or one of another program
+    NewerSchema, // a session of a newer version of the program
+    Damaged,     // a session whose database is incomplete or broken
+};
+
+// The session's meta table.
+struct MonitorInfo {
+    int schemaVersion = 0;
+    QString programVersion;
+    QString serialNumber;
+    QString testName;
+    ParamBlock params{};
+    std::int64_t startMs = 0;
+    int pollInterval = 0;
+    int minPolls = 1;
+    std::optional<std::int64_t> endMs; // none while it is written, or when it was cut short
+};
+
+struct MonitorEvent {
+    QString kind; // MonitorSchema::Event::kGap or kHigh
+    std::int64_t startMs = 0;
+    std::optional<std::int64_t> endMs;
+    std::int64_t fromReading = 0;
+    std::optional<std::int64_t> toReading;
+    std::optional<int> lmax; // tenths of a dB
+};
+
+class MonitorFile
+{
+public:
+    MonitorFile() = default;
+    ~MonitorFile();
+    MonitorFile(const MonitorFile &) = delete;
+    MonitorFile &operator=(const MonitorFile &) = delete;
+
+    // Opens the file and reads its meta; false with Error() set when it is no session this
+    // program can read.
+    bool Open(const QString &path);
+    void Close();
+
+    MonitorFileError Error() const { return m_error; }
+    // The reason for the user: for a newer or damaged session; empty otherwise.
+    QString ErrorText() const { return m_errorText; }
+    const MonitorInfo &Info() const { return m_info; }
+
+    // The session now: its parameters as the header, then every reading and, between them,
+    // a record without a reading for each gap (RecordSet's times, gaps and pollInterval). Levels
+    // get the record files' over-range repair. Replaces set; false (set untouched) when the
+    // database could not be read.
+    bool ReadRecords(RecordSet &set);
+    // Readings committed so far; none when the database could not be read.
+    std::optional<std::int64_t> CountReadings();
+    bool ReadEvents(std::vector<MonitorEvent> &events);
+
+private:
+    bool OpenDatabase();
+    bool Refresh(); // before each read
+    bool Refuse(MonitorFileError error, const QString &text = {});
+    bool ReadMeta();
+    bool ReadFailed(); // a read of an open session failed: it is damaged
+
+    QString m_path; // links followed, as SQLite names its log after it
+    bool m_immutable = false;
+    SqliteDatabase m_db;
+    MonitorInfo m_info;
+    MonitorFileError m_error = MonitorFileError::None;
+    QString m_errorText;
+};

@@ -1,0 +1,3 @@
+#include "MonitorSchema.h"
+
+QString ProgramVersion() { return QStringLiteral(ORV_PROGRAM_VERSION); }

@@ -1,0 +1,292 @@
+#include "MonitorSession.h"
+
+#include "MonitorSchema.h"
+#include "ParamTexts.h"
+#include "CTestCtrl.h"
+#include "SafeFileWriter.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+#include <span>
+
+namespace {
+
+using Step = SqliteStatement::StepResult;
+
+// The files SQLite keeps beside a database while it is open (or after a crash).
+constexpr const char *kSideFiles[] = {"-wal", "-shm", "-journal"};
+
+void RemoveSideFiles(const QString &database)
+{
+    for (const char *suffix : kSideFiles)
+        QFile::remove(database + QLatin1String(suffix));
+}
+
+// The new database in the temporary: pragmas, tables and meta, in one transaction after the
+// header's own settings. An empty text on success, else what failed.
+QString BuildSessionFile(const QString &temporary, const MonitorStart &start)
+{
+    SqliteDatabase db;
+    int result = db.Open(temporary, SqliteDatabase::Mode::ReadWrite);
+    if (result != SQLITE_OK)
+        return SqliteDatabase::ErrorText(result);
+    const QByteArray header = QByteArrayLiteral("PRAGMA page_size=4096; PRAGMA application_id=")
+                              + QByteArray::number(MonitorSchema::kApplicationId) + ';';
+    if (db.Exec(header.constData()) != SQLITE_OK)
+        return db.ErrorText();
+    if (db.PragmaText("PRAGMA journal_mode=WAL").compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+        return QStringLiteral("The session file cannot keep a write-ahead log");
+    if (db.Exec("BEGIN") != SQLITE_OK || db.Exec(MonitorSchema::kCreateTables) != SQLITE_OK)
+        return db.ErrorText();
+
+    ParamTexts texts;
+    BuildParamTexts(texts, &start.params, kNoiseLoggerType);
+    SqliteStatement insert = db.Prepare("INSERT INTO meta(key, value) VALUES(?1, ?2)");
+    const auto put = [&](const char *key, auto bind) {
+        return insert.Bind(1, QString::fromLatin1(key)) && bind() && insert.Run() == SQLITE_OK;
+    };
+    namespace M = MonitorSchema::Meta;
+    const auto *block = reinterpret_cast<const std::uint8_t *>(&start.params);
+    const bool written =
+        insert.Ok() && put(M::kSchemaVersion, [&] { return insert.Bind(2, std::int64_t(MonitorSchema::kVersion)); })
+        && put(M::kProgramVersion, [&] { return insert.Bind(2, ProgramVersion()); })
+        && put(M::kSerialNumber, [&] { return insert.Bind(2, texts[RowSerialNumber]); })
+        && put(M::kTestName, [&] { return insert.Bind(2, texts[RowTestName]); })
+        && put(M::kParamBlock, [&] { return insert.BindBlob(2, std::span(block, sizeof start.params)); })
+        && put(M::kStartMs, [&] { return insert.Bind(2, start.startMs); })
+        && put(M::kPollInterval, [&] { return insert.Bind(2, std::int64_t(start.pollInterval)); })
+        && put(M::kMinPolls, [&] { return insert.Bind(2, std::int64_t(start.minPolls)); });
+    if (!written || db.Exec("COMMIT") != SQLITE_OK)
+        return db.ErrorText();
+    insert = SqliteStatement();
+    // Closing folds the log back into the file and removes it: the temporary is then whole.
+    result = db.Close();
+    if (result != SQLITE_OK)
+        return SqliteDatabase::ErrorText(result);
+    return {};
+}
+
+} // namespace
+
+std::unique_ptr<MonitorSession> MonitorSession::Create(const QString &path, const MonitorStart &start,
+                                                       const MonitorCreateOptions &options, QString *error)
+{
+    const auto fail = [&](const QString &why) {
+        if (error != nullptr)
+            *error = why;
+        return std::unique_ptr<MonitorSession>();
+    };
+    if (start.pollInterval < MonitorSchema::kMinPollInterval || start.pollInterval > MonitorSchema::kMaxPollInterval)
+        return fail(QStringLiteral("The polling interval must be %1 to %2 seconds")
+                        .arg(MonitorSchema::kMinPollInterval)
+                        .arg(MonitorSchema::kMaxPollInterval));
+    if (!options.replaceExisting && QFileInfo::exists(path))
+        return fail(QStringLiteral("The file exists"));
+
+    SafeFileWriter file(path, options.inputs);
+    if (!file.Open())
+        return fail(file.ErrorText());
+    const QString temporary = file.TemporaryPath();
+    if (const QString why = BuildSessionFile(temporary, start); !why.isEmpty()) {
+        RemoveSideFiles(temporary);
+        return fail(why);
+    }
+    // A log left beside an earlier file of that name (a crash, or a copy without it) would be
+    // taken for the new file's and played into it.
+    const QString target = file.ResolvedTarget();
+    for (const char *suffix : kSideFiles) {
+        const QString side = target + QLatin1String(suffix);
+        if (QFileInfo(side).isSymLink() || QFileInfo::exists(side))
+            if (!QFile::remove(side))
+                return fail(QStringLiteral("The old %1 cannot be removed").arg(QFileInfo(side).fileName()));
+    }
+    if (!file.Commit())
+        return fail(file.ErrorText());
+
+    std::unique_ptr<MonitorSession> session(new MonitorSession(path, start));
+    if (!session->OpenForAppending(target))
+        return fail(session->ErrorText());
+    return session;
+}
+
+MonitorSession::MonitorSession(QString path, const MonitorStart &start)
+    : m_path(std::move(path)), m_start(start), m_events(start.minPolls, std::int64_t(start.pollInterval) * 1000)
+{
+}
+
+MonitorSession::~MonitorSession() { CloseDatabase(); }
+
+bool MonitorSession::OpenForAppending(const QString &file)
+{
+    const int result = m_db.Open(file, SqliteDatabase::Mode::ReadWrite);
+    if (result != SQLITE_OK)
+        return Fail(SqliteDatabase::ErrorText(result));
+    if (m_db.PragmaText("PRAGMA journal_mode").compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+        return Fail(QStringLiteral("The session file keeps no write-ahead log"));
+    if (m_db.Exec("PRAGMA synchronous=NORMAL") != SQLITE_OK)
+        return Fail(m_db.ErrorText());
+    m_begin = m_db.Prepare("BEGIN");
+    m_commit = m_db.Prepare("COMMIT");
+    m_rollback = m_db.Prepare("ROLLBACK");
+    m_syncFull = m_db.Prepare("PRAGMA synchronous=FULL");
+    m_syncNormal = m_db.Prepare("PRAGMA synchronous=NORMAL");
+    m_insertReading = m_db.Prepare("INSERT INTO readings(id, pc_ms, device_time, level, weighting, speed, low_limit,"
+                                   " high_limit) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    m_openGap = m_db.Prepare("INSERT INTO events(kind, start_ms, from_reading) VALUES('gap', ?1, ?2)");
+    m_closeGap = m_db.Prepare("UPDATE events SET end_ms = ?2, to_reading = ?3 WHERE id = ?1");
+    m_insertHigh = m_db.Prepare("INSERT INTO events(kind, start_ms, end_ms, from_reading, to_reading, lmax)"
+                                " VALUES('high', ?1, ?2, ?3, ?4, ?5)");
+    m_updateHigh = m_db.Prepare("UPDATE events SET end_ms = ?2, to_reading = ?3, lmax = ?4 WHERE id = ?1");
+    m_putMeta = m_db.Prepare("INSERT OR REPLACE INTO meta(key, value) VALUES(?1, ?2)");
+    for (const SqliteStatement *s : {&m_begin, &m_commit, &m_rollback, &m_syncFull, &m_syncNormal, &m_insertReading,
+                                     &m_openGap, &m_closeGap, &m_insertHigh, &m_updateHigh, &m_putMeta})
+        if (!s->Ok())
+            return Fail(m_db.ErrorText());
+    return true;
+}
+
+bool MonitorSession::Fail(const QString &what)
+{
+    m_error = what;
+    m_failed = true;
+    return false;
+}
+
+bool MonitorSession::Begin(std::int64_t pcMs, bool sync)
+{
+    if (m_failed || !m_db.IsOpen())
+        return false;
+    // The synchronous level can only change outside a transaction.
+    m_syncThis = sync || !m_synced || pcMs - m_lastSyncMs >= kSyncEveryMs || pcMs < m_lastSyncMs;
+    if (m_syncThis && m_syncFull.Run() != SQLITE_OK)
+        return Fail(m_db.ErrorText());
+    if (m_begin.Run() != SQLITE_OK)
+        return Fail(m_db.ErrorText());
+    return true;
+}
+
+bool MonitorSession::Commit(std::int64_t pcMs)
+{
+    if (m_commit.Run() != SQLITE_OK) {
+        const QString why = m_db.ErrorText();
+        m_rollback.Run();
+        return Fail(why);
+    }
+    if (m_syncThis) {
+        m_synced = true;
+        m_lastSyncMs = pcMs;
+        ++m_syncedCommits;
+        if (m_syncNormal.Run() != SQLITE_OK)
+            return Fail(m_db.ErrorText());
+    }
+    return true;
+}
+
+bool MonitorSession::Abandon()
+{
+    const QString why = m_db.ErrorText();
+    m_rollback.Run();
+    return Fail(why);
+}
+
+bool MonitorSession::Append(const MonitorReading &reading)
+{
+    if (!Begin(reading.pcMs))
+        return false;
+    const std::int64_t id = m_readings + 1;
+    SqliteStatement &insert = m_insertReading;
+    if (!insert.Bind(1, id) || !insert.Bind(2, reading.pcMs) || !insert.Bind(3, std::int64_t(reading.deviceTime))
+        || !insert.Bind(4, std::int64_t(reading.level)) || !insert.Bind(5, std::int64_t(reading.weighting))
+        || !insert.Bind(6, std::int64_t(reading.speed)) || !insert.Bind(7, std::int64_t(reading.lowLimit))
+        || !insert.Bind(8, std::int64_t(reading.highLimit)) || insert.Run() != SQLITE_OK)
+        return Abandon();
+    if (m_gapEvent != 0) {
+        if (!m_closeGap.Bind(1, m_gapEvent) || !m_closeGap.Bind(2, reading.pcMs) || !m_closeGap.Bind(3, id)
+            || m_closeGap.Run() != SQLITE_OK)
+            return Abandon();
+    }
+    const HighLevelEvents::Change change = m_events.AddReading(reading.pcMs, reading.level, reading.highLimit, id);
+    if (!WriteHighEvent(change))
+        return Abandon();
+    if (!Commit(reading.pcMs))
+        return false;
+    m_readings = id;
+    m_gapEvent = 0;
+    if (change == HighLevelEvents::Change::Started)
+        m_highEvent = m_pendingHighEvent;
+    else if (change == HighLevelEvents::Change::Ended)
+        m_highEvent = 0;
+    return true;
+}
+
+bool MonitorSession::WriteHighEvent(HighLevelEvents::Change change)
+{
+    if (change != HighLevelEvents::Change::Started && change != HighLevelEvents::Change::Extended)
+        return true;
+    const HighLevelEvent &e = m_events.Events().back();
+    const std::int64_t endMs = e.startMs + e.durationMs;
+    if (change == HighLevelEvents::Change::Started) {
+        if (!m_insertHigh.Bind(1, e.startMs) || !m_insertHigh.Bind(2, endMs) || !m_insertHigh.Bind(3, e.firstReading)
+            || !m_insertHigh.Bind(4, e.lastReading) || !m_insertHigh.Bind(5, std::int64_t(e.lmax))
+            || m_insertHigh.Run() != SQLITE_OK)
+            return false;
+        m_pendingHighEvent = m_db.LastInsertId();
+        return true;
+    }
+    return m_updateHigh.Bind(1, m_highEvent) && m_updateHigh.Bind(2, endMs) && m_updateHigh.Bind(3, e.lastReading)
+           && m_updateHigh.Bind(4, std::int64_t(e.lmax)) && m_updateHigh.Run() == SQLITE_OK;
+}
+
+bool MonitorSession::MarkGap(std::int64_t pcMs)
+{
+    if (m_gapEvent != 0)
+        return !m_failed;
+    if (!Begin(pcMs))
+        return false;
+    if (!m_openGap.Bind(1, pcMs) || !m_openGap.Bind(2, m_readings) || m_openGap.Run() != SQLITE_OK)
+        return Abandon();
+    const std::int64_t gap = m_db.LastInsertId();
+    if (!Commit(pcMs))
+        return false;
+    m_gapEvent = gap;
+    // The level is unknown from here: a stretch above the limit ends with the last reading.
+    if (m_events.AddGap() == HighLevelEvents::Change::Ended)
+        m_highEvent = 0;
+    return true;
+}
+
+bool MonitorSession::Close(std::int64_t pcMs)
+{
+    if (m_closed)
+        return !m_failed;
+    bool ok = false;
+    if (Begin(pcMs, true)) { // the last commit is always synced
+        ok = true;
+        if (m_gapEvent != 0)
+            ok = m_closeGap.Bind(1, m_gapEvent) && m_closeGap.Bind(2, pcMs) && m_closeGap.BindNull(3)
+                 && m_closeGap.Run() == SQLITE_OK;
+        ok = ok && m_putMeta.Bind(1, QString::fromLatin1(MonitorSchema::Meta::kEndMs)) && m_putMeta.Bind(2, pcMs)
+             && m_putMeta.Run() == SQLITE_OK;
+        ok = ok ? Commit(pcMs) : Abandon();
+        if (ok) {
+            m_gapEvent = 0;
+            m_events.Finish();
+            m_highEvent = 0;
+        }
+    }
+    const int result = CloseDatabase();
+    if (ok && result != SQLITE_OK)
+        ok = Fail(SqliteDatabase::ErrorText(result));
+    return ok;
+}
+
+int MonitorSession::CloseDatabase()
+{
+    m_closed = true;
+    for (SqliteStatement *s : {&m_begin, &m_commit, &m_rollback, &m_syncFull, &m_syncNormal, &m_insertReading,
+                               &m_openGap, &m_closeGap, &m_insertHigh, &m_updateHigh, &m_putMeta})
+        *s = SqliteStatement();
+    return m_db.Close();
+}

@@ -1,0 +1,85 @@
+#include "RecordsFile.h"
+
+#include "MonitorFile.h"
+#include "MonitorSchema.h"
+#include "RecordFile.h"
+#include "RecordSet.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <vector>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+std::optional<QByteArray> ReadFileStart(const QString &path, int count)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    QFile file;
+#ifdef Q_OS_UNIX
+    // Opened without waiting (a FIFO would wait for a writer) and checked on what was opened.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+#else
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+#endif
+    QByteArray start = file.read(count);
+    if (start.isNull() && file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return start;
+}
+
+RecordsFileKind RecordsFileKindOf(const QByteArray &start)
+{
+    const auto &sqlite = MonitorSchema::kSqliteHeader;
+    if (start.size() >= qsizetype(sqlite.size()) && std::equal(sqlite.begin(), sqlite.end(), start.constData()))
+        return RecordsFileKind::Session;
+    if (start.size() >= 4) {
+        const auto *b = reinterpret_cast<const unsigned char *>(start.constData());
+        const std::uint32_t signature = b[0] | b[1] << 8 | b[2] << 16 | std::uint32_t(b[3]) << 24;
+        if (signature == RecordLayout::kSignature)
+            return RecordsFileKind::Recording;
+    }
+    return RecordsFileKind::Other;
+}
+
+RecordsFileKind RecordsFileKindOf(const QString &path)
+{
+    const std::optional<QByteArray> start = ReadFileStart(path, int(MonitorSchema::kSqliteHeader.size()));
+    return start ? RecordsFileKindOf(*start) : RecordsFileKind::Unreadable;
+}
+
+bool LoadRecordsFile(const QString &path, RecordSet &set, QString *reason)
+{
+    if (reason != nullptr)
+        reason->clear();
+    if (RecordsFileKindOf(path) == RecordsFileKind::Session) {
+        MonitorFile session;
+        if (session.Open(path) && session.ReadRecords(set))
+            return true;
+        if (reason != nullptr)
+            *reason = session.ErrorText();
+        return false;
+    }
+    std::vector<std::uint8_t> buffer(RecordLayout::kDownloadBufferSize, 0);
+    const int deviceType = ReadRecordFile(buffer, path);
+    if (deviceType == 0)
+        return false;
+    DecodeRecords(buffer, set, deviceType);
+    return true;
+}

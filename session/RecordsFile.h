@@ -1,0 +1,28 @@
+#pragma once
+// The two files a record view opens: record files (*.WRec) and monitoring sessions (*.WMon),
+// told apart by their first bytes, never by their names.
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+struct RecordSet;
+
+enum class RecordsFileKind {
+    Unreadable, // missing, unreadable, or not a regular file (a folder, a FIFO, a device)
+    Recording,  // starts with the record file's signature
+    Session,    // starts with SQLite's header
+    Other,
+};
+
+// The first bytes (up to count) of a regular file, read without waiting on a FIFO or device;
+// none when it is no regular file or cannot be read.
+std::optional<QByteArray> ReadFileStart(const QString &path, int count);
+
+RecordsFileKind RecordsFileKindOf(const QString &path);
+RecordsFileKind RecordsFileKindOf(const QByteArray &start);
+
+// Reads a record file or a session into set, as the record view shows it. False when it is
+// neither or cannot be read (set untouched): the caller says "File:<path>" / "Can not be
+// opened!", and adds reason when it is not empty (a session of a newer program, a damaged one).
+bool LoadRecordsFile(const QString &path, RecordSet &set, QString *reason = nullptr);

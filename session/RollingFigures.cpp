@@ -1,0 +1,14 @@
+#include "RollingFigures.h"
+
+#include "LiveRecords.h"
+
+RollingFigures ComputeRollingFigures(const LiveRecords &records, std::int64_t now, int intervalSeconds, float lowLimit,
+                                     float highLimit)
+{
+    RollingFigures figures;
+    figures.sinceStart = ComputeNoiseStats(records.Times(), records.Levels(), intervalSeconds, lowLimit, highLimit);
+    const std::size_t first = std::size_t(records.FirstReadingAfter(now - kRollingHourSeconds));
+    figures.lastHour = ComputeNoiseStats(records.Times().subspan(first), records.Levels().subspan(first),
+                                         intervalSeconds, lowLimit, highLimit);
+    return figures;
+}

@@ -1,0 +1,347 @@
+// orvelin-cli monitor run as a program against the simulated instrument, reached without a chip
+// (--sim) and through the CH9326 backend over the simulated chip (ORVELIN_BRIDGE=sim-chip:...):
+// its lines, its ends (the seconds, Ctrl-C, SIGTERM, kill -9), other programs reading the
+// session while it grows, and the session opened by dump, stats, export and plot.
+#include "CliRunner.h"
+#include "SimKinds.h"
+
+#include "MonitorFile.h"
+#include "RecordSet.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+class MonitorCommandTest : public ::testing::TestWithParam<SimKind>
+{
+protected:
+    MonitorCommandTest() { env.remove(QStringLiteral("ORVELIN_BRIDGE")); }
+
+    QString Path(const char *name) const { return dir.filePath(QLatin1String(name)); }
+
+    // The arguments and environment that reach the simulator of this test's kind.
+    QStringList WithSim(QStringList args, QProcessEnvironment &runEnv) const
+    {
+        const QString options = QStringLiteral("latency=off");
+        if (GetParam() == SimKind::Chip)
+            runEnv.insert(QStringLiteral("ORVELIN_BRIDGE"), QStringLiteral("sim-chip:") + options);
+        else
+            args << QStringLiteral("--sim=") + options;
+        return args;
+    }
+
+    CliResult Run(const QStringList &args) const
+    {
+        QProcessEnvironment runEnv = env;
+        return RunCli(WithSim(args, runEnv), runEnv);
+    }
+
+    // Starts the command and waits for lines of standard output.
+    void Start(QProcess &p, const QStringList &args) const
+    {
+        QProcessEnvironment runEnv = env;
+        p.setProcessEnvironment(runEnv);
+        const QStringList all = WithSim(args, runEnv);
+        p.setProcessEnvironment(runEnv);
+        p.start(QStringLiteral(ORV_CLI_PATH), all);
+        ASSERT_TRUE(p.waitForStarted());
+    }
+    static QList<QByteArray> WaitForLines(QProcess &p, QByteArray &out, int lines)
+    {
+        const QDeadlineTimer deadline(60'000);
+        while (out.count('\n') < lines && !deadline.hasExpired() && p.state() == QProcess::Running)
+            if (p.waitForReadyRead(1000))
+                out += p.readAllStandardOutput();
+        return out.split('\n');
+    }
+
+    QTemporaryDir dir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+};
+
+QJsonObject JsonLine(const QByteArray &line) { return QJsonDocument::fromJson(line).object(); }
+
+// Monitor, then open the session with everything that reads recordings.
+TEST_P(MonitorCommandTest, ASessionRecordedThenDumpedCountedExportedAndPlotted)
+{
+    const QString file = Path("site.WMon");
+    const CliResult monitor =
+        Run({QStringLiteral("monitor"), QStringLiteral("-o"), file, QStringLiteral("--seconds"), QStringLiteral("3"),
+             QStringLiteral("--json")});
+    ASSERT_EQ(monitor.status, 0) << monitor.err.toStdString();
+    EXPECT_EQ(monitor.err, QStringLiteral("Saved 3 readings to %1\n").arg(file));
+    const QList<QByteArray> lines = monitor.rawOut.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    std::vector<double> levels;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QJsonObject r = JsonLine(lines[i]);
+        EXPECT_EQ(r[QStringLiteral("n")].toInt(), i + 1);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d$"))
+                        .match(r[QStringLiteral("time")].toString())
+                        .hasMatch());
+        EXPECT_EQ(r[QStringLiteral("weighting")].toString(), QStringLiteral("A"));
+        EXPECT_EQ(r[QStringLiteral("speed")].toString(), QStringLiteral("Fast"));
+        EXPECT_GT(r[QStringLiteral("level")].toDouble(), 20.0);
+        levels.push_back(r[QStringLiteral("level")].toDouble());
+    }
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral("-wal"))); // closed: the log folded back
+
+    MonitorFile session;
+    ASSERT_TRUE(session.Open(file)) << session.ErrorText().toStdString();
+    EXPECT_TRUE(session.Info().endMs);
+    EXPECT_EQ(session.Info().pollInterval, 1);
+
+    const CliResult dump = RunCli({QStringLiteral("dump"), file, QStringLiteral("--json")});
+    ASSERT_EQ(dump.status, 0) << dump.err.toStdString();
+    const QJsonObject d = QJsonDocument::fromJson(dump.rawOut).object();
+    EXPECT_TRUE(d[QStringLiteral("session")].toBool());
+    EXPECT_EQ(d[QStringLiteral("count")].toInt(), 3);
+    EXPECT_EQ(d[QStringLiteral("gaps")].toInt(), 0);
+    const QJsonArray readings = d[QStringLiteral("readings")].toArray();
+    ASSERT_EQ(readings.size(), 3);
+    for (qsizetype i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(readings[i].toObject()[QStringLiteral("level")].toDouble(), levels[std::size_t(i)]);
+
+    const CliResult stats = RunCli({QStringLiteral("stats"), file, QStringLiteral("--json")});
+    ASSERT_EQ(stats.status, 0) << stats.err.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(stats.rawOut).object()[QStringLiteral("count")].toInt(), 3);
+
+    const CliResult exported = RunCli({QStringLiteral("export"), file, QStringLiteral("-o"), QStringLiteral("-")});
+    ASSERT_EQ(exported.status, 0) << exported.err.toStdString();
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(exported.rawOut.constData()),
+                                            exported.rawOut.size() / 2);
+    for (double level : levels)
+        EXPECT_TRUE(text.contains(QString::number(level, 'f', 1))) << level;
+    const CliResult xlsx = RunCli({QStringLiteral("export"), file, QStringLiteral("-o"), Path("site.xlsx")});
+    EXPECT_EQ(xlsx.status, 0) << xlsx.err.toStdString();
+
+    const CliResult plot = RunCli({QStringLiteral("plot"), file, QStringLiteral("-o"), Path("site.png")});
+    ASSERT_EQ(plot.status, 0) << plot.err.toStdString();
+    EXPECT_TRUE(QFile(Path("site.png")).size() > 0);
+}
+
+TEST_P(MonitorCommandTest, ALineAReading)
+{
+    const CliResult monitor = Run({QStringLiteral("monitor"), QStringLiteral("-o"), Path("plain.WMon"),
+                                   QStringLiteral("--seconds"), QStringLiteral("2")});
+    ASSERT_EQ(monitor.status, 0) << monitor.err.toStdString();
+    const QStringList lines = monitor.out.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    const QRegularExpression line(
+        QStringLiteral("^\\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d\\t\\d+\\.\\d dB\\t[AC]\\t(Fast|Slow)$"));
+    for (const QString &l : lines)
+        EXPECT_TRUE(line.match(l).hasMatch()) << l.toStdString();
+}
+
+// Ctrl-C and SIGTERM end the session cleanly: exit 0, the session closed and whole.
+TEST_P(MonitorCommandTest, CtrlCAndSigtermCloseTheSession)
+{
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        const QString file = Path(signal == SIGINT ? "int.WMon" : "term.WMon");
+        QProcess p;
+        Start(p, {QStringLiteral("monitor"), QStringLiteral("-o"), file});
+        QByteArray out;
+        ASSERT_GE(WaitForLines(p, out, 2).size(), 3);
+        ::kill(static_cast<pid_t>(p.processId()), signal);
+        ASSERT_TRUE(p.waitForFinished(20000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0);
+        out += p.readAllStandardOutput();
+        EXPECT_TRUE(p.readAllStandardError().startsWith("Saved "));
+
+        MonitorFile session;
+        ASSERT_TRUE(session.Open(file));
+        EXPECT_TRUE(session.Info().endMs);
+        EXPECT_EQ(session.CountReadings(), out.count('\n'));
+        // Closed, and read without leaving a log or its index beside it.
+        EXPECT_FALSE(QFile::exists(file + QStringLiteral("-wal")));
+        EXPECT_FALSE(QFile::exists(file + QStringLiteral("-shm")));
+    }
+}
+
+// While the session grows, our reader and Python's sqlite3 see more each time; killed with
+// kill -9, the session keeps every reading it printed (each is printed once committed).
+TEST_P(MonitorCommandTest, ReadersSeeItGrowAndKillNineLosesNothingPrinted)
+{
+    const QString file = Path("killed.WMon");
+    QProcess p;
+    Start(p, {QStringLiteral("monitor"), QStringLiteral("-o"), file, QStringLiteral("--json")});
+    QByteArray out;
+    WaitForLines(p, out, 2);
+    MonitorFile reader;
+    ASSERT_TRUE(reader.Open(file)) << reader.ErrorText().toStdString();
+    const std::int64_t first = reader.CountReadings().value_or(-1);
+    EXPECT_GE(first, 2);
+
+    const auto pythonCount = [&] {
+        const CliResult r = RunProgram(
+            QStringLiteral("python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import sqlite3, sys\n"
+                            "c = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True)\n"
+                            "print(c.execute('SELECT count(*) FROM readings').fetchone()[0])\n"),
+             file},
+            env, 30000);
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        return r.out.trimmed().toLongLong();
+    };
+    const std::int64_t pythonFirst = pythonCount();
+    EXPECT_GE(pythonFirst, first);
+
+    WaitForLines(p, out, int(pythonFirst) + 2);
+    EXPECT_GE(reader.CountReadings().value_or(-1), pythonFirst + 2);
+    EXPECT_GE(pythonCount(), pythonFirst + 2);
+
+    ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+    out += p.readAllStandardOutput();
+    reader.Close();
+
+    MonitorFile session;
+    ASSERT_TRUE(session.Open(file)) << session.ErrorText().toStdString();
+    EXPECT_FALSE(session.Info().endMs); // never closed
+    RecordSet set;
+    ASSERT_TRUE(session.ReadRecords(set));
+    const QList<QByteArray> printed = out.trimmed().split('\n');
+    ASSERT_GE(set.RecordCount(), printed.size());
+    for (qsizetype i = 0; i < printed.size(); ++i) {
+        const QJsonObject r = JsonLine(printed[i]);
+        EXPECT_EQ(set.times[std::size_t(i)], r[QStringLiteral("pcMs")].toInteger() / 1000) << i;
+        EXPECT_FLOAT_EQ(set.readings[std::size_t(i)].Level(), float(r[QStringLiteral("level")].toDouble())) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bridges, MonitorCommandTest, kBothSimKinds, SimKindName);
+
+TEST(MonitorCommandArguments, WrongArgumentsAreRefusedBeforeAnything)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("s.WMon"));
+    const QString usage = QStringLiteral(
+        "usage: orvelin-cli monitor -o FILE.WMon [--seconds N] [--interval S] [--json] [--replace]\n");
+    const struct {
+        QStringList args;
+        QString err;
+    } rows[] = {
+        {{}, usage},
+        {{"--seconds", "2"}, usage},
+        {{"-o"}, "monitor: -o needs a value\n"},
+        {{"-o", file, "--interval", "0"}, "monitor: --interval takes a whole number of seconds from 1 to 10\n"},
+        {{"-o", file, "--interval", "11"}, "monitor: --interval takes a whole number of seconds from 1 to 10\n"},
+        {{"-o", file, "--interval", "1.5"}, "monitor: --interval takes a whole number of seconds from 1 to 10\n"},
+        {{"-o", file, "--seconds", "0"}, "monitor: --seconds takes a whole number from 1 to 2000000000\n"},
+        {{"-o", file, "--seconds"}, "monitor: --seconds needs a value\n"},
+        {{"-o", file, "extra"}, "monitor: unexpected argument 'extra'\n"},
+        {{"-o", file, "--", "extra"}, "monitor: unexpected argument 'extra'\n"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.args.join(' ').toStdString());
+        const CliResult r = RunCli(QStringList{QStringLiteral("monitor"), QStringLiteral("--sim")} + row.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, row.err);
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST(MonitorCommandArguments, NoDeviceAndAnExistingFile)
+{
+    QTemporaryDir dir;
+    QProcessEnvironment real = QProcessEnvironment::systemEnvironment();
+    real.remove(QStringLiteral("ORVELIN_BRIDGE"));
+    const QString file = dir.filePath(QStringLiteral("s.WMon"));
+    const CliResult none = RunCli({QStringLiteral("monitor"), QStringLiteral("-o"), file}, real);
+    EXPECT_EQ(none.status, 3);
+    EXPECT_EQ(none.err, QStringLiteral("no device: no CH9326 bridge (USB 1A86:E010) found\n"));
+    EXPECT_FALSE(QFile::exists(file));
+
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("an earlier week of readings");
+    }
+    const QStringList args = {QStringLiteral("monitor"), QStringLiteral("-o"), file, QStringLiteral("--seconds"),
+                              QStringLiteral("1"), QStringLiteral("--sim=latency=off")};
+    const CliResult kept = RunCli(args, real);
+    EXPECT_EQ(kept.status, 1);
+    EXPECT_EQ(kept.err,
+              QStringLiteral("File:%1 Can not be saved! The file exists (--replace replaces it)\n").arg(file));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "an earlier week of readings");
+    f.close();
+
+    const CliResult replaced = RunCli(args + QStringList{QStringLiteral("--replace")}, real);
+    EXPECT_EQ(replaced.status, 0) << replaced.err.toStdString();
+    MonitorFile session;
+    EXPECT_TRUE(session.Open(file));
+    EXPECT_EQ(session.CountReadings(), 1);
+}
+
+// Files that are neither a recording nor a session this program reads, for every command that
+// reads one: the desktop program's two lines, a third with the reason when there is one.
+TEST(MonitorCommandArguments, ReadersRefuseWhatIsNeither)
+{
+    QTemporaryDir dir;
+    const QString garbage = dir.filePath(QStringLiteral("garbage.WMon"));
+    {
+        QFile f(garbage);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(3000, 'x'));
+    }
+    const QString newer = dir.filePath(QStringLiteral("newer.WMon"));
+    {
+        QProcessEnvironment sim = QProcessEnvironment::systemEnvironment();
+        sim.insert(QStringLiteral("ORVELIN_BRIDGE"), QStringLiteral("sim:latency=off"));
+        ASSERT_EQ(RunCli({QStringLiteral("monitor"), QStringLiteral("-o"), newer, QStringLiteral("--seconds"),
+                          QStringLiteral("1")},
+                         sim)
+                      .status,
+                  0);
+        const CliResult altered = RunProgram(
+            QStringLiteral("python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import sqlite3, sys\n"
+                            "c = sqlite3.connect(sys.argv[1])\n"
+                            "c.execute(\"UPDATE meta SET value = 7 WHERE key = 'schema_version'\")\n"
+                            "c.commit()\n"),
+             newer},
+            QProcessEnvironment::systemEnvironment(), 30000);
+        ASSERT_EQ(altered.status, 0) << altered.err.toStdString();
+    }
+    const QString reason =
+        QStringLiteral("The session was written by a newer version of the program (session format 7; this version "
+                       "reads up to 1).");
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const QStringList commands[] = {{QStringLiteral("dump")},
+                                    {QStringLiteral("stats")},
+                                    {QStringLiteral("export"), QStringLiteral("-o"), out + QStringLiteral(".txt")},
+                                    {QStringLiteral("plot"), QStringLiteral("-o"), out + QStringLiteral(".png")}};
+    // plot's Qt wants a runtime folder of the user's own, or says so on standard error.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+    for (const QStringList &command : commands) {
+        SCOPED_TRACE(command.first().toStdString());
+        const CliResult bad = RunCli(command + QStringList{garbage}, env);
+        EXPECT_EQ(bad.status, 1);
+        EXPECT_EQ(bad.err, QStringLiteral("File:%1\nCan not be opened!\n").arg(garbage));
+        const CliResult tooNew = RunCli(command + QStringList{newer}, env);
+        EXPECT_EQ(tooNew.status, 1);
+        EXPECT_EQ(tooNew.err, QStringLiteral("File:%1\nCan not be opened!\n%2\n").arg(newer, reason));
+    }
+    EXPECT_FALSE(QFile::exists(out + QStringLiteral(".txt")));
+    EXPECT_FALSE(QFile::exists(out + QStringLiteral(".png")));
+}
+
+} // namespace

@@ -1,0 +1,274 @@
+// Reading sessions: bad files of every kind are refused with the right reason, a reader sees a
+// session grow while it is written and changes nothing of it, and the two kinds of records file
+// are told apart by their contents.
+#include "MonitorFile.h"
+#include "MonitorSchema.h"
+#include "MonitorSession.h"
+#include "RecordFile.h"
+#include "RecordSet.h"
+#include "RecordsFile.h"
+#include "SessionTestSupport.h"
+#include "SqliteDatabase.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+class MonitorFileTest : public ::testing::Test
+{
+protected:
+    QString Path(const QString &name) const { return dir.filePath(name); }
+
+    // A closed session of n readings with a gap after the third.
+    QString WriteSession(const QString &name, int n)
+    {
+        QString why;
+        auto session = MonitorSession::Create(Path(name), SessionStart(), {}, &why);
+        EXPECT_TRUE(session) << why.toStdString();
+        for (int i = 1; i <= n; ++i) {
+            EXPECT_TRUE(session->Append(SessionReading(i)));
+            if (i == 3) {
+                EXPECT_TRUE(session->MarkGap(SessionReading(i).pcMs + 500));
+            }
+        }
+        EXPECT_TRUE(session->Close(SessionReading(n + 1).pcMs));
+        return Path(name);
+    }
+
+    QString WriteBytes(const QString &name, const QByteArray &bytes)
+    {
+        QFile f(Path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return Path(name);
+    }
+
+    // Runs SQL on a copy of a good session (or a new database) to make a bad one.
+    QString AlteredSession(const QString &name, const char *sql, bool fromSession = true)
+    {
+        const QString path = Path(name);
+        if (fromSession)
+            WriteSession(name, 5);
+        SqliteDatabase db;
+        EXPECT_EQ(db.Open(path, SqliteDatabase::Mode::Create), 0);
+        EXPECT_EQ(db.Exec(sql), 0) << db.ErrorText().toStdString();
+        EXPECT_EQ(db.Close(), 0);
+        return path;
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(MonitorFileTest, BadFilesAreRefusedWithTheirReason)
+{
+    const QString good = WriteSession(QStringLiteral("good.WMon"), 400);
+    const QByteArray goodBytes = FileBytes(good);
+    ASSERT_GT(goodBytes.size(), 4 * 4096);
+
+    QByteArray garbage(5000, '\0');
+    for (int i = 0; i < garbage.size(); ++i)
+        garbage[i] = char((i * 131 + 7) % 251);
+    // A record file under a session's name: a recording by its contents.
+    std::vector<std::uint8_t> record(RecordLayout::kHeaderSize + 2 * 3, 0);
+    SetBufferTestRecords(record, 3);
+    ASSERT_TRUE(WriteRecordFile(10, Path(QStringLiteral("recording.WMon")), record));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path(QStringLiteral("pipe.WMon"))).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.WMon")));
+
+    struct Row {
+        const char *name;
+        QString path;
+        MonitorFileError error;
+        bool recording; // LoadRecordsFile takes it as a recording
+        const char *reason;
+    };
+    using E = MonitorFileError;
+    const Row rows[] = {
+        {"missing", Path(QStringLiteral("none.WMon")), E::CannotOpen, false, ""},
+        {"a folder", Path(QStringLiteral("folder.WMon")), E::CannotOpen, false, ""},
+        {"a FIFO", Path(QStringLiteral("pipe.WMon")), E::CannotOpen, false, ""},
+        {"empty", WriteBytes(QStringLiteral("empty.WMon"), {}), E::NotSession, false, ""},
+        {"garbage", WriteBytes(QStringLiteral("garbage.WMon"), garbage), E::NotSession, false, ""},
+        {"SQLite's header and garbage",
+         WriteBytes(QStringLiteral("header.WMon"), QByteArray("SQLite format 3", 16) + garbage), E::Damaged, false,
+         "The session file is damaged: file is not a database"},
+        {"SQLite's header alone", WriteBytes(QStringLiteral("header16.WMon"), QByteArray("SQLite format 3", 16)),
+         E::Damaged, false, "The session file is damaged: file is not a database"},
+        {"cut after its first pages", WriteBytes(QStringLiteral("cut.WMon"), goodBytes.left(3 * 4096)), E::Damaged,
+         false, "The session file is damaged: database disk image is malformed"},
+        {"cut in its first page", WriteBytes(QStringLiteral("cut1.WMon"), goodBytes.left(1000)), E::Damaged, false,
+         "The session file is damaged: database disk image is malformed"},
+        {"another program's database",
+         AlteredSession(QStringLiteral("other.WMon"), "CREATE TABLE notes(text TEXT)", false), E::NotSession, false,
+         ""},
+        {"a newer session", AlteredSession(QStringLiteral("newer.WMon"),
+                                           "UPDATE meta SET value = 2 WHERE key = 'schema_version'"),
+         E::NewerSchema, false,
+         "The session was written by a newer version of the program (session format 2; this version reads up to 1)."},
+        {"a much newer session", AlteredSession(QStringLiteral("newest.WMon"),
+                                                "DROP TABLE readings; UPDATE meta SET value = 40 WHERE key = "
+                                                "'schema_version'"),
+         E::NewerSchema, false,
+         "The session was written by a newer version of the program (session format 40; this version reads up to 1)."},
+        {"no schema version", AlteredSession(QStringLiteral("noversion.WMon"),
+                                             "DELETE FROM meta WHERE key = 'schema_version'"),
+         E::Damaged, false, "The session file is damaged: it has no schema version"},
+        {"schema version 0", AlteredSession(QStringLiteral("zero.WMon"),
+                                            "UPDATE meta SET value = 0 WHERE key = 'schema_version'"),
+         E::Damaged, false, "The session file is damaged: its meta data are incomplete"},
+        {"a short parameter block", AlteredSession(QStringLiteral("block.WMon"),
+                                                   "UPDATE meta SET value = zeroblob(79) WHERE key = 'param_block'"),
+         E::Damaged, false, "The session file is damaged: its meta data are incomplete"},
+        {"an interval of 11 s", AlteredSession(QStringLiteral("interval.WMon"),
+                                               "UPDATE meta SET value = 11 WHERE key = 'poll_interval'"),
+         E::Damaged, false, "The session file is damaged: its meta data are incomplete"},
+        {"no readings table", AlteredSession(QStringLiteral("noreadings.WMon"), "DROP TABLE readings"), E::Damaged,
+         false, "The session file is damaged: no such table: readings"},
+        {"a column missing", AlteredSession(QStringLiteral("column.WMon"), "ALTER TABLE events DROP COLUMN lmax"),
+         E::Damaged, false, "The session file is damaged: no such column: lmax"},
+        {"a record file renamed", Path(QStringLiteral("recording.WMon")), E::NotSession, true, ""},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        MonitorFile file;
+        const bool opened = file.Open(row.path);
+        RecordSet set;
+        const bool read = opened && file.ReadRecords(set);
+        EXPECT_FALSE(read);
+        EXPECT_EQ(file.Error(), row.error);
+        EXPECT_EQ(file.ErrorText(), QString::fromLatin1(row.reason));
+
+        // As the record view and the companion open it: by contents, never by name.
+        RecordSet loaded;
+        QString reason;
+        EXPECT_EQ(LoadRecordsFile(row.path, loaded, &reason), row.recording);
+        EXPECT_EQ(reason, QString::fromLatin1(row.reason));
+        if (row.recording) {
+            EXPECT_FALSE(loaded.IsSession());
+            EXPECT_EQ(loaded.RecordCount(), 3);
+        }
+    }
+
+    // The good one, for comparison: 400 readings and the gap.
+    RecordSet set;
+    QString reason;
+    ASSERT_TRUE(LoadRecordsFile(good, set, &reason)) << reason.toStdString();
+    EXPECT_EQ(set.RecordCount(), 401);
+    EXPECT_EQ(set.gaps, std::vector<int>{3});
+}
+
+TEST_F(MonitorFileTest, KindsAreToldByTheirFirstBytes)
+{
+    struct Row {
+        const char *name;
+        QByteArray start;
+        RecordsFileKind kind;
+    };
+    const Row rows[] = {
+        {"SQLite's header", QByteArray("SQLite format 3", 16) + "more", RecordsFileKind::Session},
+        {"SQLite's header, exactly", QByteArray("SQLite format 3", 16), RecordsFileKind::Session},
+        {"one byte short of it", QByteArray("SQLite format 3", 15), RecordsFileKind::Other},
+        {"its last byte not zero", QByteArray("SQLite format 3 "), RecordsFileKind::Other},
+        {"the record signature", QByteArray("5!!0", 4), RecordsFileKind::Recording},
+        {"one less in its first byte", QByteArray("4!!0", 4), RecordsFileKind::Other},
+        {"three bytes of it", QByteArray("5!!", 3), RecordsFileKind::Other},
+        {"nothing", QByteArray(), RecordsFileKind::Other},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(RecordsFileKindOf(row.start), row.kind);
+    }
+    EXPECT_EQ(RecordsFileKindOf(Path(QStringLiteral("missing"))), RecordsFileKind::Unreadable);
+    EXPECT_EQ(RecordsFileKindOf(dir.path()), RecordsFileKind::Unreadable);
+}
+
+// A reader opened once sees every commit the writer makes after it, and leaves the file, its log
+// and the writer as they were: the writer goes on and closes as if nobody had looked.
+TEST_F(MonitorFileTest, AReaderSeesTheSessionGrowAndChangesNothing)
+{
+    const QString path = Path(QStringLiteral("live.WMon"));
+    QString why;
+    auto session = MonitorSession::Create(path, SessionStart(), {}, &why);
+    ASSERT_TRUE(session) << why.toStdString();
+    ASSERT_TRUE(session->Append(SessionReading(1)));
+
+    MonitorFile reader;
+    ASSERT_TRUE(reader.Open(path)) << reader.ErrorText().toStdString();
+    EXPECT_EQ(reader.CountReadings(), 1);
+    for (int i = 2; i <= 50; ++i) {
+        ASSERT_TRUE(session->Append(SessionReading(i)));
+        if (i % 7 == 0) {
+            ASSERT_TRUE(session->MarkGap(SessionReading(i).pcMs + 100));
+        }
+        ASSERT_EQ(reader.CountReadings(), i);
+    }
+    RecordSet set;
+    ASSERT_TRUE(reader.ReadRecords(set));
+    EXPECT_EQ(set.RecordCount(), 50 + 7);
+    EXPECT_EQ(set.gaps.size(), 7u);
+
+    const QByteArray database = FileBytes(path);
+    const QByteArray log = FileBytes(path + QStringLiteral("-wal"));
+    ASSERT_FALSE(log.isEmpty());
+    {
+        MonitorFile another;
+        ASSERT_TRUE(another.Open(path));
+        RecordSet again;
+        ASSERT_TRUE(another.ReadRecords(again));
+        EXPECT_EQ(again.times, set.times);
+    }
+    reader.Close();
+    EXPECT_EQ(FileBytes(path), database);
+    EXPECT_EQ(FileBytes(path + QStringLiteral("-wal")), log);
+
+    ASSERT_TRUE(session->Append(SessionReading(51)));
+    ASSERT_TRUE(session->Close(SessionReading(52).pcMs));
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal")));
+    MonitorFile after;
+    ASSERT_TRUE(after.Open(path));
+    EXPECT_EQ(after.CountReadings(), 51);
+}
+
+// Readings the instrument marked as over its range take their neighbour's level, as in record
+// files; a session whose every reading is so keeps them, and its gaps read as 0.
+TEST_F(MonitorFileTest, OverRangeReadingsAreRepairedAsInRecordFiles)
+{
+    const QString path = Path(QStringLiteral("over.WMon"));
+    QString why;
+    auto session = MonitorSession::Create(path, SessionStart(), {}, &why);
+    ASSERT_TRUE(session);
+    const std::uint16_t levels[] = {0xFFFF, 500, 2000, 1999};
+    for (int i = 0; i < 4; ++i) {
+        MonitorReading r = SessionReading(i + 1);
+        r.level = levels[i];
+        ASSERT_TRUE(session->Append(r));
+    }
+    ASSERT_TRUE(session->Close(SessionReading(5).pcMs));
+    RecordSet set;
+    ASSERT_TRUE(LoadRecordsFile(path, set));
+    ASSERT_EQ(set.RecordCount(), 4);
+    EXPECT_FLOAT_EQ(set.readings[0].Level(), 50.0f);
+    EXPECT_FLOAT_EQ(set.readings[1].Level(), 50.0f);
+    EXPECT_FLOAT_EQ(set.readings[2].Level(), 50.0f);
+    EXPECT_FLOAT_EQ(set.readings[3].Level(), 199.9f);
+
+    const QString all = Path(QStringLiteral("allover.WMon"));
+    session = MonitorSession::Create(all, SessionStart(), {}, &why);
+    ASSERT_TRUE(session);
+    MonitorReading r = SessionReading(1);
+    r.level = 2500;
+    ASSERT_TRUE(session->Append(r));
+    ASSERT_TRUE(session->MarkGap(SessionReading(2).pcMs));
+    ASSERT_TRUE(session->Close(SessionReading(3).pcMs));
+    ASSERT_TRUE(LoadRecordsFile(all, set));
+    ASSERT_EQ(set.RecordCount(), 2);
+    EXPECT_FLOAT_EQ(set.readings[0].Level(), 250.0f);
+    EXPECT_FLOAT_EQ(set.readings[1].Level(), 0.0f);
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+// The record view's panes and legend: the list and chart panes moved by the arrangement and
+// the view's size, the Y axis kept as chosen across such changes, and the legend frame fitted to
+// the channel boxes.
+
+#include "CDataView.h"
+
+#include "CLegendFrame.h"
+#include "CMyListCtrl.h"
+#include "CTrendWave.h"
+#include "RecordLegend.h"
+#include "RecordTrend.h"
+#include "RecordViewHost.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QTableView>
+
+void CDataView::LayOutPanes()
+{
+    if (m_pChart == nullptr || m_pRecordList == nullptr)
+        return;
+    const std::optional<RecordPaneLayout> layout =
+        LayOutRecordPanes(PaneEdges::Of(rect()), PaneEdges::Of(m_pPaneFrame->geometry()), m_bListOn, m_bTrendOn,
+                          m_nOrientation == 1 ? PaneOrientation::Vertical : PaneOrientation::Horizontal);
+    if (layout) {
+        m_pRecordList->setGeometry(layout->recordList);
+        m_pParamList->setGeometry(layout->paramList);
+        m_pChart->setGeometry(layout->chart);
+        m_pRecordList->setVisible(layout->listsShown);
+        m_pParamList->setVisible(layout->listsShown);
+        m_pChart->setVisible(layout->chartShown);
+    }
+    m_pChart->SetAutoRedraw(0);
+    if (m_pHost->RecordsLoaded())
+        ApplyYAxis();
+    m_pChart->SetAutoRedraw(1);
+    FitLegendFrame();
+}
+
+void CDataView::ApplyYAxis()
+{
+    // The tick count follows the plot's height at the chart's new size, which its own resize
+    // notice may not have measured yet. A Y zoom chosen in the list stays.
+    m_pChart->Layout();
+    ApplyRecordYAxis(*m_pChart, m_fYMin, m_fYMax, m_pYZoom->currentIndex());
+}
+
+int CDataView::LegendPitchNow() const
+{
+    return LegendPitch(PaneEdges::Of(m_channelBoxes[0]->geometry()), PaneEdges::Of(m_channelBoxes[2]->geometry()));
+}
+
+void CDataView::FitLegendFrame()
+{
+    const int pitch = LegendPitchNow();
+    QRect frame = m_pLegendFrame->FrameRect();
+    frame.setHeight(LegendFrameHeight(pitch));
+    // The legend covers the frame's client area grown by a pixel on every side: all of it.
+    RecordLegendGeometry legend;
+    legend.area = frame;
+    legend.firstRowTop = m_channelBoxes[0]->geometry().top();
+    legend.pitch = pitch;
+    legend.boxWidth = m_channelBoxes[0]->width();
+    m_pLegendFrame->SetLegend(frame, legend, m_viewFont);
+}
+
+void CDataView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    LayOutPanes();
+}
+
+void CDataView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_bInitialUpdateDone)
+        OnInitialUpdate();
+}
