@@ -52,6 +52,7 @@ void AppSettings::Load(const QSettings &store)
     m_nMaxN = std::max(ReadInt(store, kMaxN, SettingsDefaults::kMaxN), SettingsDefaults::kMinMaxN);
     m_strDatRecFile = store.value(QLatin1String(kDatRecFile), QString()).toString();
     m_nEventPolls = ReadIntIn(store, kEventPolls, SettingsDefaults::kEventPolls, kMinEventPolls, kMaxEventPolls);
+    m_periods = ParsePeriods(store.value(QLatin1String(kPeriods)).toString()).value_or(AssessmentPeriods{});
 }
 
 std::vector<std::pair<const char *, QVariant>> AppSettings::ExitEntries(int devType) const
@@ -68,6 +69,7 @@ std::vector<std::pair<const char *, QVariant>> AppSettings::ExitEntries(int devT
         {kDatRecFile, m_strDatRecFile},
         {kTrendPos, m_nTrendPos},
         {kEventPolls, m_nEventPolls},
+        {kPeriods, PeriodsSetting(m_periods)},
     };
 }
 

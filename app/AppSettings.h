@@ -4,6 +4,8 @@
 // here. No widget and no global store in here: the caller hands in the QSettings to use, so
 // tests point it at a file of their own.
 
+#include "AssessmentPeriods.h"
+
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -29,6 +31,8 @@ inline constexpr char kMaxN[] = "RECORD/MaxN";
 inline constexpr char kDatRecFile[] = "RECORD/DatRecFile";
 // Polls in a row above the high limit that make an event of a monitoring session.
 inline constexpr char kEventPolls[] = "MONITOR/EventPolls";
+// The hours the day, evening and night periods start, as "07,19,23".
+inline constexpr char kPeriods[] = "STATS/Periods";
 // Written each time the main frame is made (the identifier of its fixed look); never read.
 inline constexpr char kApplicationLook[] = "Workspace/ApplicationLook";
 inline constexpr int kApplicationLookValue = 215;
@@ -63,7 +67,8 @@ public:
     void Load(const QSettings &store);
 
     // The exit writes, in the order they are made: Cx, Cy, DevType, ReadParamInterval,
-    // EnAutoReadParam, Comm, MaxN, DatRecFile, TrendPos, then the monitoring session's EventPolls.
+    // EnAutoReadParam, Comm, MaxN, DatRecFile, TrendPos, then the monitoring session's EventPolls,
+    // then the statistics' Periods.
     std::vector<std::pair<const char *, QVariant>> ExitEntries(int devType) const;
     void Save(QSettings &store, int devType) const;
 
@@ -75,4 +80,5 @@ public:
     int m_nMaxN = SettingsDefaults::kMaxN;
     QString m_strDatRecFile; // the current record file
     int m_nEventPolls = SettingsDefaults::kEventPolls;
+    AssessmentPeriods m_periods; // of the statistics; periods that are not valid read as the default
 };

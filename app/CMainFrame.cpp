@@ -174,6 +174,16 @@ void CMainFrame::CreateStatsDock()
     m_pStatsDock->hide();
     connect(m_pStatsDock, &QDockWidget::visibilityChanged, this,
             [this](bool) { Action(CmdViewStatistics)->setChecked(!m_pStatsDock->isHidden()); });
+    m_pStatsPanel->SetPeriods(m_app.m_settings.m_periods);
+    connect(m_pStatsPanel, &CStatsPanel::periodsChanged, this, &CMainFrame::OnPeriodsChanged);
+}
+
+void CMainFrame::OnPeriodsChanged(const AssessmentPeriods &periods)
+{
+    // Kept as the setting; the record view sums its readings up anew, and the dock follows.
+    m_app.m_settings.m_periods = periods;
+    if (m_pRecordView != nullptr)
+        m_pRecordView->SetAssessmentPeriods(periods);
 }
 
 void CMainFrame::CreateActions()
@@ -218,8 +228,8 @@ void CMainFrame::UpdateCommandUI()
     m_pActions->Update(State());
     // The record view's own commands are in the menu and the toolbar only while it is in front.
     const bool recordViewActive = m_nActiveView == AppTexts::kRecordViewIndex;
-    Action(CmdExport)->setVisible(recordViewActive);
-    Action(CmdCopyTrend)->setVisible(recordViewActive);
+    for (int id : {CmdExport, CmdCopyTrend, CmdReport, CmdPrintReport})
+        Action(id)->setVisible(recordViewActive);
     m_pPanes->SetConnectionText(StatusPaneText());
 }
 
@@ -241,6 +251,8 @@ void CMainFrame::OnCommand(int commandId)
     case CmdHelp: OnHelp(); break;
     case CmdExport:
     case CmdCopyTrend:
+    case CmdReport:
+    case CmdPrintReport:
         // The record view's own commands, while it is in front.
         if (m_pRecordView != nullptr && m_nActiveView == AppTexts::kRecordViewIndex)
             m_pRecordView->OnCommand(commandId);

@@ -15,6 +15,7 @@
 //
 // Everything runs on the user-interface thread.
 
+#include "AssessmentPeriods.h"
 #include "BusyInputFilter.h"
 #include "DeviceWatcher.h"
 #include "DownloadLoop.h"
@@ -123,6 +124,8 @@ public:
     CStatsPanel *StatsPanel() const { return m_pStatsPanel; }
     // Shows the record view's statistics in the dock.
     void ShowRecordStatistics();
+    // The Statistics dock's periods were changed by the user.
+    void OnPeriodsChanged(const AssessmentPeriods &periods);
     // Puts a new document window into the tab area and shows it.
     void AddDocumentWindow(CChildFrame *child);
 

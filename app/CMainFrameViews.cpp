@@ -49,6 +49,7 @@ void CMainFrame::AddDocumentWindow(CChildFrame *child)
         if (auto *records = qobject_cast<CDataView *>(view)) {
             connect(records, &CDataView::summaryChanged, this, &CMainFrame::ShowRecordSummary);
             connect(records, &CDataView::statisticsChanged, this, &CMainFrame::ShowRecordStatistics);
+            records->SetAssessmentPeriods(m_app.m_settings.m_periods);
         }
     }
     child->show();

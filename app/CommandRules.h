@@ -14,7 +14,7 @@ struct CommandRule {
 };
 
 // Every command the frame makes an action for. Recent-file entries are enabled like Open.
-inline constexpr std::array<CommandRule, 24> kCommandRules{{
+inline constexpr std::array<CommandRule, 26> kCommandRules{{
     {CmdConnect, EnableRule::Disconnected},
     {CmdDisconnect, EnableRule::Connected},
     {CmdReadParameters, EnableRule::Connected},
@@ -28,9 +28,11 @@ inline constexpr std::array<CommandRule, 24> kCommandRules{{
     {CmdStopRecord, EnableRule::Always},
     {CmdRecvTestData, EnableRule::Always},
     {CmdFileOpen, EnableRule::Always},
-    // The record view's commands: nothing to export or copy before records are loaded.
+    // The record view's commands: nothing to export, copy or report before records are loaded.
     {CmdExport, EnableRule::RecordsLoaded},
     {CmdCopyTrend, EnableRule::RecordsLoaded},
+    {CmdReport, EnableRule::RecordsLoaded},
+    {CmdPrintReport, EnableRule::RecordsLoaded},
     {CmdAbout, EnableRule::Always},
     {CmdExit, EnableRule::Always},
     {CmdViewToolBar, EnableRule::Always},
@@ -53,7 +55,8 @@ struct MenuLayout {
     std::span<const int> items;
 };
 
-inline constexpr int kFileMenu[] = {CmdFileOpen, 0, CmdExport, CmdCopyTrend, 0, CmdRecentFileFirst, CmdExit};
+inline constexpr int kFileMenu[] = {CmdFileOpen, 0, CmdExport, CmdReport, CmdPrintReport, CmdCopyTrend, 0,
+                                    CmdRecentFileFirst, CmdExit};
 inline constexpr int kCommunicationMenu[] = {CmdConnect, CmdDisconnect, 0, CmdReadParameters, CmdSetParameters,
                                              0, CmdSetTime, CmdDataDownload, 0, CmdStartMonitoring,
                                              CmdStopMonitoring};

@@ -124,6 +124,8 @@ RecordTrendLoad LoadRecordTrendBatch(TrendChart& chart, std::span<const float> l
     return {y.bottom, y.top, x.visibleWidth};
 }
 
+} // namespace
+
 void WidenToWholeTrend(TrendChart& chart)
 {
     // The X range runs from 0 to the last reading (at least 6): a visible width of that span
@@ -132,8 +134,6 @@ void WidenToWholeTrend(TrendChart& chart)
     chart.SetVisibleWidth(width);
     chart.SetXTickStep(float(std::max(TruncToInt(float(width) / 6.0f + 0.5f), 1)));
 }
-
-} // namespace
 
 RecordTrendLoad LoadRecordTrend(TrendChart& chart, std::span<const float> levels, std::span<const int> stamps,
                                 std::uint16_t alarmLow, std::uint16_t alarmHigh, std::span<const int> gaps)
@@ -244,4 +244,21 @@ QImage RenderRecordTrend(std::span<const float> levels, std::span<const int> sta
         WidenToWholeTrend(chart);
     chart.SetAutoRedraw(1);
     return chart.Image();
+}
+
+void PaintRecordTrend(QPainter& painter, std::span<const float> levels, std::span<const int> stamps,
+                      std::uint16_t alarmLow, std::uint16_t alarmHigh, QSize size, TrendColor plotBack,
+                      std::span<const int> gaps)
+{
+    TrendChart chart;
+    SetUpRecordTrend(chart);
+    chart.SetClientSize(size);
+    // Nothing more goes into the chart's own image: laid out once, drawn once onto the painter.
+    chart.SetAutoRedraw(0);
+    LoadRecordTrendBatch(chart, levels, stamps, alarmLow, alarmHigh, gaps);
+    if (chart.State().pointCount > 0)
+        WidenToWholeTrend(chart);
+    chart.SetBackColor(plotBack);
+    chart.Layout();
+    chart.RenderWithoutReadout(painter);
 }

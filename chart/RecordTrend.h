@@ -8,6 +8,8 @@
 
 #include <QImage>
 #include <QSize>
+
+class QPainter;
 #include <cstdint>
 #include <span>
 
@@ -122,3 +124,14 @@ void ApplyRecordYAxis(TrendChart& chart, float yMin, float yMax, int yZoomEntry)
 QImage RenderRecordTrend(std::span<const float> levels, std::span<const int> stamps,
                          std::uint16_t alarmLow, std::uint16_t alarmHigh, QSize size,
                          RecordTrendSpan span = RecordTrendSpan::FirstScreen, std::span<const int> gaps = {});
+
+// The X axis widened so that every reading of the chart is in view.
+void WidenToWholeTrend(TrendChart& chart);
+
+// The record view's trend of these readings with every reading across the plot, laid out at
+// size (the chart's pixels) and painted onto any painter: a PDF page or a printer, scaled as the
+// painter's transform says. The plot's background is plotBack; there is no read-out row. The
+// curve breaks at the gaps (places that hold no reading), as the record view's does.
+void PaintRecordTrend(QPainter& painter, std::span<const float> levels, std::span<const int> stamps,
+                      std::uint16_t alarmLow, std::uint16_t alarmHigh, QSize size, TrendColor plotBack,
+                      std::span<const int> gaps = {});

@@ -85,6 +85,8 @@ public:
     void Redraw();
     void Redraw(const QRect& invalidate);
     void Render(QPainter& painter);
+    // As Render, without the read-out row: a chart on paper has no cursor to read out.
+    void RenderWithoutReadout(QPainter& painter);
     bool CanPaint() const;
     const QImage& Image() const { return m_image; }
     const QFont& LabelFont() const { return m_font; }
@@ -123,6 +125,7 @@ protected:
 
 private:
     TrendRect ClientRect() const;
+    void RenderScene(QPainter& painter, bool withReadout);
     void ApplyIf(bool changed);
     void AfterRangeChange();
     bool RecentreSeries(int series, int record);

@@ -48,7 +48,11 @@ void TrendChart::Redraw(const QRect& invalidate)
     Invalidate(invalidate);
 }
 
-void TrendChart::Render(QPainter& painter)
+void TrendChart::Render(QPainter& painter) { RenderScene(painter, true); }
+
+void TrendChart::RenderWithoutReadout(QPainter& painter) { RenderScene(painter, false); }
+
+void TrendChart::RenderScene(QPainter& painter, bool withReadout)
 {
     ++m_renderCount;
     const int side = TrendSizes::kMarginChars * State().charWidth;
@@ -58,7 +62,7 @@ void TrendChart::Render(QPainter& painter)
     }
 
     const bool hasCurves = m_geometry.visibleSeries > 0 && State().pointCount > 0;
-    if (hasCurves) {
+    if (hasCurves && withReadout) {
         m_model.LimitCursorRecord();
         const QFontMetrics metrics(m_font);
         m_readout = BuildReadout(m_model, m_geometry, State().cursorRecord,
@@ -68,7 +72,7 @@ void TrendChart::Render(QPainter& painter)
     m_model.RefreshEnvelopes();
     painter.setFont(m_font);
     RenderTrend(painter, {State(), m_geometry, ClientRect(), HasFocus(),
-                          hasCurves ? &m_readout : nullptr, m_model.Envelopes()});
+                          hasCurves && withReadout ? &m_readout : nullptr, m_model.Envelopes()});
 }
 
 bool TrendChart::CanPaint() const

@@ -52,6 +52,7 @@ int RunDump(const QStringList &args);
 int RunExport(const QStringList &args);
 int RunStats(const QStringList &args);
 int RunPlot(const QStringList &args);
+int RunReport(const QStringList &args);
 int RunIdentify(const QStringList &args);
 int RunLive(const QStringList &args);
 int RunParams(const QStringList &args);

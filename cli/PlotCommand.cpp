@@ -1,12 +1,13 @@
-// orvelin-cli plot FILE -o OUT.png [--size WxH] [--all] [date options]: the record view's
-// trend of a record file or a monitoring session (broken at its gaps), rendered to an image without the desktop program: its first screen,
-// or with --all every kept reading across the plot.
+// orvelin-cli plot FILE... -o OUT.png [--size WxH] [--all] [date options]: the record view's
+// trend of a record file or a monitoring session (broken at its gaps), or of several taken as one
+// survey, rendered to an image without the desktop program: its first screen, or with --all
+// every kept reading across the plot.
 
 #include "CliCommand.h"
 
 #include "CliDateOptions.h"
+#include "CliSurvey.h"
 #include "DeviceTime.h"
-#include "RecordSet.h"
 #include "RecordTrend.h"
 #include "SafeFileWriter.h"
 #include "TrendPng.h"
@@ -42,10 +43,11 @@ bool ParseSize(const QString &text, QSize &size)
 int RunPlot(const QStringList &args)
 {
     const QString usage = QStringLiteral(
-        "usage: orvelin-cli plot FILE -o OUT.png [--size WxH] [--all] [--from YYYY-MM-DD] [--to YYYY-MM-DD] "
+        "usage: orvelin-cli plot FILE... -o OUT.png [--size WxH] [--all] [--from YYYY-MM-DD] [--to YYYY-MM-DD] "
         "[--days N | --months N]");
     const QString command = QStringLiteral("plot");
-    QString path, out;
+    QStringList paths;
+    QString out;
     QSize size = kDefaultSize;
     bool all = false;
     CliDateOptions dates;
@@ -56,9 +58,7 @@ int RunPlot(const QStringList &args)
         if (!operands && IsOptionsEnd(a)) {
             operands = true;
         } else if (operands) {
-            if (!path.isEmpty())
-                return FailWith(CliStatus::kUsage, usage);
-            path = a;
+            paths << a;
         } else if ((a == QLatin1String("-o") || a == QLatin1String("--output")) && i + 1 < args.size()) {
             out = args[++i];
         } else if (a == QLatin1String("--size") && i + 1 < args.size()) {
@@ -70,25 +70,23 @@ int RunPlot(const QStringList &args)
         } else if (TakeDateOption(args, i, dates, command, error)) {
             if (!error.isEmpty())
                 return FailWith(CliStatus::kUsage, error);
-        } else if (path.isEmpty() && !a.startsWith(QLatin1Char('-'))) {
-            path = a;
+        } else if (!a.startsWith(QLatin1Char('-'))) {
+            paths << a;
         } else {
             return FailWith(CliStatus::kUsage, usage);
         }
     }
-    if (path.isEmpty() || out.isEmpty())
+    if (paths.isEmpty() || out.isEmpty())
         return FailWith(CliStatus::kUsage, usage);
     if (const QString conflict = DateOptionsConflict(dates, command); !conflict.isEmpty())
         return FailWith(CliStatus::kUsage, conflict);
 
-    RecordSet set;
-    if (const int status = LoadRecordSet(path, set))
-        return status;
-    const ParamBlock params = set.Params();
-
-    // The readings the record view keeps under the same date option.
+    // The readings the record view keeps under the same date option, of every file named.
     const BrowseRange range = DateOptionsRange(dates, QDateTime::currentSecsSinceEpoch());
-    const KeptReadings kept = KeepReadings(set, range.from, range.to);
+    SurveyReadings kept;
+    if (const int status = LoadSurvey(paths, range, kept))
+        return status;
+    const ParamBlock &params = kept.params;
     const std::vector<int> stamps(kept.times.begin(), kept.times.end()); // the chart counts 32-bit seconds
     const QImage image = RenderRecordTrend(kept.levels, stamps, params.alarmLow, params.alarmHigh, size,
                                            all ? RecordTrendSpan::All : RecordTrendSpan::FirstScreen, kept.gaps);
@@ -96,7 +94,7 @@ int RunPlot(const QStringList &args)
     if (!EncodeTrendPng(image, png))
         return FailWith(CliStatus::kFailed, QStringLiteral("plot: could not draw %1").arg(out));
     QString why;
-    if (!WriteFileSafely(out, png, {path}, &why))
+    if (!WriteFileSafely(out, png, paths, &why))
         return FailWith(CliStatus::kFailed, QStringLiteral("plot: could not write %1: %2").arg(out, why));
     return CliStatus::kOk;
 }

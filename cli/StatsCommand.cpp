@@ -1,15 +1,15 @@
-// orvelin-cli stats FILE [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] [--json]:
-// noise statistics of the readings of a record file or a monitoring session (FILE) that the
-// record view shows under a date option: Leq, the
-// extremes, the percentile levels, time beyond the recording's alarm limits, the
-// day-evening-night levels and the hourly Leq.
+// orvelin-cli stats FILE... [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N]
+// [--periods D,E,N] [--json]: noise statistics of the readings the record view shows under a
+// date option, of a record file or a monitoring session, or of several taken as one survey:
+// Leq, the extremes, the percentile levels, time beyond the (first) file's alarm limits, the
+// episodes above the high limit, the day-evening-night levels and the hourly Leq.
 
 #include "CliCommand.h"
 #include "CliDateOptions.h"
+#include "CliSurvey.h"
 
 #include "NoiseStats.h"
 #include "RecordRowTexts.h"
-#include "RecordSet.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -19,11 +19,13 @@
 namespace {
 
 const char kUsage[] =
-    "usage: orvelin-cli stats FILE [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] [--json]";
+    "usage: orvelin-cli stats FILE... [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] "
+    "[--periods D,E,N] [--json]";
 
 struct StatsArgs {
-    QString path;
+    QStringList paths;
     CliDateOptions dates;
+    AssessmentPeriods periods;
     bool json = false;
 };
 
@@ -41,16 +43,17 @@ QString ParseArgs(const QStringList &args, StatsArgs &a)
         }
         if (!operands && arg == QLatin1String("--json")) {
             a.json = true;
-        } else if (!operands && TakeDateOption(args, i, a.dates, command, error)) {
+        } else if (!operands && (TakeDateOption(args, i, a.dates, command, error)
+                                 || TakePeriodsOption(args, i, a.periods, command, error))) {
             if (!error.isEmpty())
                 return error;
-        } else if (a.path.isEmpty() && (operands || !arg.startsWith(QLatin1Char('-')))) {
-            a.path = arg;
+        } else if (operands || !arg.startsWith(QLatin1Char('-'))) {
+            a.paths << arg;
         } else {
             return QStringLiteral("stats: unexpected argument '%1'").arg(arg);
         }
     }
-    if (a.path.isEmpty())
+    if (a.paths.isEmpty())
         return QString::fromLatin1(kUsage);
     return DateOptionsConflict(a.dates, command);
 }
@@ -117,6 +120,11 @@ void PrintJson(const NoiseStats &s)
         << ",\"l5\":" << Level(s.l5) << ",\"l10\":" << Level(s.l10) << ",\"l50\":" << Level(s.l50)
         << ",\"l90\":" << Level(s.l90) << ",\"l95\":" << Level(s.l95) << ",\"aboveHigh\":" << exceedance(s.aboveHigh)
         << ",\"belowLow\":" << exceedance(s.belowLow) << ",\"episodesAboveHigh\":" << s.episodesAboveHigh
+        << ",\"episodes\":[";
+    for (std::size_t e = 0; e < s.episodes.size(); ++e)
+        out << (e ? "," : "") << "{\"start\":" << s.episodes[e].start << ",\"seconds\":" << s.episodes[e].seconds
+            << ",\"lmax\":" << Level(s.episodes[e].lmax) << '}';
+    out << ']'
         << ",\"lday\":" << OptionalLevel(s.lday, "null") << ",\"levening\":" << OptionalLevel(s.levening, "null")
         << ",\"lnight\":" << OptionalLevel(s.lnight, "null") << ",\"lden\":" << OptionalLevel(s.lden, "null")
         << ",\"hourly\":[";
@@ -137,19 +145,18 @@ int RunStats(const QStringList &args)
     if (const QString error = ParseArgs(args, a); !error.isEmpty())
         return FailWith(CliStatus::kUsage, error);
 
-    RecordSet set;
-    if (const int status = LoadRecordSet(a.path, set))
-        return status;
+    // The readings the record view keeps under the same option, of every file named.
     const BrowseRange range = DateOptionsRange(a.dates, QDateTime::currentSecsSinceEpoch());
+    SurveyReadings survey;
+    if (const int status = LoadSurvey(a.paths, range, survey))
+        return status;
+    const ParamBlock &params = survey.params;
 
-    // The readings the record view keeps under the same option; a session's gaps hold none.
-    const ParamBlock params = set.Params();
-    KeptReadings kept = KeepReadings(set, range.from, range.to);
-    DropGaps(kept);
-
+    // The figures count readings: a session's gaps hold none.
+    const KeptReadings kept = SurveyReadingsOnly(survey);
     const Limits limits{static_cast<float>(params.alarmLow) / 10.0f, static_cast<float>(params.alarmHigh) / 10.0f};
     const std::optional<NoiseStats> stats =
-        ComputeNoiseStats(kept.times, kept.levels, set.Interval(), limits.low, limits.high);
+        ComputeNoiseStats(kept.times, kept.levels, survey.interval, limits.low, limits.high, a.periods);
     if (!stats)
         Out() << (a.json ? "{\"count\":0}\n" : "No readings in this range.\n");
     else if (a.json)

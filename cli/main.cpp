@@ -26,9 +26,13 @@ const CliCommand kCommands[] = {
     {"monitor", "monitor -o FILE.WMon [--seconds N] [--interval S] [--json] [--replace] [--sim[=OPTIONS]]", &RunMonitor},
     {"dump", "dump FILE [--json]", &RunDump},
     {"export", "export FILE -o OUT [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N]", &RunExport},
-    {"stats", "stats FILE [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] [--json]", &RunStats},
-    {"plot", "plot FILE -o OUT.png [--size WxH] [--all] [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N]",
+    {"stats", "stats FILE... [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] [--periods D,E,N] [--json]",
+     &RunStats},
+    {"plot", "plot FILE... -o OUT.png [--size WxH] [--all] [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N]",
      &RunPlot, true},
+    {"report", "report FILE... -o OUT.pdf [--title TEXT] [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] "
+               "[--periods D,E,N] [--paper a4|letter]",
+     &RunReport, true},
 };
 
 int Usage(int status)

@@ -79,16 +79,16 @@ struct EnergySum {
     std::optional<double> LeqIfAny(double ref) const { return count ? std::optional<double>(Leq(ref)) : std::nullopt; }
 };
 
-enum Period { Day, Evening, Night };
-
-Period PeriodOfHour(std::int64_t hour) { return hour >= 7 && hour < 19 ? Day : hour >= 19 && hour < 23 ? Evening : Night; }
-
-double Lden(double day, double evening, double night)
+double Lden(double day, double evening, double night, const AssessmentPeriods &periods)
 {
-    // The penalties: 5 dB in the evening, 10 dB at night; relative to the largest term, as above.
-    const double e = evening + 5.0, n = night + 10.0;
+    // Each period weighs with its hours; the penalties apply to evening and night. Relative to
+    // the largest term, as above.
+    const double e = evening + AssessmentPenalty::kEvening, n = night + AssessmentPenalty::kNight;
     const double ref = std::max({day, e, n});
-    const double mean = (12.0 * RelativeEnergy(day, ref) + 4.0 * RelativeEnergy(e, ref) + 8.0 * RelativeEnergy(n, ref)) / 24.0;
+    const double mean = (PeriodHours(periods, AssessmentPeriod::Day) * RelativeEnergy(day, ref)
+                         + PeriodHours(periods, AssessmentPeriod::Evening) * RelativeEnergy(e, ref)
+                         + PeriodHours(periods, AssessmentPeriod::Night) * RelativeEnergy(n, ref))
+                        / 24.0;
     return ref + 10.0 * std::log10(mean);
 }
 
@@ -129,7 +129,8 @@ void LocalClock::Locate(std::int64_t t)
 }
 
 std::optional<NoiseStats> ComputeNoiseStats(std::span<const std::int64_t> times, std::span<const float> levels,
-                                            int intervalSeconds, float lowLimit, float highLimit)
+                                            int intervalSeconds, float lowLimit, float highLimit,
+                                            const AssessmentPeriods &periods)
 {
     const std::size_t n = std::min(times.size(), levels.size());
     if (n == 0)
@@ -140,6 +141,7 @@ std::optional<NoiseStats> ComputeNoiseStats(std::span<const std::int64_t> times,
     s.firstTime = times[0];
     s.lastTime = times[n - 1];
     s.coveredSeconds = static_cast<std::int64_t>(n) * intervalSeconds;
+    s.periods = periods;
 
     // First pass: the grid levels, the extremes and the readings beyond the limits.
     const std::int64_t high = LimitTenths(highLimit, LLONG_MAX), low = LimitTenths(lowLimit, LLONG_MIN);
@@ -147,6 +149,7 @@ std::optional<NoiseStats> ComputeNoiseStats(std::span<const std::int64_t> times,
     int minTenths = kMaxTenths, maxTenths = 0;
     std::size_t maxAt = 0, minAt = 0;
     bool wasAbove = false;
+    int episodeReadings = 0;
     for (std::size_t i = 0; i < n; ++i) {
         if (levels[i] > levels[maxAt])
             maxAt = i;
@@ -159,12 +162,22 @@ std::optional<NoiseStats> ComputeNoiseStats(std::span<const std::int64_t> times,
         const bool above = t > high;
         if (above) {
             ++s.aboveHigh.count;
-            s.episodesAboveHigh += wasAbove ? 0 : 1;
+            if (!wasAbove || times[i] - times[i - 1] > intervalSeconds) {
+                if (!s.episodes.empty())
+                    s.episodes.back().seconds = std::int64_t(episodeReadings) * intervalSeconds;
+                s.episodes.push_back({times[i], 0, levels[i]});
+                episodeReadings = 0;
+            }
+            ++episodeReadings;
+            s.episodes.back().lmax = std::max(s.episodes.back().lmax, levels[i]);
         }
         wasAbove = above;
         if (t < low)
             ++s.belowLow.count;
     }
+    if (!s.episodes.empty())
+        s.episodes.back().seconds = std::int64_t(episodeReadings) * intervalSeconds;
+    s.episodesAboveHigh = static_cast<int>(s.episodes.size());
     s.lmax = levels[maxAt];
     s.lmaxTime = times[maxAt];
     s.lmin = levels[minAt];
@@ -206,7 +219,7 @@ std::optional<NoiseStats> ComputeNoiseStats(std::span<const std::int64_t> times,
         std::int64_t start;
         EnergySum energy;
     };
-    EnergySum all, periods[3];
+    EnergySum all, sums[3];
     std::vector<HourRun> hours;
     LocalClock clock;
     for (std::size_t i = 0; i < n; ++i) {
@@ -215,7 +228,7 @@ std::optional<NoiseStats> ComputeNoiseStats(std::span<const std::int64_t> times,
                                                                           : RelativeEnergy(levels[i], ref);
         all.Add(energy);
         const std::int64_t wall = clock.WallTime(times[i]);
-        periods[PeriodOfHour(FloorMod(wall, kDay) / kHour)].Add(energy);
+        sums[int(PeriodOfHour(int(FloorMod(wall, kDay) / kHour), periods))].Add(energy);
         const std::int64_t hourStart = times[i] - FloorMod(wall, kHour);
         if (hours.empty() || hours.back().start != hourStart)
             hours.push_back({hourStart, {}});
@@ -240,10 +253,10 @@ std::optional<NoiseStats> ComputeNoiseStats(std::span<const std::int64_t> times,
         s.hourly.push_back({run.start, run.energy.Leq(ref), run.energy.count});
 
     s.leq = all.Leq(ref);
-    s.lday = periods[Day].LeqIfAny(ref);
-    s.levening = periods[Evening].LeqIfAny(ref);
-    s.lnight = periods[Night].LeqIfAny(ref);
+    s.lday = sums[int(AssessmentPeriod::Day)].LeqIfAny(ref);
+    s.levening = sums[int(AssessmentPeriod::Evening)].LeqIfAny(ref);
+    s.lnight = sums[int(AssessmentPeriod::Night)].LeqIfAny(ref);
     if (s.lday && s.levening && s.lnight)
-        s.lden = Lden(*s.lday, *s.levening, *s.lnight);
+        s.lden = Lden(*s.lday, *s.levening, *s.lnight, periods);
     return s;
 }

@@ -4,6 +4,8 @@
 // levels and an hourly series. Pure: the readings, their times and the interval come in; local
 // time is the C library's (the zone in TZ).
 
+#include "AssessmentPeriods.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -13,6 +15,13 @@ struct NoiseExceedance {
     int count = 0;              // readings beyond the limit
     std::int64_t seconds = 0;   // count × interval
     double share = 0.0;         // count / all readings, 0..1
+};
+
+// A run of readings above the high limit, one after another in time.
+struct NoiseEpisode {
+    std::int64_t start = 0;   // time of its first reading (seconds since 1970 UTC)
+    std::int64_t seconds = 0; // its readings × interval
+    float lmax = 0.0f;        // its loudest reading
 };
 
 struct HourlyLeq {
@@ -35,9 +44,14 @@ struct NoiseStats {
     float l5 = 0.0f, l10 = 0.0f, l50 = 0.0f, l90 = 0.0f, l95 = 0.0f;
     NoiseExceedance aboveHigh; // level > high limit
     NoiseExceedance belowLow;  // level < low limit
-    int episodesAboveHigh = 0; // maximal runs of consecutive readings above the high limit
-    // Leq of the readings in 07:00-19:00, 19:00-23:00 and 23:00-07:00 local time; none when the
-    // period has no reading. Lden only when all three have readings.
+    // Maximal runs of readings above the high limit; a run ends at a reading that is not above
+    // it, or where the next reading comes more than an interval later (a survey of several
+    // recordings has gaps between them).
+    int episodesAboveHigh = 0;
+    std::vector<NoiseEpisode> episodes;
+    // The periods the next levels were summed over (local time): Leq of the readings in each,
+    // none when the period has no reading. Lden only when all three have readings.
+    AssessmentPeriods periods;
     std::optional<double> lday, levening, lnight, lden;
     std::vector<HourlyLeq> hourly; // one per local clock hour with readings, in time order
 };
@@ -60,6 +74,8 @@ private:
 };
 
 // Statistics of the readings (times in seconds since 1970 UTC, levels in dB, both in reading
-// order), taken every intervalSeconds, with the alarm limits in dB. Nothing for no readings.
+// order), taken every intervalSeconds, with the alarm limits in dB, the day-evening-night levels
+// over the given periods (valid ones; see ValidPeriods). Nothing for no readings.
 std::optional<NoiseStats> ComputeNoiseStats(std::span<const std::int64_t> times, std::span<const float> levels,
-                                            int intervalSeconds, float lowLimit, float highLimit);
+                                            int intervalSeconds, float lowLimit, float highLimit,
+                                            const AssessmentPeriods &periods = {});

@@ -1,6 +1,7 @@
 // The companion's arguments: the date options every record command takes (TakeDateOption,
-// DateOptionsConflict, DateOptionsRange) and the KEY=VALUE settings of set-params
-// (EditParamBlock), on a never-programmed block and on the block the instrument sent.
+// DateOptionsConflict, DateOptionsRange), the assessment periods of stats and report
+// (ParsePeriods) and the KEY=VALUE settings of set-params (EditParamBlock), on a
+// never-programmed block and on the block the instrument sent.
 //
 // Input: the PC's clock (4 bytes), the instrument's programmed block (80 bytes), then the
 // arguments, separated by NUL bytes.
@@ -9,6 +10,7 @@
 #include "FuzzInput.h"
 #include "FuzzTargets.h"
 
+#include "AssessmentPeriods.h"
 #include "CliDateOptions.h"
 #include "SetParamsEdit.h"
 
@@ -40,6 +42,24 @@ void TakeDates(const QStringList &args, std::int64_t now)
         FUZZ_CHECK(range.to == now && range.from <= now);
     if (options.from && options.to && *options.from <= *options.to)
         FUZZ_CHECK(range.from <= range.to);
+}
+
+// Periods that were taken cover the clock: every hour in one of them, each at least an hour, the
+// setting's form reading back to the same periods.
+void TakePeriods(const QStringList &args)
+{
+    for (const QString &arg : args) {
+        const std::optional<AssessmentPeriods> p = ParsePeriods(arg);
+        if (!p)
+            continue;
+        FUZZ_CHECK(ValidPeriods(*p));
+        FUZZ_CHECK(ParsePeriods(PeriodsSetting(*p)) == p);
+        int hours[3] = {};
+        for (int h = 0; h < 24; ++h)
+            ++hours[int(PeriodOfHour(h, *p))];
+        for (AssessmentPeriod period : {AssessmentPeriod::Day, AssessmentPeriod::Evening, AssessmentPeriod::Night})
+            FUZZ_CHECK(hours[int(period)] >= 1 && hours[int(period)] == PeriodHours(*p, period));
+    }
 }
 
 // A block the dialog accepted holds only what its fields allow.
@@ -82,6 +102,7 @@ void FuzzCliArgs(FuzzInputBytes data)
         return; // a command line, not a file
 
     TakeDates(args, now);
+    TakePeriods(args);
     EditParams(args, ZeroParamBlock());
     EditParams(args, programmed);
 }

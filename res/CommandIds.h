@@ -27,6 +27,8 @@ enum CommandId : int {
     CmdStartMonitoring = 32803, // "Start &Monitoring...": every live reading into a session file
     CmdStopMonitoring = 32804,  // "Sto&p Monitoring"
     CmdViewLiveTrend = 32805,   // "&Live Trend": the session's trend, figures and events
+    CmdReport = 32806,          // "&Report..." (record view): the survey report as a PDF
+    CmdPrintReport = 32807,     // "&Print Report..." (record view)
     // The framework's standard numbers, kept so the recent-file and About numbers stay the ones
     // the rest of the program knows.
     CmdRecentFileFirst = 57616, // recent-file entries 57616..57631
@@ -51,7 +53,7 @@ struct CommandInfo {
 };
 
 // One row per command; recent-file entries are made from the recent-file list at run time.
-inline constexpr std::array<CommandInfo, 26> kCommandTable{{
+inline constexpr std::array<CommandInfo, 28> kCommandTable{{
     {CmdFileOpen, "&Open...\tCtrl+O"},
     {CmdSetParameters, "&Set Parameters"},
     {CmdDataDownload, "&Data Download"},
@@ -78,6 +80,8 @@ inline constexpr std::array<CommandInfo, 26> kCommandTable{{
     {CmdStartMonitoring, "Start &Monitoring..."},
     {CmdStopMonitoring, "Sto&p Monitoring"},
     {CmdViewLiveTrend, "&Live Trend"},
+    {CmdReport, "&Report..."},
+    {CmdPrintReport, "&Print Report..."},
 }};
 
 // Toolbar 128, left to right; 0 is a separator. Each button's 16x16 image is the resource

@@ -10,7 +10,9 @@
 //   CDataViewPanes.cpp    the pane layout, the Y axis across layout changes, the legend frame
 //   CDataViewRecords.cpp  loading records, the date filter, Browse, zoom and selection
 //   CDataViewExport.cpp   export and the copy of the trend
+//   CDataViewReport.cpp   the report of the shown readings, saved as a PDF or printed
 
+#include "AssessmentPeriods.h"
 #include "DialogUnits.h"
 #include "NoiseStats.h"
 #include "ExportTables.h"
@@ -37,12 +39,15 @@ class QComboBox;
 class QDateEdit;
 class QFrame;
 class QLineEdit;
+class QPagedPaintDevice;
+class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QTableView;
 class RecordListModel;
 class RecordViewHost;
 struct RecordSet;
+struct SurveyReport;
 
 class CDataView : public QWidget
 {
@@ -66,7 +71,8 @@ public:
     // Rebuilds the summary text and has the host retitle the view.
     void UpdateSummary();
 
-    // The record view's commands: CmdExport and CmdCopyTrend. False for other ids.
+    // The record view's commands: CmdExport, CmdCopyTrend, CmdReport and CmdPrintReport. False
+    // for other ids.
     bool OnCommand(int commandId);
     // Export: asks for a file and writes the two lists as they are shown (workbook or text).
     void OnExport();
@@ -74,6 +80,17 @@ public:
     void OnCopyTrend();
     // The two lists as the export writes them.
     ExportTables BuildExportTables() const;
+    // Report: asks for a file (beside the record file) and saves the report of the shown
+    // readings as a PDF.
+    void OnReport();
+    // Print Report: the print dialog on printer, then the report onto it.
+    void OnPrintReport(QPrinter &printer);
+    // The report of the shown readings, and drawn onto any paged device (false: not drawn).
+    SurveyReport BuildReport() const;
+    bool PrintReportTo(QPagedPaintDevice &device) const;
+    // The day, evening and night periods the statistics are summed over; the figures follow.
+    void SetAssessmentPeriods(const AssessmentPeriods &periods);
+    const AssessmentPeriods &Periods() const { return m_periods; }
 
     // The panel's actions, as its controls call them.
     void OnBrowse();
@@ -100,6 +117,7 @@ public:
     const QString &BrowseText() const { return m_strBrowse; }
     const QString &SummaryText() const { return m_strSummary; }
     const QString &ExportPath() const { return m_strExportPath; }
+    const QString &ReportPath() const { return m_strReportPath; }
     // Statistics of the shown readings (none while nothing is shown) and the alarm limits in dB
     // of the loaded recording.
     const std::optional<NoiseStats> &Statistics() const { return m_stats; }
@@ -191,6 +209,7 @@ private:
     bool m_bNodeTag = false;
 
     std::optional<NoiseStats> m_stats;
+    AssessmentPeriods m_periods;
     float m_fLowLimit = 0.0f;
     float m_fHighLimit = 0.0f;
     float m_fYMax = 0.0f;
@@ -201,6 +220,7 @@ private:
     QString m_strBrowse;
     QString m_strSummary;
     QString m_strExportPath;
+    QString m_strReportPath;
     bool m_bInitialUpdateDone = false;
     bool m_bOnceDone = false;
 };

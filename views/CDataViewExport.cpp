@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPrinter>
 
 namespace {
 const char kExportExtension[] = "xls";
@@ -33,6 +34,14 @@ bool CDataView::OnCommand(int commandId)
     case CmdCopyTrend:
         OnCopyTrend();
         return true;
+    case CmdReport:
+        OnReport();
+        return true;
+    case CmdPrintReport: {
+        QPrinter printer(QPrinter::HighResolution);
+        OnPrintReport(printer);
+        return true;
+    }
     default:
         return false;
     }

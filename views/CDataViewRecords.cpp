@@ -125,14 +125,26 @@ void CDataView::ComputeStatistics()
     // The figures count readings: a session's gaps hold none.
     const int interval = m_pRecords->Interval();
     if (m_pRows->Gaps().empty()) {
-        m_stats = ComputeNoiseStats(m_pRows->Times(), m_pRows->Levels(), interval, m_fLowLimit, m_fHighLimit);
+        m_stats = ComputeNoiseStats(m_pRows->Times(), m_pRows->Levels(), interval, m_fLowLimit, m_fHighLimit, m_periods);
         return;
     }
     KeptReadings readings{{m_pRows->Times().begin(), m_pRows->Times().end()},
                           {m_pRows->Levels().begin(), m_pRows->Levels().end()},
                           {m_pRows->Gaps().begin(), m_pRows->Gaps().end()}};
     DropGaps(readings);
-    m_stats = ComputeNoiseStats(readings.times, readings.levels, interval, m_fLowLimit, m_fHighLimit);
+    m_stats = ComputeNoiseStats(readings.times, readings.levels, interval, m_fLowLimit, m_fHighLimit, m_periods);
+}
+
+void CDataView::SetAssessmentPeriods(const AssessmentPeriods &periods)
+{
+    if (periods == m_periods || !ValidPeriods(periods))
+        return;
+    m_periods = periods;
+    // Nothing is summed up before readings are shown.
+    if (m_pRecords == nullptr || m_nShownCount == 0)
+        return;
+    ComputeStatistics();
+    Q_EMIT statisticsChanged();
 }
 
 void CDataView::UpdateSummary()

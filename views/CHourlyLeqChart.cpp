@@ -1,6 +1,7 @@
 #include "CHourlyLeqChart.h"
 
 #include "DeviceTime.h"
+#include "HourlyLeqScale.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -10,7 +11,6 @@ namespace {
 constexpr int kMargin = 4;
 constexpr int kLabelHeight = 14;
 constexpr int kScaleWidth = 34;
-constexpr double kStepDb = 10.0; // the scale runs between whole tens around the hours' levels
 const QColor kBar(128, 128, 0); // the trend's curve colour
 } // namespace
 
@@ -32,21 +32,9 @@ QRect CHourlyLeqChart::PlotRect() const
                  std::max(height() - 2 * kMargin - kLabelHeight, 0));
 }
 
-double CHourlyLeqChart::ScaleBottom() const
-{
-    double low = m_hours.front().leq;
-    for (const HourlyLeq &h : m_hours)
-        low = std::min(low, h.leq);
-    return std::floor(low / kStepDb) * kStepDb - kStepDb;
-}
+double CHourlyLeqChart::ScaleBottom() const { return HourlyLeqScaleOf(m_hours).bottom; }
 
-double CHourlyLeqChart::ScaleTop() const
-{
-    double high = m_hours.front().leq;
-    for (const HourlyLeq &h : m_hours)
-        high = std::max(high, h.leq);
-    return std::ceil(high / kStepDb) * kStepDb;
-}
+double CHourlyLeqChart::ScaleTop() const { return HourlyLeqScaleOf(m_hours).top; }
 
 QRect CHourlyLeqChart::BarRect(int i) const
 {
@@ -56,8 +44,7 @@ QRect CHourlyLeqChart::BarRect(int i) const
     const int n = int(m_hours.size());
     const int left = plot.left() + plot.width() * i / n;
     const int right = plot.left() + plot.width() * (i + 1) / n;
-    const double bottom = ScaleBottom(), top = ScaleTop();
-    const double share = std::clamp((m_hours[std::size_t(i)].leq - bottom) / (top - bottom), 0.0, 1.0);
+    const double share = HourlyLeqScaleOf(m_hours).Share(m_hours[std::size_t(i)].leq);
     const int height = int(std::lround(share * plot.height()));
     const int gap = right - left > 3 ? 1 : 0;
     return QRect(left + gap, plot.bottom() + 1 - height, std::max(right - left - 2 * gap, 1), height);

@@ -1,11 +1,14 @@
 #include "CStatsPanel.h"
 
 #include "CHourlyLeqChart.h"
+#include "CPeriodsDlg.h"
 #include "StatsRows.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,13 +32,41 @@ CStatsPanel::CStatsPanel(QWidget *parent) : QWidget(parent)
     m_pTable->verticalHeader()->setMinimumSectionSize(1);
     m_pTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + kRowPadding);
     m_pHourly = new CHourlyLeqChart(this);
+    m_pPeriods = new QLabel(this);
+    m_pOptions = new QToolButton(this);
+    m_pOptions->setText(QStringLiteral("..."));
+    m_pOptions->setToolTip(QStringLiteral("Assessment periods"));
+    connect(m_pOptions, &QToolButton::clicked, this, &CStatsPanel::OnPeriodOptions);
 
+    auto *periods = new QHBoxLayout;
+    periods->addWidget(m_pPeriods, 1);
+    periods->addWidget(m_pOptions);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
+    layout->addLayout(periods);
     layout->addWidget(m_pTable, 3);
     layout->addWidget(new QLabel(QStringLiteral("Hourly Leq (dB)"), this));
     layout->addWidget(m_pHourly, 1);
+    SetPeriods(m_periods);
     ShowStats(std::nullopt, 0.0f, 0.0f);
+}
+
+void CStatsPanel::SetPeriods(const AssessmentPeriods &periods)
+{
+    m_periods = periods;
+    m_pPeriods->setText(QStringLiteral("Day %1, evening %2, night %3")
+                            .arg(PeriodSpanText(periods, AssessmentPeriod::Day),
+                                 PeriodSpanText(periods, AssessmentPeriod::Evening),
+                                 PeriodSpanText(periods, AssessmentPeriod::Night)));
+}
+
+void CStatsPanel::OnPeriodOptions()
+{
+    CPeriodsDlg dialog(m_periods, this);
+    if (dialog.exec() != QDialog::Accepted || dialog.Periods() == m_periods)
+        return;
+    SetPeriods(dialog.Periods());
+    Q_EMIT periodsChanged(m_periods);
 }
 
 void CStatsPanel::ShowStats(const std::optional<NoiseStats> &stats, float lowLimit, float highLimit)

@@ -1,14 +1,18 @@
 #pragma once
-// The statistics of the readings the record view shows: a table of the figures and the hourly
-// Leq as bars below it. It shows what it is given; the record view works the figures out.
+// The statistics of the readings the record view shows: the periods the day, evening and night
+// levels are summed over with a small button for them, a table of the figures and the hourly Leq
+// as bars below it. It shows what it is given; the record view works the figures out.
 
+#include "AssessmentPeriods.h"
 #include "NoiseStats.h"
 
 #include <QWidget>
 #include <optional>
 
 class CHourlyLeqChart;
+class QLabel;
 class QTableWidget;
+class QToolButton;
 
 class CStatsPanel : public QWidget
 {
@@ -21,12 +25,26 @@ public:
     // in dB they were counted against.
     void ShowStats(const std::optional<NoiseStats> &stats, float lowLimit, float highLimit);
 
+    // The periods in use, as the setting keeps them.
+    void SetPeriods(const AssessmentPeriods &periods);
+    const AssessmentPeriods &Periods() const { return m_periods; }
+    // The options button: asks for other periods; periodsChanged when they differ.
+    void OnPeriodOptions();
+
     QSize sizeHint() const override;
 
     QTableWidget *Table() const { return m_pTable; }
     CHourlyLeqChart *HourlyChart() const { return m_pHourly; }
+    QLabel *PeriodsLabel() const { return m_pPeriods; }
+    QToolButton *OptionsButton() const { return m_pOptions; }
+
+Q_SIGNALS:
+    void periodsChanged(const AssessmentPeriods &periods);
 
 private:
     QTableWidget *m_pTable = nullptr;
     CHourlyLeqChart *m_pHourly = nullptr;
+    QLabel *m_pPeriods = nullptr;
+    QToolButton *m_pOptions = nullptr;
+    AssessmentPeriods m_periods;
 };

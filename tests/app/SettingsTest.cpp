@@ -5,6 +5,7 @@
 #include "RecentFileList.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -138,6 +139,31 @@ TEST_F(SettingsFile, HostileValuesGiveDefaultsAndStayInBounds)
     }
 }
 
+TEST_F(SettingsFile, AssessmentPeriodsReadBackOrTheDefault)
+{
+    struct Case {
+        QVariant stored; // invalid: none stored
+        AssessmentPeriods periods;
+    };
+    const Case cases[] = {
+        {QVariant(), {7, 19, 23}},          {QStringLiteral("06,18,22"), {6, 18, 22}},
+        {QStringLiteral("7,19,0"), {7, 19, 0}}, {QStringLiteral("7,7,23"), {7, 19, 23}},
+        {QStringLiteral("7,19,24"), {7, 19, 23}}, {QStringLiteral("day"), {7, 19, 23}},
+        {42, {7, 19, 23}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString());
+        QFile::remove(Path());
+        if (c.stored.isValid())
+            QSettings(Path(), QSettings::IniFormat).setValue("STATS/Periods", c.stored);
+        AppSettings s;
+        s.Load(*Store());
+        EXPECT_EQ(s.m_periods, c.periods);
+        s.Save(*Store(), 10);
+        EXPECT_EQ(QSettings(Path(), QSettings::IniFormat).value("STATS/Periods").toString(), PeriodsSetting(c.periods));
+    }
+}
+
 TEST(AppSettings, ExitWritesInTheProgramsOrder)
 {
     AppSettings s;
@@ -146,7 +172,7 @@ TEST(AppSettings, ExitWritesInTheProgramsOrder)
         keys << QLatin1String(key);
     EXPECT_EQ(keys, QStringList({"WINSIZE/Cx", "WINSIZE/Cy", "READPARAM/DevType", "READPARAM/ReadParamInterval",
                                  "READPARAM/EnAutoReadParam", "SELCOMM/Comm", "RECORD/MaxN", "RECORD/DatRecFile",
-                                 "TREND/TrendPos", "MONITOR/EventPolls"}));
+                                 "TREND/TrendPos", "MONITOR/EventPolls", "STATS/Periods"}));
 }
 
 TEST(AppSettings, NativeStoreUsesTheCompanyPathAndApplicationName)

@@ -169,14 +169,15 @@ TEST_F(StartupTest, MenusAndToolbarInTheirOrder)
     // The record view in front brings them, disabled until their actions exist.
     m_frame->OnCommand(CmdRecordView);
     EXPECT_EQ(MenuTexts(m_frame->menuBar()->actions().first()->menu()),
-              QStringList({"&Open...", "-", "&Export...", "&Copy Trend To Clipboard", "-", "Recent File", "-",
-                           "E&xit"}));
+              QStringList({"&Open...", "-", "&Export...", "&Report...", "&Print Report...", "&Copy Trend To Clipboard",
+                           "-", "Recent File", "-", "E&xit"}));
     EXPECT_EQ(buttons(), QStringList({"Connect", "Disconnect", "-", "Open", "Export", "-", "Data Download",
                                       "Set Parameters", "-", "Set Time", "Query Refresh", "-", "About"}));
-    EXPECT_FALSE(m_frame->Action(CmdExport)->isEnabled());
-    EXPECT_FALSE(m_frame->Action(CmdCopyTrend)->isEnabled());
+    for (int id : {CmdExport, CmdReport, CmdPrintReport, CmdCopyTrend})
+        EXPECT_FALSE(m_frame->Action(id)->isEnabled()) << id;
     m_frame->OnCommand(CmdMeterView);
-    EXPECT_FALSE(m_frame->Action(CmdExport)->isVisible());
+    for (int id : {CmdExport, CmdReport, CmdPrintReport, CmdCopyTrend})
+        EXPECT_FALSE(m_frame->Action(id)->isVisible()) << id;
 }
 
 TEST_F(StartupTest, RecentFilesAppearInTheFileMenu)
@@ -394,6 +395,40 @@ TEST_F(RecordFileTest, TheStatisticsDockShowsTheRecordViewsFigures)
     EXPECT_EQ(table->item(0, 1)->text(), "720");
     m_frame->OnCommand(CmdViewStatistics);
     EXPECT_TRUE(dock->isHidden());
+}
+
+TEST_F(RecordFileTest, TheDocksPeriodsAreASettingTheRecordViewSumsUpOver)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(m_frame->LoadRecordFile(QStringLiteral(ORV_SAMPLES_DIR "/Sample.WRec")));
+    CStatsPanel *panel = m_frame->StatsPanel();
+    CDataView *view = m_frame->m_pRecordView;
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(panel->Periods(), AssessmentPeriods{});
+    EXPECT_EQ(view->Periods(), AssessmentPeriods{});
+    // The sample runs from 08:00 to 09:00: day readings under 07-19-23, evening ones under
+    // 05-07-09 (the periods the user chose in the dock's options).
+    const AssessmentPeriods other{5, 7, 9};
+    Q_EMIT panel->periodsChanged(other);
+    EXPECT_EQ(view->Periods(), other);
+    EXPECT_EQ(m_app->m_settings.m_periods, other);
+    ASSERT_TRUE(view->Statistics());
+    EXPECT_FALSE(view->Statistics()->lday);
+    EXPECT_TRUE(view->Statistics()->levening);
+    const QTableWidget *table = panel->Table();
+    QStringList titles;
+    for (int r = 0; r < table->rowCount(); ++r)
+        titles << table->item(r, 0)->text();
+    EXPECT_TRUE(titles.contains("Levening (07-09)")) << titles.join(',').toStdString();
+    // Kept at exit, and the next start's dock and record view use it.
+    m_app->ExitInstance();
+    EXPECT_EQ(QSettings(SettingsPath(), QSettings::IniFormat).value("STATS/Periods").toString(), "05,07,09");
+    m_app.reset();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(m_frame->StatsPanel()->Periods(), other);
+    ASSERT_TRUE(m_frame->LoadRecordFile(QStringLiteral(ORV_SAMPLES_DIR "/Sample.WRec")));
+    EXPECT_EQ(m_frame->m_pRecordView->Periods(), other);
+    EXPECT_TRUE(m_frame->m_pRecordView->Statistics()->levening);
 }
 
 TEST_F(RecordFileTest, AYZoomOutlivesShowingTheStatisticsDock)

@@ -63,11 +63,16 @@ TEST_F(CliArguments, DoubleDashEndsTheOptions)
     const CliResult json = RunCliIn(dir.path(), {"dump", "--json", "--", "--rec.WRec"});
     EXPECT_EQ(json.status, 0);
     EXPECT_TRUE(json.out.startsWith("{\"deviceType\":10"));
-    // One file only, "--" or not; a second "--" is the second file.
+    // dump takes one file only, "--" or not; a second "--" is the second file.
     EXPECT_EQ(RunCliIn(dir.path(), {"dump", "--", "--rec.WRec", "--"}).status, 2);
-    EXPECT_EQ(RunCliIn(dir.path(), {"stats", "--", "--rec.WRec", "--json"}).status, 2);
-    EXPECT_EQ(RunCliIn(dir.path(), {"plot", "-o", "two.png", "--", "--rec.WRec", "--json"}).status, 2);
     EXPECT_EQ(RunCliIn(dir.path(), {"dump", "--"}).status, 2);
+    // stats and plot take several recordings: after "--" the name of an option is the second one
+    // (here a copy of the first, whose readings count once).
+    const CliResult two = RunCliIn(dir.path(), {"stats", "--", "--rec.WRec", "--json"});
+    EXPECT_EQ(two.status, 0) << two.err.toStdString();
+    EXPECT_TRUE(two.out.startsWith("Readings: 720\n")) << two.out.toStdString();
+    EXPECT_EQ(RunCliIn(dir.path(), {"plot", "-o", "two.png", "--", "--rec.WRec", "--json"}).status, 0);
+    EXPECT_TRUE(QFile::exists(dir.filePath("two.png")));
 }
 
 TEST_F(CliArguments, NamesTheLocalEncodingCannotReadAreRefused)

@@ -62,7 +62,7 @@ TEST(CliStatsSample, JsonAgreesWithTheStatisticsOfTheSampleReadings)
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     const QJsonObject o = ParseJson(r);
     const QStringList keys = {"count", "leq", "lmax", "lmaxTime", "lmin", "lminTime", "l5", "l10", "l50", "l90", "l95",
-                              "aboveHigh", "belowLow", "episodesAboveHigh", "lday", "levening", "lnight", "lden", "hourly"};
+                              "aboveHigh", "belowLow", "episodesAboveHigh", "episodes", "lday", "levening", "lnight", "lden", "hourly"};
     QStringList sortedKeys = keys;
     sortedKeys.sort();
     EXPECT_EQ(o.keys(), sortedKeys);
@@ -90,6 +90,18 @@ TEST(CliStatsSample, JsonAgreesWithTheStatisticsOfTheSampleReadings)
     EXPECT_DOUBLE_EQ(o["l50"].toDouble(), oneDecimal(s->l50));
     EXPECT_EQ(o["aboveHigh"].toObject()["count"].toInt(), s->aboveHigh.count);
     EXPECT_EQ(o["episodesAboveHigh"].toInt(), s->episodesAboveHigh);
+    // Each episode with its start as a number (as the hourly series has it), its seconds and Lmax.
+    const QJsonArray episodes = o["episodes"].toArray();
+    ASSERT_EQ(episodes.size(), qsizetype(s->episodes.size()));
+    ASSERT_GT(episodes.size(), 0);
+    for (qsizetype e = 0; e < episodes.size(); ++e) {
+        const QJsonObject episode = episodes[e].toObject();
+        EXPECT_EQ(episode.keys(), QStringList({"lmax", "seconds", "start"}));
+        EXPECT_TRUE(episode["start"].isDouble());
+        EXPECT_EQ(episode["start"].toInteger(), s->episodes[std::size_t(e)].start);
+        EXPECT_EQ(episode["seconds"].toInteger(), s->episodes[std::size_t(e)].seconds);
+        EXPECT_DOUBLE_EQ(episode["lmax"].toDouble(), oneDecimal(s->episodes[std::size_t(e)].lmax));
+    }
     // 08:00 to 08:59:55: day readings only, so no Lden.
     EXPECT_DOUBLE_EQ(o["lday"].toDouble(), oneDecimal(s->leq));
     for (const char *none : {"levening", "lnight", "lden"})
@@ -176,6 +188,46 @@ TEST_F(CliStats, DateOptionsKeepWhatBrowseKeeps)
     EXPECT_EQ(none.out, "No readings in this range.\n");
 }
 
+// The fixture's readings under two settings of the periods: 07-19-23 puts 1 March 10:00 and 15:00
+// and 2 March 11:00 in the day, 20:00 in the evening, the rest at night; 06-18-22 moves 2 March
+// 06:00 (45 dB) into the day.
+TEST_F(CliStats, PeriodsMoveTheDayEveningAndNightBoundaries)
+{
+    const auto leq = [](std::initializer_list<double> levels) {
+        double sum = 0.0;
+        for (double l : levels)
+            sum += std::pow(10.0, l / 10.0);
+        return 10.0 * std::log10(sum / double(levels.size()));
+    };
+    const auto oneDecimal = [](double v) { return std::round(v * 10.0) / 10.0; };
+    struct Case {
+        QStringList options;
+        double ld, le, ln;
+    };
+    const Case cases[] = {
+        {{}, leq({70, 80, 75}), 65.0, leq({50, 60, 55, 45})},
+        {{"--periods", "07,19,23"}, leq({70, 80, 75}), 65.0, leq({50, 60, 55, 45})},
+        {{"--periods", "6,18,22"}, leq({70, 80, 45, 75}), 65.0, leq({50, 60, 55})},
+        // 20:00 falls in the night from 20 on; no evening reading leaves no Lden.
+        {{"--periods", "7,19,20"}, leq({70, 80, 75}), -1.0, leq({50, 60, 65, 55, 45})},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.options.join(' ').toStdString());
+        const CliResult r = RunCli(QStringList{"stats", path, "--json"} + c.options);
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        const QJsonObject o = ParseJson(r);
+        EXPECT_DOUBLE_EQ(o["lday"].toDouble(), oneDecimal(c.ld));
+        EXPECT_DOUBLE_EQ(o["lnight"].toDouble(), oneDecimal(c.ln));
+        if (c.le < 0) {
+            EXPECT_TRUE(o["levening"].isNull());
+            EXPECT_TRUE(o["lden"].isNull());
+        } else {
+            EXPECT_DOUBLE_EQ(o["levening"].toDouble(), oneDecimal(c.le));
+            EXPECT_FALSE(o["lden"].isNull());
+        }
+    }
+}
+
 TEST_F(CliStats, BadArgumentsAndFailuresHaveTheirStatus)
 {
     struct Case {
@@ -183,7 +235,8 @@ TEST_F(CliStats, BadArgumentsAndFailuresHaveTheirStatus)
         const char *line;
     };
     const Case cases[] = {
-        {{"stats"}, "usage: orvelin-cli stats FILE [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] [--json]"},
+        {{"stats"}, "usage: orvelin-cli stats FILE... [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] "
+                    "[--periods D,E,N] [--json]"},
         {{"stats", path, "--days", "0"}, "stats: --days takes a whole number from 1 to 300"},
         {{"stats", path, "--months", "31"}, "stats: --months takes a whole number from 1 to 30"},
         {{"stats", path, "--days", "3", "--months", "2"}, "stats: choose one of --from/--to, --days and --months"},
@@ -192,7 +245,10 @@ TEST_F(CliStats, BadArgumentsAndFailuresHaveTheirStatus)
         {{"stats", path, "--from", "01/02/2026"}, "stats: --from takes a date as YYYY-MM-DD, not '01/02/2026'"},
         {{"stats", path, "--to"}, "stats: --to needs a value"},
         {{"stats", path, "--bogus"}, "stats: unexpected argument '--bogus'"},
-        {{"stats", path, path}, nullptr},
+        {{"stats", path, "--periods", "7,7,23"}, "stats: --periods takes the hours the day, evening and night start as "
+                                                 "D,E,N (0-23, in that order around the clock), not '7,7,23'"},
+        {{"stats", path, "--periods"}, "stats: --periods needs a value"},
+        {{"stats", path, "--periods", "7,19,24"}, nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

@@ -144,6 +144,50 @@ TEST(NoiseStats, TimeBeyondTheLimitsComparesTenths)
     }
 }
 
+// Each run above the high limit with its first reading's time, its readings × interval and its
+// loudest reading; a reading more than an interval after the one before starts a new run.
+TEST(NoiseStats, EpisodesWithStartDurationAndLoudest)
+{
+    struct Episode {
+        int first; // index of the first reading
+        int readings;
+        float lmax;
+    };
+    struct Case {
+        const char *name;
+        std::vector<float> levels;
+        std::vector<int> steps; // seconds from each reading to the next; empty: the interval
+        std::vector<Episode> episodes;
+    };
+    const int interval = 60;
+    const Case cases[] = {
+        {"none", {60.0f, 85.0f, 61.0f}, {}, {}},
+        {"one of one reading", {60.0f, 85.1f, 61.0f}, {}, {{1, 1, 85.1f}}},
+        {"two, the second at the end", {90.0f, 95.5f, 85.0f, 60.0f, 86.0f, 99.0f}, {}, {{0, 2, 95.5f}, {4, 2, 99.0f}}},
+        {"all above", {86.0f, 87.0f, 88.0f}, {}, {{0, 3, 88.0f}}},
+        // A gap between two recordings of a survey ends a run; readings an interval apart do not.
+        {"a gap splits", {90.0f, 91.0f, 92.0f, 93.0f}, {60, 61, 60}, {{0, 2, 91.0f}, {2, 2, 93.0f}}},
+        {"exactly an interval", {90.0f, 91.0f, 92.0f}, {60, 60}, {{0, 3, 92.0f}}},
+        {"a gap below the limit", {90.0f, 60.0f, 92.0f}, {3600, 3600}, {{0, 1, 90.0f}, {2, 1, 92.0f}}},
+    };
+    const std::int64_t start = 1772294400;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::int64_t> times = {start};
+        for (std::size_t i = 1; i < c.levels.size(); ++i)
+            times.push_back(times.back() + (c.steps.empty() ? interval : c.steps[i - 1]));
+        const std::optional<NoiseStats> s = ComputeNoiseStats(times, c.levels, interval, 45.0f, 85.0f);
+        ASSERT_TRUE(s);
+        ASSERT_EQ(s->episodes.size(), c.episodes.size());
+        EXPECT_EQ(s->episodesAboveHigh, int(c.episodes.size()));
+        for (std::size_t e = 0; e < c.episodes.size(); ++e) {
+            EXPECT_EQ(s->episodes[e].start, times[std::size_t(c.episodes[e].first)]);
+            EXPECT_EQ(s->episodes[e].seconds, std::int64_t(c.episodes[e].readings) * interval);
+            EXPECT_EQ(s->episodes[e].lmax, c.episodes[e].lmax);
+        }
+    }
+}
+
 TEST(NoiseStats, NothingToSummarise)
 {
     const std::vector<std::int64_t> times = {1772294400, 1772294410, 1772294420};

@@ -282,7 +282,8 @@ TEST(Package, DebianPackageInstallsAndRuns)
     EXPECT_EQ(field("Package"), QStringLiteral("orvelin"));
     EXPECT_EQ(field("Version"), QStringLiteral("2.1"));
     const QString depends = field("Depends");
-    for (const char *library : {"libqt6widgets6", "libqt6gui6", "libhidapi-hidraw0", "libudev1", "libxlsxwriter", "libpng16-16", "libc6"})
+    for (const char *library : {"libqt6widgets6", "libqt6gui6", "libqt6printsupport6", "libhidapi-hidraw0", "libudev1",
+                                "libxlsxwriter", "libpng16-16", "libc6"})
         EXPECT_TRUE(depends.contains(QLatin1String(library))) << library << " in " << depends.toStdString();
 
     // The maintainer scripts reload the udev rules.

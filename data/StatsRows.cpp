@@ -19,6 +19,12 @@ QString Exceedance(const NoiseExceedance &e)
         .arg(QString::asprintf("%.1f", e.share * 100.0));
 }
 
+// "Lday (07-19)".
+QString PeriodTitle(const char *name, const AssessmentPeriods &periods, AssessmentPeriod period)
+{
+    return QLatin1String(name) + QStringLiteral(" (") + PeriodSpanText(periods, period) + QLatin1Char(')');
+}
+
 } // namespace
 
 QString StatsDurationText(std::int64_t seconds)
@@ -50,9 +56,9 @@ std::vector<StatsRow> NoiseStatsRows(const std::optional<NoiseStats> &stats, flo
         {QStringLiteral("Above ") + Db(highLimit), Exceedance(s.aboveHigh)},
         {QStringLiteral("Episodes above ") + Db(highLimit), QString::number(s.episodesAboveHigh)},
         {QStringLiteral("Below ") + Db(lowLimit), Exceedance(s.belowLow)},
-        {QStringLiteral("Lday (07-19)"), OptionalDb(s.lday)},
-        {QStringLiteral("Levening (19-23)"), OptionalDb(s.levening)},
-        {QStringLiteral("Lnight (23-07)"), OptionalDb(s.lnight)},
+        {PeriodTitle("Lday", s.periods, AssessmentPeriod::Day), OptionalDb(s.lday)},
+        {PeriodTitle("Levening", s.periods, AssessmentPeriod::Evening), OptionalDb(s.levening)},
+        {PeriodTitle("Lnight", s.periods, AssessmentPeriod::Night), OptionalDb(s.lnight)},
         {QStringLiteral("Lden"), s.lden ? Db(*s.lden) : QStringLiteral("needs readings in every period")},
     };
 }

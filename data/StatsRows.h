@@ -1,6 +1,7 @@
 #pragma once
 // The statistics table's rows for the readings a record view shows: a title and a text each,
-// levels with one decimal and their unit, times as the record list shows them.
+// levels with one decimal and their unit, times as the record list shows them, the day, evening
+// and night levels titled with the hours they were summed over. The report shows the same rows.
 
 #include "NoiseStats.h"
 

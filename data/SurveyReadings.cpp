@@ -1,0 +1,151 @@
+#include "SurveyReadings.h"
+
+#include "CTestCtrl.h"
+#include "ParamTexts.h"
+#include "RecordSet.h"
+
+#include <algorithm>
+
+namespace {
+
+QString WeightingText(const ParamBlock &params)
+{
+    ParamTexts texts;
+    BuildParamTexts(texts, &params, kNoiseLoggerType);
+    return texts[RowNoiseLevel];
+}
+
+SurveySource SourceOf(const QString &path, const ParamBlock &params, const KeptReadings &kept)
+{
+    SurveySource source;
+    source.path = path;
+    source.params = params;
+    source.keptCount = int(kept.times.size() - kept.gaps.size());
+    if (!kept.times.empty()) {
+        const auto [first, last] = std::minmax_element(kept.times.begin(), kept.times.end());
+        source.firstTime = *first;
+        source.lastTime = *last;
+    }
+    return source;
+}
+
+} // namespace
+
+SurveyReadings SurveyOfRecording(const QString &path, const ParamBlock &params, int interval,
+                                 std::vector<std::int64_t> times, std::vector<float> levels, std::vector<int> gaps)
+{
+    SurveyReadings survey;
+    survey.params = params;
+    survey.interval = interval;
+    KeptReadings kept{std::move(times), std::move(levels), std::move(gaps)};
+    survey.sources.push_back(SourceOf(path, params, kept));
+    survey.times = std::move(kept.times);
+    survey.levels = std::move(kept.levels);
+    survey.gaps = std::move(kept.gaps);
+    return survey;
+}
+
+KeptReadings SurveyReadingsOnly(const SurveyReadings &survey)
+{
+    KeptReadings readings{survey.times, survey.levels, survey.gaps};
+    DropGaps(readings);
+    return readings;
+}
+
+QString SurveyIntervalText(int seconds)
+{
+    if (seconds > 0 && seconds % 3600 == 0)
+        return QStringLiteral("%1 Hour").arg(seconds / 3600);
+    if (seconds > 0 && seconds % 60 == 0)
+        return QStringLiteral("%1 Min").arg(seconds / 60);
+    return QStringLiteral("%1 Sec").arg(seconds);
+}
+
+QString SurveyRefusal(std::span<const RecordSet> recordings)
+{
+    if (recordings.empty())
+        return QString();
+    const RecordSet &first = recordings.front();
+    for (const RecordSet &r : recordings.subspan(1)) {
+        if ((r.Params().weighting == 0) != (first.Params().weighting == 0))
+            return QStringLiteral("Recordings differ in weighting: %1 and %2")
+                .arg(WeightingText(first.Params()), WeightingText(r.Params()));
+        if (r.Interval() != first.Interval())
+            return QStringLiteral("Recordings differ in interval: %1 and %2")
+                .arg(SurveyIntervalText(first.Interval()), SurveyIntervalText(r.Interval()));
+    }
+    return QString();
+}
+
+SurveyReadings MergeSurvey(std::span<const RecordSet> recordings, std::span<const QString> paths,
+                           std::int64_t from, std::int64_t to)
+{
+    if (recordings.empty())
+        return {};
+    const auto pathOf = [&paths](std::size_t i) { return i < paths.size() ? paths[i] : QString(); };
+    if (recordings.size() == 1) {
+        KeptReadings kept = KeepReadings(recordings.front(), from, to);
+        return SurveyOfRecording(pathOf(0), recordings.front().Params(), recordings.front().Interval(),
+                                 std::move(kept.times), std::move(kept.levels), std::move(kept.gaps));
+    }
+    SurveyReadings survey;
+    survey.params = recordings.front().Params();
+    survey.interval = recordings.front().Interval();
+    std::vector<KeptReadings> kept;
+    kept.reserve(recordings.size());
+    for (std::size_t i = 0; i < recordings.size(); ++i) {
+        kept.push_back(KeepReadings(recordings[i], from, to));
+        survey.sources.push_back(SourceOf(pathOf(i), recordings[i].Params(), kept.back()));
+    }
+
+    // Every kept record by time, readings before gaps, then by the file's place: the first
+    // entry of a second is a reading whenever some file has one then, from the first file
+    // named that has.
+    struct Entry {
+        std::int64_t time;
+        bool gap;
+        std::uint32_t recording;
+        std::uint32_t index;
+    };
+    std::vector<Entry> entries;
+    std::size_t total = 0;
+    for (const KeptReadings &k : kept)
+        total += k.times.size();
+    entries.reserve(total);
+    for (std::size_t r = 0; r < kept.size(); ++r) {
+        auto gap = kept[r].gaps.begin();
+        for (std::size_t i = 0; i < kept[r].times.size(); ++i) {
+            const bool isGap = gap != kept[r].gaps.end() && std::size_t(*gap) == i;
+            if (isGap)
+                ++gap;
+            entries.push_back({kept[r].times[i], isGap, std::uint32_t(r), std::uint32_t(i)});
+        }
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        if (a.time != b.time)
+            return a.time < b.time;
+        return a.gap != b.gap ? !a.gap : a.recording < b.recording;
+    });
+
+    // The first entry of a second names the file that gives it; a file may hold one second
+    // twice (its clock set back) and keeps both. Others' entries at that second are left out.
+    survey.times.reserve(entries.size());
+    survey.levels.reserve(entries.size());
+    std::int64_t second = 0;
+    std::uint32_t giver = 0;
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        const Entry &entry = entries[e];
+        if (e == 0 || entry.time != second) {
+            second = entry.time;
+            giver = entry.recording;
+        } else if (entry.recording != giver) {
+            survey.repeated += entry.gap ? 0 : 1;
+            continue;
+        }
+        if (entry.gap)
+            survey.gaps.push_back(int(survey.times.size()));
+        survey.times.push_back(entry.time);
+        survey.levels.push_back(kept[entry.recording].levels[entry.index]);
+    }
+    return survey;
+}

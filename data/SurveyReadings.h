@@ -1,0 +1,61 @@
+#pragma once
+// Several recordings (or monitoring sessions) taken as one survey. A long survey spans several
+// downloads (one memory holds 9 hours at 1 s or 22 days at 1 min), and a download may repeat
+// readings an earlier one already brought (the instrument keeps its memory until a new recording
+// starts). Their readings are merged in time order; a reading at a time another file already
+// gave is counted once. Pure: the decoded record sets come in.
+
+#include "ParamBlock.h"
+#include "RecordBrowse.h"
+
+#include <QString>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+struct RecordSet;
+
+// One file of the survey as the report lists it.
+struct SurveySource {
+    QString path;
+    ParamBlock params{};
+    int keptCount = 0;           // its readings the date range keeps
+    std::int64_t firstTime = -1; // its first and last kept record; -1 when it keeps none
+    std::int64_t lastTime = -1;
+};
+
+struct SurveyReadings {
+    // The records kept, in time order (one file alone: in its own order, as the record view
+    // keeps them); gaps are the places among them that hold no reading (a session that lost
+    // its instrument for a while).
+    std::vector<std::int64_t> times;
+    std::vector<float> levels;
+    std::vector<int> gaps;
+    std::vector<SurveySource> sources; // in the order given
+    int repeated = 0;                  // readings left out because another file gave their time
+    // The settings the survey is summed up under: the first file's parameters and the seconds
+    // each reading stands for. Weighting and interval are the same for all (see SurveyRefusal);
+    // the alarm limits are the first file's.
+    ParamBlock params{};
+    int interval = 0;
+};
+
+// One file's kept records (in their own order) as a survey: the record view's, which shows one.
+SurveyReadings SurveyOfRecording(const QString &path, const ParamBlock &params, int interval,
+                                 std::vector<std::int64_t> times, std::vector<float> levels, std::vector<int> gaps);
+
+// The readings alone, without the gaps: what the figures count.
+KeptReadings SurveyReadingsOnly(const SurveyReadings &survey);
+
+// "5 Sec", "1 Min", "2 Hour": an interval in seconds as the parameter lists name one.
+QString SurveyIntervalText(int seconds);
+
+// Empty when the files can be summed up as one; otherwise the line that says why not:
+// "Recordings differ in weighting: A and C" (the first two that differ), or the same for the
+// interval, since a reading stands for its interval in every duration and energy mean.
+QString SurveyRefusal(std::span<const RecordSet> recordings);
+
+// The records of the files (paths[i] names recordings[i]) that the range from .. to keeps
+// (seconds since 1970 UTC, -1 for no bound), merged. Checks nothing: see SurveyRefusal.
+SurveyReadings MergeSurvey(std::span<const RecordSet> recordings, std::span<const QString> paths,
+                           std::int64_t from, std::int64_t to);

@@ -1,0 +1,36 @@
+#pragma once
+// What a survey report is made of: the readings kept (one recording or several taken as one),
+// the recordings they came from, the figures of the Statistics dock over them, the periods those
+// were summed over, a title and when and by what the report was made. Pure.
+
+#include "AssessmentPeriods.h"
+#include "NoiseStats.h"
+#include "SurveyReadings.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace ReportTexts {
+inline constexpr char kProgram[] = "Orvelin Communication Tool";
+inline constexpr char kUntitled[] = "Noise survey"; // the title when the recordings name no test
+} // namespace ReportTexts
+
+struct SurveyReport {
+    QString title;
+    QString program;         // the program's name and version
+    std::int64_t madeAt = 0; // seconds since 1970 UTC
+    SurveyReadings survey;
+    AssessmentPeriods periods;
+    float lowLimit = 0.0f; // the alarm limits in dB the figures were counted against
+    float highLimit = 0.0f;
+    std::optional<NoiseStats> stats; // none when no reading was kept
+};
+
+// The report of a survey made at time now. An empty title takes the first recording's test
+// name (or kUntitled when that is empty too).
+SurveyReport MakeSurveyReport(SurveyReadings survey, const QString &title, const AssessmentPeriods &periods,
+                              std::int64_t now);
+
+// "Orvelin Communication Tool 2.1".
+QString ReportProgramText();

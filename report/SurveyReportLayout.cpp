@@ -1,0 +1,253 @@
+#include "SurveyReportLayout.h"
+
+#include "DeviceTime.h"
+#include "HourlyLeqScale.h"
+#include "RecordTrend.h"
+#include "ReportPage.h"
+#include "SurveyReportRows.h"
+
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+namespace {
+
+// Heights and gaps in points.
+constexpr double kSectionGapPt = 10.0;
+constexpr double kTrendHeightPt = 180.0;
+constexpr double kBarsHeightPt = 100.0;
+constexpr int kBarsAcross = 24; // bars are at most as wide as a day's hours would make them
+constexpr double kColumnGapPt = 14.0; // between side-by-side groups of a table
+// The trend is laid out in the chart's own pixels at this width, then scaled onto the page: its
+// 14-pixel labels come out near 7 points on A4 or Letter.
+constexpr int kTrendChartWidth = 1000;
+const QColor kPlotBack(255, 255, 255); // paper, not the screen's black
+const QColor kRuleColor(128, 128, 128);
+
+struct Column {
+    double share; // of the group's width
+    Qt::Alignment align;
+};
+
+QString TimeText(std::int64_t t) { return FormatLocalTime(t, "%d/%m/%Y %H:%M:%S"); }
+
+void Heading(ReportPage &page, const QString &text, double keepBelow)
+{
+    const double height = page.Metrics(ReportFont::Heading).height() * 1.4;
+    if (!page.AtTop())
+        page.Skip(page.Pt(kSectionGapPt));
+    page.Keep(height + keepBelow);
+    const QRectF rect = page.Take(height);
+    page.Text(rect, ReportFont::Heading, Qt::AlignLeft | Qt::AlignVCenter, text);
+}
+
+// Rows in groups side by side, each group as wide as the body allows; a group's rows run down
+// the page before the next group starts, and the title row (when there are titles) repeats on
+// every page.
+void Table(ReportPage &page, const ReportTable &table, std::span<const Column> columns, int groups,
+           ReportFont cellFont = ReportFont::Body)
+{
+    const double row = page.RowHeight();
+    const bool titled = !table.titles.isEmpty();
+    const double gap = page.Pt(kColumnGapPt);
+    const double groupWidth = (page.Width() - gap * (groups - 1)) / groups;
+    const double pad = page.Pt(2.0);
+    const auto drawRow = [&](double x, double y, const QStringList &cells, ReportFont font) {
+        double left = x;
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const double width = groupWidth * columns[c].share;
+            if (c < std::size_t(cells.size()))
+                page.Text(QRectF(left + pad, y, width - 2 * pad, row), font, int(columns[c].align | Qt::AlignVCenter),
+                          cells[qsizetype(c)]);
+            left += width;
+        }
+    };
+    std::size_t next = 0;
+    const std::size_t count = table.rows.size();
+    if (count == 0) {
+        page.Keep(row * (titled ? 2 : 1));
+        if (titled) {
+            const QRectF titles = page.Take(row);
+            drawRow(page.Left(), titles.top(), table.titles, ReportFont::Bold);
+            page.Rule(titles.bottom(), 0.5, kRuleColor);
+        }
+        page.Text(page.Take(row), ReportFont::Body, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("None"));
+    }
+    while (next < count) {
+        page.Keep(row * (titled ? 2 : 1));
+        const int fit = std::max(int(page.Room() / row) - (titled ? 1 : 0), 1);
+        const std::size_t left = count - next;
+        // The last page's rows share the groups evenly.
+        const std::size_t perGroup = std::min<std::size_t>(std::size_t(fit), (left + std::size_t(groups) - 1) / std::size_t(groups));
+        const double top = page.Y();
+        for (int g = 0; g < groups && next < count; ++g) {
+            const double x = page.Left() + g * (groupWidth + gap);
+            double y = top;
+            if (titled) {
+                drawRow(x, y, table.titles, ReportFont::Bold);
+                y += row;
+            }
+            for (std::size_t r = 0; r < perGroup && next < count; ++r, ++next, y += row)
+                drawRow(x, y, table.rows[next], cellFont);
+        }
+        if (titled && page.Painter()) {
+            page.Rule(top + row, 0.5, kRuleColor);
+        }
+        page.Take(row * double(perGroup + (titled ? 1 : 0)));
+        if (next < count)
+            page.NewPage();
+    }
+    if (!table.more.isEmpty()) {
+        page.Keep(row);
+        page.Text(page.Take(row), ReportFont::Body, Qt::AlignLeft | Qt::AlignVCenter, table.more);
+    }
+}
+
+// Title/text pairs as a table without titles.
+ReportTable Pairs(const std::vector<StatsRow> &rows)
+{
+    ReportTable table;
+    for (const StatsRow &r : rows)
+        table.rows.push_back({r.title, r.text});
+    return table;
+}
+
+void Trend(ReportPage &page, const SurveyReport &report, const QRectF &rect)
+{
+    QPainter *painter = page.Painter();
+    if (!painter)
+        return;
+    const SurveyReadings &s = report.survey;
+    const std::vector<int> stamps(s.times.begin(), s.times.end()); // the chart counts 32-bit seconds
+    const QSize size(kTrendChartWidth, int(std::lround(kTrendChartWidth * rect.height() / rect.width())));
+    painter->save();
+    painter->translate(rect.topLeft());
+    painter->scale(rect.width() / size.width(), rect.height() / size.height());
+    painter->setClipRect(QRect(QPoint(0, 0), size));
+    PaintRecordTrend(*painter, s.levels, stamps, s.params.alarmLow, s.params.alarmHigh, size,
+                     TrendRgb(kPlotBack.red(), kPlotBack.green(), kPlotBack.blue()), s.gaps);
+    painter->restore();
+}
+
+void HourlyBars(ReportPage &page, const SurveyReport &report, const QRectF &rect)
+{
+    QPainter *painter = page.Painter();
+    if (!painter)
+        return;
+    const std::vector<HourlyLeq> none;
+    const std::vector<HourlyLeq> &hours = report.stats ? report.stats->hourly : none;
+    const double line = page.Metrics(ReportFont::Small).height();
+    const double scaleWidth = page.Pt(24.0);
+    const QRectF plot(rect.left() + scaleWidth, rect.top() + line / 2, rect.width() - scaleWidth,
+                      rect.height() - line * 1.5 - page.Pt(2.0));
+    if (hours.empty()) {
+        page.Text(rect, ReportFont::Body, Qt::AlignCenter, QStringLiteral("No readings"));
+        return;
+    }
+    const HourlyLeqScale scale = HourlyLeqScaleOf(hours);
+    const QRectF topLabel(rect.left(), plot.top() - line / 2, scaleWidth - page.Pt(4.0), line);
+    page.Text(topLabel, ReportFont::Small, Qt::AlignRight | Qt::AlignVCenter, QString::number(scale.top, 'f', 0));
+    page.Text(topLabel.translated(0, plot.height()), ReportFont::Small, Qt::AlignRight | Qt::AlignVCenter,
+              QString::number(scale.bottom, 'f', 0));
+    const QColor bar = ToQColor(RecordTrendLook::kCurve);
+    const double pitch = plot.width() / double(std::max(hours.size(), std::size_t(kBarsAcross)));
+    const double gap = pitch > page.Pt(2.0) ? pitch * 0.15 : 0.0;
+    for (std::size_t i = 0; i < hours.size(); ++i) {
+        const double height = scale.Share(hours[i].leq) * plot.height();
+        painter->fillRect(QRectF(plot.left() + pitch * double(i) + gap / 2, plot.bottom() - height, pitch - gap, height), bar);
+    }
+    painter->setPen(Qt::black);
+    painter->drawLine(QPointF(plot.left(), plot.bottom()), QPointF(plot.right(), plot.bottom()));
+    // Hour labels where they fit: every k-th bar.
+    const double labelWidth = page.Metrics(ReportFont::Small).horizontalAdvance(QStringLiteral("00h")) * 1.6;
+    const std::size_t every = std::max<std::size_t>(1, std::size_t(std::ceil(labelWidth / pitch)));
+    for (std::size_t i = 0; i < hours.size(); i += every) {
+        const double centre = plot.left() + pitch * (double(i) + 0.5);
+        page.Text(QRectF(centre - labelWidth / 2, plot.bottom() + page.Pt(2.0), labelWidth, line), ReportFont::Small,
+                  Qt::AlignHCenter | Qt::AlignVCenter, FormatLocalTime(hours[i].start, "%Hh"));
+    }
+}
+
+// A rectangle of the page's body in points from the top left of the paper.
+QRectF OnPaper(const ReportPage &page, const QPagedPaintDevice &device, const QRectF &rect)
+{
+    const double dot = page.Pt(1.0);
+    const QPointF origin = device.pageLayout().paintRectPoints().topLeft();
+    return QRectF(origin.x() + rect.left() / dot, origin.y() + rect.top() / dot, rect.width() / dot,
+                  rect.height() / dot);
+}
+
+} // namespace
+
+ReportLayout LayOutSurveyReport(QPagedPaintDevice &device, QPainter *painter, const SurveyReport &report,
+                                int pageCount)
+{
+    ReportLayout layout;
+    ReportPage page(device, painter, {report.title, report.program, TimeText(report.madeAt)}, pageCount);
+
+    // Title.
+    const QRectF title = page.Take(page.Metrics(ReportFont::Title).height() * 1.3);
+    page.Text(title, ReportFont::Title, Qt::AlignLeft | Qt::AlignVCenter, report.title);
+    page.Text(page.Take(page.Metrics(ReportFont::Small).height() * 1.3), ReportFont::Small,
+              Qt::AlignLeft | Qt::AlignVCenter,
+              QStringLiteral("Noise survey report made %1 by %2").arg(TimeText(report.madeAt), report.program));
+
+    const double row = page.RowHeight();
+    static constexpr Column kPairColumns[] = {{0.30, Qt::AlignLeft}, {0.70, Qt::AlignLeft}};
+    Heading(page, QStringLiteral("Recording"), row * 2);
+    Table(page, Pairs(ReportFactRows(report)), kPairColumns, 1);
+
+    static constexpr Column kSourceColumns[] = {{0.22, Qt::AlignLeft},  {0.13, Qt::AlignLeft},  {0.19, Qt::AlignLeft},
+                                                {0.18, Qt::AlignLeft},  {0.18, Qt::AlignLeft},  {0.10, Qt::AlignRight}};
+    page.Skip(row / 2);
+    Table(page, ReportSourceTable(report), kSourceColumns, 1);
+
+    static constexpr Column kStatsColumns[] = {{0.44, Qt::AlignLeft}, {0.56, Qt::AlignLeft}};
+    Heading(page, QStringLiteral("Statistics"), row * 2);
+    Table(page, Pairs(NoiseStatsRows(report.stats, report.lowLimit, report.highLimit)), kStatsColumns, 2);
+
+    Heading(page, QStringLiteral("Trend"), page.Pt(kTrendHeightPt));
+    const QRectF trend = page.Take(page.Pt(kTrendHeightPt));
+    Trend(page, report, trend);
+    layout.trendPage = page.Page();
+    layout.trendRect = OnPaper(page, device, trend);
+
+    Heading(page, QStringLiteral("Hourly Leq (dB)"), page.Pt(kBarsHeightPt));
+    const QRectF bars = page.Take(page.Pt(kBarsHeightPt));
+    HourlyBars(page, report, bars);
+    layout.barsPage = page.Page();
+    layout.barsRect = OnPaper(page, device, bars);
+
+    static constexpr Column kDayColumns[] = {{0.16, Qt::AlignLeft},  {0.12, Qt::AlignRight}, {0.12, Qt::AlignRight},
+                                             {0.12, Qt::AlignRight}, {0.12, Qt::AlignRight}, {0.12, Qt::AlignRight},
+                                             {0.12, Qt::AlignRight}, {0.12, Qt::AlignRight}};
+    Heading(page, QStringLiteral("Days (dB)"), row * 2);
+    Table(page, ReportDayTable(report), kDayColumns, 1);
+
+    static constexpr Column kHourColumns[] = {{0.50, Qt::AlignLeft}, {0.28, Qt::AlignRight}, {0.22, Qt::AlignRight}};
+    Heading(page, QStringLiteral("Hours (dB)"), row * 2);
+    Table(page, ReportHourTable(report), kHourColumns, 3);
+
+    static constexpr Column kEpisodeColumns[] = {{0.5, Qt::AlignLeft}, {0.3, Qt::AlignRight}, {0.2, Qt::AlignRight}};
+    Heading(page, QStringLiteral("Episodes above %1 dB").arg(QString::asprintf("%.1f", double(report.highLimit))),
+            row * 2);
+    Table(page, ReportEpisodeTable(report), kEpisodeColumns, 2);
+
+    layout.pages = page.Page();
+    return layout;
+}
+
+bool RenderSurveyReport(QPagedPaintDevice &device, const SurveyReport &report, ReportLayout *layout)
+{
+    const int pages = LayOutSurveyReport(device, nullptr, report, 0).pages;
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    const ReportLayout drawn = LayOutSurveyReport(device, &painter, report, pages);
+    if (layout)
+        *layout = drawn;
+    return painter.end();
+}

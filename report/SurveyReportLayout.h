@@ -1,0 +1,31 @@
+#pragma once
+// The survey report laid out on the pages of any paged device (a PDF writer, a printer): the
+// title, the facts of the recordings and the recordings one by one, the Statistics dock's
+// figures, the trend of every kept reading through the chart's own renderer, the hourly Leq as
+// bars, a table of days, the hourly series and the episodes above the high limit. Text, lines
+// and curves stay vectors.
+
+#include "SurveyReport.h"
+
+#include <QRectF>
+
+class QPagedPaintDevice;
+class QPainter;
+
+struct ReportLayout {
+    int pages = 0;
+    // Where the trend and the hourly bars went: the page (from 1) and the rectangle in points
+    // from the top left of the paper.
+    int trendPage = 0;
+    QRectF trendRect;
+    int barsPage = 0;
+    QRectF barsRect;
+};
+
+// Lays the report out; with a painter (begun on device) it draws it too, the footers saying
+// "of pageCount" pages. Without one it only measures.
+ReportLayout LayOutSurveyReport(QPagedPaintDevice &device, QPainter *painter, const SurveyReport &report,
+                                int pageCount);
+
+// Measures, then draws the report onto device. False when the device would not be painted on.
+bool RenderSurveyReport(QPagedPaintDevice &device, const SurveyReport &report, ReportLayout *layout = nullptr);

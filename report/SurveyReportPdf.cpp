@@ -1,0 +1,26 @@
+#include "SurveyReportPdf.h"
+
+#include <QBuffer>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPdfWriter>
+
+QByteArray SurveyReportPdf(const SurveyReport &report, QPageSize::PageSizeId paper, ReportLayout *layout)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly))
+        return QByteArray();
+    bool drawn = false;
+    {
+        QPdfWriter writer(&buffer);
+        writer.setTitle(report.title);
+        writer.setCreator(report.program);
+        writer.setPageLayout(QPageLayout(QPageSize(paper), QPageLayout::Portrait,
+                                         QMarginsF(kReportMarginMm, kReportMarginMm, kReportMarginMm, kReportMarginMm),
+                                         QPageLayout::Millimeter));
+        drawn = RenderSurveyReport(writer, report, layout);
+    } // the writer finishes the file as it goes
+    buffer.close();
+    return drawn ? bytes : QByteArray();
+}

@@ -1,0 +1,158 @@
+#include "SurveyReportRows.h"
+
+#include "CTestCtrl.h"
+#include "DeviceTime.h"
+#include "ParamTexts.h"
+#include "RecordRowTexts.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <map>
+
+namespace {
+
+constexpr std::int64_t kDay = 86400;
+const QString kNone = QStringLiteral("-");
+
+ParamTexts TextsOf(const ParamBlock &params)
+{
+    ParamTexts texts;
+    BuildParamTexts(texts, &params, kNoiseLoggerType);
+    return texts;
+}
+
+// The texts of one row of every recording's parameter list, each once, in the order met.
+QString Distinct(const SurveyReport &report, int row, const QString &separator)
+{
+    QStringList seen;
+    for (const SurveySource &source : report.survey.sources) {
+        const QString text = TextsOf(source.params)[row];
+        if (!seen.contains(text))
+            seen << text;
+    }
+    return seen.join(separator);
+}
+
+QString Level(double level) { return QString::asprintf("%.1f", level); }
+
+QString OptionalLevel(const std::optional<double> &level) { return level ? Level(*level) : kNone; }
+
+QString PeriodsText(const AssessmentPeriods &p)
+{
+    return QStringLiteral("Day %1, evening %2, night %3 (Lden adds %4 dB in the evening, %5 dB at night)")
+        .arg(PeriodSpanText(p, AssessmentPeriod::Day), PeriodSpanText(p, AssessmentPeriod::Evening),
+             PeriodSpanText(p, AssessmentPeriod::Night))
+        .arg(AssessmentPenalty::kEvening)
+        .arg(AssessmentPenalty::kNight);
+}
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b < 0 ? 1 : 0); }
+
+} // namespace
+
+std::vector<StatsRow> ReportFactRows(const SurveyReport &report)
+{
+    const SurveyReadings &s = report.survey;
+    const ParamTexts first = TextsOf(s.params);
+    const KeptReadings kept = SurveyReadingsOnly(s);
+    QString readings = QString::number(kept.times.size());
+    if (s.repeated > 0)
+        readings += QStringLiteral(" (%1 repeated in another recording counted once)").arg(s.repeated);
+    QString firstTime = kNone, lastTime = kNone;
+    if (!kept.times.empty()) {
+        const auto [lo, hi] = std::minmax_element(kept.times.begin(), kept.times.end());
+        firstTime = RecordTimeText(*lo);
+        lastTime = RecordTimeText(*hi);
+    }
+    return {
+        {ParamRowTitle(RowSerialNumber), Distinct(report, RowSerialNumber, QStringLiteral(", "))},
+        {ParamRowTitle(RowTestName), Distinct(report, RowTestName, QStringLiteral("; "))},
+        {QStringLiteral("First Reading"), firstTime},
+        {QStringLiteral("Last Reading"), lastTime},
+        {QStringLiteral("Readings"), readings},
+        {ParamRowTitle(RowRecordInterval), SurveyIntervalText(s.interval)},
+        {QStringLiteral("Weighting"), first[RowNoiseLevel]},
+        {QStringLiteral("Speed"), Distinct(report, RowNoiseSampleLevel, QStringLiteral(", "))},
+        {QStringLiteral("Alarm Limits"), Distinct(report, RowNoiseAlarm, QStringLiteral(", "))},
+        {QStringLiteral("Assessment Periods"), PeriodsText(report.periods)},
+        {QStringLiteral("Source Files"), QString::number(s.sources.size())},
+    };
+}
+
+ReportTable ReportSourceTable(const SurveyReport &report)
+{
+    ReportTable table;
+    table.titles = {QStringLiteral("File"), ParamRowTitle(RowSerialNumber), ParamRowTitle(RowTestName),
+                    QStringLiteral("First"), QStringLiteral("Last"), QStringLiteral("Readings")};
+    for (const SurveySource &source : report.survey.sources) {
+        const ParamTexts texts = TextsOf(source.params);
+        const bool any = source.keptCount > 0;
+        table.rows.push_back({QFileInfo(source.path).fileName(), texts[RowSerialNumber], texts[RowTestName],
+                              any ? RecordTimeText(source.firstTime) : kNone,
+                              any ? RecordTimeText(source.lastTime) : kNone, QString::number(source.keptCount)});
+    }
+    return table;
+}
+
+ReportTable ReportDayTable(const SurveyReport &report)
+{
+    ReportTable table;
+    table.titles = {QStringLiteral("Day"),
+                    QStringLiteral("Readings"),
+                    QStringLiteral("Leq"),
+                    QStringLiteral("Lday"),
+                    QStringLiteral("Levening"),
+                    QStringLiteral("Lnight"),
+                    QStringLiteral("Lden"),
+                    QStringLiteral("Lmax")};
+    const KeptReadings s = SurveyReadingsOnly(report.survey);
+    // The readings of each local day, in the survey's order.
+    struct Day {
+        std::vector<std::int64_t> times;
+        std::vector<float> levels;
+    };
+    std::map<std::int64_t, Day> days;
+    LocalClock clock;
+    for (std::size_t i = 0; i < s.times.size(); ++i) {
+        Day &day = days[FloorDiv(clock.WallTime(s.times[i]), kDay)];
+        day.times.push_back(s.times[i]);
+        day.levels.push_back(s.levels[i]);
+    }
+    const int interval = report.survey.interval;
+    for (const auto &[number, day] : days) {
+        const std::optional<NoiseStats> d =
+            ComputeNoiseStats(day.times, day.levels, interval, report.lowLimit, report.highLimit, report.periods);
+        if (!d)
+            continue;
+        table.rows.push_back({FormatLocalTime(day.times.front(), "%d/%m/%Y"), QString::number(d->count), Level(d->leq),
+                              OptionalLevel(d->lday), OptionalLevel(d->levening), OptionalLevel(d->lnight),
+                              OptionalLevel(d->lden), Level(d->lmax)});
+    }
+    return table;
+}
+
+ReportTable ReportHourTable(const SurveyReport &report)
+{
+    ReportTable table;
+    table.titles = {QStringLiteral("Hour"), QStringLiteral("Readings"), QStringLiteral("Leq")};
+    if (report.stats)
+        for (const HourlyLeq &h : report.stats->hourly)
+            table.rows.push_back({RecordTimeText(h.start), QString::number(h.count), Level(h.leq)});
+    return table;
+}
+
+ReportTable ReportEpisodeTable(const SurveyReport &report)
+{
+    ReportTable table;
+    table.titles = {QStringLiteral("Start"), QStringLiteral("Duration"), QStringLiteral("Lmax")};
+    if (!report.stats)
+        return table;
+    const std::vector<NoiseEpisode> &episodes = report.stats->episodes;
+    const std::size_t listed = std::min(episodes.size(), std::size_t(kReportEpisodeRows));
+    for (std::size_t i = 0; i < listed; ++i)
+        table.rows.push_back({RecordTimeText(episodes[i].start), StatsDurationText(episodes[i].seconds),
+                              Level(episodes[i].lmax)});
+    if (episodes.size() > listed)
+        table.more = QStringLiteral("and %1 more").arg(episodes.size() - listed);
+    return table;
+}

@@ -1,0 +1,153 @@
+// The report as a PDF, read back with poppler: the trend through the chart's renderer, the
+// hourly bars, pages, page furniture, paper, and vectors rather than pictures.
+
+#include "CivilTime.h"
+#include "PdfReadBack.h"
+#include "ReportApp.h"
+#include "SurveyReportPdf.h"
+#include "TzGuard.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <cstring>
+
+namespace {
+
+constexpr int kDpi = 144;
+
+class ReportPdf : public ::testing::Test
+{
+protected:
+    void SetUp() override { EnsureReportTestApp(); }
+
+    // count readings a second apart from 1 March 2026 08:00 Shanghai time; the first half at
+    // quiet dB, the rest at loud; limits 45 and 85 dB.
+    static SurveyReadings Readings(int count, float quiet, float loud, int interval = 1)
+    {
+        SurveyReadings s;
+        s.params = DefaultParamBlock();
+        s.params.intervalValue = std::uint8_t(interval);
+        s.params.intervalUnit = interval == 60 ? 1 : 0;
+        if (interval == 60)
+            s.params.intervalValue = 1;
+        s.interval = interval;
+        s.params.alarmLow = 450;
+        s.params.alarmHigh = 850;
+        const std::int64_t start = CivilUtcSeconds(2026, 3, 1, 0, 0, 0);
+        for (int i = 0; i < count; ++i) {
+            s.times.push_back(start + std::int64_t(i) * interval);
+            s.levels.push_back(i < count / 2 ? quiet : loud);
+        }
+        s.sources.push_back({QStringLiteral("survey.WRec"), s.params, count, start,
+                             start + std::int64_t(count - 1) * interval});
+        return s;
+    }
+
+    QString Write(const SurveyReadings &readings, ReportLayout &layout, QPageSize::PageSizeId paper = QPageSize::A4)
+    {
+        const QByteArray pdf = SurveyReportPdf(MakeSurveyReport(readings, QStringLiteral("Test, survey"), {}, 0), paper,
+                                               &layout);
+        EXPECT_FALSE(pdf.isEmpty());
+        const QString path = dir.filePath(QStringLiteral("report%1.pdf").arg(++m_files));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(pdf);
+        return path;
+    }
+
+    // Pixels near colour inside a part of rect (in points), given as fractions of it.
+    static int Near(const QImage &page, const QRectF &rect, QColor colour, double left, double top, double right,
+                    double bottom)
+    {
+        const double scale = kDpi / 72.0;
+        int n = 0;
+        for (int y = int((rect.top() + top * rect.height()) * scale); y < int((rect.top() + bottom * rect.height()) * scale); ++y)
+            for (int x = int((rect.left() + left * rect.width()) * scale); x < int((rect.left() + right * rect.width()) * scale); ++x) {
+                const QColor p = page.pixelColor(x, y);
+                n += std::abs(p.red() - colour.red()) < 40 && std::abs(p.green() - colour.green()) < 40
+                     && std::abs(p.blue() - colour.blue()) < 40;
+            }
+        return n;
+    }
+
+    TzGuard zone{"Asia/Shanghai"};
+    QTemporaryDir dir;
+
+private:
+    int m_files = 0;
+};
+
+const QColor kOlive(128, 128, 0);
+const QColor kHighAlarm(220, 20, 100);
+
+TEST_F(ReportPdf, TheTrendShowsEveryReadingAndTheLimits)
+{
+    // A full memory: quiet at 40 dB, then loud at 90 dB.
+    ReportLayout layout;
+    const QString pdf = Write(Readings(32512, 40.0f, 90.0f), layout);
+    ASSERT_GE(layout.trendPage, 1);
+    const QImage page = PdfPageImage(pdf, layout.trendPage, kDpi);
+    ASSERT_FALSE(page.isNull());
+
+    // Inside the plot, off the olive Y labels at both sides: the quiet half low on the left, the
+    // loud half high on the right.
+    EXPECT_GT(Near(page, layout.trendRect, kOlive, 0.08, 0.1, 0.45, 0.8), 100);
+    EXPECT_GT(Near(page, layout.trendRect, kOlive, 0.55, 0.05, 0.92, 0.4), 100);
+    EXPECT_EQ(Near(page, layout.trendRect, kOlive, 0.08, 0.05, 0.45, 0.4), 0);
+    EXPECT_GT(Near(page, layout.trendRect, kHighAlarm, 0.08, 0.0, 0.92, 1.0), 20);
+
+    // Without readings there is no curve, and no bars.
+    ReportLayout empty;
+    const QString none = Write(Readings(0, 0.0f, 0.0f), empty);
+    const QImage emptyPage = PdfPageImage(none, empty.trendPage, kDpi);
+    EXPECT_EQ(Near(emptyPage, empty.trendRect, kOlive, 0.08, 0.05, 0.92, 0.9), 0);
+    EXPECT_EQ(Near(PdfPageImage(none, empty.barsPage, kDpi), empty.barsRect, kOlive, 0.0, 0.0, 1.0, 1.0), 0);
+
+    // Nine hours of readings: nine olive bars.
+    const QImage barsPage = PdfPageImage(pdf, layout.barsPage, kDpi);
+    EXPECT_GT(Near(barsPage, layout.barsRect, kOlive, 0.0, 0.0, 1.0, 1.0), 500);
+}
+
+TEST_F(ReportPdf, VectorsFontsPagesAndTheirFooters)
+{
+    // 22 days at one reading a minute: 528 hours fill the hours table over several pages.
+    ReportLayout layout;
+    const QString pdf = Write(Readings(22 * 1440, 50.0f, 70.0f, 60), layout);
+    const int pages = PdfPages(pdf);
+    EXPECT_EQ(pages, layout.pages);
+    ASSERT_GE(pages, 4);
+    const QString text = PdfText(pdf);
+    for (int i = 1; i <= pages; ++i)
+        EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of %2").arg(i).arg(pages))) << i;
+    // Every page carries the title in its header; the hours' column titles return on each page
+    // the table runs onto, once for each of its three columns.
+    EXPECT_EQ(text.count(QStringLiteral("Test, survey")), pages + 1); // and once as the title
+    EXPECT_GE(text.count(QRegularExpression(QStringLiteral("Hour +Readings +Leq"))), 3 * (pages - 2));
+    // 22 days, one row each.
+    EXPECT_TRUE(text.contains(QStringLiteral("22/03/2026")));
+    // Text, lines and curves are vectors: the file holds no picture at all.
+    const QString images = RunPdfTool(ORV_PDFIMAGES, {QStringLiteral("-list"), pdf});
+    EXPECT_EQ(images.count(QLatin1Char('\n')), 2) << images.toStdString(); // the two heading lines
+    for (const PdfFont &f : PdfFonts(pdf))
+        EXPECT_TRUE(f.embedded) << f.name.toStdString();
+}
+
+TEST_F(ReportPdf, PaperAsAsked)
+{
+    ReportLayout a4, letter;
+    EXPECT_EQ(PdfInfo(Write(Readings(100, 50.0f, 60.0f), a4), QStringLiteral("Page size")),
+              QStringLiteral("595 x 842 pts (A4)"));
+    EXPECT_EQ(PdfInfo(Write(Readings(100, 50.0f, 60.0f), letter, QPageSize::Letter), QStringLiteral("Page size")),
+              QStringLiteral("612 x 792 pts (letter)"));
+    // Margins of 15 mm all round: the trend spans the width between them.
+    const double margin = 15.0 * 72.0 / 25.4;
+    for (const ReportLayout *l : {&a4, &letter}) {
+        EXPECT_NEAR(l->trendRect.left(), margin, 0.5);
+        EXPECT_GT(l->trendRect.top(), margin);
+    }
+    EXPECT_NEAR(a4.trendRect.right(), 595.0 - margin, 1.0);
+    EXPECT_NEAR(letter.trendRect.right(), 612.0 - margin, 1.0);
+}
+
+} // namespace

@@ -1,0 +1,202 @@
+// The texts of the report's lists and tables, and its title.
+
+#include "CivilTime.h"
+#include "HourlyLeqScale.h"
+#include "SurveyReportRows.h"
+#include "TzGuard.h"
+
+#include <gtest/gtest.h>
+#include <cstring>
+
+namespace {
+
+// Seconds since 1970 of a Shanghai wall-clock time.
+std::int64_t Shanghai(int d, int h, int mi) { return CivilUtcSeconds(2026, 3, d, h, mi, 0) - 8 * 3600; }
+
+ParamBlock Params(const char *serial, const char16_t *testName, int speed = 0, int low = 450, int high = 850)
+{
+    ParamBlock b = DefaultParamBlock();
+    b.intervalValue = 1;
+    b.intervalUnit = 1; // min
+    b.sampleSpeed = std::uint8_t(speed);
+    b.alarmLow = std::uint16_t(low);
+    b.alarmHigh = std::uint16_t(high);
+    std::memset(b.serialNumber, 0, sizeof b.serialNumber);
+    std::memcpy(b.serialNumber, serial, std::strlen(serial));
+    for (int i = 0; i < ParamLimits::kTestNameChars; ++i)
+        b.testName[i] = 0;
+    for (int i = 0; testName[i] != 0; ++i)
+        b.testName[i] = std::uint16_t(testName[i]);
+    return b;
+}
+
+SurveyReadings Readings(std::vector<std::int64_t> times, std::vector<float> levels, const ParamBlock &params)
+{
+    SurveyReadings s;
+    s.params = params;
+    s.interval = 60;
+    s.sources.push_back({QStringLiteral("/data/rec/one.WRec"), params, int(times.size()), -1, -1});
+    if (!times.empty()) {
+        s.sources.back().firstTime = *std::min_element(times.begin(), times.end());
+        s.sources.back().lastTime = *std::max_element(times.begin(), times.end());
+    }
+    s.times = std::move(times);
+    s.levels = std::move(levels);
+    return s;
+}
+
+TEST(ReportRows, OneRowALocalDay)
+{
+    TzGuard zone("Asia/Shanghai");
+    // 1 March: 18:00 60 dB (day), 20:00 70 (evening). 2 March: 01:00 50 (night), 08:00 80 (day).
+    // 3 March: 60 dB by day, in the evening and at night, so Lden = 66.4 (the penalties).
+    // The third day comes first: days are listed in date order.
+    const SurveyReport report = MakeSurveyReport(
+        Readings({Shanghai(3, 8, 0), Shanghai(3, 20, 0), Shanghai(3, 23, 30), Shanghai(1, 18, 0), Shanghai(1, 20, 0),
+                  Shanghai(2, 1, 0), Shanghai(2, 8, 0)},
+                 {60.0f, 60.0f, 60.0f, 60.0f, 70.0f, 50.0f, 80.0f}, Params("A1", u"T")),
+        QString(), AssessmentPeriods{}, 0);
+    const ReportTable days = ReportDayTable(report);
+    EXPECT_EQ(days.titles,
+              QStringList({"Day", "Readings", "Leq", "Lday", "Levening", "Lnight", "Lden", "Lmax"}));
+    ASSERT_EQ(days.rows.size(), 3u);
+    // Leq: 10·log10((10^6 + 10^7) / 2) = 67.40; 10·log10((10^5 + 10^8) / 2) = 76.99.
+    EXPECT_EQ(days.rows[0], QStringList({"01/03/2026", "2", "67.4", "60.0", "70.0", "-", "-", "70.0"}));
+    EXPECT_EQ(days.rows[1], QStringList({"02/03/2026", "2", "77.0", "80.0", "-", "50.0", "-", "80.0"}));
+    EXPECT_EQ(days.rows[2], QStringList({"03/03/2026", "3", "60.0", "60.0", "60.0", "60.0", "66.4", "60.0"}));
+    // Other periods move a reading: 06-18-22 puts 1 March 18:00 in the evening.
+    const SurveyReport other = MakeSurveyReport(report.survey, QString(), AssessmentPeriods{6, 18, 22}, 0);
+    EXPECT_EQ(ReportDayTable(other).rows[0], QStringList({"01/03/2026", "2", "67.4", "-", "67.4", "-", "-", "70.0"}));
+    EXPECT_TRUE(ReportDayTable(MakeSurveyReport(Readings({}, {}, Params("A1", u"T")), QString(), {}, 0)).rows.empty());
+}
+
+TEST(ReportRows, TheHoursAreTheHourlySeries)
+{
+    TzGuard zone("Asia/Shanghai");
+    const SurveyReport report = MakeSurveyReport(
+        Readings({Shanghai(1, 8, 0), Shanghai(1, 8, 30), Shanghai(1, 10, 5)}, {60.0f, 70.0f, 55.55f}, Params("A1", u"T")),
+        QString(), AssessmentPeriods{}, 0);
+    const ReportTable hours = ReportHourTable(report);
+    ASSERT_EQ(hours.rows.size(), 2u);
+    EXPECT_EQ(hours.rows[0], QStringList({"01/03/26 08:00:00", "2", "67.4"}));
+    EXPECT_EQ(hours.rows[1], QStringList({"01/03/26 10:00:00", "1", "55.5"}));
+}
+
+TEST(ReportRows, TheFirstFiftyEpisodesAndHowManyMore)
+{
+    TzGuard zone("Asia/Shanghai");
+    struct Case {
+        int episodes;
+        const char *more;
+    };
+    const Case cases[] = {{0, ""}, {1, ""}, {49, ""}, {50, ""}, {51, "and 1 more"}, {120, "and 70 more"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.episodes);
+        // An episode every other minute: one reading at 90 dB + its number of tenths, then a quiet one.
+        std::vector<std::int64_t> times;
+        std::vector<float> levels;
+        for (int i = 0; i < 2 * c.episodes + 1; ++i) {
+            times.push_back(Shanghai(1, 8, 0) + 60 * i);
+            levels.push_back(i % 2 ? 90.0f + 0.1f * float(i / 2) : 60.0f);
+        }
+        const ReportTable table =
+            ReportEpisodeTable(MakeSurveyReport(Readings(times, levels, Params("A1", u"T")), QString(), {}, 0));
+        EXPECT_EQ(table.titles, QStringList({"Start", "Duration", "Lmax"}));
+        ASSERT_EQ(int(table.rows.size()), std::min(c.episodes, 50));
+        EXPECT_EQ(table.more, QLatin1String(c.more));
+        if (c.episodes >= 50) {
+            EXPECT_EQ(table.rows[49], QStringList({"01/03/26 09:39:00", "00:01:00", "94.9"}));
+        }
+        if (c.episodes > 0) {
+            EXPECT_EQ(table.rows[0], QStringList({"01/03/26 08:01:00", "00:01:00", "90.0"}));
+        }
+    }
+}
+
+TEST(ReportRows, FactsOfSeveralRecordingsListEachSettingOnce)
+{
+    TzGuard zone("Asia/Shanghai");
+    SurveyReadings s = Readings({Shanghai(1, 9, 0), Shanghai(1, 8, 0), Shanghai(1, 10, 0)}, {60.0f, 61.0f, 62.0f},
+                                Params("A1", u"North, gate", 0, 450, 850));
+    s.sources.push_back({QStringLiteral("/data/two.WRec"), Params("B2", u"North, gate", 1, 450, 850), 0, -1, -1});
+    s.sources.push_back({QStringLiteral("three.WRec"), Params("A1", u"South", 0, 500, 800), 1, Shanghai(1, 10, 0),
+                         Shanghai(1, 10, 0)});
+    s.repeated = 3;
+    const SurveyReport report = MakeSurveyReport(s, QString(), AssessmentPeriods{6, 18, 22}, 0);
+    const std::vector<StatsRow> facts = ReportFactRows(report);
+    std::vector<std::pair<QString, QString>> got;
+    for (const StatsRow &r : facts)
+        got.push_back({r.title, r.text});
+    const std::vector<std::pair<QString, QString>> want = {
+        {"Serial Number", "A1, B2"},
+        {"Test Name", "North, gate; South"},
+        {"First Reading", "01/03/26 08:00:00"},
+        {"Last Reading", "01/03/26 10:00:00"},
+        {"Readings", "3 (3 repeated in another recording counted once)"},
+        {"Record Interval", "1 Min"},
+        {"Weighting", "A"},
+        {"Speed", "FAST, SLOW"},
+        {"Alarm Limits", "L:45 H:85 dB, L:50 H:80 dB"},
+        {"Assessment Periods", "Day 06-18, evening 18-22, night 22-06 (Lden adds 5 dB in the evening, 10 dB at night)"},
+        {"Source Files", "3"},
+    };
+    EXPECT_EQ(got, want);
+
+    const ReportTable sources = ReportSourceTable(report);
+    EXPECT_EQ(sources.titles, QStringList({"File", "Serial Number", "Test Name", "First", "Last", "Readings"}));
+    ASSERT_EQ(sources.rows.size(), 3u);
+    EXPECT_EQ(sources.rows[0],
+              QStringList({"one.WRec", "A1", "North, gate", "01/03/26 08:00:00", "01/03/26 10:00:00", "3"}));
+    EXPECT_EQ(sources.rows[1], QStringList({"two.WRec", "B2", "North, gate", "-", "-", "0"}));
+    EXPECT_EQ(sources.rows[2], QStringList({"three.WRec", "A1", "South", "01/03/26 10:00:00", "01/03/26 10:00:00", "1"}));
+
+    // The figures are counted against the first recording's limits, over the periods asked.
+    EXPECT_EQ(report.highLimit, 85.0f);
+    EXPECT_EQ(report.lowLimit, 45.0f);
+    ASSERT_TRUE(report.stats);
+    EXPECT_EQ(report.stats->periods, (AssessmentPeriods{6, 18, 22}));
+    EXPECT_EQ(report.stats->count, 3);
+}
+
+TEST(ReportRows, TitleAskedOrTheTestName)
+{
+    const SurveyReadings named = Readings({1772323200}, {60.0f}, Params("A1", u"Site 4, east gate"));
+    EXPECT_EQ(MakeSurveyReport(named, QStringLiteral("Asked"), {}, 0).title, QStringLiteral("Asked"));
+    EXPECT_EQ(MakeSurveyReport(named, QString(), {}, 0).title, QStringLiteral("Site 4, east gate"));
+    EXPECT_EQ(MakeSurveyReport(Readings({}, {}, Params("A1", u"")), QString(), {}, 0).title,
+              QStringLiteral("Noise survey"));
+    const SurveyReport report = MakeSurveyReport(named, QString(), {}, 1772323200);
+    EXPECT_EQ(report.madeAt, 1772323200);
+    EXPECT_TRUE(report.program.startsWith(QStringLiteral("Orvelin Communication Tool ")));
+    EXPECT_FALSE(MakeSurveyReport(Readings({}, {}, Params("A1", u"")), QString(), {}, 0).stats);
+}
+
+TEST(HourlyLeqScale, WholeTensAroundTheHours)
+{
+    struct Case {
+        std::vector<double> leqs;
+        double bottom, top;
+    };
+    const Case cases[] = {
+        {{63.2}, 50.0, 70.0},
+        {{60.0}, 50.0, 60.0},
+        {{59.99, 70.01}, 40.0, 80.0},
+        {{45.0, 88.8, 70.0}, 30.0, 90.0},
+        {{}, 0.0, 0.0},
+    };
+    for (const Case &c : cases) {
+        std::vector<HourlyLeq> hours;
+        for (double l : c.leqs)
+            hours.push_back({0, l, 1});
+        const HourlyLeqScale s = HourlyLeqScaleOf(hours);
+        EXPECT_EQ(s.bottom, c.bottom) << c.leqs.size();
+        EXPECT_EQ(s.top, c.top) << c.leqs.size();
+    }
+    const HourlyLeqScale s{50.0, 70.0};
+    EXPECT_EQ(s.Share(60.0), 0.5);
+    EXPECT_EQ(s.Share(40.0), 0.0);
+    EXPECT_EQ(s.Share(75.0), 1.0);
+    EXPECT_EQ(HourlyLeqScale{}.Share(60.0), 0.0);
+}
+
+} // namespace

@@ -1,0 +1,239 @@
+// The record view's report of the readings its date filter keeps: saved as a PDF beside the
+// record file, or printed; and its statistics over the periods the dock sets.
+
+#include "CStatsPanel.h"
+#include "CommandIds.h"
+#include "CPeriodsDlg.h"
+#include "PdfReadBack.h"
+#include "RecordListModel.h"
+#include "RecordViewFixture.h"
+#include "SurveyReport.h"
+#include "TzGuard.h"
+
+#include <QApplication>
+#include <cmath>
+#include <QDateEdit>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+class RecordReportTest : public RecordViewFixture
+{
+protected:
+    // Three readings kept out of twelve (2 March 00:00, 08:00 and 16:00), as the export tests do.
+    void LoadFiltered()
+    {
+        std::vector<float> levels(12, 55.0f);
+        levels[2] = 61.0f;
+        levels[3] = 72.5f;
+        Load(MakeRecordSet(levels, kMarch1, 8 * 3600));
+        Ctl<QRadioButton>(IdcFrom)->click();
+        Ctl<QDateEdit>(IdcFromDate)->setDate(QDate(2026, 3, 2));
+        Ctl<QDateEdit>(IdcToDate)->setDate(QDate(2026, 3, 2));
+        Ctl<QPushButton>(IdcBrowse)->click();
+        ASSERT_EQ(view->ShownCount(), 3);
+    }
+
+    // Accepts the next modal dialog once it is up (after changing it through act).
+    static void WhenModal(std::function<void(QDialog *)> act)
+    {
+        QTimer::singleShot(0, [act] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (dialog == nullptr) {
+                WhenModal(act); // not up yet
+                return;
+            }
+            act(dialog);
+        });
+    }
+
+    TzGuard zone{"Asia/Shanghai"};
+    QTemporaryDir dir;
+};
+
+TEST_F(RecordReportTest, ProposesAPdfBesideTheRecordFile)
+{
+    host.recordFile = "/data/site.b.WRec";
+    LoadFiltered();
+    view->OnCommand(CmdReport); // cancelled
+    ASSERT_EQ(prompts.FileRequests().size(), 1u);
+    const FileDialogRequest request = prompts.FileRequests().front();
+    EXPECT_EQ(request.proposedPath, "/data/site.b.pdf");
+    EXPECT_EQ(request.defaultExtension, "pdf");
+    EXPECT_EQ(request.filter, "PDF File(*.pdf)");
+    EXPECT_TRUE(prompts.Texts().isEmpty());
+    EXPECT_TRUE(view->ReportPath().isEmpty());
+
+    // Readings that come from no file: the record folder.
+    host.recordFile.clear();
+    view->OnCommand(CmdReport);
+    EXPECT_EQ(prompts.FileRequests().back().proposedPath, "/rec/Report.pdf");
+
+    // Once chosen, the path is proposed again.
+    const QString path = dir.filePath("kept.pdf");
+    prompts.QueueFile("  " + path + " ");
+    view->OnCommand(CmdReport);
+    EXPECT_EQ(view->ReportPath(), path);
+    view->OnCommand(CmdReport);
+    EXPECT_EQ(prompts.FileRequests().back().proposedPath, path);
+}
+
+TEST_F(RecordReportTest, TheReportHoldsTheShownReadings)
+{
+    host.recordFile = dir.filePath("site.WRec");
+    LoadFiltered();
+    const QString path = dir.filePath("site.pdf");
+    prompts.QueueFile(path);
+    view->OnCommand(CmdReport);
+    EXPECT_EQ(prompts.Texts(), QStringList{"File:" + path + "\nReport Saved."});
+    const QString text = PdfText(path);
+    EXPECT_TRUE(text.contains(QRegularExpression("Readings +3\\b")));
+    EXPECT_TRUE(text.contains(QRegularExpression("Lmax +72.5 dB at 02/03/26 08:00:00")));
+    EXPECT_TRUE(text.contains(QRegularExpression("site.WRec +SN0042 +Site A")));
+    EXPECT_TRUE(text.contains("Site A"));
+    EXPECT_FALSE(text.contains("01/03/26")); // the filter keeps 2 March only
+    EXPECT_GE(PdfPages(path), 1);
+    const SurveyReport report = view->BuildReport();
+    EXPECT_EQ(report.survey.times.size(), 3u);
+    EXPECT_EQ(report.title, "Site A");
+}
+
+TEST_F(RecordReportTest, FailuresAreToldAndTheRecordFileIsNeverReplaced)
+{
+    LoadFiltered();
+    const QString nowhere = dir.filePath("missing/folder/a.pdf");
+    prompts.QueueFile(nowhere);
+    view->OnCommand(CmdReport);
+    EXPECT_EQ(prompts.Texts(), (QStringList{qt_error_string(ENOENT), "File:" + nowhere + "\nReport Failed!"}));
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
+
+    host.recordFile = dir.filePath("site.WRec");
+    {
+        QFile f(host.recordFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("record");
+    }
+    prompts.Clear();
+    prompts.QueueFile(host.recordFile);
+    view->OnCommand(CmdReport);
+    ASSERT_EQ(prompts.Texts().size(), 2);
+    EXPECT_EQ(prompts.Texts()[1], "File:" + host.recordFile + "\nReport Failed!");
+    QFile f(host.recordFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "record");
+}
+
+TEST_F(RecordReportTest, PrintsThroughTheDialogOntoAPdfPrinter)
+{
+    LoadFiltered();
+    // Straight onto a PDF printer.
+    const QString direct = dir.filePath("direct.pdf");
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(direct);
+        EXPECT_TRUE(view->PrintReportTo(printer));
+    }
+    EXPECT_TRUE(PdfText(direct).contains(QRegularExpression("Readings +3\\b")));
+
+    // Through the print dialog: cancelled prints nothing, accepted prints.
+    const QString printed = dir.filePath("printed.pdf");
+    for (bool accept : {false, true}) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        bool shown = false;
+        WhenModal([&shown, accept](QDialog *dialog) {
+            shown = qobject_cast<QPrintDialog *>(dialog) != nullptr;
+            if (accept)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
+        view->OnPrintReport(printer);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(QFileInfo::exists(printed), accept);
+        EXPECT_EQ(printer.docName(), "Site A");
+    }
+    const QString text = PdfText(printed);
+    EXPECT_TRUE(text.contains(QRegularExpression("Readings +3\\b")));
+    EXPECT_TRUE(text.contains("Page 1 of"));
+    EXPECT_TRUE(prompts.Texts().isEmpty());
+}
+
+TEST_F(RecordReportTest, StatisticsFollowTheDocksPeriods)
+{
+    LoadFiltered(); // 2 March 00:00 (61 dB), 08:00 (72.5 dB), 16:00 (55 dB)
+    QSignalSpy changed(view.get(), &CDataView::statisticsChanged);
+    ASSERT_TRUE(view->Statistics());
+    EXPECT_EQ(view->Statistics()->periods, AssessmentPeriods{});
+    ASSERT_TRUE(view->Statistics()->lday);
+    EXPECT_NEAR(*view->Statistics()->lday, 10.0 * std::log10((std::pow(10.0, 7.25) + std::pow(10.0, 5.5)) / 2), 1e-4);
+    EXPECT_NEAR(*view->Statistics()->lnight, 61.0, 1e-4);
+
+    // 06-08-16: 08:00 in the evening, 16:00 at night with 00:00.
+    view->SetAssessmentPeriods({6, 8, 16});
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(view->Periods(), (AssessmentPeriods{6, 8, 16}));
+    EXPECT_FALSE(view->Statistics()->lday);
+    EXPECT_NEAR(*view->Statistics()->levening, 72.5, 1e-4);
+    EXPECT_NEAR(*view->Statistics()->lnight, 10.0 * std::log10((std::pow(10.0, 6.1) + std::pow(10.0, 5.5)) / 2), 1e-4);
+    // Periods that are not valid, or the same ones, change nothing.
+    view->SetAssessmentPeriods({7, 7, 23});
+    view->SetAssessmentPeriods({6, 8, 16});
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(view->Periods(), (AssessmentPeriods{6, 8, 16}));
+    // The report sums up over them too.
+    EXPECT_EQ(view->BuildReport().periods, (AssessmentPeriods{6, 8, 16}));
+}
+
+TEST_F(RecordReportTest, TheDocksOptionsButtonAsksForThePeriods)
+{
+    CStatsPanel panel;
+    EXPECT_EQ(panel.PeriodsLabel()->text(), "Day 07-19, evening 19-23, night 23-07");
+    QSignalSpy changed(&panel, &CStatsPanel::periodsChanged);
+    // Cancelled, or OK with the same hours: nothing changes.
+    WhenModal([](QDialog *dialog) {
+        static_cast<CPeriodsDlg *>(dialog)->DayBox()->setValue(6);
+        dialog->reject();
+    });
+    panel.OptionsButton()->click();
+    WhenModal([](QDialog *dialog) { dialog->accept(); });
+    panel.OptionsButton()->click();
+    EXPECT_EQ(changed.count(), 0);
+    // 06-18-22 taken.
+    WhenModal([](QDialog *dialog) {
+        static_cast<CPeriodsDlg *>(dialog)->SetPeriods({6, 18, 22});
+        dialog->accept();
+    });
+    panel.OptionsButton()->click();
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.front().front().value<AssessmentPeriods>(), (AssessmentPeriods{6, 18, 22}));
+    EXPECT_EQ(panel.Periods(), (AssessmentPeriods{6, 18, 22}));
+    EXPECT_EQ(panel.PeriodsLabel()->text(), "Day 06-18, evening 18-22, night 22-06");
+
+    // The table titles the levels with the periods the figures were summed over.
+    LoadFiltered();
+    view->SetAssessmentPeriods({6, 18, 22});
+    panel.ShowStats(view->Statistics(), view->LowLimit(), view->HighLimit());
+    QStringList titles;
+    for (int r = 0; r < panel.Table()->rowCount(); ++r)
+        titles << panel.Table()->item(r, 0)->text();
+    EXPECT_TRUE(titles.contains("Lday (06-18)"));
+    EXPECT_TRUE(titles.contains("Levening (18-22)"));
+    EXPECT_TRUE(titles.contains("Lnight (22-06)"));
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+// The record view's report: the readings the date filter keeps, summed up and drawn as the
+// survey report, saved as a PDF beside the record file or printed.
+
+#include "CDataView.h"
+
+#include "CommandIds.h"
+#include "RecordListModel.h"
+#include "RecordSet.h"
+#include "RecordViewHost.h"
+#include "ReportPaper.h"
+#include "SafeFileWriter.h"
+#include "SurveyReportLayout.h"
+#include "SurveyReportPdf.h"
+#include "UserPrompts.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+const char kReportExtension[] = "pdf";
+const char kReportFilter[] = "PDF File(*.pdf)";
+const char kReportName[] = "Report"; // the proposed name when the readings come from no file
+const char kReportSaved[] = "File:%s\nReport Saved.";
+const char kReportFailed[] = "File:%s\nReport Failed!";
+const char kPrintFailed[] = "Print Report Failed!";
+} // namespace
+
+SurveyReport CDataView::BuildReport() const
+{
+    const ParamBlock params = m_pRecords != nullptr ? m_pRecords->Params() : ZeroParamBlock();
+    const int interval = m_pRecords != nullptr ? m_pRecords->Interval() : 0;
+    const std::span<const std::int64_t> times = m_pRows->Times();
+    const std::span<const float> levels = m_pRows->Levels();
+    const std::span<const int> gaps = m_pRows->Gaps();
+    return MakeSurveyReport(SurveyOfRecording(m_pHost->RecordFile(), params, interval, {times.begin(), times.end()},
+                                              {levels.begin(), levels.end()}, {gaps.begin(), gaps.end()}),
+                            QString(), m_periods, QDateTime::currentSecsSinceEpoch());
+}
+
+bool CDataView::PrintReportTo(QPagedPaintDevice &device) const { return RenderSurveyReport(device, BuildReport()); }
+
+void CDataView::OnReport()
+{
+    if (!m_pHost->RecordsLoaded())
+        return;
+    FileDialogRequest request;
+    request.proposedPath = m_strReportPath;
+    if (request.proposedPath.isEmpty()) {
+        // Beside the record file, named after it.
+        const QFileInfo record(m_pHost->RecordFile());
+        request.proposedPath = m_pHost->RecordFile().isEmpty()
+                                   ? m_pHost->RecordFolder() + QLatin1Char('/') + QLatin1String(kReportName)
+                                         + QLatin1Char('.') + QLatin1String(kReportExtension)
+                                   : record.absolutePath() + QLatin1Char('/') + record.completeBaseName()
+                                         + QLatin1Char('.') + QLatin1String(kReportExtension);
+    }
+    request.defaultExtension = QLatin1String(kReportExtension);
+    request.filter = QLatin1String(kReportFilter);
+    const QString chosen = Prompts().SaveFile(this, request);
+    if (chosen.isEmpty())
+        return;
+    m_strReportPath = chosen.trimmed();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Made whole in memory first; the record file it comes from is never replaced.
+    const QByteArray pdf = SurveyReportPdf(BuildReport(), DefaultReportPaper());
+    QString why;
+    const bool written = !pdf.isEmpty() && WriteFileSafely(m_strReportPath, pdf, {m_pHost->RecordFile()}, &why);
+    QApplication::restoreOverrideCursor();
+    const QByteArray path = QDir::toNativeSeparators(m_strReportPath).toUtf8();
+    if (written) {
+        ShowInfo(FormatMessage(kReportSaved, path.constData()), this);
+        return;
+    }
+    if (!why.isEmpty())
+        ShowWarning(why, this); // the system's reason first, in a box of its own
+    ShowWarning(FormatMessage(kReportFailed, path.constData()), this);
+}
+
+void CDataView::OnPrintReport(QPrinter &printer)
+{
+    if (!m_pHost->RecordsLoaded())
+        return;
+    printer.setPageSize(QPageSize(DefaultReportPaper()));
+    printer.setDocName(BuildReport().title);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool printed = PrintReportTo(printer);
+    QApplication::restoreOverrideCursor();
+    if (!printed)
+        ShowWarning(QLatin1String(kPrintFailed), this);
+}
