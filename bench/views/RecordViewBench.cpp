@@ -2,13 +2,13 @@
 // through filter, list model and chart to the painted view; a Browse that keeps about half of
 // the readings; one step of each zoom list. Runs off screen unless a platform is chosen.
 
+#include "BenchRecordViewHost.h"
 #include "CDataView.h"
 #include "CTrendWave.h"
 #include "DeviceTime.h"
 #include "RecordForm.h"
 #include "RecordListModel.h"
 #include "RecordSet.h"
-#include "RecordViewHost.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,22 +27,6 @@ constexpr int kIntervalSeconds = 5;
 const QSize kScreen(1920, 1080);
 // 1 March 2026 00:00:00 on the instrument's clock: the first day holds 17280 readings.
 constexpr std::uint32_t kStart = 1772323200u;
-
-class BenchHost : public RecordViewHost
-{
-public:
-    CDataView *RecordView() const override { return m_view; }
-    void SetRecordView(CDataView *view) override { m_view = view; }
-    bool RecordsLoaded() const override { return true; }
-    void UpdateViewTitle() override {}
-    QString RecordFolder() const override { return QString(); }
-    QString RecordFile() const override { return QString(); }
-    int TrendPos() const override { return 0; }
-    void SetTrendPos(int) override {}
-
-private:
-    CDataView *m_view = nullptr;
-};
 
 const RecordSet &FullMemory()
 {
@@ -67,7 +51,7 @@ const RecordSet &FullMemory()
 }
 
 struct ShownView {
-    BenchHost host;
+    BenchRecordViewHost host;
     CDataView view{&host};
     ShownView()
     {
@@ -121,16 +105,3 @@ void BM_ZoomStep(benchmark::State &state)
 BENCHMARK(BM_ZoomStep)->ArgName("yAxis")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("TZ"))
-        qputenv("TZ", "Asia/Shanghai");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
