@@ -13,7 +13,7 @@ struct CliCommand {
     const char *name;
     const char *usage;
     int (*run)(const QStringList &args);
-    bool needsGui = false; // draws: runs under a QGuiApplication (off screen without a display)
+    bool needsGui = false; // draws: runs under a QGuiApplication (always off screen)
 };
 
 // Exit statuses shared by the commands.

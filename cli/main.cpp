@@ -85,9 +85,9 @@ int main(int argc, char *argv[])
     std::unique_ptr<QCoreApplication> app;
     if (command && command->needsGui) {
         GrowHeapInHugePages(kDrawingHeapBytes);
-        // Drawing needs a GUI application; without a display it draws off screen.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-            && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        // Drawing needs a GUI application but never a window: it draws off screen, so that a
+        // display that cannot be reached (a stale forwarded one, a job run by cron) cannot stop it.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
         InstallFontStandIns(); // the chart's label face

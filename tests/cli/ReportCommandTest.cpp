@@ -10,6 +10,7 @@
 #include "StatsRows.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -228,12 +229,18 @@ TEST_F(CliReport, PaperByOptionOrLocale)
 
 TEST_F(CliReport, NeedsNoDisplay)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QString::fromLatin1(name));
-    const CliResult r = RunCli({"report", path, "-o", pdf}, env);
-    ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_GE(PdfPages(pdf), 1);
+    // None at all, and one named that cannot be reached (a stale forwarded display, a cron job).
+    for (const char *display : {"", ":1999"}) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(name));
+        if (*display != 0)
+            env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+        QFile::remove(pdf);
+        const CliResult r = RunCli({"report", path, "-o", pdf}, env);
+        ASSERT_EQ(r.status, 0) << display << ": " << r.err.toStdString();
+        EXPECT_GE(PdfPages(pdf), 1) << display;
+    }
 }
 
 // A and B overlap by two readings, which B gives with other levels: the survey takes A's, once.
