@@ -41,8 +41,9 @@ QFont MakeFont(const FontLook &look)
 
 } // namespace
 
-ReportPage::ReportPage(QPagedPaintDevice &device, QPainter *painter, ReportFurniture furniture, int pageCount)
-    : m_device(device), m_painter(painter), m_furniture(std::move(furniture)), m_pageCount(pageCount),
+ReportPage::ReportPage(QPagedPaintDevice &device, QPainter *painter, ReportFurniture furniture, int pageCount,
+                       ReportPageRange range)
+    : m_device(device), m_painter(painter), m_furniture(std::move(furniture)), m_pageCount(pageCount), m_range(range),
       m_dot(device.logicalDpiY() / 72.0), m_width(device.width()), m_height(device.height())
 {
     for (std::size_t i = 0; i < m_fonts.size(); ++i) {
@@ -73,7 +74,9 @@ QRectF ReportPage::Take(double height)
 
 void ReportPage::NewPage()
 {
-    if (m_painter)
+    // A sheet ends only between two pages that are drawn: the first drawn page takes the
+    // device's first sheet, the last drawn one its last.
+    if (m_painter && m_range.Holds(m_page) && m_range.Holds(m_page + 1))
         m_device.newPage();
     ++m_page;
     m_y = m_bodyTop;
@@ -82,30 +85,32 @@ void ReportPage::NewPage()
 
 void ReportPage::Text(const QRectF &rect, ReportFont role, int flags, const QString &text, const QColor &color) const
 {
-    if (!m_painter)
+    QPainter *painter = Painter();
+    if (!painter)
         return;
     const QFontMetricsF &metrics = Metrics(role);
     const QString shown = metrics.horizontalAdvance(text) > rect.width()
                               ? metrics.elidedText(text, Qt::ElideRight, rect.width())
                               : text;
-    m_painter->setFont(Font(role));
-    m_painter->setPen(color);
-    m_painter->drawText(rect, flags | Qt::TextSingleLine, shown);
+    painter->setFont(Font(role));
+    painter->setPen(color);
+    painter->drawText(rect, flags | Qt::TextSingleLine, shown);
 }
 
 void ReportPage::Rule(double y, double widthPt, const QColor &color) const
 {
-    if (!m_painter)
+    QPainter *painter = Painter();
+    if (!painter)
         return;
     QPen pen(color);
     pen.setWidthF(Pt(widthPt));
-    m_painter->setPen(pen);
-    m_painter->drawLine(QPointF(Left(), y), QPointF(Left() + m_width, y));
+    painter->setPen(pen);
+    painter->drawLine(QPointF(Left(), y), QPointF(Left() + m_width, y));
 }
 
 void ReportPage::DrawFurniture() const
 {
-    if (!m_painter)
+    if (!Painter())
         return;
     const double line = Metrics(ReportFont::Small).height();
     const QString right = m_furniture.program + QStringLiteral(" \u00B7 ") + m_furniture.madeAt;

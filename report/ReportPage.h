@@ -20,6 +20,14 @@ class QPainter;
 
 enum class ReportFont { Body, Bold, Small, Heading, Title, Count };
 
+// The pages to draw, from 1; 0 for no bound (a printer's "all pages" is 0 to 0). Pages outside
+// are laid out but not drawn, and take no sheet of the device.
+struct ReportPageRange {
+    int first = 0;
+    int last = 0;
+    bool Holds(int page) const { return (first <= 0 || page >= first) && (last <= 0 || page <= last); }
+};
+
 struct ReportFurniture {
     QString title;
     QString program; // name and version
@@ -29,8 +37,10 @@ struct ReportFurniture {
 class ReportPage
 {
 public:
-    // painter: null to count only. pageCount: the n of the footer (0 while counting).
-    ReportPage(QPagedPaintDevice &device, QPainter *painter, ReportFurniture furniture, int pageCount);
+    // painter: null to count only. pageCount: the n of the footer (0 while counting). range: the
+    // pages painter draws.
+    ReportPage(QPagedPaintDevice &device, QPainter *painter, ReportFurniture furniture, int pageCount,
+               ReportPageRange range = {});
     ReportPage(const ReportPage &) = delete;
     ReportPage &operator=(const ReportPage &) = delete;
 
@@ -58,8 +68,8 @@ public:
     void NewPage();
 
     int Page() const { return m_page; }
-    // Null while counting.
-    QPainter *Painter() const { return m_painter; }
+    // Null while counting, and on a page outside the range.
+    QPainter *Painter() const { return m_range.Holds(m_page) ? m_painter : nullptr; }
 
     // Text in rect (device units) in a font, cut short with "…" when it is wider; nothing while
     // counting.
@@ -75,6 +85,7 @@ private:
     QPainter *m_painter;
     ReportFurniture m_furniture;
     int m_pageCount;
+    ReportPageRange m_range;
     double m_dot;
     double m_width;
     double m_height;

@@ -183,10 +183,10 @@ QRectF OnPaper(const ReportPage &page, const QPagedPaintDevice &device, const QR
 } // namespace
 
 ReportLayout LayOutSurveyReport(QPagedPaintDevice &device, QPainter *painter, const SurveyReport &report,
-                                int pageCount)
+                                int pageCount, ReportPageRange range)
 {
     ReportLayout layout;
-    ReportPage page(device, painter, {report.title, report.program, TimeText(report.madeAt)}, pageCount);
+    ReportPage page(device, painter, {report.title, report.program, TimeText(report.madeAt)}, pageCount, range);
 
     // Title.
     const QRectF title = page.Take(page.Metrics(ReportFont::Title).height() * 1.3);
@@ -240,13 +240,14 @@ ReportLayout LayOutSurveyReport(QPagedPaintDevice &device, QPainter *painter, co
     return layout;
 }
 
-bool RenderSurveyReport(QPagedPaintDevice &device, const SurveyReport &report, ReportLayout *layout)
+bool RenderSurveyReport(QPagedPaintDevice &device, const SurveyReport &report, ReportLayout *layout,
+                        ReportPageRange range)
 {
     const int pages = LayOutSurveyReport(device, nullptr, report, 0).pages;
     QPainter painter;
     if (!painter.begin(&device))
         return false;
-    const ReportLayout drawn = LayOutSurveyReport(device, &painter, report, pages);
+    const ReportLayout drawn = LayOutSurveyReport(device, &painter, report, pages, range);
     if (layout)
         *layout = drawn;
     return painter.end();

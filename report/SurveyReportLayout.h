@@ -5,6 +5,7 @@
 // bars, a table of days, the hourly series and the episodes above the high limit. Text, lines
 // and curves stay vectors.
 
+#include "ReportPage.h"
 #include "SurveyReport.h"
 
 #include <QRectF>
@@ -22,10 +23,12 @@ struct ReportLayout {
     QRectF barsRect;
 };
 
-// Lays the report out; with a painter (begun on device) it draws it too, the footers saying
-// "of pageCount" pages. Without one it only measures.
+// Lays the report out; with a painter (begun on device) it draws the pages of range too, the
+// footers saying "of pageCount" pages. Without one it only measures.
 ReportLayout LayOutSurveyReport(QPagedPaintDevice &device, QPainter *painter, const SurveyReport &report,
-                                int pageCount);
+                                int pageCount, ReportPageRange range = {});
 
-// Measures, then draws the report onto device. False when the device would not be painted on.
-bool RenderSurveyReport(QPagedPaintDevice &device, const SurveyReport &report, ReportLayout *layout = nullptr);
+// Measures, then draws the report's pages of range onto device (a printer's page range: the
+// pages keep their numbers). False when the device would not be painted on.
+bool RenderSurveyReport(QPagedPaintDevice &device, const SurveyReport &report, ReportLayout *layout = nullptr,
+                        ReportPageRange range = {});

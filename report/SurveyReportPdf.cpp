@@ -2,10 +2,19 @@
 
 #include <QBuffer>
 #include <QMarginsF>
-#include <QPageLayout>
 #include <QPdfWriter>
 
 QByteArray SurveyReportPdf(const SurveyReport &report, QPageSize::PageSizeId paper, ReportLayout *layout)
+{
+    return SurveyReportPdf(report,
+                           QPageLayout(QPageSize(paper), QPageLayout::Portrait,
+                                       QMarginsF(kReportMarginMm, kReportMarginMm, kReportMarginMm, kReportMarginMm),
+                                       QPageLayout::Millimeter),
+                           {}, layout);
+}
+
+QByteArray SurveyReportPdf(const SurveyReport &report, const QPageLayout &pages, ReportPageRange range,
+                           ReportLayout *layout)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -16,10 +25,8 @@ QByteArray SurveyReportPdf(const SurveyReport &report, QPageSize::PageSizeId pap
         QPdfWriter writer(&buffer);
         writer.setTitle(report.title);
         writer.setCreator(report.program);
-        writer.setPageLayout(QPageLayout(QPageSize(paper), QPageLayout::Portrait,
-                                         QMarginsF(kReportMarginMm, kReportMarginMm, kReportMarginMm, kReportMarginMm),
-                                         QPageLayout::Millimeter));
-        drawn = RenderSurveyReport(writer, report, layout);
+        writer.setPageLayout(pages);
+        drawn = RenderSurveyReport(writer, report, layout, range);
     } // the writer finishes the file as it goes
     buffer.close();
     return drawn ? bytes : QByteArray();

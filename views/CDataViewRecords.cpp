@@ -32,6 +32,7 @@ void CDataView::LoadRecords(const RecordSet *records)
     m_nDevType = records->deviceType;
     m_nChannels = kNoiseChannels;
     m_strExportPath.clear();
+    m_strReportPath.clear(); // another recording's report is not this one's
     if (m_pHost->RecordsLoaded())
         ShowSeries();
 

@@ -18,7 +18,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPrintDialog>
+#include <QMarginsF>
 #include <QPrinter>
+#include <algorithm>
 
 namespace {
 const char kReportExtension[] = "pdf";
@@ -84,14 +86,31 @@ void CDataView::OnPrintReport(QPrinter &printer)
 {
     if (!m_pHost->RecordsLoaded())
         return;
+    const SurveyReport report = BuildReport();
     printer.setPageSize(QPageSize(DefaultReportPaper()));
-    printer.setDocName(BuildReport().title);
+    printer.setPageMargins(QMarginsF(kReportMarginMm, kReportMarginMm, kReportMarginMm, kReportMarginMm),
+                           QPageLayout::Millimeter);
+    printer.setDocName(report.title);
     QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(1, std::max(1, LayOutSurveyReport(printer, nullptr, report, 0).pages));
     if (dialog.exec() != QDialog::Accepted)
         return;
+    const ReportPageRange range{printer.fromPage(), printer.toPage()}; // 0 to 0: all of them
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool printed = PrintReportTo(printer);
+    QString why;
+    bool printed = false;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        // Printed to a file: made whole in memory and written as every file is, the record file
+        // it comes from never replaced.
+        const QByteArray pdf = SurveyReportPdf(report, printer.pageLayout(), range);
+        printed = !pdf.isEmpty() && WriteFileSafely(printer.outputFileName(), pdf, {m_pHost->RecordFile()}, &why);
+    } else {
+        printed = RenderSurveyReport(printer, report, nullptr, range);
+    }
     QApplication::restoreOverrideCursor();
-    if (!printed)
-        ShowWarning(QLatin1String(kPrintFailed), this);
+    if (printed)
+        return;
+    if (!why.isEmpty())
+        ShowWarning(why, this);
+    ShowWarning(QLatin1String(kPrintFailed), this);
 }

@@ -32,18 +32,13 @@ namespace {
 class RecordReportTest : public RecordViewFixture
 {
 protected:
-    // Three readings kept out of twelve (2 March 00:00, 08:00 and 16:00), as the export tests do.
+    // Three readings kept out of twelve: 2 March 00:00 (61 dB), 08:00 (72.5 dB) and 16:00 (55 dB).
     void LoadFiltered()
     {
         std::vector<float> levels(12, 55.0f);
         levels[2] = 61.0f;
         levels[3] = 72.5f;
-        Load(MakeRecordSet(levels, kMarch1, 8 * 3600));
-        Ctl<QRadioButton>(IdcFrom)->click();
-        Ctl<QDateEdit>(IdcFromDate)->setDate(QDate(2026, 3, 2));
-        Ctl<QDateEdit>(IdcToDate)->setDate(QDate(2026, 3, 2));
-        Ctl<QPushButton>(IdcBrowse)->click();
-        ASSERT_EQ(view->ShownCount(), 3);
+        RecordViewFixture::LoadFiltered(levels);
     }
 
     // Accepts the next modal dialog once it is up (after changing it through act).
@@ -88,6 +83,12 @@ TEST_F(RecordReportTest, ProposesAPdfBesideTheRecordFile)
     EXPECT_EQ(view->ReportPath(), path);
     view->OnCommand(CmdReport);
     EXPECT_EQ(prompts.FileRequests().back().proposedPath, path);
+
+    // Another recording loaded: beside its own file again, never the last one's report.
+    host.recordFile = "/data/other.WRec";
+    LoadFiltered();
+    view->OnCommand(CmdReport);
+    EXPECT_EQ(prompts.FileRequests().back().proposedPath, "/data/other.pdf");
 }
 
 TEST_F(RecordReportTest, TheReportHoldsTheShownReadings)
@@ -171,6 +172,68 @@ TEST_F(RecordReportTest, PrintsThroughTheDialogOntoAPdfPrinter)
     EXPECT_TRUE(text.contains(QRegularExpression("Readings +3\\b")));
     EXPECT_TRUE(text.contains("Page 1 of"));
     EXPECT_TRUE(prompts.Texts().isEmpty());
+}
+
+// A page range chosen in the dialog prints those pages only, numbered as in the whole report;
+// printed to a file, the report is written as every file is: never over its record file.
+TEST_F(RecordReportTest, PrintsThePagesAskedForAndAFileByTheWritingRule)
+{
+    host.recordFile = dir.filePath("long.WRec");
+    Load(MakeRecordSet(std::vector<float>(400, 58.0f), kMarch1, 3600)); // an hours table of pages
+    const int pages = PdfPages([&] {
+        const QString whole = dir.filePath("whole.pdf");
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(whole);
+        EXPECT_TRUE(view->PrintReportTo(printer));
+        return whole;
+    }());
+    ASSERT_GE(pages, 4);
+
+    struct Case {
+        int from, to;
+        int sheets;
+        int first; // the page the first sheet holds
+    };
+    const Case cases[] = {{0, 0, pages, 1}, {2, 3, 2, 2}, {pages, pages, 1, pages}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.from);
+        const QString out = dir.filePath(QStringLiteral("range-%1.pdf").arg(c.from));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(out);
+        if (c.from > 0) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(c.from, c.to);
+        }
+        WhenModal([](QDialog *dialog) { dialog->accept(); });
+        view->OnPrintReport(printer);
+        ASSERT_EQ(PdfPages(out), c.sheets);
+        const QString text = PdfText(out);
+        EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of %2").arg(c.first).arg(pages)));
+        EXPECT_EQ(text.count(QStringLiteral(" of %1").arg(pages)), c.sheets);
+        if (c.from > 1) {
+            EXPECT_FALSE(text.contains(QStringLiteral("Page 1 of")));
+        }
+    }
+    EXPECT_TRUE(prompts.Texts().isEmpty());
+
+    // Printed to a file that is the record file itself: refused, told, the record file kept.
+    {
+        QFile f(host.recordFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("record");
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(host.recordFile);
+    WhenModal([](QDialog *dialog) { dialog->accept(); });
+    view->OnPrintReport(printer);
+    ASSERT_EQ(prompts.Texts().size(), 2);
+    EXPECT_EQ(prompts.Texts()[1], "Print Report Failed!");
+    QFile f(host.recordFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "record");
 }
 
 TEST_F(RecordReportTest, StatisticsFollowTheDocksPeriods)
