@@ -162,7 +162,7 @@ std::optional<NoiseStats> ComputeNoiseStats(std::span<const std::int64_t> times,
         const bool above = t > high;
         if (above) {
             ++s.aboveHigh.count;
-            if (!wasAbove || times[i] - times[i - 1] > intervalSeconds) {
+            if (!wasAbove || !ReadingsAdjoin(times[i - 1], times[i], intervalSeconds)) {
                 if (!s.episodes.empty())
                     s.episodes.back().seconds = std::int64_t(episodeReadings) * intervalSeconds;
                 s.episodes.push_back({times[i], 0, levels[i]});

@@ -17,7 +17,19 @@ struct NoiseExceedance {
     double share = 0.0;         // count / all readings, 0..1
 };
 
-// A run of readings above the high limit, one after another in time.
+// Whether a reading at later follows the one at earlier with none missed between them: at most
+// an interval and a half apart (at least a second more). The instrument's readings are exactly
+// an interval apart; the PC's polls are not, as its timer ticks late and a reading's time is cut
+// to the second, so one poll may land a second after the next interval. Further apart, the
+// readings stand either side of a hole: a survey's recordings that do not meet, a session's
+// dropped stretch, a PC that slept.
+constexpr bool ReadingsAdjoin(std::int64_t earlier, std::int64_t later, int intervalSeconds)
+{
+    const std::int64_t slack = intervalSeconds / 2 > 1 ? intervalSeconds / 2 : 1;
+    return later - earlier <= std::int64_t(intervalSeconds) + slack;
+}
+
+// A run of readings above the high limit, one after another in time (see ReadingsAdjoin).
 struct NoiseEpisode {
     std::int64_t start = 0;   // time of its first reading (seconds since 1970 UTC)
     std::int64_t seconds = 0; // its readings × interval

@@ -165,9 +165,11 @@ TEST(NoiseStats, EpisodesWithStartDurationAndLoudest)
         {"one of one reading", {60.0f, 85.1f, 61.0f}, {}, {{1, 1, 85.1f}}},
         {"two, the second at the end", {90.0f, 95.5f, 85.0f, 60.0f, 86.0f, 99.0f}, {}, {{0, 2, 95.5f}, {4, 2, 99.0f}}},
         {"all above", {86.0f, 87.0f, 88.0f}, {}, {{0, 3, 88.0f}}},
-        // A gap between two recordings of a survey ends a run; readings an interval apart do not.
-        {"a gap splits", {90.0f, 91.0f, 92.0f, 93.0f}, {60, 61, 60}, {{0, 2, 91.0f}, {2, 2, 93.0f}}},
+        // A gap between two recordings of a survey ends a run; readings an interval apart do not,
+        // nor do polls up to half an interval late.
+        {"a gap splits", {90.0f, 91.0f, 92.0f, 93.0f}, {60, 91, 60}, {{0, 2, 91.0f}, {2, 2, 93.0f}}},
         {"exactly an interval", {90.0f, 91.0f, 92.0f}, {60, 60}, {{0, 3, 92.0f}}},
+        {"half an interval late", {90.0f, 91.0f, 92.0f}, {90, 30}, {{0, 3, 92.0f}}},
         {"a gap below the limit", {90.0f, 60.0f, 92.0f}, {3600, 3600}, {{0, 1, 90.0f}, {2, 1, 92.0f}}},
     };
     const std::int64_t start = 1772294400;
@@ -186,6 +188,26 @@ TEST(NoiseStats, EpisodesWithStartDurationAndLoudest)
             EXPECT_EQ(s->episodes[e].lmax, c.episodes[e].lmax);
         }
     }
+}
+
+// A second of slack at least: the PC polls every second on a timer that ticks late, and a
+// reading's time is cut to the second.
+TEST(NoiseStats, ReadingsAdjoinWithinHalfAnInterval)
+{
+    struct Case {
+        int interval;
+        std::int64_t step;
+        bool adjoin;
+    };
+    const Case cases[] = {
+        {1, 0, true}, {1, 1, true}, {1, 2, true}, {1, 3, false},
+        {2, 3, true}, {2, 4, false},
+        {10, 15, true}, {10, 16, false},
+        {3600, 5400, true}, {3600, 5401, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ReadingsAdjoin(1772294400, 1772294400 + c.step, c.interval), c.adjoin)
+            << c.interval << " s, " << c.step << " s later";
 }
 
 TEST(NoiseStats, NothingToSummarise)
