@@ -7,6 +7,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <utility>
+#include <vector>
 #include <sqlite3.h>
 
 #include <span>
@@ -94,15 +96,34 @@ std::unique_ptr<MonitorSession> MonitorSession::Create(const QString &path, cons
         return fail(why);
     }
     // A log left beside an earlier file of that name (a crash, or a copy without it) would be
-    // taken for the new file's and played into it.
+    // taken for the new file's and played into it. It is set aside (beside the temporary, under
+    // a name of its own) until the new file is in place, and goes back if it never is: the
+    // earlier session's last readings may be in it alone.
     const QString target = file.ResolvedTarget();
+    std::vector<std::pair<QString, QString>> setAside; // side file, where it went
+    const auto giveBack = [&setAside] {
+        for (const auto &[side, aside] : setAside)
+            QFile::rename(aside, side);
+    };
     for (const char *suffix : kSideFiles) {
         const QString side = target + QLatin1String(suffix);
-        if (QFileInfo(side).isSymLink() || QFileInfo::exists(side))
-            if (!QFile::remove(side))
-                return fail(QStringLiteral("The old %1 cannot be removed").arg(QFileInfo(side).fileName()));
+        if (!QFileInfo(side).isSymLink() && !QFileInfo::exists(side))
+            continue;
+        const QString aside = temporary + QLatin1String(suffix) + QLatin1String(".old");
+        if (!QFile::rename(side, aside)) {
+            giveBack();
+            return fail(QStringLiteral("The old %1 cannot be removed").arg(QFileInfo(side).fileName()));
+        }
+        setAside.emplace_back(side, aside);
     }
-    if (!file.Commit())
+    const bool committed = file.Commit();
+    if (!committed && file.Error() != FileWriteError::SyncFolder) { // the earlier file is still there
+        giveBack();
+        return fail(file.ErrorText());
+    }
+    for (const auto &entry : setAside)
+        QFile::remove(entry.second);
+    if (!committed)
         return fail(file.ErrorText());
 
     std::unique_ptr<MonitorSession> session(new MonitorSession(path, start));

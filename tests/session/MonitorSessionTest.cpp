@@ -293,10 +293,43 @@ TEST_F(MonitorSessionTest, ReplacingAnEarlierSessionLeavesNothingOfIt)
         ASSERT_TRUE(earlier.Open(Path()));
         ASSERT_EQ(earlier.CountReadings(), 20);
     }
+    const QByteArray log = FileBytes(Path("site.WMon-wal"));
+    const QStringList before = FolderEntries();
+
+    // A replacement that fails at the rename gives the earlier session its log back, whole; one
+    // that fails after it (the folder's sync) has put the new file in place, which is kept.
+    struct Failure {
+        FileWriteStep step;
+        bool replaced;
+    };
     MonitorStart start = SessionStart(3);
     start.startMs += 3'600'000;
     MonitorCreateOptions options;
     options.replaceExisting = true;
+    for (const Failure failure : {Failure{FileWriteStep::Rename, false}, Failure{FileWriteStep::SyncFolder, true}}) {
+        static FileWriteStep failing;
+        failing = failure.step;
+        SafeFileWriter::SetFaultHookForTesting([](FileWriteStep step) { return step == failing ? EIO : 0; });
+        QString why;
+        EXPECT_FALSE(MonitorSession::Create(Path(), start, options, &why));
+        SafeFileWriter::SetFaultHookForTesting(nullptr);
+        EXPECT_FALSE(why.isEmpty());
+        if (failure.replaced)
+            break;
+        EXPECT_EQ(FolderEntries(), before);
+        EXPECT_EQ(FileBytes(Path("site.WMon-wal")), log);
+        MonitorFile earlier;
+        ASSERT_TRUE(earlier.Open(Path()));
+        EXPECT_EQ(earlier.CountReadings(), 20);
+    }
+    {
+        MonitorFile replaced;
+        ASSERT_TRUE(replaced.Open(Path()));
+        EXPECT_EQ(replaced.Info().startMs, start.startMs);
+        EXPECT_EQ(replaced.CountReadings(), 0); // the earlier log was not played into it
+    }
+    EXPECT_FALSE(QFile::exists(Path("site.WMon-wal")));
+
     auto session = Create(start, options);
     ASSERT_TRUE(session);
     ASSERT_TRUE(session->Append(SessionReading(1)));
