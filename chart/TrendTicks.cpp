@@ -2,6 +2,7 @@
 
 #include "TrendScale.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -33,15 +34,22 @@ TrendRect XLabelBox(const TrendGeometry& g, const TrendState& s, int column, int
     return {left, top, left + width, top + s.margins.bottom - 2};
 }
 
+// Whether a label stands clear of the one before it: a character's width apart at least. The
+// label face's digits fill their cells, so boxes closer than that read as one run of text.
+bool ClearOf(const TrendRect& box, int previousRight, int charWidth)
+{
+    return box.left - previousRight >= std::max(charWidth, 1);
+}
+
 // Whether a label can be drawn in its box: wholly inside the drawing area, and clear of the
-// label drawn before it (touching counts as crowding, as in the first pass). The thinning of
-// the first pass looks at the first-pass texts only; ticks at and past the last record show
-// its time only in the second pass, and a narrow plot has little room even for two labels.
-bool Fits(const TrendRect& box, const std::optional<TrendRect>& previous, const TrendRect& client)
+// label drawn before it (the first pass thins out only boxes that touch). The thinning of the
+// first pass looks at the first-pass texts only; ticks at and past the last record show its
+// time only in the second pass, and a narrow plot has little room even for two labels.
+bool Fits(const TrendRect& box, const std::optional<TrendRect>& previous, const TrendRect& client, int charWidth)
 {
     if (box.left < client.left || box.right > client.right)
         return false;
-    return !previous || box.left > previous->right;
+    return !previous || ClearOf(box, previous->right, charWidth);
 }
 
 } // namespace
@@ -94,7 +102,7 @@ TrendXAxis ComputeXAxis(const TrendState& s, const TrendGeometry& g)
         label.box = XLabelBox(g, s, label.column, label.lines.chars);
         const bool thinnedOut = count > 1 && axis.overlap && n != 1 && n != count;
         label.drawn = !thinnedOut && !(lastDrawn && *lastDrawn == label.text) &&
-                      (label.text.isEmpty() || Fits(label.box, lastBox, g.client));
+                      (label.text.isEmpty() || Fits(label.box, lastBox, g.client, s.charWidth));
         if (label.drawn)
             lastDrawn = label.text;
         if (label.drawn && !label.text.isEmpty())

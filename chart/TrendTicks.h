@@ -35,8 +35,9 @@ struct TrendXAxis {
 
 // X ticks every X tick step from the first multiple at or right of the scroll
 // position. Crowded labels are thinned to the first and the last, and a label
-// that repeats the last drawn text is left out, as is one that would run into
-// the label drawn before it or reach outside the geometry's client rectangle.
+// that repeats the last drawn text is left out, as is one that would come within
+// a character of the label drawn before it or reach outside the geometry's client
+// rectangle.
 TrendXAxis ComputeXAxis(const TrendState& state, const TrendGeometry& geometry);
 
 struct TrendYLabel {

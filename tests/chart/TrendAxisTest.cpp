@@ -126,16 +126,19 @@ TEST(TrendXAxis, LabelsThatWouldCollideOrLeaveTheChartAreLeftOut)
         std::vector<float> drawn;
     };
     const Case cases[] = {
-        // Two ticks 56 pixels apart: the second label starts where the first ends.
+        // Two ticks 56 pixels apart: the second label starts where the first ends. Labels need a
+        // character's width (7 pixels) between them, or they read as one run of text.
         {"touching the label before", 100, 10, 10.0f, 57, 0, 0, {0.0f}},
-        {"a pixel apart", 100, 10, 10.0f, 58, 0, 0, {0.0f, 10.0f}},
+        {"six pixels apart", 100, 10, 10.0f, 63, 0, 0, {0.0f}},
+        {"a character apart", 100, 10, 10.0f, 64, 0, 0, {0.0f, 10.0f}},
         // The first pass sees no text at and past the last record (tick 2 on), so nothing looks
         // crowded; in the second those ticks read the last record's time. Tick 2, 39 pixels
         // right of tick 0, would run into its label; 4 is clear of it, and 6 on repeat its text.
         {"past the last record, on a narrow plot", 3, 10, 2.0f, 200, 0, 0, {0.0f, 4.0f}},
         // Crowded labels are thinned to the first and the last, which may still meet.
         {"thinned to the ends, which still meet", 100, 10, 1.0f, 50, 0, 0, {0.0f}},
-        {"thinned to the ends, apart", 100, 10, 1.0f, 60, 0, 0, {0.0f, 10.0f}},
+        {"thinned to the ends, too close", 100, 10, 1.0f, 63, 0, 0, {0.0f}},
+        {"thinned to the ends, a character apart", 100, 10, 1.0f, 64, 0, 0, {0.0f, 10.0f}},
         // Tick 60's label spans 603..659.
         {"ending on the right edge", 100, 50, 10.0f, 491, 0, 659, {0.0f, 10.0f, 20.0f, 30.0f, 40.0f, 50.0f, 60.0f}},
         {"a pixel past the right edge", 100, 50, 10.0f, 491, 0, 658, {0.0f, 10.0f, 20.0f, 30.0f, 40.0f, 50.0f}},
