@@ -66,23 +66,19 @@ bool WriteBiff8Sheet(Biff8Stream &out, const ExportTable &table, const Biff8Shee
     const auto rowCells = [&table](size_t r) -> const QStringList & { return r == 0 ? table.titles : table.rows[r - 1]; };
     const size_t sheetRows = table.rows.size() + 1;
 
-    std::vector<int> widths;
     std::vector<Span> spans(sheetRows);
     for (size_t r = 0; r < sheetRows; ++r) {
         const QStringList &cells = rowCells(r);
         if (cells.size() > kMaxColumns)
             return Fail(why, QStringLiteral("%1 has more columns than a .xls sheet holds (%2)").arg(sheet).arg(kMaxColumns));
-        if (widths.size() < size_t(cells.size()))
-            widths.resize(size_t(cells.size()), 0);
-        for (qsizetype c = 0; c < cells.size(); ++c) {
+        for (qsizetype c = 0; c < cells.size(); ++c)
             if (cells[c].size() > kMaxCellChars)
                 return Fail(why, QStringLiteral("Cell %1 of %2 holds more characters than a .xls cell holds (%3)")
                                      .arg(ExportCellName(int(c), int(r)), sheet)
                                      .arg(kMaxCellChars));
-            widths[size_t(c)] = std::max(widths[size_t(c)], ExportTextWidth(cells[c]));
-        }
         spans[r] = SpanOf(cells);
     }
+    const std::vector<int> widths = ExportColumnWidths(table); // in characters, as the .xlsx has them
     const auto columns = static_cast<quint16>(widths.size());
 
     // The rows with cells: the first, and the last + 1 (0 and 0 when there are none).
@@ -124,7 +120,7 @@ bool WriteBiff8Sheet(Biff8Stream &out, const ExportTable &table, const Biff8Shee
         out.Begin(kColInfo);
         out.U16(c);
         out.U16(c);
-        out.U16(static_cast<quint16>(ExportColumnChars(widths[c]) * 256));
+        out.U16(static_cast<quint16>(widths[c] * 256));
         out.U16(kCellXf);
         out.U16(0);
         out.U16(0);

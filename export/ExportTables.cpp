@@ -38,6 +38,9 @@ QString ExportNotANumberText(const QString &sheet, const QString &cell, const QS
     return QStringLiteral("Cell %1 of \"%2\" holds \"%3\", which is not a number").arg(cell, sheet, shown);
 }
 
+namespace {
+
+// Display width of a cell text in characters, wide scripts counting two.
 int ExportTextWidth(const QString &text)
 {
     int width = 0;
@@ -47,6 +50,8 @@ int ExportTextWidth(const QString &text)
 }
 
 int ExportColumnChars(int widestText) { return std::clamp(widestText + 2, 9, 80); }
+
+} // namespace
 
 std::vector<int> ExportColumnWidths(const ExportTable &table)
 {

@@ -37,12 +37,7 @@ QString ExportCellName(int column, int row);
 // Why a workbook was not written: a cell of a number column holds a text that is no number.
 QString ExportNotANumberText(const QString &sheet, const QString &cell, const QString &text);
 
-// Display width of a cell text in characters, wide scripts counting two.
-int ExportTextWidth(const QString &text);
-
-// The width in characters the workbooks give a column whose widest text is widestText wide:
-// room for it and a margin, never narrower than 9 nor wider than 80.
-int ExportColumnChars(int widestText);
-
-// ExportColumnChars of every column of a table, its titles and rows measured.
+// The width in characters both workbooks give each column of a table: room for its widest
+// text (titles and rows, wide scripts counting two characters) and a margin, never narrower
+// than 9 nor wider than 80.
 std::vector<int> ExportColumnWidths(const ExportTable &table);
