@@ -169,6 +169,9 @@ public:
     // Seams for tests: the monotonic millisecond clock of polling and blinking, and the pause
     // between connect attempts (by default a wait that keeps painting but takes no input).
     void SetTickClock(std::function<std::int64_t()> clock) { m_tickClock = std::move(clock); }
+    // Stops the timer that polls: a test that calls OnTimer itself then gives the only ticks,
+    // however slowly it runs.
+    void StopPollTimer() { m_timer1.stop(); }
     // The PC's clock in ms since 1970 UTC, as a monitoring session stamps its readings.
     void SetWallClock(std::function<std::int64_t()> clock) { m_wallClock = std::move(clock); }
     // An empty wait restores the default.

@@ -109,6 +109,7 @@ protected:
 TEST_P(MonitorTest, StartPollsIntoTheSessionAndStopEndsIt)
 {
     ASSERT_TRUE(Start());
+    m_frame->StopPollTimer(); // the ticks below are counted: only they may poll
     m_app->m_settings.m_nEnAutoReadParam = 0; // polling off: starting turns it on
     m_frame->SetWallClock([this] { return m_wall; });
     EXPECT_FALSE(m_frame->Action(CmdStartMonitoring)->isEnabled()); // no instrument yet
