@@ -23,6 +23,7 @@ CHourlyLeqChart::CHourlyLeqChart(QWidget *parent) : QWidget(parent)
 void CHourlyLeqChart::SetHours(std::vector<HourlyLeq> hours)
 {
     m_hours = std::move(hours);
+    m_scale = HourlyLeqScaleOf(m_hours);
     update();
 }
 
@@ -32,10 +33,6 @@ QRect CHourlyLeqChart::PlotRect() const
                  std::max(height() - 2 * kMargin - kLabelHeight, 0));
 }
 
-double CHourlyLeqChart::ScaleBottom() const { return HourlyLeqScaleOf(m_hours).bottom; }
-
-double CHourlyLeqChart::ScaleTop() const { return HourlyLeqScaleOf(m_hours).top; }
-
 QRect CHourlyLeqChart::BarRect(int i) const
 {
     if (i < 0 || i >= int(m_hours.size()))
@@ -44,7 +41,7 @@ QRect CHourlyLeqChart::BarRect(int i) const
     const int n = int(m_hours.size());
     const int left = plot.left() + plot.width() * i / n;
     const int right = plot.left() + plot.width() * (i + 1) / n;
-    const double share = HourlyLeqScaleOf(m_hours).Share(m_hours[std::size_t(i)].leq);
+    const double share = m_scale.Share(m_hours[std::size_t(i)].leq);
     const int height = int(std::lround(share * plot.height()));
     const int gap = right - left > 3 ? 1 : 0;
     return QRect(left + gap, plot.bottom() + 1 - height, std::max(right - left - 2 * gap, 1), height);
@@ -60,7 +57,7 @@ void CHourlyLeqChart::paintEvent(QPaintEvent *)
         painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("No readings"));
         return;
     }
-    const double bottom = ScaleBottom(), top = ScaleTop();
+    const double bottom = m_scale.bottom, top = m_scale.top;
     painter.drawText(QRect(kMargin, plot.top(), kScaleWidth - 4, kLabelHeight), Qt::AlignRight | Qt::AlignTop,
                      QString::number(top, 'f', 0));
     painter.drawText(QRect(kMargin, plot.bottom() - kLabelHeight, kScaleWidth - 4, kLabelHeight),

@@ -2,6 +2,7 @@
 // A small bar chart of the hourly Leq: one bar per local clock hour that has readings, its
 // height the hour's Leq on a scale from the quietest to the loudest hour, with the hour below.
 
+#include "HourlyLeqScale.h"
 #include "NoiseStats.h"
 
 #include <QWidget>
@@ -25,8 +26,7 @@ protected:
 
 private:
     QRect PlotRect() const;
-    double ScaleBottom() const;
-    double ScaleTop() const;
 
     std::vector<HourlyLeq> m_hours;
+    HourlyLeqScale m_scale; // of m_hours, found once: a long recording has tens of thousands
 };

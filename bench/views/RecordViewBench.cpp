@@ -1,9 +1,12 @@
 // Record view figures at 1920 x 1080 with a full instrument memory (32512 readings): a load
 // through filter, list model and chart to the painted view; a Browse that keeps about half of
-// the readings; one step of each zoom list. Runs off screen unless a platform is chosen.
+// the readings; one step of each zoom list; the Statistics dock's hourly bars painted for a
+// day, a full memory at 1 min (542 hours) and one at 1 h (32512 hours). Runs off screen unless
+// a platform is chosen.
 
 #include "BenchRecordViewHost.h"
 #include "CDataView.h"
+#include "CHourlyLeqChart.h"
 #include "CTrendWave.h"
 #include "DeviceTime.h"
 #include "RecordForm.h"
@@ -103,5 +106,20 @@ void BM_ZoomStep(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ZoomStep)->ArgName("yAxis")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_HourlyBarsPaint(benchmark::State &state)
+{
+    std::vector<HourlyLeq> hours(std::size_t(state.range(0)));
+    for (std::size_t i = 0; i < hours.size(); ++i)
+        hours[i] = {std::int64_t(kStart) + std::int64_t(i) * 3600, 50.0 + double(i % 37), 60};
+    CHourlyLeqChart chart;
+    chart.resize(400, 200);
+    chart.SetHours(std::move(hours));
+    chart.show();
+    QApplication::processEvents();
+    for (auto _ : state)
+        chart.repaint();
+}
+BENCHMARK(BM_HourlyBarsPaint)->ArgName("hours")->Arg(24)->Arg(542)->Arg(32512)->Unit(benchmark::kMillisecond);
 
 } // namespace
