@@ -135,6 +135,23 @@ void WidenToWholeTrend(TrendChart& chart)
     chart.SetXTickStep(float(std::max(TruncToInt(float(width) / 6.0f + 0.5f), 1)));
 }
 
+namespace {
+
+// The load and, for the whole trend, the widening, without switching the redraw.
+RecordTrendLoad LoadSpannedBatch(TrendChart& chart, std::span<const float> levels, std::span<const int> stamps,
+                                 std::uint16_t alarmLow, std::uint16_t alarmHigh, std::span<const int> gaps,
+                                 RecordTrendSpan span)
+{
+    RecordTrendLoad load = LoadRecordTrendBatch(chart, levels, stamps, alarmLow, alarmHigh, gaps);
+    if (span == RecordTrendSpan::All && chart.State().pointCount > 0) {
+        WidenToWholeTrend(chart);
+        load.visibleWidthBase = chart.State().visibleWidth;
+    }
+    return load;
+}
+
+} // namespace
+
 RecordTrendLoad LoadRecordTrend(TrendChart& chart, std::span<const float> levels, std::span<const int> stamps,
                                 std::uint16_t alarmLow, std::uint16_t alarmHigh, std::span<const int> gaps)
 {
@@ -145,12 +162,9 @@ RecordTrendLoad LoadRecordTrend(TrendChart& chart, std::span<const float> levels
                                 std::uint16_t alarmLow, std::uint16_t alarmHigh, std::span<const int> gaps,
                                 RecordTrendSpan span)
 {
+    // One render: the load and the widening in one batch.
     chart.SetAutoRedraw(0);
-    RecordTrendLoad load = LoadRecordTrendBatch(chart, levels, stamps, alarmLow, alarmHigh, gaps);
-    if (span == RecordTrendSpan::All && chart.State().pointCount > 0) {
-        WidenToWholeTrend(chart);
-        load.visibleWidthBase = chart.State().visibleWidth;
-    }
+    const RecordTrendLoad load = LoadSpannedBatch(chart, levels, stamps, alarmLow, alarmHigh, gaps, span);
     chart.SetAutoRedraw(1);
     return load;
 }
@@ -237,12 +251,7 @@ QImage RenderRecordTrend(std::span<const float> levels, std::span<const int> sta
     // size comes before the load, whose Y ticks follow the plot's height.
     SetUpRecordTrend(chart);
     chart.SetClientSize(size);
-    // One render: the load and the widening in one batch.
-    chart.SetAutoRedraw(0);
-    LoadRecordTrendBatch(chart, levels, stamps, alarmLow, alarmHigh, gaps);
-    if (span == RecordTrendSpan::All && chart.State().pointCount > 0)
-        WidenToWholeTrend(chart);
-    chart.SetAutoRedraw(1);
+    LoadRecordTrend(chart, levels, stamps, alarmLow, alarmHigh, gaps, span);
     return chart.Image();
 }
 
@@ -255,9 +264,7 @@ void PaintRecordTrend(QPainter& painter, std::span<const float> levels, std::spa
     chart.SetClientSize(size);
     // Nothing more goes into the chart's own image: laid out once, drawn once onto the painter.
     chart.SetAutoRedraw(0);
-    LoadRecordTrendBatch(chart, levels, stamps, alarmLow, alarmHigh, gaps);
-    if (chart.State().pointCount > 0)
-        WidenToWholeTrend(chart);
+    LoadSpannedBatch(chart, levels, stamps, alarmLow, alarmHigh, gaps, RecordTrendSpan::All);
     chart.SetBackColor(plotBack);
     chart.Layout();
     chart.RenderWithoutReadout(painter);

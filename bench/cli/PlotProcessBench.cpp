@@ -7,7 +7,6 @@
 #include "RecordFile.h"
 #include "RecordSet.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -92,12 +91,3 @@ void BM_Gnuplot(benchmark::State &state)
 BENCHMARK(BM_Gnuplot)->ArgName("cairo")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

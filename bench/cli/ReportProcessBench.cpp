@@ -5,7 +5,6 @@
 #include "CTestCtrl.h"
 #include "RecordFile.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -62,12 +61,3 @@ void BM_OrvelinReport(benchmark::State &state)
 BENCHMARK(BM_OrvelinReport)->ArgName("interval_s")->Arg(5)->Arg(60)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
