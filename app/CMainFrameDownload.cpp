@@ -176,11 +176,7 @@ bool CMainFrame::SaveRecordFile(std::span<std::uint8_t> buffer)
         return false;
     QString why;
     if (!WriteRecordFile(g_nDevType, path, buffer, &why)) {
-        // The system's reason in a box of its own first, as for a failed export, so that a full
-        // disk or a read-only file can be told from the other.
-        if (!why.isEmpty())
-            ShowWarning(why, this);
-        ShowWarning(FormatMessage(DownloadFrameTexts::kCannotSave, qUtf8Printable(path)), this);
+        ShowWriteFailure(why, FormatMessage(DownloadFrameTexts::kCannotSave, qUtf8Printable(path)), this);
         return false;
     }
     m_strRecordFile = path;

@@ -68,9 +68,8 @@ void CMainFrame::OnStartMonitoring()
     QString why;
     std::unique_ptr<LiveMonitor> monitor = LiveMonitor::Start(path, start, TickNow(), options, &why);
     if (!monitor) {
-        if (!why.isEmpty())
-            ShowWarning(why, this); // the reason first, in a box of its own, as for a record file
-        ShowWarning(FormatMessage(AppTexts::kMonitorCannotSave, qUtf8Printable(QDir::toNativeSeparators(path))), this);
+        ShowWriteFailure(why, FormatMessage(AppTexts::kMonitorCannotSave, qUtf8Printable(QDir::toNativeSeparators(path))),
+                         this);
         return;
     }
     m_pMonitor = std::move(monitor);

@@ -35,3 +35,10 @@ void ShowInfo(const QString &text, QWidget *owner)
 {
     Prompts().Message(owner, UserPrompts::Icon::Information, text.left(kMaxMessageChars));
 }
+
+void ShowWriteFailure(const QString &reason, const QString &text, QWidget *owner)
+{
+    if (!reason.isEmpty())
+        ShowWarning(reason, owner);
+    ShowWarning(text, owner);
+}

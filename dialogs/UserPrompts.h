@@ -47,3 +47,6 @@ void SetPromptCaption(const QString &caption);
 // The program's two message boxes: warning and information, each with an OK button.
 void ShowWarning(const QString &text, QWidget *owner = nullptr);
 void ShowInfo(const QString &text, QWidget *owner = nullptr);
+// A file that was not written: the system's reason (when there is one) in a warning of its own
+// first, so that a full disk can be told from a read-only file, then the program's own text.
+void ShowWriteFailure(const QString &reason, const QString &text, QWidget *owner = nullptr);

@@ -105,11 +105,8 @@ void CDataView::OnExport()
     const QByteArray path = QDir::toNativeSeparators(m_strExportPath).toUtf8();
     if (written)
         ShowInfo(FormatMessage(kExported, path.constData()), this);
-    else {
-        if (!why.isEmpty())
-            ShowWarning(why, this); // the system's reason first, in a box of its own
-        ShowWarning(FormatMessage(kExportFailed, path.constData()), this);
-    }
+    else
+        ShowWriteFailure(why, FormatMessage(kExportFailed, path.constData()), this);
 }
 
 void CDataView::OnCopyTrend()

@@ -77,9 +77,7 @@ void CDataView::OnReport()
         ShowInfo(FormatMessage(kReportSaved, path.constData()), this);
         return;
     }
-    if (!why.isEmpty())
-        ShowWarning(why, this); // the system's reason first, in a box of its own
-    ShowWarning(FormatMessage(kReportFailed, path.constData()), this);
+    ShowWriteFailure(why, FormatMessage(kReportFailed, path.constData()), this);
 }
 
 void CDataView::OnPrintReport(QPrinter &printer)
@@ -108,9 +106,6 @@ void CDataView::OnPrintReport(QPrinter &printer)
         printed = RenderSurveyReport(printer, report, nullptr, range);
     }
     QApplication::restoreOverrideCursor();
-    if (printed)
-        return;
-    if (!why.isEmpty())
-        ShowWarning(why, this);
-    ShowWarning(QLatin1String(kPrintFailed), this);
+    if (!printed)
+        ShowWriteFailure(why, QLatin1String(kPrintFailed), this);
 }
