@@ -11,6 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QThreadPool>
+
+#include <atomic>
+#include <thread>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -96,7 +101,36 @@ inline int OpenFds()
     return count - 1; // the directory's own descriptor
 }
 
-inline Figures Take() { return {HeapInUse(), ResidentKb(), OpenFds()}; }
+// Qt's global thread pool (it scales and converts images in parallel while painting) starts its
+// threads lazily, up to one a core, and lets an idle one end after 30 s; each thread holds an
+// event dispatcher with a descriptor of its own. Left alone, the pool steps the count of
+// descriptors up once or twice during a run on a machine with many cores: not a leak. Before a
+// run's first figures, every thread the pool may have is started and kept, so the step is
+// taken before the baseline on any number of cores.
+inline void SettleThreadPool()
+{
+    QThreadPool *pool = QThreadPool::globalInstance();
+    pool->setExpiryTimeout(-1);
+    const int threads = pool->maxThreadCount();
+    std::atomic<int> running{0};
+    std::atomic<int> finished{0};
+    for (int i = 0; i < threads; ++i)
+        pool->start([&running, &finished, threads] {
+            running.fetch_add(1);
+            while (running.load() < threads) // hold each thread until all of them run
+                std::this_thread::yield();
+            finished.fetch_add(1);
+        });
+    // Not waitForDone(): that ends the pool's threads.
+    while (finished.load() < threads)
+        std::this_thread::yield();
+}
+
+inline Figures Take()
+{
+    SettleThreadPool();
+    return {HeapInUse(), ResidentKb(), OpenFds()};
+}
 
 // Prints the figures of a run and checks that it did not grow: no descriptor more, heap and
 // (outside ASan) resident memory within their allowances.
