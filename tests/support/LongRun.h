@@ -23,6 +23,7 @@
 #include <dirent.h>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
@@ -38,6 +39,11 @@ namespace LongRun {
 inline constexpr long long kHeapAllowance = 192 * 1024;
 // Resident memory may also grow by pages the allocator keeps mapped.
 inline constexpr long long kRssAllowanceKb = 8 * 1024;
+// Descriptors may step up once by a few: a thread a library starts during the run holds one or
+// two (an event dispatcher's wake-up descriptor). A descriptor kept per round, or per ten
+// rounds, passes this within the short length; slower growth shows at ORV_LONG=4, where the
+// same step stays the same size.
+inline constexpr int kFdAllowance = 3;
 
 // How many times the full length ORV_LONG asks for: 0 for the short length.
 inline int FullTimes()
@@ -126,13 +132,41 @@ inline void SettleThreadPool()
         std::this_thread::yield();
 }
 
+// What each open descriptor is and which threads run: printed when a run grew, to tell a leak
+// from a thread that started during the run.
+inline void PrintDescriptorsAndThreads()
+{
+    if (DIR *dir = opendir("/proc/self/fd")) {
+        while (const dirent *entry = readdir(dir)) {
+            if (entry->d_name[0] == '.')
+                continue;
+            char target[256] = {};
+            const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+            if (readlink(link.c_str(), target, sizeof target - 1) > 0)
+                std::printf("  fd %s: %s\n", entry->d_name, target);
+        }
+        closedir(dir);
+    }
+    if (DIR *dir = opendir("/proc/self/task")) {
+        while (const dirent *entry = readdir(dir)) {
+            if (entry->d_name[0] == '.')
+                continue;
+            std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
+            std::string name;
+            std::getline(comm, name);
+            std::printf("  thread %s: %s\n", entry->d_name, name.c_str());
+        }
+        closedir(dir);
+    }
+}
+
 inline Figures Take()
 {
     SettleThreadPool();
     return {HeapInUse(), ResidentKb(), OpenFds()};
 }
 
-// Prints the figures of a run and checks that it did not grow: no descriptor more, heap and
+// Prints the figures of a run and checks that it did not grow: descriptors, heap and
 // (outside ASan) resident memory within their allowances.
 inline void Judge(const char *run, int rounds, const Figures &before, const Figures &after)
 {
@@ -140,8 +174,10 @@ inline void Judge(const char *run, int rounds, const Figures &before, const Figu
                 "open fds %d -> %d\n",
                 run, rounds, Full() ? " (full)" : " (short)", before.heapBytes, after.heapBytes, before.rssKb,
                 after.rssKb, before.fds, after.fds);
+    if (after.fds > before.fds)
+        PrintDescriptorsAndThreads();
     std::fflush(stdout);
-    EXPECT_LE(after.fds, before.fds);
+    EXPECT_LE(after.fds - before.fds, kFdAllowance);
     EXPECT_LE(after.heapBytes - before.heapBytes, kHeapAllowance);
     if (kRssJudged) {
         EXPECT_LE(after.rssKb - before.rssKb, kRssAllowanceKb);
