@@ -148,7 +148,7 @@ TEST_F(SessionViewTest, LimitsChangedInTheMiddleHoldForTheirReadings)
         titles << panel.Table()->item(r, 0)->text();
         texts << panel.Table()->item(r, 1)->text();
     }
-    EXPECT_TRUE(titles.contains("Episodes above high limit")) << titles.join('|').toStdString();
+    ASSERT_TRUE(titles.contains("Episodes above high limit")) << titles.join('|').toStdString();
     EXPECT_EQ(texts[titles.indexOf("Episodes above high limit")], "2");
     ASSERT_TRUE(titles.contains("Alarm limits"));
     EXPECT_EQ(texts[titles.indexOf("Alarm limits")],
