@@ -1,7 +1,8 @@
 // orvelin-cli dump FILE [--json]: the parameters and every reading of a record file or a
 // monitoring session, as a recording list and the record list show them. A session's lines
-// name its start and polling interval instead of a download time, have no time count column
-// (its readings carry the PC's time), and show each gap as a line of its own.
+// tell the session (its start, polling interval, limits, readings and gaps) instead of a
+// download time and the programmed recording, have no time count column (its readings carry
+// the PC's time), and show each gap as a line of its own.
 
 #include "CliCommand.h"
 
