@@ -88,7 +88,7 @@ QString CMainFrame::RecordFolder() const { return m_app.m_strRecordFolder; }
 void CMainFrame::ShowRecordStatistics()
 {
     if (m_pRecordView != nullptr)
-        m_pStatsPanel->ShowStats(m_pRecordView->Statistics(), m_pRecordView->LowLimit(), m_pRecordView->HighLimit());
+        m_pStatsPanel->ShowStats(m_pRecordView->Statistics(), m_pRecordView->StatisticsLimits());
 }
 
 int CMainFrame::TrendPos() const { return m_app.m_settings.m_nTrendPos; }

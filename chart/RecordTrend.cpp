@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <vector>
 
 RecordTrendX RecordTrendXSetup(int shownCount)
 {
@@ -85,9 +86,26 @@ void ApplyRecordYTicks(TrendChart& chart, float yMin, float yMax)
 
 namespace {
 
+// The limit lines: straight at one pair, stepping where the pairs change.
+void SetRecordLimitLines(TrendChart& chart, std::span<const RecordTrendLimits> limits)
+{
+    using namespace RecordTrendLook;
+    const auto dB = [](std::uint16_t tenths) { return float(tenths) / 10.0f; };
+    const RecordTrendLimits first = limits.empty() ? RecordTrendLimits{} : limits.front();
+    chart.SetLimitLines(0, {dB(first.low), dB(first.high)}, {kLowAlarm, kHighAlarm}, {kLowAlarmStyle, kHighAlarmStyle});
+    std::vector<TrendLimitStep> steps;
+    if (limits.size() > 1) {
+        steps.reserve(limits.size());
+        for (const RecordTrendLimits& step : limits)
+            steps.push_back({float(step.from), {dB(step.low), dB(step.high)}});
+    }
+    chart.SetLimitSteps(0, std::move(steps));
+    chart.EnableLimitLines(0, 1, 1);
+}
+
 // The load without switching the redraw: the caller brackets it.
 RecordTrendLoad LoadRecordTrendBatch(TrendChart& chart, std::span<const float> levels, std::span<const int> stamps,
-                                     std::uint16_t alarmLow, std::uint16_t alarmHigh, std::span<const int> gaps)
+                                     std::span<const RecordTrendLimits> limits, std::span<const int> gaps)
 {
     using namespace RecordTrendLook;
     // Recordings stay within an instrument's memory; monitoring sessions run longer.
@@ -96,6 +114,13 @@ RecordTrendLoad LoadRecordTrendBatch(TrendChart& chart, std::span<const float> l
     chart.SetLongDataSize(1, count);
     if (count == 0)
         return {};
+    // The range takes in every pair in force.
+    std::uint16_t alarmLow = limits.empty() ? 0 : limits.front().low;
+    std::uint16_t alarmHigh = limits.empty() ? 0 : limits.front().high;
+    for (const RecordTrendLimits& step : limits) {
+        alarmLow = std::min(alarmLow, step.low);
+        alarmHigh = std::max(alarmHigh, step.high);
+    }
     const float low = float(alarmLow) / 10.0f;
     const float high = float(alarmHigh) / 10.0f;
 
@@ -118,8 +143,7 @@ RecordTrendLoad LoadRecordTrendBatch(TrendChart& chart, std::span<const float> l
         chart.SetGap(gap, true);
     const RecordTrendY y = RecordTrendYRange(smallest, largest, low, high);
 
-    chart.SetLimitLines(0, {low, high}, {kLowAlarm, kHighAlarm}, {kLowAlarmStyle, kHighAlarmStyle});
-    chart.EnableLimitLines(0, 1, 1);
+    SetRecordLimitLines(chart, limits);
     ApplyRecordYTicks(chart, y.bottom, y.top);
     return {y.bottom, y.top, x.visibleWidth};
 }
@@ -139,10 +163,10 @@ namespace {
 
 // The load and, for the whole trend, the widening, without switching the redraw.
 RecordTrendLoad LoadSpannedBatch(TrendChart& chart, std::span<const float> levels, std::span<const int> stamps,
-                                 std::uint16_t alarmLow, std::uint16_t alarmHigh, std::span<const int> gaps,
+                                 std::span<const RecordTrendLimits> limits, std::span<const int> gaps,
                                  RecordTrendSpan span)
 {
-    RecordTrendLoad load = LoadRecordTrendBatch(chart, levels, stamps, alarmLow, alarmHigh, gaps);
+    RecordTrendLoad load = LoadRecordTrendBatch(chart, levels, stamps, limits, gaps);
     if (span == RecordTrendSpan::All && chart.State().pointCount > 0) {
         WidenToWholeTrend(chart);
         load.visibleWidthBase = chart.State().visibleWidth;
@@ -162,9 +186,17 @@ RecordTrendLoad LoadRecordTrend(TrendChart& chart, std::span<const float> levels
                                 std::uint16_t alarmLow, std::uint16_t alarmHigh, std::span<const int> gaps,
                                 RecordTrendSpan span)
 {
+    const RecordTrendLimits limits[] = {{0, alarmLow, alarmHigh}};
+    return LoadRecordTrend(chart, levels, stamps, limits, gaps, span);
+}
+
+RecordTrendLoad LoadRecordTrend(TrendChart& chart, std::span<const float> levels, std::span<const int> stamps,
+                                std::span<const RecordTrendLimits> limits, std::span<const int> gaps,
+                                RecordTrendSpan span)
+{
     // One render: the load and the widening in one batch.
     chart.SetAutoRedraw(0);
-    const RecordTrendLoad load = LoadSpannedBatch(chart, levels, stamps, alarmLow, alarmHigh, gaps, span);
+    const RecordTrendLoad load = LoadSpannedBatch(chart, levels, stamps, limits, gaps, span);
     chart.SetAutoRedraw(1);
     return load;
 }
@@ -246,12 +278,20 @@ QImage RenderRecordTrend(std::span<const float> levels, std::span<const int> sta
                          std::uint16_t alarmLow, std::uint16_t alarmHigh, QSize size, RecordTrendSpan span,
                          std::span<const int> gaps)
 {
+    const RecordTrendLimits limits[] = {{0, alarmLow, alarmHigh}};
+    return RenderRecordTrend(levels, stamps, limits, size, span, gaps);
+}
+
+QImage RenderRecordTrend(std::span<const float> levels, std::span<const int> stamps,
+                         std::span<const RecordTrendLimits> limits, QSize size, RecordTrendSpan span,
+                         std::span<const int> gaps)
+{
     TrendChart chart;
     // Set up before it has a size, so that nothing is drawn for the set-up; the
     // size comes before the load, whose Y ticks follow the plot's height.
     SetUpRecordTrend(chart);
     chart.SetClientSize(size);
-    LoadRecordTrend(chart, levels, stamps, alarmLow, alarmHigh, gaps, span);
+    LoadRecordTrend(chart, levels, stamps, limits, gaps, span);
     return chart.Image();
 }
 
@@ -259,12 +299,20 @@ void PaintRecordTrend(QPainter& painter, std::span<const float> levels, std::spa
                       std::uint16_t alarmLow, std::uint16_t alarmHigh, QSize size, TrendColor plotBack,
                       std::span<const int> gaps)
 {
+    const RecordTrendLimits limits[] = {{0, alarmLow, alarmHigh}};
+    PaintRecordTrend(painter, levels, stamps, limits, size, plotBack, gaps);
+}
+
+void PaintRecordTrend(QPainter& painter, std::span<const float> levels, std::span<const int> stamps,
+                      std::span<const RecordTrendLimits> limits, QSize size, TrendColor plotBack,
+                      std::span<const int> gaps)
+{
     TrendChart chart;
     SetUpRecordTrend(chart);
     chart.SetClientSize(size);
     // Nothing more goes into the chart's own image: laid out once, drawn once onto the painter.
     chart.SetAutoRedraw(0);
-    LoadSpannedBatch(chart, levels, stamps, alarmLow, alarmHigh, gaps, RecordTrendSpan::All);
+    LoadSpannedBatch(chart, levels, stamps, limits, gaps, RecordTrendSpan::All);
     chart.SetBackColor(plotBack);
     chart.Layout();
     chart.RenderWithoutReadout(painter);

@@ -65,6 +65,14 @@ struct RecordTrendLoad {
     int visibleWidthBase = 0;
 };
 
+// The alarm limits from record `from` on (a place among the loaded readings), in tenths of a dB
+// as the record header holds them. A recording has one pair; a session's may change.
+struct RecordTrendLimits {
+    int from = 0;
+    std::uint16_t low = 0;
+    std::uint16_t high = 0;
+};
+
 // Loads the given readings (those a date filter kept): levels in dB, stamps in
 // seconds as the chart counts them, alarm limits in tenths of a dB as the record
 // header holds them, and the records that hold no reading (a session's gaps, in
@@ -80,6 +88,13 @@ enum class RecordTrendSpan { FirstScreen, All };
 // window), in the same one batch.
 RecordTrendLoad LoadRecordTrend(TrendChart& chart, std::span<const float> levels, std::span<const int> stamps,
                                 std::uint16_t alarmLow, std::uint16_t alarmHigh, std::span<const int> gaps,
+                                RecordTrendSpan span);
+
+// The same with the limits of each reading, in order of their records, the first from record 0:
+// with one pair the limit lines are straight, as a recording's; where they change, the lines step
+// there. The Y range takes in every pair.
+RecordTrendLoad LoadRecordTrend(TrendChart& chart, std::span<const float> levels, std::span<const int> stamps,
+                                std::span<const RecordTrendLimits> limits, std::span<const int> gaps,
                                 RecordTrendSpan span);
 
 // Entries of the X zoom list, in order, and of the Y zoom list.
@@ -124,6 +139,9 @@ void ApplyRecordYAxis(TrendChart& chart, float yMin, float yMax, int yZoomEntry)
 QImage RenderRecordTrend(std::span<const float> levels, std::span<const int> stamps,
                          std::uint16_t alarmLow, std::uint16_t alarmHigh, QSize size,
                          RecordTrendSpan span = RecordTrendSpan::FirstScreen, std::span<const int> gaps = {});
+QImage RenderRecordTrend(std::span<const float> levels, std::span<const int> stamps,
+                         std::span<const RecordTrendLimits> limits, QSize size, RecordTrendSpan span,
+                         std::span<const int> gaps);
 
 // The X axis widened so that every reading of the chart is in view.
 void WidenToWholeTrend(TrendChart& chart);
@@ -135,3 +153,6 @@ void WidenToWholeTrend(TrendChart& chart);
 void PaintRecordTrend(QPainter& painter, std::span<const float> levels, std::span<const int> stamps,
                       std::uint16_t alarmLow, std::uint16_t alarmHigh, QSize size, TrendColor plotBack,
                       std::span<const int> gaps = {});
+void PaintRecordTrend(QPainter& painter, std::span<const float> levels, std::span<const int> stamps,
+                      std::span<const RecordTrendLimits> limits, QSize size, TrendColor plotBack,
+                      std::span<const int> gaps);

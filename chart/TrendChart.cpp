@@ -155,6 +155,11 @@ void TrendChart::SetLimitLines(int series, const std::array<float, 2>& values,
     ApplyIf(m_model.SetLimitLines(series, values, colors, penStyles));
 }
 
+void TrendChart::SetLimitSteps(int series, std::vector<TrendLimitStep> steps)
+{
+    ApplyIf(m_model.SetLimitSteps(series, std::move(steps)));
+}
+
 int TrendChart::SetMarkerRadius(int radius)
 {
     const int previous = m_model.SetMarkerRadius(radius);

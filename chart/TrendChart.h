@@ -62,6 +62,9 @@ public:
     void EnableLimitLines(int series, int firstOn, int secondOn);
     void SetLimitLines(int series, const std::array<float, 2>& values,
                        const std::array<TrendColor, 2>& colors, const std::array<int, 2>& penStyles);
+    // Both limit lines of a series stepping at the given X coordinates (a session whose limits
+    // changed); none: straight lines at SetLimitLines' values.
+    void SetLimitSteps(int series, std::vector<TrendLimitStep> steps);
     int SetMarkerRadius(int radius);
     TrendColor SetBackColor(TrendColor color);
     void SetReadoutWidths(std::span<const int> widths);

@@ -12,6 +12,37 @@
 #include <bit>
 #include <vector>
 
+namespace {
+
+bool InRange(const TrendSeries& series, float value) { return value >= series.yMin && value <= series.yMax; }
+
+// One limit line along its steps: level where a step holds, upright where the next begins,
+// clipped to the curve area. A level outside the Y range is left out, as a straight line is.
+void DrawSteppedLine(QPainter& painter, const TrendState& s, const TrendGeometry& g, const TrendSeries& series,
+                     std::size_t line)
+{
+    const TrendRect& r = g.curve;
+    const TrendXMap xmap(g.plot.left, g.plotWidth, s.scrollPos, s.visibleWidth);
+    const TrendYMap ymap(r.top, r.bottom, series.yMin, series.yMax);
+    const std::vector<TrendLimitStep>& steps = series.limitSteps;
+    const auto column = [&](std::size_t k) {
+        return k >= steps.size() ? r.right : std::clamp(xmap.Column(steps[k].x), r.left, r.right);
+    };
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        const float value = steps[k].values[line];
+        const int left = k == 0 ? r.left : column(k), right = column(k + 1);
+        if (InRange(series, value) && right > left)
+            painter.drawLine(left, ymap.Row(value), right, ymap.Row(value));
+        if (k + 1 < steps.size() && right > r.left && right < r.right) {
+            const float next = steps[k + 1].values[line];
+            if (next != value && (InRange(series, value) || InRange(series, next)))
+                painter.drawLine(right, ymap.ClampedRow(value), right, ymap.ClampedRow(next));
+        }
+    }
+}
+
+} // namespace
+
 void DrawLimitLines(QPainter& painter, const TrendState& s, const TrendGeometry& g)
 {
     const TrendRect& r = g.curve;
@@ -20,11 +51,18 @@ void DrawLimitLines(QPainter& painter, const TrendState& s, const TrendGeometry&
         if (!series.allocated || !series.visible)
             continue;
         const TrendYMap map(r.top, r.bottom, series.yMin, series.yMax);
-        for (const TrendLimitLine& line : series.limits) {
-            if (!line.enabled || line.value < series.yMin || line.value > series.yMax)
+        for (std::size_t l = 0; l < series.limits.size(); ++l) {
+            const TrendLimitLine& line = series.limits[l];
+            if (!line.enabled)
+                continue;
+            painter.setPen(TrendPen(line.color, 1, line.penStyle));
+            if (!series.limitSteps.empty()) {
+                DrawSteppedLine(painter, s, g, series, l);
+                continue;
+            }
+            if (line.value < series.yMin || line.value > series.yMax)
                 continue;
             const int row = map.Row(line.value);
-            painter.setPen(TrendPen(line.color, 1, line.penStyle));
             painter.drawLine(r.left, row, r.right, row);   // the end pixel is left out
         }
     }

@@ -233,6 +233,14 @@ bool TrendModel::SetLimitLines(int series, const std::array<float, 2>& values,
     return true;
 }
 
+bool TrendModel::SetLimitSteps(int series, std::vector<TrendLimitStep> steps)
+{
+    if (!IsAllocated(series))
+        return false;
+    m_state.series[std::size_t(series)].limitSteps = std::move(steps);
+    return true;
+}
+
 int TrendModel::SetMarkerRadius(int radius)
 {
     return std::exchange(m_state.markerRadius,

@@ -46,6 +46,8 @@ public:
     bool EnableLimitLines(int series, int firstOn, int secondOn);
     bool SetLimitLines(int series, const std::array<float, 2>& values,
                        const std::array<TrendColor, 2>& colors, const std::array<int, 2>& penStyles);
+    // Limit lines that step (see TrendSeries::limitSteps); none: straight at SetLimitLines' values.
+    bool SetLimitSteps(int series, std::vector<TrendLimitStep> steps);
     int SetMarkerRadius(int radius);                    // previous
     TrendColor SetBackColor(TrendColor color);          // previous
     void SetReadoutWidths(std::span<const int> widths);

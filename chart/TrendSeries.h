@@ -15,6 +15,13 @@ struct TrendLimitLine {
     int penStyle = kPenSolid;
 };
 
+// Where both limit lines of a series take other values: from X coordinate x on (a record's
+// index), up to the next step's x.
+struct TrendLimitStep {
+    float x = 0.0f;
+    std::array<float, 2> values{};
+};
+
 struct TrendSeries {
     TrendColor color = 0;
     int penWidth = 1;
@@ -30,4 +37,7 @@ struct TrendSeries {
     int readoutDecimals = 0;
     int labelDecimals = 0;
     std::array<TrendLimitLine, 2> limits{};
+    // Empty: each limit line is straight at its value. Otherwise the lines step at these X
+    // coordinates, in order, and their values are the steps' (the first holds left of its x too).
+    std::vector<TrendLimitStep> limitSteps;
 };

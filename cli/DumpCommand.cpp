@@ -1,13 +1,14 @@
 // orvelin-cli dump FILE [--json]: the parameters and every reading of a record file or a
 // monitoring session, as a recording list and the record list show them. A session's lines
-// name its start and polling interval instead of a download time, have no time count column
-// (its readings carry the PC's time), and show each gap as a line of its own.
+// tell the session (its start, polling interval, limits, readings and gaps) instead of a
+// download time and the programmed recording, have no time count column (its readings carry
+// the PC's time), and show each gap as a line of its own.
 
 #include "CliCommand.h"
 
 #include "CTestCtrl.h"
 #include "DeviceTime.h"
-#include "ParamTexts.h"
+#include "RecordParamRows.h"
 #include "RecordRowTexts.h"
 #include "RecordSet.h"
 
@@ -41,21 +42,16 @@ std::vector<Reading> ReadingsOf(const RecordSet &set)
 
 QString Level(float level) { return QString::number(static_cast<double>(level), 'f', 1); }
 
-void PrintText(const RecordSet &set, const ParamTexts &texts)
+void PrintText(const RecordSet &set)
 {
     QTextStream &out = Out();
-    if (set.IsSession()) {
-        out << "Monitoring Start: " << FormatLocalTime(set.DownloadTime(), kDateTimeFormat) << '\n';
-        out << "Poll Interval: " << set.pollInterval << " s\n";
-    } else {
+    // A session's rows tell it whole (its start, interval, limits, readings and gaps).
+    if (!set.IsSession())
         out << "Download Time: " << FormatLocalTime(set.DownloadTime(), kDateTimeFormat) << '\n';
-    }
-    for (int row : ParamRowsOf(set.deviceType))
-        out << ParamRowTitle(row) << ": " << PrintableText(texts[row]) << '\n';
+    for (const ParamListRow &row : RecordParamRows(set))
+        out << row.title << ": " << PrintableText(row.text) << '\n';
     const std::vector<Reading> readings = ReadingsOf(set);
-    out << "Readings: " << readings.size() - set.gaps.size() << '\n';
     if (set.IsSession()) {
-        out << "Gaps: " << set.gaps.size() << '\n';
         out << "No.\tTime\tLevel(dB)\n";
         for (const Reading &r : readings) {
             if (r.number == 0)
@@ -65,12 +61,13 @@ void PrintText(const RecordSet &set, const ParamTexts &texts)
         }
         return;
     }
+    out << "Readings: " << readings.size() << '\n';
     out << "No.\tTime\tCount\tLevel(dB)\n";
     for (const Reading &r : readings)
         out << r.number << '\t' << r.time << '\t' << r.count << '\t' << Level(r.level) << '\n';
 }
 
-void PrintJson(const RecordSet &set, const ParamTexts &texts)
+void PrintJson(const RecordSet &set)
 {
     QTextStream &out = Out();
     out << "{\"deviceType\":" << set.deviceType;
@@ -80,9 +77,9 @@ void PrintJson(const RecordSet &set, const ParamTexts &texts)
         out << ",\"downloadTime\":" << set.DownloadTime();
     out << ",\"params\":[";
     bool first = true;
-    for (int row : ParamRowsOf(set.deviceType)) {
-        out << (first ? "" : ",") << "{\"title\":" << JsonString(ParamRowTitle(row))
-            << ",\"text\":" << JsonString(texts[row]) << '}';
+    for (const ParamListRow &row : RecordParamRows(set)) {
+        out << (first ? "" : ",") << "{\"title\":" << JsonString(row.title) << ",\"text\":" << JsonString(row.text)
+            << '}';
         first = false;
     }
     const std::vector<Reading> readings = ReadingsOf(set);
@@ -128,13 +125,10 @@ int RunDump(const QStringList &args)
     RecordSet set;
     if (const int status = LoadRecordSet(path, set))
         return status;
-    ParamTexts texts;
-    const ParamBlock params = set.Params();
-    BuildParamTexts(texts, &params, set.deviceType);
     if (json)
-        PrintJson(set, texts);
+        PrintJson(set);
     else
-        PrintText(set, texts);
+        PrintText(set);
     Out().flush();
     return CliStatus::kOk;
 }

@@ -10,6 +10,7 @@
 #include "DeviceTime.h"
 #include "RecordTrend.h"
 #include "SafeFileWriter.h"
+#include "TrendLimits.h"
 #include "TrendPng.h"
 
 #include <QDateTime>
@@ -86,9 +87,11 @@ int RunPlot(const QStringList &args)
     SurveyReadings kept;
     if (const int status = LoadSurvey(paths, range, kept))
         return status;
-    const ParamBlock &params = kept.params;
     const std::vector<int> stamps(kept.times.begin(), kept.times.end()); // the chart counts 32-bit seconds
-    const QImage image = RenderRecordTrend(kept.levels, stamps, params.alarmLow, params.alarmHigh, size,
+    // The limit lines step where a session's limits changed.
+    const AlarmLimitSteps limits =
+        kept.limits.empty() ? SteadyLimits({kept.params.alarmLow, kept.params.alarmHigh}) : kept.limits;
+    const QImage image = RenderRecordTrend(kept.levels, stamps, TrendLimitsOf(limits), size,
                                            all ? RecordTrendSpan::All : RecordTrendSpan::FirstScreen, kept.gaps);
     QByteArray png;
     if (!EncodeTrendPng(image, png))

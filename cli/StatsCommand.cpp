@@ -1,8 +1,9 @@
 // orvelin-cli stats FILE... [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N]
 // [--periods D,E,N] [--json]: noise statistics of the readings the record view shows under a
 // date option, of a record file or a monitoring session, or of several taken as one survey:
-// Leq, the extremes, the percentile levels, time beyond the (first) file's alarm limits, the
-// episodes above the high limit, the day-evening-night levels and the hourly Leq.
+// Leq, the extremes, the percentile levels, time beyond the alarm limits (those in force with each
+// reading of a session; of several recordings, the first file's), the episodes above the high
+// limit, the limits where they changed, the day-evening-night levels and the hourly Leq.
 
 #include "CliCommand.h"
 #include "CliDateOptions.h"
@@ -58,9 +59,10 @@ QString ParseArgs(const QStringList &args, StatsArgs &a)
     return DateOptionsConflict(a.dates, command);
 }
 
+// The limits the readings were counted against, each pair from its first reading on.
 struct Limits {
-    float low;
-    float high;
+    AlarmLimitSteps steps;
+    std::vector<AlarmLimitChange> changes;
 };
 
 QString Level(double level) { return QString::number(level, 'f', 1); }
@@ -70,8 +72,11 @@ QString OptionalLevel(const std::optional<double> &level, const char *none)
     return level ? Level(*level) : QString::fromLatin1(none);
 }
 
-void PrintText(const NoiseStats &s, Limits limits)
+void PrintText(const NoiseStats &s, const Limits &limits)
 {
+    // One pair holds throughout (a recording's always): its levels; else the pairs in turn below.
+    const bool changed = LimitsChange(limits.steps);
+    const AlarmLimits first = LimitsAt(limits.steps, 0);
     QTextStream &out = Out();
     const auto level = [](double v) { return Level(v) + QStringLiteral(" dB"); };
     const auto optionalLevel = [&](const std::optional<double> &v) { return v ? level(*v) : QStringLiteral("-"); };
@@ -90,15 +95,21 @@ void PrintText(const NoiseStats &s, Limits limits)
     out << "L50: " << level(s.l50) << '\n';
     out << "L90: " << level(s.l90) << '\n';
     out << "L95: " << level(s.l95) << '\n';
-    out << "High Limit: " << level(limits.high) << '\n';
+    out << "High Limit: " << (changed ? QStringLiteral("changed") : level(first.HighDb())) << '\n';
     out << "Above High: " << s.aboveHigh.count << '\n';
     out << "Above High Time: " << s.aboveHigh.seconds << " s\n";
     out << "Above High Share: " << share(s.aboveHigh.share) << '\n';
     out << "Episodes Above High: " << s.episodesAboveHigh << '\n';
-    out << "Low Limit: " << level(limits.low) << '\n';
+    out << "Low Limit: " << (changed ? QStringLiteral("changed") : level(first.LowDb())) << '\n';
     out << "Below Low: " << s.belowLow.count << '\n';
     out << "Below Low Time: " << s.belowLow.seconds << " s\n";
     out << "Below Low Share: " << share(s.belowLow.share) << '\n';
+    if (changed) {
+        out << "Alarm Limit Changes: " << limits.changes.size() - 1 << '\n';
+        out << "From\tLow(dB)\tHigh(dB)\n";
+        for (const AlarmLimitChange &c : limits.changes)
+            out << RecordTimeText(c.time) << '\t' << Level(c.limits.LowDb()) << '\t' << Level(c.limits.HighDb()) << '\n';
+    }
     out << "Lday: " << optionalLevel(s.lday) << '\n';
     out << "Levening: " << optionalLevel(s.levening) << '\n';
     out << "Lnight: " << optionalLevel(s.lnight) << '\n';
@@ -108,7 +119,7 @@ void PrintText(const NoiseStats &s, Limits limits)
         out << RecordTimeText(h.start) << '\t' << Level(h.leq) << '\t' << h.count << '\n';
 }
 
-void PrintJson(const NoiseStats &s)
+void PrintJson(const NoiseStats &s, const Limits &limits)
 {
     QTextStream &out = Out();
     const auto time = [](std::int64_t t) { return JsonString(RecordTimeText(t)); };
@@ -119,7 +130,17 @@ void PrintJson(const NoiseStats &s)
         << ",\"lmaxTime\":" << time(s.lmaxTime) << ",\"lmin\":" << Level(s.lmin) << ",\"lminTime\":" << time(s.lminTime)
         << ",\"l5\":" << Level(s.l5) << ",\"l10\":" << Level(s.l10) << ",\"l50\":" << Level(s.l50)
         << ",\"l90\":" << Level(s.l90) << ",\"l95\":" << Level(s.l95) << ",\"aboveHigh\":" << exceedance(s.aboveHigh)
-        << ",\"belowLow\":" << exceedance(s.belowLow) << ",\"episodesAboveHigh\":" << s.episodesAboveHigh
+        << ",\"belowLow\":" << exceedance(s.belowLow);
+    // Only where they changed: one pair (a recording's always) leaves the object as it was.
+    if (LimitsChange(limits.steps)) {
+        out << ",\"limits\":[";
+        for (std::size_t c = 0; c < limits.changes.size(); ++c)
+            out << (c ? "," : "") << "{\"from\":" << time(limits.changes[c].time)
+                << ",\"low\":" << Level(limits.changes[c].limits.LowDb())
+                << ",\"high\":" << Level(limits.changes[c].limits.HighDb()) << '}';
+        out << ']';
+    }
+    out << ",\"episodesAboveHigh\":" << s.episodesAboveHigh
         << ",\"episodes\":[";
     for (std::size_t e = 0; e < s.episodes.size(); ++e)
         out << (e ? "," : "") << "{\"start\":" << s.episodes[e].start << ",\"seconds\":" << s.episodes[e].seconds
@@ -150,17 +171,18 @@ int RunStats(const QStringList &args)
     SurveyReadings survey;
     if (const int status = LoadSurvey(a.paths, range, survey))
         return status;
-    const ParamBlock &params = survey.params;
-
-    // The figures count readings: a session's gaps hold none.
+    // The figures count readings: a session's gaps hold none. Each reading is counted against
+    // the limits in force with it.
     const KeptReadings kept = SurveyReadingsOnly(survey);
-    const Limits limits{static_cast<float>(params.alarmLow) / 10.0f, static_cast<float>(params.alarmHigh) / 10.0f};
+    Limits limits;
+    limits.steps = kept.limits;
+    limits.changes = LimitChanges(limits.steps, kept.times);
     const std::optional<NoiseStats> stats =
-        ComputeNoiseStats(kept.times, kept.levels, survey.interval, limits.low, limits.high, a.periods);
+        ComputeNoiseStats(kept.times, kept.levels, survey.interval, limits.steps, a.periods);
     if (!stats)
         Out() << (a.json ? "{\"count\":0}\n" : "No readings in this range.\n");
     else if (a.json)
-        PrintJson(*stats);
+        PrintJson(*stats, limits);
     else
         PrintText(*stats, limits);
     Out().flush();

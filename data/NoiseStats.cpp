@@ -92,6 +92,17 @@ double Lden(double day, double evening, double night, const AssessmentPeriods &p
     return ref + 10.0 * std::log10(mean);
 }
 
+// Limits in whole tenths from a reading's place on.
+struct TenthsStep {
+    std::size_t from;
+    std::int64_t low;
+    std::int64_t high;
+};
+
+std::optional<NoiseStats> ComputeStats(std::span<const std::int64_t> times, std::span<const float> levels,
+                                       int intervalSeconds, std::span<const TenthsStep> limits,
+                                       const AssessmentPeriods &periods);
+
 } // namespace
 
 std::int64_t LocalClock::WallTime(std::int64_t t)
@@ -132,6 +143,30 @@ std::optional<NoiseStats> ComputeNoiseStats(std::span<const std::int64_t> times,
                                             int intervalSeconds, float lowLimit, float highLimit,
                                             const AssessmentPeriods &periods)
 {
+    const TenthsStep limits[] = {{0, LimitTenths(lowLimit, LLONG_MIN), LimitTenths(highLimit, LLONG_MAX)}};
+    return ComputeStats(times, levels, intervalSeconds, limits, periods);
+}
+
+std::optional<NoiseStats> ComputeNoiseStats(std::span<const std::int64_t> times, std::span<const float> levels,
+                                            int intervalSeconds, std::span<const AlarmLimitStep> limits,
+                                            const AssessmentPeriods &periods)
+{
+    std::vector<TenthsStep> tenths;
+    tenths.reserve(std::max<std::size_t>(limits.size(), 1));
+    for (const AlarmLimitStep &step : limits)
+        tenths.push_back({std::size_t(std::max(step.from, 0)), step.limits.low, step.limits.high});
+    if (tenths.empty())
+        tenths.push_back({0, LLONG_MIN, LLONG_MAX});
+    tenths.front().from = 0; // the first step holds for the readings before it too
+    return ComputeStats(times, levels, intervalSeconds, tenths, periods);
+}
+
+namespace {
+
+std::optional<NoiseStats> ComputeStats(std::span<const std::int64_t> times, std::span<const float> levels,
+                                       int intervalSeconds, std::span<const TenthsStep> limits,
+                                       const AssessmentPeriods &periods)
+{
     const std::size_t n = std::min(times.size(), levels.size());
     if (n == 0)
         return std::nullopt;
@@ -144,7 +179,8 @@ std::optional<NoiseStats> ComputeNoiseStats(std::span<const std::int64_t> times,
     s.periods = periods;
 
     // First pass: the grid levels, the extremes and the readings beyond the limits.
-    const std::int64_t high = LimitTenths(highLimit, LLONG_MAX), low = LimitTenths(lowLimit, LLONG_MIN);
+    std::int64_t high = limits.front().high, low = limits.front().low;
+    std::size_t nextLimits = 1;
     std::vector<std::uint16_t> tenths(n);
     int minTenths = kMaxTenths, maxTenths = 0;
     std::size_t maxAt = 0, minAt = 0;
@@ -159,6 +195,10 @@ std::optional<NoiseStats> ComputeNoiseStats(std::span<const std::int64_t> times,
         tenths[i] = static_cast<std::uint16_t>(t);
         minTenths = std::min(minTenths, t);
         maxTenths = std::max(maxTenths, t);
+        for (; nextLimits < limits.size() && limits[nextLimits].from <= i; ++nextLimits) {
+            high = limits[nextLimits].high;
+            low = limits[nextLimits].low;
+        }
         const bool above = t > high;
         if (above) {
             ++s.aboveHigh.count;
@@ -260,3 +300,5 @@ std::optional<NoiseStats> ComputeNoiseStats(std::span<const std::int64_t> times,
         s.lden = Lden(*s.lday, *s.levening, *s.lnight, periods);
     return s;
 }
+
+} // namespace

@@ -4,6 +4,7 @@
 // levels and an hourly series. Pure: the readings, their times and the interval come in; local
 // time is the C library's (the zone in TZ).
 
+#include "AlarmLimits.h"
 #include "AssessmentPeriods.h"
 
 #include <cstdint>
@@ -90,4 +91,10 @@ private:
 // over the given periods (valid ones; see ValidPeriods). Nothing for no readings.
 std::optional<NoiseStats> ComputeNoiseStats(std::span<const std::int64_t> times, std::span<const float> levels,
                                             int intervalSeconds, float lowLimit, float highLimit,
+                                            const AssessmentPeriods &periods = {});
+
+// The same with the alarm limits of each reading (steps by the readings' places): a reading is
+// above or below the limits in force with it. No steps: no reading is beyond a limit.
+std::optional<NoiseStats> ComputeNoiseStats(std::span<const std::int64_t> times, std::span<const float> levels,
+                                            int intervalSeconds, std::span<const AlarmLimitStep> limits,
                                             const AssessmentPeriods &periods = {});

@@ -93,6 +93,8 @@ KeptReadings KeepReadings(const RecordSet &records, std::int64_t from, std::int6
     KeptReadings kept;
     kept.times.reserve(all.size());
     kept.levels.reserve(all.size());
+    const AlarmLimitSteps limits = records.LimitSteps();
+    AlarmLimitCursor limit(limits);
     auto gap = records.gaps.begin();
     for (std::size_t i = 0; i < all.size(); ++i) {
         while (gap != records.gaps.end() && std::size_t(*gap) < i)
@@ -101,6 +103,7 @@ KeptReadings KeepReadings(const RecordSet &records, std::int64_t from, std::int6
             continue;
         if (gap != records.gaps.end() && std::size_t(*gap) == i)
             kept.gaps.push_back(int(kept.times.size()));
+        AppendLimits(kept.limits, int(kept.times.size()), limit.At(int(i)));
         kept.times.push_back(all[i]);
         kept.levels.push_back(records.readings[i].Level());
     }
@@ -112,12 +115,16 @@ void DropGaps(KeptReadings &kept)
     if (kept.gaps.empty())
         return;
     std::size_t to = 0;
+    AlarmLimitSteps limits;
+    AlarmLimitCursor limit(kept.limits);
     auto gap = kept.gaps.begin();
     for (std::size_t i = 0; i < kept.times.size(); ++i) {
         if (gap != kept.gaps.end() && std::size_t(*gap) == i) {
             ++gap;
             continue;
         }
+        if (!kept.limits.empty())
+            AppendLimits(limits, int(to), limit.At(int(i)));
         kept.times[to] = kept.times[i];
         kept.levels[to] = kept.levels[i];
         ++to;
@@ -125,4 +132,5 @@ void DropGaps(KeptReadings &kept)
     kept.times.resize(to);
     kept.levels.resize(to);
     kept.gaps.clear();
+    kept.limits = std::move(limits);
 }

@@ -3,6 +3,8 @@
 // it in the view's summary. Pure: the current time and the dates come in as arguments, local
 // time is the C library's (the zone in TZ).
 
+#include "AlarmLimits.h"
+
 #include <QDate>
 #include <QString>
 #include <cstdint>
@@ -57,11 +59,12 @@ struct RecordSet;
 // The records of a record set a range keeps, as the record view keeps them: of a recording the
 // first testRecords readings (no more than were decoded), of a session every record; their
 // times and levels in order. A session's records without a reading (gaps) are kept like the
-// others, and listed in gaps by their place here.
+// others, and listed in gaps by their place here; the alarm limits of each, by their places here.
 struct KeptReadings {
     std::vector<std::int64_t> times;
     std::vector<float> levels;
     std::vector<int> gaps; // places in times and levels that hold no reading, in order
+    AlarmLimitSteps limits;
 };
 KeptReadings KeepReadings(const RecordSet &records, std::int64_t from, std::int64_t to);
 

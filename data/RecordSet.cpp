@@ -65,11 +65,20 @@ std::vector<std::int64_t> RecordSet::RecordTimes() const
 
 bool RecordSet::IsGap(int record) const { return std::binary_search(gaps.begin(), gaps.end(), record); }
 
+AlarmLimitSteps RecordSet::LimitSteps() const
+{
+    if (IsSession() && !limitSteps.empty())
+        return limitSteps;
+    const ParamBlock params = Params();
+    return SteadyLimits({params.alarmLow, params.alarmHigh});
+}
+
 void DecodeRecords(std::span<const std::uint8_t> buffer, RecordSet &store, int deviceType)
 {
     store.readings.clear();
     store.times.clear();
     store.gaps.clear();
+    store.limitSteps.clear();
     store.pollInterval = 0;
     store.deviceType = deviceType;
     if (buffer.size() < kHeaderSize)

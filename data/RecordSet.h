@@ -3,6 +3,7 @@
 // records of a monitoring session, read from its file with the header of the parameters it
 // was kept under.
 
+#include "AlarmLimits.h"
 #include "ParamBlock.h"
 #include "RecordFile.h"
 
@@ -30,6 +31,7 @@ struct RecordSet {
     std::vector<std::int64_t> times; // each record's PC time, seconds since 1970 UTC
     std::vector<int> gaps;           // the records without a reading, in order
     int pollInterval = 0;            // seconds between polls; 0 for a recording
+    AlarmLimitSteps limitSteps;      // the limits in force with its records (see LimitSteps)
 
     ParamBlock Params() const;
     std::uint32_t DownloadTime() const;
@@ -43,6 +45,10 @@ struct RecordSet {
     // Absolute times of records 0 .. RecordCount() - 1.
     std::vector<std::int64_t> RecordTimes() const;
     bool IsGap(int record) const;
+    // The alarm limits of each record: of a recording, its header's for every reading; of a
+    // session, those in force with each reading (a gap takes the reading's before it), or its
+    // header's when it has none.
+    AlarmLimitSteps LimitSteps() const;
 };
 
 // Levels from this up are the instrument's over-range marks, not readings.

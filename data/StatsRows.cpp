@@ -2,6 +2,8 @@
 
 #include "RecordRowTexts.h"
 
+#include <algorithm>
+
 namespace {
 
 QString Db(double level) { return QString::asprintf("%.1f dB", level); }
@@ -35,7 +37,27 @@ QString StatsDurationText(std::int64_t seconds)
     return days > 0 ? QStringLiteral("%1 d %2").arg(days).arg(clock) : clock;
 }
 
-std::vector<StatsRow> NoiseStatsRows(const std::optional<NoiseStats> &stats, float lowLimit, float highLimit)
+QString AlarmLimitsText(AlarmLimits limits)
+{
+    return QString::asprintf("%.1f - %.1f dB", double(limits.LowDb()), double(limits.HighDb()));
+}
+
+namespace {
+
+// What the rows of the limits are titled by: a level each, or the limits' names.
+struct LimitTitles {
+    QString above;
+    QString episodes;
+    QString below;
+};
+
+LimitTitles TitlesOf(float lowLimit, float highLimit)
+{
+    return {QStringLiteral("Above ") + Db(highLimit), QStringLiteral("Episodes above ") + Db(highLimit),
+            QStringLiteral("Below ") + Db(lowLimit)};
+}
+
+std::vector<StatsRow> Rows(const std::optional<NoiseStats> &stats, const LimitTitles &limits)
 {
     if (!stats)
         return {{QStringLiteral("Readings"), QStringLiteral("0")}};
@@ -53,12 +75,38 @@ std::vector<StatsRow> NoiseStatsRows(const std::optional<NoiseStats> &stats, flo
         {QStringLiteral("L50"), Db(s.l50)},
         {QStringLiteral("L90"), Db(s.l90)},
         {QStringLiteral("L95"), Db(s.l95)},
-        {QStringLiteral("Above ") + Db(highLimit), Exceedance(s.aboveHigh)},
-        {QStringLiteral("Episodes above ") + Db(highLimit), QString::number(s.episodesAboveHigh)},
-        {QStringLiteral("Below ") + Db(lowLimit), Exceedance(s.belowLow)},
+        {limits.above, Exceedance(s.aboveHigh)},
+        {limits.episodes, QString::number(s.episodesAboveHigh)},
+        {limits.below, Exceedance(s.belowLow)},
         {PeriodTitle("Lday", s.periods, AssessmentPeriod::Day), OptionalDb(s.lday)},
         {PeriodTitle("Levening", s.periods, AssessmentPeriod::Evening), OptionalDb(s.levening)},
         {PeriodTitle("Lnight", s.periods, AssessmentPeriod::Night), OptionalDb(s.lnight)},
         {QStringLiteral("Lden"), s.lden ? Db(*s.lden) : QStringLiteral("needs readings in every period")},
     };
+}
+
+} // namespace
+
+std::vector<StatsRow> NoiseStatsRows(const std::optional<NoiseStats> &stats, float lowLimit, float highLimit)
+{
+    return Rows(stats, TitlesOf(lowLimit, highLimit));
+}
+
+std::vector<StatsRow> NoiseStatsRows(const std::optional<NoiseStats> &stats, std::span<const AlarmLimitStep> limits)
+{
+    const AlarmLimits first = LimitsAt(limits, 0);
+    if (!stats || !LimitsChange(limits))
+        return Rows(stats, TitlesOf(first.LowDb(), first.HighDb()));
+    std::vector<StatsRow> rows = Rows(stats, {QStringLiteral("Above high limit"), QStringLiteral("Episodes above high limit"),
+                                              QStringLiteral("Below low limit")});
+    const std::size_t changes = limits.size() - 1;
+    const QString text = QStringLiteral("Changed %1 %2: %3 at the start, %4 at the end")
+                             .arg(changes)
+                             .arg(changes == 1 ? QStringLiteral("time") : QStringLiteral("times"))
+                             .arg(AlarmLimitsText(first), AlarmLimitsText(limits.back().limits));
+    // After the rows it names, before the periods' levels.
+    const auto periods = std::find_if(rows.begin(), rows.end(),
+                                      [](const StatsRow &row) { return row.title.startsWith(QLatin1String("Lday")); });
+    rows.insert(periods, {QStringLiteral("Alarm limits"), text});
+    return rows;
 }

@@ -31,23 +31,22 @@ SurveySource SourceOf(const QString &path, const ParamBlock &params, const KeptR
 
 } // namespace
 
-SurveyReadings SurveyOfRecording(const QString &path, const ParamBlock &params, int interval,
-                                 std::vector<std::int64_t> times, std::vector<float> levels, std::vector<int> gaps)
+SurveyReadings SurveyOfRecording(const QString &path, const ParamBlock &params, int interval, KeptReadings kept)
 {
     SurveyReadings survey;
     survey.params = params;
     survey.interval = interval;
-    KeptReadings kept{std::move(times), std::move(levels), std::move(gaps)};
     survey.sources.push_back(SourceOf(path, params, kept));
     survey.times = std::move(kept.times);
     survey.levels = std::move(kept.levels);
     survey.gaps = std::move(kept.gaps);
+    survey.limits = std::move(kept.limits);
     return survey;
 }
 
 KeptReadings SurveyReadingsOnly(const SurveyReadings &survey)
 {
-    KeptReadings readings{survey.times, survey.levels, survey.gaps};
+    KeptReadings readings{survey.times, survey.levels, survey.gaps, survey.limits};
     DropGaps(readings);
     return readings;
 }
@@ -84,17 +83,19 @@ SurveyReadings MergeSurvey(std::span<const RecordSet> recordings, std::span<cons
         return {};
     const auto pathOf = [&paths](std::size_t i) { return i < paths.size() ? paths[i] : QString(); };
     if (recordings.size() == 1) {
-        KeptReadings kept = KeepReadings(recordings.front(), from, to);
         return SurveyOfRecording(pathOf(0), recordings.front().Params(), recordings.front().Interval(),
-                                 std::move(kept.times), std::move(kept.levels), std::move(kept.gaps));
+                                 KeepReadings(recordings.front(), from, to));
     }
     SurveyReadings survey;
     survey.params = recordings.front().Params();
     survey.interval = recordings.front().Interval();
     std::vector<KeptReadings> kept;
     kept.reserve(recordings.size());
+    const AlarmLimits first = LimitsAt(recordings.front().LimitSteps(), 0);
     for (std::size_t i = 0; i < recordings.size(); ++i) {
         kept.push_back(KeepReadings(recordings[i], from, to));
+        if (!recordings[i].IsSession())
+            kept.back().limits = SteadyLimits(first);
         survey.sources.push_back(SourceOf(pathOf(i), recordings[i].Params(), kept.back()));
     }
 
@@ -144,6 +145,8 @@ SurveyReadings MergeSurvey(std::span<const RecordSet> recordings, std::span<cons
         }
         if (entry.gap)
             survey.gaps.push_back(int(survey.times.size()));
+        // The files' records come interleaved: each is looked up, not walked.
+        AppendLimits(survey.limits, int(survey.times.size()), LimitsAt(kept[entry.recording].limits, int(entry.index)));
         survey.times.push_back(entry.time);
         survey.levels.push_back(kept[entry.recording].levels[entry.index]);
     }

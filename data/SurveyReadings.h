@@ -31,20 +31,22 @@ struct SurveyReadings {
     std::vector<std::int64_t> times;
     std::vector<float> levels;
     std::vector<int> gaps;
+    // The alarm limits each record is counted against, by its place here: a session's readings
+    // carry those in force with each; a recording's readings take the survey's first limits
+    // (the first file's, at its start), as every reading of a recording shares one pair.
+    AlarmLimitSteps limits;
     std::vector<SurveySource> sources; // in the order given
     int repeated = 0;                  // readings left out because another file gave their time
     // The settings the survey is summed up under: the first file's parameters and the seconds
-    // each reading stands for. Weighting and interval are the same for all (see SurveyRefusal);
-    // the alarm limits are the first file's.
+    // each reading stands for. Weighting and interval are the same for all (see SurveyRefusal).
     ParamBlock params{};
     int interval = 0;
 };
 
 // One file's kept records (in their own order) as a survey: the record view's, which shows one.
-SurveyReadings SurveyOfRecording(const QString &path, const ParamBlock &params, int interval,
-                                 std::vector<std::int64_t> times, std::vector<float> levels, std::vector<int> gaps);
+SurveyReadings SurveyOfRecording(const QString &path, const ParamBlock &params, int interval, KeptReadings kept);
 
-// The readings alone, without the gaps: what the figures count.
+// The readings alone, without the gaps, with their limits: what the figures count.
 KeptReadings SurveyReadingsOnly(const SurveyReadings &survey);
 
 // "5 Sec", "1 Min", "2 Hour": an interval in seconds as the parameter lists name one.

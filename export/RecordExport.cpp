@@ -1,6 +1,6 @@
 #include "RecordExport.h"
 
-#include "ParamTexts.h"
+#include "RecordParamRows.h"
 #include "RecordBrowse.h"
 #include "RecordRowTexts.h"
 #include "RecordSet.h"
@@ -22,11 +22,9 @@ ExportTables RecordExportTables(const RecordSet &records, std::int64_t from, std
         tables.records.rows.push_back(
             {RecordPlaceText(int(i) + 1), RecordTimeText(kept.times[i]), RecordLevelText(kept.levels[i])});
 
-    // A recording's rows: every row of the device type.
-    const ParamBlock params = records.Params();
-    ParamTexts texts;
-    BuildParamTexts(texts, &params, records.deviceType);
-    for (int row : ParamRowsOf(records.deviceType))
-        tables.parameters.rows.push_back({ParamRowTitle(row), texts[row]});
+    // The rows of the record view's parameter list: a recording's programmed parameters, or the
+    // session itself.
+    for (const ParamListRow &row : RecordParamRows(records))
+        tables.parameters.rows.push_back({row.title, row.text});
     return tables;
 }

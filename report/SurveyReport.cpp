@@ -10,12 +10,15 @@ SurveyReport MakeSurveyReport(SurveyReadings survey, const QString &title, const
     report.program = ReportProgramText();
     report.madeAt = now;
     report.periods = periods;
-    report.lowLimit = float(survey.params.alarmLow) / 10.0f;
-    report.highLimit = float(survey.params.alarmHigh) / 10.0f;
     // The figures count readings: a session's gaps hold none.
-    const KeptReadings readings = SurveyReadingsOnly(survey);
-    report.stats = ComputeNoiseStats(readings.times, readings.levels, survey.interval, report.lowLimit,
-                                     report.highLimit, periods);
+    KeptReadings readings = SurveyReadingsOnly(survey);
+    // Readings handed over without their limits have the settings' for all.
+    report.limits = readings.limits.empty() ? SteadyLimits({survey.params.alarmLow, survey.params.alarmHigh})
+                                            : std::move(readings.limits);
+    const AlarmLimits first = report.limits.front().limits;
+    report.lowLimit = first.LowDb();
+    report.highLimit = first.HighDb();
+    report.stats = ComputeNoiseStats(readings.times, readings.levels, survey.interval, report.limits, periods);
     report.title = title;
     if (report.title.isEmpty() && !survey.sources.empty()) {
         ParamTexts texts;

@@ -22,7 +22,10 @@ struct SurveyReport {
     std::int64_t madeAt = 0; // seconds since 1970 UTC
     SurveyReadings survey;
     AssessmentPeriods periods;
-    float lowLimit = 0.0f; // the alarm limits in dB the figures were counted against
+    // The alarm limits the figures were counted against: those of each reading counted (by its
+    // place among them, the survey's gaps left out), and the first pair in dB.
+    AlarmLimitSteps limits;
+    float lowLimit = 0.0f;
     float highLimit = 0.0f;
     std::optional<NoiseStats> stats; // none when no reading was kept
 };

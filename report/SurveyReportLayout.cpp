@@ -3,6 +3,7 @@
 #include "DeviceTime.h"
 #include "HourlyLeqScale.h"
 #include "RecordTrend.h"
+#include "TrendLimits.h"
 #include "ReportPage.h"
 #include "SurveyReportRows.h"
 
@@ -127,7 +128,8 @@ void Trend(ReportPage &page, const SurveyReport &report, const QRectF &rect)
     painter->translate(rect.topLeft());
     painter->scale(rect.width() / size.width(), rect.height() / size.height());
     painter->setClipRect(QRect(QPoint(0, 0), size));
-    PaintRecordTrend(*painter, s.levels, stamps, s.params.alarmLow, s.params.alarmHigh, size,
+    const AlarmLimitSteps limits = s.limits.empty() ? SteadyLimits({s.params.alarmLow, s.params.alarmHigh}) : s.limits;
+    PaintRecordTrend(*painter, s.levels, stamps, TrendLimitsOf(limits), size,
                      TrendRgb(kPlotBack.red(), kPlotBack.green(), kPlotBack.blue()), s.gaps);
     painter->restore();
 }
@@ -207,7 +209,15 @@ ReportLayout LayOutSurveyReport(QPagedPaintDevice &device, QPainter *painter, co
 
     static constexpr Column kStatsColumns[] = {{0.44, Qt::AlignLeft}, {0.56, Qt::AlignLeft}};
     Heading(page, QStringLiteral("Statistics"), row * 2);
-    Table(page, Pairs(NoiseStatsRows(report.stats, report.lowLimit, report.highLimit)), kStatsColumns, 2);
+    Table(page, Pairs(NoiseStatsRows(report.stats, report.limits)), kStatsColumns, 2);
+
+    // Where the limits changed, each pair in force and when it came.
+    const ReportTable limits = ReportLimitTable(report);
+    if (!limits.rows.empty()) {
+        static constexpr Column kLimitColumns[] = {{0.50, Qt::AlignLeft}, {0.25, Qt::AlignRight}, {0.25, Qt::AlignRight}};
+        Heading(page, QStringLiteral("Alarm Limits (dB)"), row * 2);
+        Table(page, limits, kLimitColumns, 1);
+    }
 
     Heading(page, QStringLiteral("Trend"), page.Pt(kTrendHeightPt));
     const QRectF trend = page.Take(page.Pt(kTrendHeightPt));
@@ -232,8 +242,7 @@ ReportLayout LayOutSurveyReport(QPagedPaintDevice &device, QPainter *painter, co
     Table(page, ReportHourTable(report), kHourColumns, 3);
 
     static constexpr Column kEpisodeColumns[] = {{0.5, Qt::AlignLeft}, {0.3, Qt::AlignRight}, {0.2, Qt::AlignRight}};
-    Heading(page, QStringLiteral("Episodes above %1 dB").arg(QString::asprintf("%.1f", double(report.highLimit))),
-            row * 2);
+    Heading(page, ReportEpisodeHeading(report), row * 2);
     Table(page, ReportEpisodeTable(report), kEpisodeColumns, 2);
 
     layout.pages = page.Page();

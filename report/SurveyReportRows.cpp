@@ -48,6 +48,20 @@ QString PeriodsText(const AssessmentPeriods &p)
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b < 0 ? 1 : 0); }
 
+// The recordings' limits, each once; where they changed among the readings, each pair in turn.
+QString AlarmLimitsFact(const SurveyReport &report)
+{
+    if (!LimitsChange(report.limits))
+        return Distinct(report, RowNoiseAlarm, QStringLiteral(", "));
+    QStringList pairs;
+    for (const AlarmLimitStep &step : report.limits)
+        pairs << QStringLiteral("L:%1 H:%2 dB").arg(RoundLimit(step.limits.low)).arg(RoundLimit(step.limits.high));
+    const qsizetype changes = pairs.size() - 1;
+    return pairs.join(QStringLiteral(", then ")) + QStringLiteral(" (changed %1 %2)")
+                                                        .arg(changes)
+                                                        .arg(changes == 1 ? QStringLiteral("time") : QStringLiteral("times"));
+}
+
 } // namespace
 
 std::vector<StatsRow> ReportFactRows(const SurveyReport &report)
@@ -73,7 +87,7 @@ std::vector<StatsRow> ReportFactRows(const SurveyReport &report)
         {ParamRowTitle(RowRecordInterval), SurveyIntervalText(s.interval)},
         {QStringLiteral("Weighting"), first[RowNoiseLevel]},
         {QStringLiteral("Speed"), Distinct(report, RowNoiseSampleLevel, QStringLiteral(", "))},
-        {QStringLiteral("Alarm Limits"), Distinct(report, RowNoiseAlarm, QStringLiteral(", "))},
+        {QStringLiteral("Alarm Limits"), AlarmLimitsFact(report)},
         {QStringLiteral("Assessment Periods"), PeriodsText(report.periods)},
         {QStringLiteral("Source Files"), QString::number(s.sources.size())},
     };
@@ -110,18 +124,20 @@ ReportTable ReportDayTable(const SurveyReport &report)
     struct Day {
         std::vector<std::int64_t> times;
         std::vector<float> levels;
+        AlarmLimitSteps limits;
     };
     std::map<std::int64_t, Day> days;
     LocalClock clock;
+    AlarmLimitCursor limit(report.limits);
     for (std::size_t i = 0; i < s.times.size(); ++i) {
         Day &day = days[FloorDiv(clock.WallTime(s.times[i]), kDay)];
+        AppendLimits(day.limits, int(day.times.size()), limit.At(int(i)));
         day.times.push_back(s.times[i]);
         day.levels.push_back(s.levels[i]);
     }
     const int interval = report.survey.interval;
     for (const auto &[number, day] : days) {
-        const std::optional<NoiseStats> d =
-            ComputeNoiseStats(day.times, day.levels, interval, report.lowLimit, report.highLimit, report.periods);
+        const std::optional<NoiseStats> d = ComputeNoiseStats(day.times, day.levels, interval, day.limits, report.periods);
         if (!d)
             continue;
         table.rows.push_back({FormatLocalTime(day.times.front(), "%d/%m/%Y"), QString::number(d->count), Level(d->leq),
@@ -139,6 +155,25 @@ ReportTable ReportHourTable(const SurveyReport &report)
         for (const HourlyLeq &h : report.stats->hourly)
             table.rows.push_back({RecordTimeText(h.start), QString::number(h.count), Level(h.leq)});
     return table;
+}
+
+ReportTable ReportLimitTable(const SurveyReport &report)
+{
+    ReportTable table;
+    table.titles = {QStringLiteral("From"), QStringLiteral("Low Limit"), QStringLiteral("High Limit")};
+    if (!LimitsChange(report.limits))
+        return table;
+    const KeptReadings s = SurveyReadingsOnly(report.survey);
+    for (const AlarmLimitChange &change : LimitChanges(report.limits, s.times))
+        table.rows.push_back({RecordTimeText(change.time), Level(change.limits.LowDb()), Level(change.limits.HighDb())});
+    return table;
+}
+
+QString ReportEpisodeHeading(const SurveyReport &report)
+{
+    if (LimitsChange(report.limits))
+        return QStringLiteral("Episodes above the high limit");
+    return QStringLiteral("Episodes above %1 dB").arg(Level(report.highLimit));
 }
 
 ReportTable ReportEpisodeTable(const SurveyReport &report)

@@ -34,6 +34,14 @@ ReportTable ReportDayTable(const SurveyReport &report);
 // One row a local clock hour with readings: its start, readings, Leq (the hourly series).
 ReportTable ReportHourTable(const SurveyReport &report);
 
+// Where the alarm limits changed among the readings counted: one row a pair in force, from the
+// first: when it came into force, the low and the high limit. No rows while one pair holds.
+ReportTable ReportLimitTable(const SurveyReport &report);
+
+// The heading of the episodes: "Episodes above 85.0 dB", or "Episodes above the high limit"
+// where the limits changed.
+QString ReportEpisodeHeading(const SurveyReport &report);
+
 // The first kReportEpisodeRows episodes above the high limit: start, duration, Lmax; "and N
 // more" for the rest.
 ReportTable ReportEpisodeTable(const SurveyReport &report);

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -245,9 +246,12 @@ bool MonitorFile::ReadRecords(RecordSet &set)
         }
     };
     addGapsAfter(0);
-    SqliteStatement select = m_db.Prepare("SELECT id, pc_ms, level FROM readings ORDER BY id");
+    SqliteStatement select = m_db.Prepare("SELECT id, pc_ms, level, low_limit, high_limit FROM readings ORDER BY id");
+    // The limits as the instrument reported them, in its 16 bits whatever the file says.
+    const auto limit = [&](int column) { return std::uint16_t(std::clamp<std::int64_t>(select.Int(column), 0, 0xFFFF)); };
     while (read.times.size() < std::size_t(MonitorSchema::kMaxRecords) && (step = select.Step()) == Step::Row) {
         const std::int64_t id = select.Int(0);
+        AppendLimits(read.limitSteps, int(read.times.size()), {limit(3), limit(4)});
         read.readings.emplace_back().channel[RecordEntry::kLevelChannel] = float(select.Int(2)) / 10.0f;
         read.times.push_back(select.Int(1) / 1000);
         addGapsAfter(id);

@@ -118,11 +118,15 @@ public:
     const QString &SummaryText() const { return m_strSummary; }
     const QString &ExportPath() const { return m_strExportPath; }
     const QString &ReportPath() const { return m_strReportPath; }
-    // Statistics of the shown readings (none while nothing is shown) and the alarm limits in dB
-    // of the loaded recording.
+    // Statistics of the shown readings (none while nothing is shown), the alarm limits they were
+    // counted against (of each reading, by its place among the readings shown, gaps left out),
+    // and the first pair in dB: a recording's only one.
     const std::optional<NoiseStats> &Statistics() const { return m_stats; }
+    const AlarmLimitSteps &StatisticsLimits() const { return m_statsLimits; }
     float LowLimit() const { return m_fLowLimit; }
     float HighLimit() const { return m_fHighLimit; }
+    // The alarm limits of the shown rows (gaps included), by their places in the list.
+    const AlarmLimitSteps &ShownLimits() const { return m_shownLimits; }
     void SetExportPath(const QString &path) { m_strExportPath = path; }
     QSize FormSize() const;
     QSize sizeHint() const override;
@@ -210,6 +214,8 @@ private:
 
     std::optional<NoiseStats> m_stats;
     AssessmentPeriods m_periods;
+    AlarmLimitSteps m_shownLimits;
+    AlarmLimitSteps m_statsLimits;
     float m_fLowLimit = 0.0f;
     float m_fHighLimit = 0.0f;
     float m_fYMax = 0.0f;

@@ -11,6 +11,7 @@
 #include "RecordSet.h"
 #include "RecordTrend.h"
 #include "RecordViewHost.h"
+#include "TrendLimits.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -40,7 +41,11 @@ void CDataView::LoadRecords(const RecordSet *records)
 
     const ParamBlock params = records->Params();
     BuildParamTexts(m_paramTexts, &params, m_nDevType);
-    FillParamList(*m_pParamList, m_nDevType, 1, &m_paramTexts);
+    // A session lists itself, not the recording the instrument was programmed for.
+    if (records->IsSession())
+        FillParamList(*m_pParamList, RecordParamRows(*records));
+    else
+        FillParamList(*m_pParamList, m_nDevType, 1, &m_paramTexts);
 
     m_pRecords = records;
     // A recording's first testRecords readings at its own clock's times; a session's records,
@@ -70,6 +75,8 @@ void CDataView::ApplyFilter(std::int64_t from, std::int64_t to)
     m_pYZoom->setCurrentIndex(kRecordYZoomRestore);
     m_nShownCount = 0;
     m_stats.reset();
+    m_shownLimits.clear();
+    m_statsLimits.clear();
     if (m_nRecordCount == 0 || m_pRecords == nullptr) {
         m_pRows->Clear();
         Q_EMIT statisticsChanged();
@@ -79,12 +86,13 @@ void CDataView::ApplyFilter(std::int64_t from, std::int64_t to)
         ApplyEnableRule();
         return;
     }
-    const ParamBlock params = m_pRecords->Params();
-
     std::vector<std::int64_t> times;
     std::vector<float> levels;
     std::vector<int> stamps;
     std::vector<int> gaps; // rows without a reading (a session's), kept as rows of their own
+    AlarmLimitSteps limits; // of the rows kept
+    const AlarmLimitSteps all = m_pRecords->LimitSteps();
+    AlarmLimitCursor limit(all);
     auto gap = m_pRecords->gaps.begin();
     for (int i = 0; i < m_nRecordCount; ++i) {
         const std::int64_t t = m_readingTimes[std::size_t(i)];
@@ -94,6 +102,7 @@ void CDataView::ApplyFilter(std::int64_t from, std::int64_t to)
             continue;
         if (gap != m_pRecords->gaps.end() && *gap == i)
             gaps.push_back(int(times.size()));
+        AppendLimits(limits, int(times.size()), limit.At(i));
         times.push_back(t);
         levels.push_back(m_pRecords->readings[std::size_t(i)].Level());
         stamps.push_back(int(t)); // the chart counts 32-bit seconds
@@ -103,16 +112,19 @@ void CDataView::ApplyFilter(std::int64_t from, std::int64_t to)
     m_nShownCount = m_pRows->rowCount();
     ApplyEnableRule();
 
-    m_fLowLimit = float(params.alarmLow) / 10.0f;
-    m_fHighLimit = float(params.alarmHigh) / 10.0f;
+    // A recording's one pair, or the pairs in force with a session's rows (the first one's when
+    // nothing is kept).
+    m_shownLimits = limits.empty() ? SteadyLimits(LimitsAt(all, 0)) : std::move(limits);
+    m_fLowLimit = m_shownLimits.front().limits.LowDb();
+    m_fHighLimit = m_shownLimits.front().limits.HighDb();
     ComputeStatistics();
     Q_EMIT statisticsChanged();
 
     // One batch: sizing, X set-up, data, limit lines and Y ticks are drawn once. The load
     // leaves series 0 visible (sizing shows every series it allocates). The curve breaks at
-    // the gaps.
-    const RecordTrendLoad load = LoadRecordTrend(*m_pChart, m_pRows->Levels(), stamps, params.alarmLow,
-                                                 params.alarmHigh, m_pRows->Gaps());
+    // the gaps; the limit lines step where a session's limits changed.
+    const RecordTrendLoad load = LoadRecordTrend(*m_pChart, m_pRows->Levels(), stamps, TrendLimitsOf(m_shownLimits),
+                                                 m_pRows->Gaps(), RecordTrendSpan::FirstScreen);
     if (m_nShownCount == 0)
         return;
     m_fYMax = load.yMax;
@@ -126,14 +138,17 @@ void CDataView::ComputeStatistics()
     // The figures count readings: a session's gaps hold none.
     const int interval = m_pRecords->Interval();
     if (m_pRows->Gaps().empty()) {
-        m_stats = ComputeNoiseStats(m_pRows->Times(), m_pRows->Levels(), interval, m_fLowLimit, m_fHighLimit, m_periods);
+        m_statsLimits = m_shownLimits;
+        m_stats = ComputeNoiseStats(m_pRows->Times(), m_pRows->Levels(), interval, m_statsLimits, m_periods);
         return;
     }
     KeptReadings readings{{m_pRows->Times().begin(), m_pRows->Times().end()},
                           {m_pRows->Levels().begin(), m_pRows->Levels().end()},
-                          {m_pRows->Gaps().begin(), m_pRows->Gaps().end()}};
+                          {m_pRows->Gaps().begin(), m_pRows->Gaps().end()},
+                          m_shownLimits};
     DropGaps(readings);
-    m_stats = ComputeNoiseStats(readings.times, readings.levels, interval, m_fLowLimit, m_fHighLimit, m_periods);
+    m_statsLimits = readings.limits.empty() ? m_shownLimits : std::move(readings.limits);
+    m_stats = ComputeNoiseStats(readings.times, readings.levels, interval, m_statsLimits, m_periods);
 }
 
 void CDataView::SetAssessmentPeriods(const AssessmentPeriods &periods)

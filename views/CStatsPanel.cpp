@@ -71,7 +71,16 @@ void CStatsPanel::OnPeriodOptions()
 
 void CStatsPanel::ShowStats(const std::optional<NoiseStats> &stats, float lowLimit, float highLimit)
 {
-    const std::vector<StatsRow> rows = NoiseStatsRows(stats, lowLimit, highLimit);
+    ShowRows(stats, NoiseStatsRows(stats, lowLimit, highLimit));
+}
+
+void CStatsPanel::ShowStats(const std::optional<NoiseStats> &stats, std::span<const AlarmLimitStep> limits)
+{
+    ShowRows(stats, NoiseStatsRows(stats, limits));
+}
+
+void CStatsPanel::ShowRows(const std::optional<NoiseStats> &stats, const std::vector<StatsRow> &rows)
+{
     m_pTable->setRowCount(int(rows.size()));
     for (int r = 0; r < int(rows.size()); ++r) {
         m_pTable->setItem(r, 0, new QTableWidgetItem(rows[std::size_t(r)].title));

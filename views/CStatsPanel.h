@@ -5,9 +5,12 @@
 
 #include "AssessmentPeriods.h"
 #include "NoiseStats.h"
+#include "StatsRows.h"
 
 #include <QWidget>
 #include <optional>
+#include <span>
+#include <vector>
 
 class CHourlyLeqChart;
 class QLabel;
@@ -24,6 +27,8 @@ public:
     // Shows the figures of the shown readings (none: nothing to sum up) with the alarm limits
     // in dB they were counted against.
     void ShowStats(const std::optional<NoiseStats> &stats, float lowLimit, float highLimit);
+    // The same with the limits of each reading counted: where they changed, the table says so.
+    void ShowStats(const std::optional<NoiseStats> &stats, std::span<const AlarmLimitStep> limits);
 
     // The periods in use, as the setting keeps them.
     void SetPeriods(const AssessmentPeriods &periods);
@@ -42,6 +47,8 @@ Q_SIGNALS:
     void periodsChanged(const AssessmentPeriods &periods);
 
 private:
+    void ShowRows(const std::optional<NoiseStats> &stats, const std::vector<StatsRow> &rows);
+
     QTableWidget *m_pTable = nullptr;
     CHourlyLeqChart *m_pHourly = nullptr;
     QLabel *m_pPeriods = nullptr;

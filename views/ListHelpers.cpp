@@ -81,3 +81,13 @@ void FillParamList(QTableWidget &list, int deviceType, int recordRows, const Par
         }
     }
 }
+
+void FillParamList(QTableWidget &list, std::span<const ParamListRow> rows)
+{
+    RedrawOff hold(list);
+    list.setRowCount(0);
+    for (const ParamListRow &row : rows) {
+        const QString cells[2] = {row.title, row.text};
+        AppendListRow(list, 2, cells);
+    }
+}

@@ -2,6 +2,7 @@
 // Operations both views use on their report lists.
 
 #include "ParamTexts.h"
+#include "RecordParamRows.h"
 
 #include <QString>
 #include <span>
@@ -25,3 +26,6 @@ int AppendListRow(QTableWidget &list, int count, std::span<const QString> texts)
 // are given their values. Device type 0 only empties the list. With recordRows 0 the rows stop
 // before "Start Time" (a block of settings); with 1 they run to the end (a recording).
 void FillParamList(QTableWidget &list, int deviceType, int recordRows, const ParamTexts *texts);
+
+// Refills a two-column parameter list with the given rows (a session's, see RecordParamRows).
+void FillParamList(QTableWidget &list, std::span<const ParamListRow> rows);

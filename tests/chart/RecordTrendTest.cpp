@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 TEST(RecordTrendRules, XSetup)
@@ -180,6 +181,48 @@ TEST_F(RecordTrendChart, ImageShowsCurveAndAlarmLinesOnBlack)
 
     const QImage empty = RenderRecordTrend({}, {}, 300, 1300, QSize(800, 500));
     EXPECT_EQ(TrendColor(empty.pixel(x, y.Row(70.0))) & 0xFFFFFFu, TrendRgb(0, 0, 0));
+}
+
+// A session whose limits changed at its fourth reading: both lines step there, from 30/130 dB
+// to 40/50 dB, and rise or fall to the new level at that record.
+TEST_F(RecordTrendChart, LimitLinesStepWhereTheLimitsChanged)
+{
+    const std::vector<float> levels(7, 70.0f);
+    const RecordTrendLimits limits[] = {{0, 300, 1300}, {3, 400, 500}};
+    const QImage image = RenderRecordTrend(levels, Stamps(7), limits, QSize(800, 500), RecordTrendSpan::All, {});
+    // The Y range takes in both pairs: 30..130 on the curve area 27..(500 - 32 - 1); record 3
+    // of 0..6 is in the middle of the plot.
+    const TrendYMap y(27, 467, 30.0f, 130.0f);
+    const auto at = [&](int px, int py) { return TrendColor(image.pixel(px, py)) & 0xFFFFFFu; };
+    const auto count = [&](double level, TrendColor color, int from, int to) {
+        int n = 0;
+        for (int px = from; px < to; ++px)
+            n += at(px, y.Row(level)) == color;
+        return n;
+    };
+    const TrendColor low = TrendRgb(110, 20, 100), high = TrendRgb(220, 20, 100);
+    const int left = 43, middle = 400, right = 800 - 43;
+    EXPECT_GT(count(130.0, high, left, middle - 10), 100);
+    EXPECT_EQ(count(130.0, high, middle + 10, right), 0);
+    EXPECT_EQ(count(50.0, high, left, middle - 10), 0);
+    EXPECT_GT(count(50.0, high, middle + 10, right), 100);
+    EXPECT_GT(count(30.0, low, left, middle - 10), 100);
+    EXPECT_EQ(count(30.0, low, middle + 10, right), 0);
+    EXPECT_GT(count(40.0, low, middle + 10, right), 100);
+    // The high line falls from 130 to 50 dB in one column at the change.
+    int riser = 0;
+    for (int px = middle - 10; px < middle + 10; ++px) {
+        int rows = 0;
+        for (int py = y.Row(120.0); py < y.Row(60.0); ++py)
+            rows += at(px, py) == high;
+        riser = std::max(riser, rows);
+    }
+    EXPECT_GE(riser, (y.Row(60.0) - y.Row(120.0)) / 2); // a dash-dot-dot line: half its pixels or more
+
+    // One pair: the straight lines of a recording, right across.
+    const RecordTrendLimits one[] = {{0, 300, 1300}};
+    const QImage straight = RenderRecordTrend(levels, Stamps(7), one, QSize(800, 500), RecordTrendSpan::All, {});
+    EXPECT_EQ(straight, RenderRecordTrend(levels, Stamps(7), 300, 1300, QSize(800, 500), RecordTrendSpan::All));
 }
 
 TEST_F(RecordTrendChart, LoadReturnsTheRangeAndWidthTheChartGot)

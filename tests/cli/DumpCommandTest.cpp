@@ -1,6 +1,7 @@
 #include "CliRunner.h"
 
 #include "CTestCtrl.h"
+#include "LimitChangeSession.h"
 #include "MonitorSession.h"
 #include "RecordFile.h"
 
@@ -112,6 +113,10 @@ TEST(CliDump, ASessionsReadingsAndGaps)
     const CliResult text = RunCli({QStringLiteral("dump"), path});
     ASSERT_EQ(text.status, 0) << text.err.toStdString();
     EXPECT_TRUE(text.out.startsWith(QStringLiteral("Monitoring Start: 14/12/2026 10:00:00\nPoll Interval: 1 s\n")));
+    // The session, not the recording the instrument was programmed for.
+    EXPECT_FALSE(text.out.contains(QStringLiteral("Record Interval"))) << text.out.toStdString();
+    EXPECT_FALSE(text.out.contains(QStringLiteral("Total Records")));
+    EXPECT_FALSE(text.out.contains(QStringLiteral("Test Records")));
     EXPECT_TRUE(text.out.endsWith(QStringLiteral("Readings: 2\nGaps: 1\nNo.\tTime\tLevel(dB)\n"
                                                  "1\t14/12/26 10:00:01\t52.3\n"
                                                  "-\t14/12/26 10:00:02\tno reading\n"
@@ -132,6 +137,36 @@ TEST(CliDump, ASessionsReadingsAndGaps)
     EXPECT_EQ(readings[1].toObject()[QStringLiteral("time")].toString(), QStringLiteral("14/12/26 10:00:02"));
     EXPECT_EQ(readings[2].toObject()[QStringLiteral("n")].toInt(), 2);
     EXPECT_DOUBLE_EQ(readings[2].toObject()[QStringLiteral("level")].toDouble(), 61.0);
+}
+
+// A session whose limits changed: its rows give the limits at its start and at its end, in text
+// and in JSON, as the record view's parameter list and the export's sheet do.
+TEST(CliDump, ASessionsLimitsAtItsStartAndEnd)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("site.WMon"));
+    QString why;
+    ASSERT_TRUE(LimitChangeSession::Write(path, &why)) << why.toStdString();
+
+    const CliResult text = RunCli({QStringLiteral("dump"), path});
+    ASSERT_EQ(text.status, 0) << text.err.toStdString();
+    EXPECT_TRUE(text.out.startsWith(QStringLiteral("Monitoring Start: 14/12/2026 10:00:00\n"
+                                                   "Poll Interval: 1 s\n"
+                                                   "Serial Number: SN-0042\n"
+                                                   "Test Name: \n"
+                                                   "Alarm Limits at Start: 30.0 - 130.0 dB\n"
+                                                   "Alarm Limits at End: 40.0 - 50.0 dB\n"
+                                                   "Readings: 8\n"
+                                                   "Gaps: 1\n"
+                                                   "No.\tTime\tLevel(dB)\n")))
+        << text.out.toStdString();
+
+    const CliResult json = RunCli({QStringLiteral("dump"), path, QStringLiteral("--json")});
+    ASSERT_EQ(json.status, 0) << json.err.toStdString();
+    const QJsonArray params = QJsonDocument::fromJson(json.rawOut).object()[QStringLiteral("params")].toArray();
+    ASSERT_EQ(params.size(), 8);
+    EXPECT_EQ(params[5].toObject()[QStringLiteral("title")].toString(), QStringLiteral("Alarm Limits at End"));
+    EXPECT_EQ(params[5].toObject()[QStringLiteral("text")].toString(), QStringLiteral("40.0 - 50.0 dB"));
 }
 
 // Control bytes a terminal would act on: C0 but tab and line ends, DEL, and C1 (in UTF-8).

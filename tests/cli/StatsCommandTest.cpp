@@ -4,6 +4,7 @@
 
 #include "CTestCtrl.h"
 #include "CivilTime.h"
+#include "LimitChangeSession.h"
 #include "NoiseStats.h"
 #include "RecordFile.h"
 #include "RecordRowTexts.h"
@@ -154,6 +155,51 @@ TEST_F(CliStats, TextOfOneDay)
                      "01/03/26 15:00:00\t80.0\t1\n"
                      "01/03/26 20:00:00\t65.0\t1\n");
     EXPECT_TRUE(r.err.isEmpty());
+}
+
+// A session whose limits changed in its middle: each reading is counted against the limits in
+// force with it, and the changes are listed with their times.
+TEST(CliStatsSession, EachReadingCountsAgainstTheLimitsInForceWithIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("site.WMon"));
+    QString why;
+    ASSERT_TRUE(LimitChangeSession::Write(path, &why)) << why.toStdString();
+
+    const CliResult r = RunCli({"stats", path});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QStringList lines = r.out.split('\n');
+    const auto from = [&lines](const char *title) { return lines.indexOf(QString::fromLatin1(title)); };
+    EXPECT_TRUE(lines.contains("Readings: 8"));
+    ASSERT_TRUE(r.out.contains("High Limit: changed\n"
+                               "Above High: 3\n"
+                               "Above High Time: 3 s\n"
+                               "Above High Share: 37.5 %\n"
+                               "Episodes Above High: 2\n"
+                               "Low Limit: changed\n"
+                               "Below Low: 1\n"))
+        << r.out.toStdString();
+    const qsizetype table = from("From\tLow(dB)\tHigh(dB)");
+    ASSERT_GT(table, 0) << r.out.toStdString();
+    EXPECT_EQ(lines[table - 1], "Alarm Limit Changes: 1");
+    EXPECT_EQ(lines[table + 1], "14/12/26 10:00:00\t30.0\t130.0");
+    EXPECT_EQ(lines[table + 2], "14/12/26 10:00:04\t40.0\t50.0");
+
+    const CliResult json = RunCli({"stats", path, "--json"});
+    ASSERT_EQ(json.status, 0) << json.err.toStdString();
+    const QJsonObject o = ParseJson(json);
+    EXPECT_EQ(o["aboveHigh"].toObject()["count"].toInt(), 3);
+    EXPECT_EQ(o["belowLow"].toObject()["count"].toInt(), 1);
+    EXPECT_EQ(o["episodesAboveHigh"].toInt(), 2);
+    const QJsonArray episodes = o["episodes"].toArray();
+    ASSERT_EQ(episodes.size(), 2);
+    EXPECT_EQ(episodes[0].toObject()["start"].toInteger(), LimitChangeSession::kChangeSeconds);
+    EXPECT_EQ(episodes[0].toObject()["seconds"].toInt(), 2);
+    const QJsonArray limits = o["limits"].toArray();
+    ASSERT_EQ(limits.size(), 2);
+    EXPECT_EQ(limits[1].toObject()["from"].toString(), "14/12/26 10:00:04");
+    EXPECT_DOUBLE_EQ(limits[1].toObject()["low"].toDouble(), 40.0);
+    EXPECT_DOUBLE_EQ(limits[1].toObject()["high"].toDouble(), 50.0);
 }
 
 TEST_F(CliStats, DateOptionsKeepWhatBrowseKeeps)

@@ -309,7 +309,12 @@ TEST(RecordExport, ASessionsGapsHaveNoRow)
     EXPECT_EQ(tables.records.rows[1], QStringList({"2", "02/03/26 09:00:01", "61.0"}));
     EXPECT_EQ(tables.records.rows[2], QStringList({"3", "02/03/26 09:00:09", "63.0"}));
     EXPECT_EQ(tables.records.rows[3], QStringList({"4", "02/03/26 09:00:10", "64.0"}));
-    EXPECT_EQ(tables.parameters.rows.size(), 13u);
+    // The session itself, not the recording the instrument was programmed for.
+    ASSERT_EQ(tables.parameters.rows.size(), 7u);
+    EXPECT_EQ(tables.parameters.rows[1], QStringList({"Poll Interval", "1 s"}));
+    EXPECT_EQ(tables.parameters.rows[4], QStringList({"Alarm Limits", "0.0 - 0.0 dB"}));
+    EXPECT_EQ(tables.parameters.rows[5], QStringList({"Readings", "4"}));
+    EXPECT_EQ(tables.parameters.rows[6], QStringList({"Gaps", "1"}));
 }
 
 } // namespace

@@ -3,6 +3,12 @@
 // and a running session in the live trend dock (its windows, figures and events).
 
 #include "CLiveTrendPanel.h"
+#include "CMyListCtrl.h"
+#include "CStatsPanel.h"
+#include "CommandIds.h"
+#include "LimitChangeSession.h"
+#include "PdfReadBack.h"
+#include "SurveyReportRows.h"
 #include "CTrendWave.h"
 #include "LiveMonitor.h"
 #include "LiveTrendRows.h"
@@ -112,6 +118,77 @@ TEST_F(SessionViewTest, GapsAreRowsWithoutPlaceOrLevelAndBreakTheTrend)
     // A row of the list is the record of the chart with its number.
     view->OnRecordListDoubleClick(3);
     EXPECT_EQ(view->Chart()->State().selected, 3);
+}
+
+// A session whose limits were changed in its middle, reopened: the record view, its Statistics
+// dock, its chart, its parameter list and its report count each reading against the limits in
+// force with it, and say where they changed.
+TEST_F(SessionViewTest, LimitsChangedInTheMiddleHoldForTheirReadings)
+{
+    QString why;
+    ASSERT_TRUE(LimitChangeSession::Write(path, &why)) << why.toStdString();
+    RecordSet set;
+    ASSERT_TRUE(LoadRecordsFile(path, set, &why)) << why.toStdString();
+    EXPECT_EQ(set.limitSteps, (AlarmLimitSteps{{0, {300, 1300}}, {4, {400, 500}}})); // the gap is record 3
+    Load(set);
+
+    ASSERT_EQ(view->ShownCount(), 9);
+    ASSERT_TRUE(view->Statistics());
+    EXPECT_EQ(view->Statistics()->count, 8);
+    EXPECT_EQ(view->Statistics()->aboveHigh.count, 3);
+    EXPECT_EQ(view->Statistics()->episodesAboveHigh, 2);
+    EXPECT_EQ(view->Statistics()->belowLow.count, 1);
+    EXPECT_EQ(view->StatisticsLimits(), (AlarmLimitSteps{{0, {300, 1300}}, {3, {400, 500}}})); // among readings
+
+    // The dock says the limits changed.
+    CStatsPanel panel;
+    panel.ShowStats(view->Statistics(), view->StatisticsLimits());
+    QStringList titles, texts;
+    for (int r = 0; r < panel.Table()->rowCount(); ++r) {
+        titles << panel.Table()->item(r, 0)->text();
+        texts << panel.Table()->item(r, 1)->text();
+    }
+    ASSERT_TRUE(titles.contains("Episodes above high limit")) << titles.join('|').toStdString();
+    EXPECT_EQ(texts[titles.indexOf("Episodes above high limit")], "2");
+    ASSERT_TRUE(titles.contains("Alarm limits"));
+    EXPECT_EQ(texts[titles.indexOf("Alarm limits")],
+              "Changed 1 time: 30.0 - 130.0 dB at the start, 40.0 - 50.0 dB at the end");
+
+    // The limit lines step at the first reading of the new pair; the Y range takes in both.
+    const TrendSeries &series = view->Chart()->State().series[0];
+    ASSERT_EQ(series.limitSteps.size(), 2u);
+    EXPECT_EQ(series.limitSteps[1].x, 4.0f);
+    EXPECT_EQ(series.limitSteps[1].values, (std::array<float, 2>{40.0f, 50.0f}));
+    EXPECT_EQ(view->YMinimum(), 20.0f); // below 38 dB, under both low limits
+    EXPECT_EQ(view->YMaximum(), 130.0f);
+
+    // The parameter list tells the session, not the programmed recording.
+    QStringList list;
+    for (int r = 0; r < view->ParamList()->rowCount(); ++r)
+        list << view->ParamList()->item(r, 0)->text() + ": " + view->ParamList()->item(r, 1)->text();
+    EXPECT_EQ(list, QStringList({"Monitoring Start: 14/12/2026 10:00:00", "Poll Interval: 1 s",
+                                 "Serial Number: SN-0042", "Test Name: ", "Alarm Limits at Start: 30.0 - 130.0 dB",
+                                 "Alarm Limits at End: 40.0 - 50.0 dB", "Readings: 8", "Gaps: 1"}));
+
+    // The report lists the change with its time, and counts as the view does.
+    const SurveyReport report = view->BuildReport();
+    ASSERT_TRUE(report.stats);
+    EXPECT_EQ(report.stats->aboveHigh.count, 3);
+    EXPECT_EQ(report.stats->episodesAboveHigh, 2);
+    const ReportTable changes = ReportLimitTable(report);
+    ASSERT_EQ(changes.rows.size(), 2u);
+    EXPECT_EQ(changes.rows[0], QStringList({"14/12/26 10:00:00", "30.0", "130.0"}));
+    EXPECT_EQ(changes.rows[1], QStringList({"14/12/26 10:00:04", "40.0", "50.0"}));
+    EXPECT_EQ(ReportEpisodeHeading(report), "Episodes above the high limit");
+    const QString pdf = dir.filePath(QStringLiteral("site.pdf"));
+    prompts.QueueFile(pdf);
+    view->OnCommand(CmdReport);
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(QRegularExpression("Episodes above high limit +2\\b"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression("14/12/26 10:00:04 +40.0 +50.0")));
+    EXPECT_TRUE(text.contains("Episodes above the high limit"));
+    EXPECT_TRUE(text.contains("L:30 H:130 dB, then L:40 H:50 dB (changed 1 time)"));
+    EXPECT_FALSE(text.contains("Episodes above 130.0 dB"));
 }
 
 // The view's export is the companion's: the readings numbered among themselves, no gap rows,
