@@ -184,6 +184,29 @@ TEST(CliDump, ControlCharactersOfTheFileShowAsEscapes)
     EXPECT_EQ(failed.err, QStringLiteral("File:%1/\\x1b]0;pwn\\x07.WRec\nCan not be opened!\n").arg(dir.path()));
 }
 
+TEST(CliDump, BidirectionalControlsOfTheFileShowAsEscapes)
+{
+    // An override that would show "fdp.exe" as "exe.pdf", and the rest of the line with it.
+    QTemporaryDir dir;
+    const QString path = WriteFixture(dir, [](ParamBlock &b) {
+        const char16_t name[] = u"\u202efdp.exe\u2066\u200f";
+        for (std::size_t i = 0; i < std::size(name); ++i)
+            b.testName[i] = name[i];
+    });
+    const CliResult text = RunCli({QStringLiteral("dump"), path});
+    ASSERT_EQ(text.status, 0) << text.err.toStdString();
+    EXPECT_TRUE(text.out.contains(QStringLiteral("Test Name: \\u202Efdp.exe\\u2066\\u200F\n"))) << text.out.toStdString();
+    EXPECT_FALSE(text.out.contains(QChar(0x202e)));
+
+    const CliResult json = RunCli({QStringLiteral("dump"), path, QStringLiteral("--json")});
+    ASSERT_EQ(json.status, 0) << json.err.toStdString();
+    EXPECT_TRUE(json.out.contains(QStringLiteral("\"text\":\"\\u202efdp.exe\\u2066\\u200f\""))) << json.out.toStdString();
+    EXPECT_FALSE(json.out.contains(QChar(0x202e)));
+    const QJsonArray params = QJsonDocument::fromJson(json.rawOut).object()[QStringLiteral("params")].toArray();
+    ASSERT_EQ(params.size(), 13);
+    EXPECT_EQ(params[2].toObject()[QStringLiteral("text")].toString(), QString::fromUtf16(u"\u202efdp.exe\u2066\u200f"));
+}
+
 TEST(CliDump, SampleFileDumps)
 {
     const CliResult r = RunCli({QStringLiteral("dump"), QStringLiteral(ORV_SAMPLES_DIR "/Sample.WRec"), QStringLiteral("--json")});
