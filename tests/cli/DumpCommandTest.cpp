@@ -207,6 +207,36 @@ TEST(CliDump, BidirectionalControlsOfTheFileShowAsEscapes)
     EXPECT_EQ(params[2].toObject()[QStringLiteral("text")].toString(), QString::fromUtf16(u"\u202efdp.exe\u2066\u200f"));
 }
 
+TEST(CliDump, AFileCutShortDumpsWhatItHoldsWithOneWarning)
+{
+    // The sample's first 1000 bytes hold 456 of the readings its header names.
+    QFile sample(QStringLiteral(ORV_SAMPLES_DIR "/Sample.WRec"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    const QByteArray bytes = sample.readAll();
+    const int named = static_cast<unsigned char>(bytes[81]) | static_cast<unsigned char>(bytes[82]) << 8;
+    QTemporaryDir dir;
+    const QString cut = dir.filePath(QStringLiteral("cut.WRec"));
+    QFile file(cut);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.left(1000));
+    file.close();
+    const QString warning =
+        QStringLiteral("File:%1: It holds 456 of the %2 readings it names; only those are shown.\n").arg(cut).arg(named);
+
+    const CliResult json = RunCli({QStringLiteral("dump"), cut, QStringLiteral("--json")});
+    EXPECT_EQ(json.status, 0);
+    EXPECT_EQ(json.err, warning);
+    EXPECT_EQ(QJsonDocument::fromJson(json.rawOut).object()[QStringLiteral("count")].toInt(), 456);
+    // The same for every command that reads recordings.
+    for (const char *command : {"dump", "stats"}) {
+        const CliResult r = RunCli({QString::fromLatin1(command), cut});
+        EXPECT_EQ(r.status, 0) << command;
+        EXPECT_EQ(r.err, warning) << command;
+    }
+    // A whole file says nothing.
+    EXPECT_EQ(RunCli({QStringLiteral("dump"), sample.fileName()}).err, QString());
+}
+
 TEST(CliDump, SampleFileDumps)
 {
     const CliResult r = RunCli({QStringLiteral("dump"), QStringLiteral(ORV_SAMPLES_DIR "/Sample.WRec"), QStringLiteral("--json")});
