@@ -2,6 +2,7 @@
 #include "RecordFile.h"
 #include "RecordSet.h"
 #include "SmallDisk.h"
+#include "WriteSteps.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -100,6 +101,15 @@ TEST_F(RecordFileTest, EmptyRecordingIsAHeaderOnly)
     RecordSet set;
     DecodeRecords(buffer, set, kNoiseLoggerType);
     EXPECT_EQ(set.Count(), 0);
+}
+
+TEST_F(RecordFileTest, TheFileIsSyncedThenItsFolder)
+{
+    SetReadings({500, 501, 502});
+    WriteSteps steps;
+    ASSERT_TRUE(WriteRecordFile(kNoiseLoggerType, Path("synced.WRec"), buffer));
+    EXPECT_EQ(steps.FilesBegun(), 1);
+    EXPECT_EQ(steps.SyncedFiles(), 1);
 }
 
 TEST_F(RecordFileTest, FailedWriteKeepsTheOldFile)
