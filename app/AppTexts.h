@@ -35,6 +35,7 @@ inline constexpr char kOpenRecordTitle[] = "Open Record File";
 inline constexpr char kRecordExtension[] = "WRec";
 inline constexpr char kRecordFilter[] = "Record File (*.%s)";
 inline constexpr char kCannotOpen[] = "File:%s\nCan not be opened!";
+inline constexpr char kFileCutShort[] = "File:%s\n%s"; // the path, then ShortRecordFileText
 inline constexpr char kRecordTitle[] = "%s[%s]";
 // Record files and monitoring sessions both open in the record view.
 inline constexpr char kOpenFilter[] = "Record Files (*.%s *.%s);;Record File (*.%s);;Monitoring Session (*.%s)";

@@ -159,9 +159,10 @@ bool CMainFrame::LoadRecordFile(const QString &path)
     // while this program or another still writes it; a record file through the download buffer.
     QString reason;
     bool loaded = false;
+    RecordFileCounts counts;
     if (RecordsFileKindOf(path) == RecordsFileKind::Session) {
         loaded = LoadRecordsFile(path, m_recordSet, &reason);
-    } else if (const int deviceType = ReadRecordFile(m_pDownloadBuf, path); deviceType != 0) {
+    } else if (const int deviceType = ReadRecordFile(m_pDownloadBuf, path, &counts); deviceType != 0) {
         DecodeRecords(m_pDownloadBuf, m_recordSet, deviceType);
         loaded = true;
     }
@@ -186,6 +187,10 @@ bool CMainFrame::LoadRecordFile(const QString &path)
         ShowRecordView();
     QApplication::restoreOverrideCursor();
     UpdateCommandUI();
+    // A file cut short shows what it holds, and says that is not all it named.
+    if (counts.Short())
+        ShowWarning(FormatMessage(AppTexts::kFileCutShort, qUtf8Printable(path), qUtf8Printable(ShortRecordFileText(counts))),
+                    this);
     return true;
 }
 

@@ -45,7 +45,9 @@ bool TakeFlag(QStringList &args, const QString &flag);
 
 // Reads a record file or a monitoring session (told apart by content) as the desktop program
 // opens one. CliStatus::kOk, or kFailed after "File:<path>" / "Can not be opened!" on standard
-// error, with a third line for a session of a newer program or a damaged one.
+// error, with a third line for a session of a newer program or a damaged one. A record file cut
+// short is read for what it holds, with one line on standard error saying how many readings it
+// holds and names ("File:<path>: It holds 456 of the 1000 readings it names; ...").
 int LoadRecordSet(const QString &path, RecordSet &set);
 
 int RunDump(const QStringList &args);

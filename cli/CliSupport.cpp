@@ -42,11 +42,17 @@ bool TakeFlag(QStringList &args, const QString &flag)
 int LoadRecordSet(const QString &path, RecordSet &set)
 {
     QString reason;
-    if (!LoadRecordsFile(path, set, &reason)) {
+    QString warning;
+    if (!LoadRecordsFile(path, set, &reason, &warning)) {
         QString message = QStringLiteral("File:%1\nCan not be opened!").arg(path);
         if (!reason.isEmpty())
             message += QLatin1Char('\n') + reason;
         return FailWith(CliStatus::kFailed, message);
+    }
+    // A record file cut short is used for what it holds: one line says so, and the command goes on.
+    if (!warning.isEmpty()) {
+        Out().flush();
+        Err() << PrintableText(QStringLiteral("File:%1: %2").arg(path, warning)) << Qt::endl;
     }
     return CliStatus::kOk;
 }

@@ -9,6 +9,15 @@ bool IsControl(char16_t unit)
     return unit < 0x20 || (unit >= 0x7f && unit <= 0x9f);
 }
 
+// The bidirectional controls: marks (LRM, RLM, ALM), embeddings and overrides (U+202A-U+202E)
+// and isolates (U+2066-U+2069). Written raw they reorder what the terminal shows around them: an
+// RLO turns "fdp.exe" into "exe.pdf" and the rest of the line with it.
+bool IsBidiControl(char16_t unit)
+{
+    return unit == 0x200e || unit == 0x200f || unit == 0x061c || (unit >= 0x202a && unit <= 0x202e)
+           || (unit >= 0x2066 && unit <= 0x2069);
+}
+
 // Control characters that a terminal shows as what they are: they stay.
 bool IsLayout(char16_t unit)
 {
@@ -24,9 +33,9 @@ void AppendBackslashes(QString &out, qsizetype count, bool doubled)
         out += QString(doubled ? 2 * count : count, QLatin1Char('\\'));
 }
 
-// Writes units (UTF-16 units or bytes) with those escaped that escaped(unit) names, as \xHH.
-// A run of backslashes is doubled where it would otherwise be read as part of an escape: right
-// before an "x" or an escaped unit.
+// Writes units (UTF-16 units or bytes) with those escaped that escaped(unit) names: a
+// bidirectional control as \uHHHH, any other as \xHH. A run of backslashes is doubled where it
+// would otherwise be read as part of an escape: right before an "x", a "u" or an escaped unit.
 template <typename Units, typename Escaped>
 QString EscapeUnits(const Units &units, Escaped escaped)
 {
@@ -40,9 +49,11 @@ QString EscapeUnits(const Units &units, Escaped escaped)
             continue;
         }
         const bool escape = escaped(unit);
-        AppendBackslashes(out, backslashes, escape || unit == u'x');
+        AppendBackslashes(out, backslashes, escape || unit == u'x' || unit == u'u');
         backslashes = 0;
-        if (escape)
+        if (escape && IsBidiControl(unit))
+            out += QString::asprintf("\\u%04X", unsigned(unit));
+        else if (escape)
             out += QString::asprintf("\\x%02x", unsigned(unit));
         else
             out += QChar(unit);
@@ -55,7 +66,7 @@ QString EscapeUnits(const Units &units, Escaped escaped)
 
 QString PrintableText(const QString &text)
 {
-    return EscapeUnits(text, [](char16_t unit) { return IsControl(unit) && !IsLayout(unit); });
+    return EscapeUnits(text, [](char16_t unit) { return (IsControl(unit) && !IsLayout(unit)) || IsBidiControl(unit); });
 }
 
 QString PrintableBytes(const QByteArray &bytes)
@@ -78,7 +89,7 @@ QString JsonString(const QString &text)
         case u'\r': out += QStringLiteral("\\r"); break;
         case u'\t': out += QStringLiteral("\\t"); break;
         default:
-            if (IsControl(c.unicode()))
+            if (IsControl(c.unicode()) || IsBidiControl(c.unicode()))
                 out += QString::asprintf("\\u%04x", c.unicode());
             else
                 out += c;

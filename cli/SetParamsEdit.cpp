@@ -118,7 +118,11 @@ std::optional<QString> EditParamBlock(const ParamBlock &opened, const QStringLis
         if (const auto error = Assign(a, fields, given))
             return error;
     if (const auto message = form.Accept(fields, block)) {
-        const auto it = given.find(message->controlId);
+        // The order of the two limits is told at the low one; when only the high one was
+        // given, that is the setting to name.
+        auto it = given.find(message->controlId);
+        if (it == given.end() && message->controlId == SetParamId::NoiseLow)
+            it = given.find(SetParamId::NoiseHigh);
         const QString what = it != given.end() ? it->second : KeyOf(message->controlId);
         return QStringLiteral("%1: %2").arg(what, Plain(message->text));
     }

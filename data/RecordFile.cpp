@@ -69,7 +69,7 @@ bool WriteRecordFile(int deviceType, const QString &path, std::span<std::uint8_t
     return written;
 }
 
-int ReadRecordFile(std::span<std::uint8_t> buffer, const QString &path)
+int ReadRecordFile(std::span<std::uint8_t> buffer, const QString &path, RecordFileCounts *counts)
 {
     if (path.isEmpty() || buffer.size() < kHeaderSize)
         return 0;
@@ -94,10 +94,10 @@ int ReadRecordFile(std::span<std::uint8_t> buffer, const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return 0;
 #endif
-    return ReadRecordFile(buffer, file);
+    return ReadRecordFile(buffer, file, counts);
 }
 
-int ReadRecordFile(std::span<std::uint8_t> buffer, QIODevice &file)
+int ReadRecordFile(std::span<std::uint8_t> buffer, QIODevice &file, RecordFileCounts *counts)
 {
     if (buffer.size() < kHeaderSize)
         return 0;
@@ -114,7 +114,15 @@ int ReadRecordFile(std::span<std::uint8_t> buffer, QIODevice &file)
     std::memcpy(buffer.data() + 4, rest.constData(), static_cast<std::size_t>(rest.size()));
     const int size = RecordSize(kNoiseLoggerType);
     const std::size_t present = (got - kHeaderSize) / size;
-    const std::size_t count = std::min<std::size_t>({BufferTestRecords(buffer), present, std::size_t(kMaxFileRecords)});
+    const std::uint16_t named = BufferTestRecords(buffer);
+    const std::size_t count = std::min<std::size_t>({named, present, std::size_t(kMaxFileRecords)});
     SetBufferTestRecords(buffer, static_cast<std::uint16_t>(count));
+    if (counts != nullptr)
+        *counts = {named, static_cast<int>(count)};
     return kNoiseLoggerType;
+}
+
+QString ShortRecordFileText(const RecordFileCounts &counts)
+{
+    return QStringLiteral("It holds %1 of the %2 readings it names; only those are shown.").arg(counts.held).arg(counts.named);
 }

@@ -40,11 +40,24 @@ void SetBufferDownloadTime(std::span<std::uint8_t> buffer, std::uint32_t seconds
 bool WriteRecordFile(int deviceType, const QString &path, std::span<std::uint8_t> buffer,
                      QString *error = nullptr);
 
+// How many readings a record file's header names and how many of them it holds. A file cut
+// short (a copy broken off, a full disk) holds fewer; it is read for what it holds, and the user
+// is told.
+struct RecordFileCounts {
+    int named = 0;
+    int held = 0;
+    bool Short() const { return held < named; }
+};
+
 // Reads a record file into the buffer; returns its device type (10), or 0 when it cannot be
 // opened, is not a regular file (a folder, a FIFO, a device), is shorter than a header or does
 // not start with the signature (the buffer is then untouched). Only the first 65112 bytes are
 // read; testRecords in the buffer is lowered to the readings actually present, so every later
-// reader sees one count.
-int ReadRecordFile(std::span<std::uint8_t> buffer, const QString &path);
+// reader sees one count. counts (when given) tells what the header named and what was held.
+int ReadRecordFile(std::span<std::uint8_t> buffer, const QString &path, RecordFileCounts *counts = nullptr);
 // The same from a device open for reading, at its start.
-int ReadRecordFile(std::span<std::uint8_t> buffer, QIODevice &file);
+int ReadRecordFile(std::span<std::uint8_t> buffer, QIODevice &file, RecordFileCounts *counts = nullptr);
+
+// What a file cut short is told by: "It holds 456 of the 1000 readings it names; only those are
+// shown."
+QString ShortRecordFileText(const RecordFileCounts &counts);

@@ -1,6 +1,7 @@
 #include "SetParamForm.h"
 
 #include "IntegerText.h"
+#include "ParamTextCheck.h"
 
 #include "CTestCtrl.h"
 #include "LiveTexts.h"
@@ -19,8 +20,9 @@ namespace Id = SetParamId;
 const char kIntervalRangeMessage[] = "The value range \u200Bshould be between 1-%d!";
 const char kTotalRangeMessage[] = "The value range \u200B\u200Bshould be between %d-%d!";
 
-// Messages of the checks made on OK.
-const char kTooLongMessage[] = "Please enter no more than %d characters.";
+// The meter shows UNDER at or below the low limit and OVER at or above the high one: with the
+// low limit not below the high one a reading could be both.
+const char kLimitsOrderMessage[] = "Please enter a low limit below the high limit: %d dB is not below %d dB.";
 
 inline constexpr int kMinAddress = 1;
 inline constexpr int kMaxAddress = 254;
@@ -108,10 +110,10 @@ std::optional<FieldMessage> ReadInteger(const QString &text, int id, int low, in
     return std::nullopt;
 }
 
-std::optional<FieldMessage> CheckLength(const QString &text, int id, int maxChars)
+std::optional<FieldMessage> CheckText(const std::optional<QString> &message, int id)
 {
-    if (text.size() > maxChars)
-        return Warning(id, FormatMessage(kTooLongMessage, maxChars));
+    if (message)
+        return Warning(id, *message);
     return std::nullopt;
 }
 
@@ -208,7 +210,7 @@ std::optional<FieldMessage> SetParamForm::ReadMembers(const SetParamFields &fiel
         return failed;
     m_nAddress = static_cast<unsigned>(value);
 
-    if (auto failed = CheckLength(fields.serial, Id::Serial, ParamLimits::kSerialChars))
+    if (auto failed = CheckText(SerialTextMessage(fields.serial), Id::Serial))
         return failed;
     m_strSerial = fields.serial;
 
@@ -221,7 +223,7 @@ std::optional<FieldMessage> SetParamForm::ReadMembers(const SetParamFields &fiel
         return IntervalMessage(fields.intervalUnit);
     m_nInterval = static_cast<unsigned>(*interval);
 
-    if (auto failed = CheckLength(fields.testName, Id::TestName, ParamLimits::kTestNameChars))
+    if (auto failed = CheckText(TestNameTextMessage(fields.testName), Id::TestName))
         return failed;
     m_strTestName = fields.testName;
 
@@ -231,6 +233,8 @@ std::optional<FieldMessage> SetParamForm::ReadMembers(const SetParamFields &fiel
     if (auto failed = ReadInteger(fields.noiseHigh, Id::NoiseHigh, NoiseLimits::kMinDb, NoiseLimits::kMaxDb, value))
         return failed;
     m_nNoiseHigh = static_cast<int>(value);
+    if (m_nNoiseLow >= m_nNoiseHigh)
+        return Warning(Id::NoiseLow, FormatMessage(kLimitsOrderMessage, m_nNoiseLow, m_nNoiseHigh));
 
     m_strDuration = fields.duration;
     m_nSpeed = fields.speed;
@@ -243,10 +247,12 @@ void SetParamForm::BuildBlock(const SetParamFields &fields, ParamBlock &block) c
 {
     block.address = static_cast<std::uint8_t>(m_nAddress);
 
-    // Texts shorter than their field end with a 0; what lies beyond that is left as it was.
+    // Texts shorter than their field end with a 0; what lies beyond that is left as it was. The
+    // checks on OK let through only texts that fit: every serial character one byte, the name
+    // whole in its units.
     const qsizetype serialChars = std::min<qsizetype>(m_strSerial.size(), ParamLimits::kSerialChars);
     for (qsizetype i = 0; i < serialChars; ++i)
-        block.serialNumber[i] = static_cast<std::uint8_t>(m_strSerial.at(i).unicode() & 0xFF);
+        block.serialNumber[i] = static_cast<std::uint8_t>(m_strSerial.at(i).unicode());
     if (serialChars < ParamLimits::kSerialChars)
         block.serialNumber[serialChars] = 0;
 

@@ -1,5 +1,7 @@
 #include "ReportPage.h"
 
+#include "IsolatedText.h"
+
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPen>
@@ -89,9 +91,15 @@ void ReportPage::Text(const QRectF &rect, ReportFont role, int flags, const QStr
     if (!painter)
         return;
     const QFontMetricsF &metrics = Metrics(role);
-    const QString shown = metrics.horizontalAdvance(text) > rect.width()
-                              ? metrics.elidedText(text, Qt::ElideRight, rect.width())
-                              : text;
+    QString shown = text;
+    if (metrics.horizontalAdvance(text) > rect.width()) {
+        // The cut may fall inside an isolated outside text: what it opened is closed before the
+        // ellipsis, which is the report's own and stays at the end.
+        shown = metrics.elidedText(text, Qt::ElideRight, rect.width());
+        const QChar ellipsis(0x2026);
+        if (shown.endsWith(ellipsis))
+            shown = BidiClosed(shown.chopped(1)) + ellipsis;
+    }
     painter->setFont(Font(role));
     painter->setPen(color);
     painter->drawText(rect, flags | Qt::TextSingleLine, shown);

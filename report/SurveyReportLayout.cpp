@@ -2,6 +2,7 @@
 
 #include "DeviceTime.h"
 #include "HourlyLeqScale.h"
+#include "IsolatedText.h"
 #include "RecordTrend.h"
 #include "TrendLimits.h"
 #include "ReportPage.h"
@@ -188,11 +189,13 @@ ReportLayout LayOutSurveyReport(QPagedPaintDevice &device, QPainter *painter, co
                                 int pageCount, ReportPageRange range)
 {
     ReportLayout layout;
-    ReportPage page(device, painter, {report.title, report.program, TimeText(report.madeAt)}, pageCount, range);
+    // The title is most often a recording's test name: text from a file.
+    const QString titleText = IsolatedText(report.title);
+    ReportPage page(device, painter, {titleText, report.program, TimeText(report.madeAt)}, pageCount, range);
 
     // Title.
     const QRectF title = page.Take(page.Metrics(ReportFont::Title).height() * 1.3);
-    page.Text(title, ReportFont::Title, Qt::AlignLeft | Qt::AlignVCenter, report.title);
+    page.Text(title, ReportFont::Title, Qt::AlignLeft | Qt::AlignVCenter, titleText);
     page.Text(page.Take(page.Metrics(ReportFont::Small).height() * 1.3), ReportFont::Small,
               Qt::AlignLeft | Qt::AlignVCenter,
               QStringLiteral("Noise survey report made %1 by %2").arg(TimeText(report.madeAt), report.program));

@@ -2,6 +2,7 @@
 
 #include "CTestCtrl.h"
 #include "DeviceTime.h"
+#include "IsolatedText.h"
 #include "ParamTexts.h"
 #include "RecordRowTexts.h"
 
@@ -21,7 +22,8 @@ ParamTexts TextsOf(const ParamBlock &params)
     return texts;
 }
 
-// The texts of one row of every recording's parameter list, each once, in the order met.
+// The texts of one row of every recording's parameter list, each once, in the order met. They
+// come from the files: each is isolated, so that one cannot reorder the separators or the next.
 QString Distinct(const SurveyReport &report, int row, const QString &separator)
 {
     QStringList seen;
@@ -30,6 +32,8 @@ QString Distinct(const SurveyReport &report, int row, const QString &separator)
         if (!seen.contains(text))
             seen << text;
     }
+    for (QString &text : seen)
+        text = IsolatedText(text);
     return seen.join(separator);
 }
 
@@ -101,7 +105,8 @@ ReportTable ReportSourceTable(const SurveyReport &report)
     for (const SurveySource &source : report.survey.sources) {
         const ParamTexts texts = TextsOf(source.params);
         const bool any = source.keptCount > 0;
-        table.rows.push_back({QFileInfo(source.path).fileName(), texts[RowSerialNumber], texts[RowTestName],
+        table.rows.push_back({IsolatedText(QFileInfo(source.path).fileName()), IsolatedText(texts[RowSerialNumber]),
+                              IsolatedText(texts[RowTestName]),
                               any ? RecordTimeText(source.firstTime) : kNone,
                               any ? RecordTimeText(source.lastTime) : kNone, QString::number(source.keptCount)});
     }

@@ -64,10 +64,12 @@ RecordsFileKind RecordsFileKindOf(const QString &path)
     return start ? RecordsFileKindOf(*start) : RecordsFileKind::Unreadable;
 }
 
-bool LoadRecordsFile(const QString &path, RecordSet &set, QString *reason)
+bool LoadRecordsFile(const QString &path, RecordSet &set, QString *reason, QString *warning)
 {
     if (reason != nullptr)
         reason->clear();
+    if (warning != nullptr)
+        warning->clear();
     if (RecordsFileKindOf(path) == RecordsFileKind::Session) {
         MonitorFile session;
         if (session.Open(path) && session.ReadRecords(set))
@@ -77,9 +79,12 @@ bool LoadRecordsFile(const QString &path, RecordSet &set, QString *reason)
         return false;
     }
     std::vector<std::uint8_t> buffer(RecordLayout::kDownloadBufferSize, 0);
-    const int deviceType = ReadRecordFile(buffer, path);
+    RecordFileCounts counts;
+    const int deviceType = ReadRecordFile(buffer, path, &counts);
     if (deviceType == 0)
         return false;
     DecodeRecords(buffer, set, deviceType);
+    if (warning != nullptr && counts.Short())
+        *warning = ShortRecordFileText(counts);
     return true;
 }

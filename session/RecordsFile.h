@@ -25,4 +25,6 @@ RecordsFileKind RecordsFileKindOf(const QByteArray &start);
 // Reads a record file or a session into set, as the record view shows it. False when it is
 // neither or cannot be read (set untouched): the caller says "File:<path>" / "Can not be
 // opened!", and adds reason when it is not empty (a session of a newer program, a damaged one).
-bool LoadRecordsFile(const QString &path, RecordSet &set, QString *reason = nullptr);
+// A record file cut short is read for what it holds and warning (when given) says so
+// (ShortRecordFileText); it is empty otherwise.
+bool LoadRecordsFile(const QString &path, RecordSet &set, QString *reason = nullptr, QString *warning = nullptr);

@@ -273,6 +273,37 @@ TEST_F(RecordFileTest, LoadingARecordFileKeepsItsPathAndDecodesIt)
     EXPECT_EQ(m_frame->m_pRecordView->windowTitle(), "Record[Sample]");
 }
 
+TEST_F(RecordFileTest, AFileCutShortOpensWithWhatItHoldsAndAWarning)
+{
+    // The sample's first 1000 bytes: 456 of the readings its header names.
+    ASSERT_TRUE(Start());
+    QFile sample(QStringLiteral(ORV_SAMPLES_DIR "/Sample.WRec"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    const QByteArray bytes = sample.readAll();
+    const QString cut = m_dir.filePath("cut.WRec");
+    QFile file(cut);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.left(1000));
+    file.close();
+    const int named = static_cast<unsigned char>(bytes[81]) | static_cast<unsigned char>(bytes[82]) << 8;
+    ASSERT_GT(named, 456);
+
+    ASSERT_TRUE(m_frame->LoadRecordFile(cut));
+    ASSERT_EQ(Texts(), QStringList{QStringLiteral("File:%1\nIt holds 456 of the %2 readings it names; only those are shown.")
+                                       .arg(cut)
+                                       .arg(named)});
+    EXPECT_EQ(m_prompts.Messages()[0].icon, UserPrompts::Icon::Warning);
+    EXPECT_EQ(m_frame->m_strRecordFile, cut);
+    EXPECT_EQ(m_frame->m_recordSet.Count(), 456);
+    ASSERT_NE(m_frame->m_pRecordView, nullptr);
+    EXPECT_EQ(m_frame->m_pRecordView->ShownCount(), 456);
+
+    // A whole file says nothing.
+    m_prompts.Clear();
+    ASSERT_TRUE(m_frame->LoadRecordFile(sample.fileName()));
+    EXPECT_TRUE(Texts().isEmpty());
+}
+
 TEST_F(RecordFileTest, WhatIsNoRecordFileSaysSoAndKeepsTheLoadedRecords)
 {
     // Named in the open dialog: a folder, a FIFO nobody writes to (must not hang the program),

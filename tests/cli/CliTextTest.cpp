@@ -35,6 +35,19 @@ TEST(CliText, ControlCharactersPrintAsEscapesAndOrdinaryTextsAsTheyAre)
         {u"\\\\x", u"\\\\\\\\x"},
         {u"\\\x1b", u"\\\\\\x1b"},
         {u"\\X1b", u"\\X1b"},
+        // Bidirectional controls print as \uHHHH, so they cannot reorder the line.
+        {u"\u202efdp.exe", u"\\u202Efdp.exe"},
+        {u"\u200e\u200f\u061c", u"\\u200E\\u200F\\u061C"},
+        {u"\u202a\u202b\u202c\u202d\u202e", u"\\u202A\\u202B\\u202C\\u202D\\u202E"},
+        {u"\u2066\u2067\u2068\u2069", u"\\u2066\\u2067\\u2068\\u2069"},
+        // Their neighbours print as they are: the marks' range edges and Arabic or Hebrew text.
+        {u"\u200d\u2010\u2029\u2065\u206a\u061b\u061d", u"\u200d\u2010\u2029\u2065\u206a\u061b\u061d"},
+        {u"\u05e9\u05dc\u05d5\u05dd \u0645", u"\u05e9\u05dc\u05d5\u05dd \u0645"},
+        // The backslash rule takes in "u" as it does "x".
+        {u"\\u202E", u"\\\\u202E"},
+        {u"\\\u202e", u"\\\\\\u202E"},
+        {u"C:\\users", u"C:\\\\users"},
+        {u"\\U202E", u"\\U202E"},
     };
     for (const TextCase &c : cases) {
         EXPECT_EQ(PrintableText(Text(c.text)), Text(c.printed)) << Text(c.text).toStdString();
@@ -43,16 +56,18 @@ TEST(CliText, ControlCharactersPrintAsEscapesAndOrdinaryTextsAsTheyAre)
 
 TEST(CliText, WhatIsPrintedReadsBackToOneTextOnly)
 {
-    // Every text of up to five characters made of the parts of an escape: no two print alike.
-    const char16_t alphabet[] = {u'\\', u'x', u'1', u'b', u'\x1b'};
+    // Every text of up to five pieces made of the parts of an escape and what they escape: no
+    // two print alike. Each piece starts with a character of its own, so no two sequences of
+    // pieces make the same text.
+    const std::u16string_view pieces[] = {u"\\", u"x", u"u", u"1b", u"202E", u"\x1b", u"\u202e"};
     QSet<QString> printed;
     int texts = 0;
     QStringList level{QString()};
     for (int length = 1; length <= 5; ++length) {
         QStringList next;
         for (const QString &prefix : level)
-            for (char16_t c : alphabet) {
-                const QString text = prefix + QChar(c);
+            for (std::u16string_view piece : pieces) {
+                const QString text = prefix + Text(piece);
                 next << text;
                 printed.insert(PrintableText(text));
                 ++texts;
@@ -76,6 +91,8 @@ TEST(CliText, JsonEscapesEveryControlCharacter)
         {u"a\tb\nc\rd", u"\"a\\tb\\nc\\rd\""},
         {u"\x1b]0;x\a", u"\"\\u001b]0;x\\u0007\""},
         {u"\x1f\x7f\x80\x9f\u00a0~", u"\"\\u001f\\u007f\\u0080\\u009f\u00a0~\""},
+        {u"\u202efdp.exe\u200e\u061c\u2069", u"\"\\u202efdp.exe\\u200e\\u061c\\u2069\""},
+        {u"\u05e9\u2010", u"\"\u05e9\u2010\""},
     };
     for (const TextCase &c : cases)
         EXPECT_EQ(JsonString(Text(c.text)), Text(c.printed));

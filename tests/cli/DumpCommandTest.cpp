@@ -219,6 +219,59 @@ TEST(CliDump, ControlCharactersOfTheFileShowAsEscapes)
     EXPECT_EQ(failed.err, QStringLiteral("File:%1/\\x1b]0;pwn\\x07.WRec\nCan not be opened!\n").arg(dir.path()));
 }
 
+TEST(CliDump, BidirectionalControlsOfTheFileShowAsEscapes)
+{
+    // An override that would show "fdp.exe" as "exe.pdf", and the rest of the line with it.
+    QTemporaryDir dir;
+    const QString path = WriteFixture(dir, [](ParamBlock &b) {
+        const char16_t name[] = u"\u202efdp.exe\u2066\u200f";
+        for (std::size_t i = 0; i < std::size(name); ++i)
+            b.testName[i] = name[i];
+    });
+    const CliResult text = RunCli({QStringLiteral("dump"), path});
+    ASSERT_EQ(text.status, 0) << text.err.toStdString();
+    EXPECT_TRUE(text.out.contains(QStringLiteral("Test Name: \\u202Efdp.exe\\u2066\\u200F\n"))) << text.out.toStdString();
+    EXPECT_FALSE(text.out.contains(QChar(0x202e)));
+
+    const CliResult json = RunCli({QStringLiteral("dump"), path, QStringLiteral("--json")});
+    ASSERT_EQ(json.status, 0) << json.err.toStdString();
+    EXPECT_TRUE(json.out.contains(QStringLiteral("\"text\":\"\\u202efdp.exe\\u2066\\u200f\""))) << json.out.toStdString();
+    EXPECT_FALSE(json.out.contains(QChar(0x202e)));
+    const QJsonArray params = QJsonDocument::fromJson(json.rawOut).object()[QStringLiteral("params")].toArray();
+    ASSERT_EQ(params.size(), 13);
+    EXPECT_EQ(params[2].toObject()[QStringLiteral("text")].toString(), QString::fromUtf16(u"\u202efdp.exe\u2066\u200f"));
+}
+
+TEST(CliDump, AFileCutShortDumpsWhatItHoldsWithOneWarning)
+{
+    // The sample's first 1000 bytes hold 456 of the readings its header names.
+    QFile sample(QStringLiteral(ORV_SAMPLES_DIR "/Sample.WRec"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    const QByteArray bytes = sample.readAll();
+    const int named = static_cast<unsigned char>(bytes[81]) | static_cast<unsigned char>(bytes[82]) << 8;
+    QTemporaryDir dir;
+    const QString cut = dir.filePath(QStringLiteral("cut.WRec"));
+    QFile file(cut);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.left(1000));
+    file.close();
+    const QString warning =
+        QStringLiteral("File:%1: It holds 456 of the %2 readings it names; only those are shown.\n").arg(cut).arg(named);
+
+    const CliResult json = RunCli({QStringLiteral("dump"), cut, QStringLiteral("--json")});
+    EXPECT_EQ(json.status, 0);
+    EXPECT_EQ(json.err, warning);
+    EXPECT_EQ(QJsonDocument::fromJson(json.rawOut).object()[QStringLiteral("count")].toInt(), 456);
+    // The same for every command that reads recordings.
+    for (const char *command : {"dump", "stats"}) {
+        const CliResult r = RunCli({QString::fromLatin1(command), cut});
+        EXPECT_EQ(r.status, 0) << command;
+        EXPECT_EQ(r.err, warning) << command;
+    }
+    // A whole file says nothing.
+    EXPECT_EQ(RunCli({QStringLiteral("dump"), sample.fileName()}).err, QString());
+}
+
 TEST(CliDump, SampleFileDumps)
 {
     const CliResult r = RunCli({QStringLiteral("dump"), QStringLiteral(ORV_SAMPLES_DIR "/Sample.WRec"), QStringLiteral("--json")});

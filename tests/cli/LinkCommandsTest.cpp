@@ -187,6 +187,14 @@ TEST_P(LinkCommandsTest, SetParamsAppliesTheDialogsRulesAndRefusesWholeCommands)
         {"address=255", "address=255"},
         {"serialNumber=ABCDEFGHIJK", "no more than 10 characters"},
         {"testName=ABCDEFGHIJKLMNOPQRS", "no more than 18 characters"},
+        // Never stored changed or cut: a serial character beyond one byte, a name beyond 18 units.
+        {"serialNumber=SN\u4E00", "serialNumber=SN\u4E00: Please enter the serial number in characters U+0001 to "
+                                  "U+00FF only: character 3, U+4E00, cannot be stored."},
+        {"serialNumber=\u0100", "character 1, U+0100"},
+        {"testName=ABCDEFGHIJKLMNOPQ\U0001F600", "the test name takes 19 (character 18, U+1F600, takes two)"},
+        // The low limit below the high one, against the limits the instrument holds (35, 80).
+        {"alarmLow=85", "alarmLow=85: Please enter a low limit below the high limit: 85 dB is not below 80 dB."},
+        {"alarmHigh=35", "alarmHigh=35: Please enter a low limit below the high limit: 35 dB is not below 35 dB."},
         {"totalRecords=0", "totalRecords=0"},
         {"totalRecords=32513", "between 1-32512"},
         {"intervalValue=25", "between 1-24"}, // hours are set: valid in seconds, not here

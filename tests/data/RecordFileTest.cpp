@@ -2,6 +2,7 @@
 #include "RecordFile.h"
 #include "RecordSet.h"
 #include "SmallDisk.h"
+#include "WriteSteps.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -100,6 +101,15 @@ TEST_F(RecordFileTest, EmptyRecordingIsAHeaderOnly)
     RecordSet set;
     DecodeRecords(buffer, set, kNoiseLoggerType);
     EXPECT_EQ(set.Count(), 0);
+}
+
+TEST_F(RecordFileTest, TheFileIsSyncedThenItsFolder)
+{
+    SetReadings({500, 501, 502});
+    WriteSteps steps;
+    ASSERT_TRUE(WriteRecordFile(kNoiseLoggerType, Path("synced.WRec"), buffer));
+    EXPECT_EQ(steps.FilesBegun(), 1);
+    EXPECT_EQ(steps.SyncedFiles(), 1);
 }
 
 TEST_F(RecordFileTest, FailedWriteKeepsTheOldFile)
@@ -222,22 +232,34 @@ TEST_F(RecordFileTest, ReaderCapsTheCountAtTheReadingsPresent)
         std::uint16_t claimed;
         int fileReadings;
         int expected;
+        int extraBytes = 0;
     } cases[] = {
         {10, 3, 3},         // truncated file
+        {1000, 456, 456},   // 1000 bytes: cut short
+        {1000, 456, 456, 1}, // half a reading at the end is none
+        {1, 0, 0},          // a header only
         {3, 10, 3},         // extra bytes after the readings are ignored
+        {3, 3, 3},
+        {0, 0, 0},
         {65535, 40000, 32512}, // only the first 65112 bytes are read
         {40000, 32512, 32512},
+        {32512, 32512, 32512},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.claimed);
-        QByteArray bytes(88 + 2 * c.fileReadings, '\x01');
+        SCOPED_TRACE(testing::Message() << c.claimed << " in " << c.fileReadings);
+        QByteArray bytes(88 + 2 * c.fileReadings + c.extraBytes, '\x01');
         bytes.replace(0, 4, "5!!0");
         bytes[81] = static_cast<char>(c.claimed & 0xFF);
         bytes[82] = static_cast<char>(c.claimed >> 8);
         WriteBytes(Path("capped.WRec"), bytes);
         std::fill(buffer.begin(), buffer.end(), 0xEE);
-        ASSERT_EQ(ReadRecordFile(buffer, Path("capped.WRec")), kNoiseLoggerType);
+        RecordFileCounts counts{-1, -1};
+        ASSERT_EQ(ReadRecordFile(buffer, Path("capped.WRec"), &counts), kNoiseLoggerType);
         EXPECT_EQ(BufferTestRecords(buffer), c.expected);
+        // What the header named and what was read, for the warning of a file cut short.
+        EXPECT_EQ(counts.named, c.claimed);
+        EXPECT_EQ(counts.held, c.expected);
+        EXPECT_EQ(counts.Short(), c.expected < c.claimed);
         // The rest of the shared download buffer is not the reader's: nothing past the file's
         // end, nor past the 65112 bytes a file may hold, is written.
         const std::size_t readEnd = std::min<std::size_t>(static_cast<std::size_t>(bytes.size()), kMaxFileSize);
@@ -251,6 +273,11 @@ TEST_F(RecordFileTest, ReaderCapsTheCountAtTheReadingsPresent)
             EXPECT_FLOAT_EQ(set.readings.back().Level(), 25.7f); // 0x0101 = 257
         }
     }
+}
+
+TEST_F(RecordFileTest, AFileCutShortSaysWhatItHoldsAndNames)
+{
+    EXPECT_EQ(ShortRecordFileText({1000, 456}), QStringLiteral("It holds 456 of the 1000 readings it names; only those are shown."));
 }
 
 TEST_F(RecordFileTest, DecoderNeverReadsPastTheBuffer)

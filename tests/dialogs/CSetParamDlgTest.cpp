@@ -255,6 +255,43 @@ TEST_F(SetParamDlgTest, FailedCheckOnOkKeepsTheDialogOpen)
     EXPECT_EQ(Bytes(dlg->m_block), Bytes(opened));
 }
 
+TEST_F(SetParamDlgTest, TextsAndLimitsTheInstrumentCannotHoldAreRefusedOnOk)
+{
+    const ParamBlock opened = ProgrammedBlock();
+    Open(opened);
+    struct Case {
+        int field;
+        QString typed;
+        QString message;
+    };
+    const Case cases[] = {
+        {Id::Serial, QStringLiteral("SN\u4E00"),
+         "Please enter the serial number in characters U+0001 to U+00FF only: character 3, U+4E00, cannot be stored."},
+        // 17 letters and a character beyond U+FFFF: the field's 18 units keep half of it.
+        {Id::TestName, QString(17, u'n') + QStringLiteral("\U0001F600"),
+         "Please enter the test name whole: unit 18, U+D83D, is half a character whose other half is missing."},
+        {Id::NoiseLow, QStringLiteral("85"), "Please enter a low limit below the high limit: 85 dB is not below 40 dB."},
+    };
+    Retype(Edit(Id::NoiseHigh), "40");
+    for (const Case &c : cases) {
+        Edit(c.field)->selectAll();
+        Edit(c.field)->insert(c.typed); // as a paste: the field's length limit applies
+        prompts.Clear();
+        Click(Id::Ok);
+        ASSERT_EQ(prompts.Texts(), QStringList{c.message}) << c.field;
+        EXPECT_EQ(prompts.Messages()[0].icon, UserPrompts::Icon::Warning);
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_EQ(dlg->focusWidget(), Edit(c.field));
+        EXPECT_EQ(Bytes(dlg->m_block), Bytes(opened));
+        Retype(Edit(c.field), c.field == Id::NoiseLow ? QStringLiteral("35") : QStringLiteral("ok"));
+    }
+    prompts.Clear();
+    Click(Id::Ok);
+    EXPECT_TRUE(prompts.Texts().isEmpty());
+    EXPECT_EQ(dlg->m_block.alarmLow, 350);
+    EXPECT_EQ(dlg->m_block.alarmHigh, 400);
+}
+
 TEST_F(SetParamDlgTest, DefaultClearsSerialAndNameAndCancelLeavesTheCallersBlock)
 {
     const ParamBlock callers = ProgrammedBlock();

@@ -8,6 +8,7 @@
 #include "RecordSet.h"
 #include "SmallDisk.h"
 #include "TzGuard.h"
+#include "WriteSteps.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,6 +33,17 @@ TEST(ExportKinds, TheNameChoosesTheForm)
     };
     for (const Case &c : cases)
         EXPECT_EQ(ExportKindOf(QString::fromUtf8(c.path)), c.kind) << c.path;
+}
+
+TEST(ExportFiles, EveryFormIsSyncedThenItsFolder)
+{
+    QTemporaryDir dir;
+    for (ExportKind kind : {ExportKind::Text, ExportKind::Xlsx, ExportKind::Workbook}) {
+        WriteSteps steps;
+        ASSERT_TRUE(WriteExport(dir.filePath(QString("synced%1.out").arg(int(kind))), kind, SmallTables())) << int(kind);
+        EXPECT_EQ(steps.FilesBegun(), 1) << int(kind);
+        EXPECT_EQ(steps.SyncedFiles(), 1) << int(kind);
+    }
 }
 
 TEST(ExportFiles, AFailedExportLeavesTheEarlierFile)

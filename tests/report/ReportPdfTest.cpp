@@ -8,6 +8,7 @@
 #include "TzGuard.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cstring>
@@ -107,6 +108,40 @@ TEST_F(ReportPdf, TheTrendShowsEveryReadingAndTheLimits)
     // Nine hours of readings: nine olive bars.
     const QImage barsPage = PdfPageImage(pdf, layout.barsPage, kDpi);
     EXPECT_GT(Near(barsPage, layout.barsRect, kOlive, 0.0, 0.0, 1.0, 1.0), 500);
+}
+
+TEST_F(ReportPdf, OutsideTextsNeverReorderTheReportsOwn)
+{
+    // Two recordings: the first test name holds an override (shown reversed, as its writer
+    // asked), the second a Hebrew word. Neither may turn the separator, the other name, the
+    // table's other columns or an ellipsis around.
+    SurveyReadings s = Readings(10, 40.0f, 50.0f);
+    const auto name = [](ParamBlock &b, std::u16string_view text) {
+        for (std::size_t i = 0; i < 18; ++i)
+            b.testName[i] = i < text.size() ? text[i] : 0;
+    };
+    name(s.sources[0].params, u"\u202efdp.exe");
+    s.sources.push_back(s.sources[0]);
+    s.sources[1].path = QStringLiteral("second.WRec");
+    name(s.sources[1].params, u"Second \u05d0\u05d1 7");
+    const QByteArray bytes = SurveyReportPdf(MakeSurveyReport(s, QString(), {}, 0), QPageSize::A4, nullptr);
+    ASSERT_FALSE(bytes.isEmpty());
+    const QString path = dir.filePath(QStringLiteral("outside.pdf"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    const QString text = PdfText(path);
+    // The facts: the names in their order, the separator between them.
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Test Name +exe\\.pdf; Second"))))
+        << text.toStdString();
+    // The sources: file name and test name (the serial number is empty), then the times in
+    // their columns.
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("survey\\.WRec +exe\\.pdf +01/03/26"))))
+        << text.toStdString();
+    // The title is the first test name, alone on its line, and the same in every page's header.
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("^ *exe\\.pdf *$"), QRegularExpression::MultilineOption)))
+        << text.toStdString();
 }
 
 TEST_F(ReportPdf, VectorsFontsPagesAndTheirFooters)

@@ -6,6 +6,7 @@
 #include "TzGuard.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -156,6 +157,52 @@ TEST(ReportRows, FactsOfSeveralRecordingsListEachSettingOnce)
     ASSERT_TRUE(report.stats);
     EXPECT_EQ(report.stats->periods, (AssessmentPeriods{6, 18, 22}));
     EXPECT_EQ(report.stats->count, 3);
+}
+
+TEST(ReportRows, ASessionsGapsCountInNoFigure)
+{
+    // A minute apart: 90, 90, a gap (the instrument lost; its slot holds a level that would
+    // show in every figure), 90, 50 dB. High limit 85 dB.
+    TzGuard zone("Asia/Shanghai");
+    SurveyReadings s = Readings({Shanghai(1, 9, 0), Shanghai(1, 9, 1), Shanghai(1, 9, 2), Shanghai(1, 9, 3),
+                                 Shanghai(1, 9, 4)},
+                                {90.0f, 90.0f, 120.0f, 90.0f, 50.0f}, Params("A1", u"Gaps"));
+    s.gaps = {2};
+    s.sources.back().keptCount = 4;
+    const SurveyReport report = MakeSurveyReport(s, QString(), {}, 0);
+    ASSERT_TRUE(report.stats);
+    const NoiseStats &st = *report.stats;
+    EXPECT_EQ(st.count, 4);
+    EXPECT_EQ(st.coveredSeconds, 4 * 60);
+    EXPECT_NEAR(st.leq, 10.0 * std::log10((3.0 * 1e9 + 1e5) / 4.0), 1e-6);
+    EXPECT_FLOAT_EQ(st.lmax, 90.0f);
+    EXPECT_FLOAT_EQ(st.lmin, 50.0f);
+    EXPECT_EQ(st.aboveHigh.count, 3);
+    // The gap ends an episode: the readings on either side of it are two minutes apart.
+    ASSERT_EQ(st.episodes.size(), 2u);
+    EXPECT_EQ(st.episodes[0].start, Shanghai(1, 9, 0));
+    EXPECT_EQ(st.episodes[0].seconds, 120);
+    EXPECT_EQ(st.episodes[1].start, Shanghai(1, 9, 3));
+    EXPECT_EQ(st.episodes[1].seconds, 60);
+
+    // The tables count the same readings.
+    const ReportTable days = ReportDayTable(report);
+    ASSERT_EQ(days.rows.size(), 1u);
+    EXPECT_EQ(days.rows[0][1], "4");
+    EXPECT_EQ(days.rows[0][2], QString::asprintf("%.1f", st.leq));
+    EXPECT_EQ(days.rows[0][7], "90.0");
+    const ReportTable hours = ReportHourTable(report);
+    ASSERT_EQ(hours.rows.size(), 1u);
+    EXPECT_EQ(hours.rows[0][1], "4");
+    const ReportTable episodes = ReportEpisodeTable(report);
+    EXPECT_EQ(episodes.rows.size(), 2u);
+    bool readingsRow = false;
+    for (const StatsRow &r : ReportFactRows(report))
+        if (r.title == QLatin1String("Readings")) {
+            EXPECT_EQ(r.text, "4");
+            readingsRow = true;
+        }
+    EXPECT_TRUE(readingsRow);
 }
 
 TEST(ReportRows, TitleAskedOrTheTestName)

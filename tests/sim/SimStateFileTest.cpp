@@ -3,6 +3,7 @@
 #include "SimChipBridge.h"
 #include "SimStateFile.h"
 #include "SimTestSupport.h"
+#include "WriteSteps.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -33,6 +34,16 @@ TEST(SimStateFile, MemoryRoundTrips)
     SimMemory back;
     ASSERT_TRUE(DecodeSimMemory(bytes, back, nullptr));
     EXPECT_TRUE(SameMemory(memory, back));
+}
+
+TEST(SimStateFile, TheStateIsSyncedThenItsFolder)
+{
+    QTemporaryDir dir;
+    WriteSteps steps;
+    QString error;
+    ASSERT_TRUE(SaveSimState(dir.filePath("state.bin"), SomeMemory(), &error)) << error.toStdString();
+    EXPECT_EQ(steps.FilesBegun(), 1);
+    EXPECT_EQ(steps.SyncedFiles(), 1);
 }
 
 TEST(SimStateFile, DamagedFilesAreRefusedAndChangeNothing)

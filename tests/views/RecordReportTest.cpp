@@ -9,6 +9,7 @@
 #include "RecordViewFixture.h"
 #include "SurveyReport.h"
 #include "TzGuard.h"
+#include "WriteSteps.h"
 
 #include <QApplication>
 #include <cmath>
@@ -234,6 +235,32 @@ TEST_F(RecordReportTest, PrintsThePagesAskedForAndAFileByTheWritingRule)
     QFile f(host.recordFile);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "record");
+}
+
+TEST_F(RecordReportTest, TheSavedAndThePrintedFileAreSyncedThenTheirFolder)
+{
+    host.recordFile = dir.filePath("site.WRec");
+    LoadFiltered();
+    {
+        WriteSteps steps;
+        prompts.QueueFile(dir.filePath("saved.pdf"));
+        view->OnCommand(CmdReport);
+        ASSERT_TRUE(QFile::exists(dir.filePath("saved.pdf")));
+        EXPECT_EQ(steps.FilesBegun(), 1);
+        EXPECT_EQ(steps.SyncedFiles(), 1);
+    }
+    {
+        WriteSteps steps;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath("printed.pdf"));
+        WhenModal([](QDialog *dialog) { dialog->accept(); });
+        view->OnPrintReport(printer);
+        ASSERT_TRUE(QFile::exists(dir.filePath("printed.pdf")));
+        EXPECT_EQ(steps.FilesBegun(), 1);
+        EXPECT_EQ(steps.SyncedFiles(), 1);
+    }
+    EXPECT_EQ(prompts.Texts(), QStringList{"File:" + dir.filePath("saved.pdf") + "\nReport Saved."});
 }
 
 TEST_F(RecordReportTest, StatisticsFollowTheDocksPeriods)
