@@ -109,6 +109,75 @@ TEST(CliOutputFiles, AFullDiskKeepsEveryEarlierFile)
     EXPECT_EXIT(_exit(WriteEveryOutputOnAFullDisk(disk)), ::testing::ExitedWithCode(0), "");
 }
 
+// Every writer of the companion, the session's included, with `free` bytes left on a small disk
+// (the body of a child process with the disk of its own): each output is either the new one,
+// whole, or the earlier file as it was, with status 1; no temporary is left. 0 when so.
+int WriteEveryOutputWithRoomLeft(const QString &disk, off_t free)
+{
+    if (!SmallDisk::Mount(QFile::encodeName(disk).toStdString(), 512 * 1024))
+        return 2;
+    const QString input = disk + "/input.WRec";
+    if (!WriteSmallRecording(input))
+        return 3;
+    struct Output {
+        const char *name;
+        QStringList args;
+        QByteArray starts; // what the new file begins with
+    };
+    const QList<Output> outputs{
+        {"old.WRec", {"download", "--sim=records=20,latency=off"}, "5!!0"},
+        {"old.txt", {"export", input}, "\xFF\xFE"},
+        {"old.xls", {"export", input}, "\xD0\xCF\x11\xE0"},
+        {"old.xlsx", {"export", input}, "PK"},
+        {"old.png", {"plot", input, "--size", "64x64"}, "\x89PNG"},
+        {"old.pdf", {"report", input}, "%PDF"},
+        {"old.WMon", {"monitor", "--sim=latency=off", "--seconds", "1", "--replace"}, "SQLite format 3"},
+    };
+    for (const Output &output : outputs) {
+        QFile old(disk + '/' + output.name);
+        if (!old.open(QIODevice::WriteOnly) || old.write("earlier work") != 12)
+            return 4;
+    }
+    if (!SmallDisk::FillAllBut(QFile::encodeName(disk + "/filler").toStdString(), free))
+        return 5;
+    int wrong = 0;
+    for (const Output &output : outputs) {
+        const QString path = disk + '/' + output.name;
+        const int status = RunPlain(output.args + QStringList{"-o", path});
+        const QByteArray bytes = Bytes(path);
+        const bool kept = status == 1 && bytes == "earlier work";
+        const bool made = status == 0 && bytes.startsWith(output.starts);
+        if (!kept && !made) {
+            std::fprintf(stderr, "%s: status %d, %lld bytes\n", output.name, status, static_cast<long long>(bytes.size()));
+            ++wrong;
+        }
+        // Its side files too: a session's log goes when it is closed.
+        for (const QString &name : QDir(disk).entryList(QDir::Files | QDir::Hidden))
+            if (name.startsWith('.') || name.endsWith("-wal") || name.endsWith("-shm") || name.endsWith("-journal")) {
+                std::fprintf(stderr, "%s left %s\n", output.name, qPrintable(name));
+                ++wrong;
+                QFile::remove(disk + '/' + name);
+            }
+        // Room for the next as for this one: the outputs made give theirs back.
+        if (made && !QFile::resize(path, 12))
+            return 6;
+    }
+    return wrong == 0 ? 0 : 10 + wrong;
+}
+
+TEST(CliOutputFiles, EveryOutputAtEveryFillLevelIsWholeOrTheEarlierFile)
+{
+    if (!SmallDisk::Available())
+        GTEST_SKIP() << "no tmpfs can be mounted here (needs root or user namespaces)";
+    QTemporaryDir dir;
+    const QString disk = dir.filePath("disk");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    for (const off_t kib : {0, 4, 8, 16, 32, 64, 128}) {
+        SCOPED_TRACE(std::to_string(kib) + " KiB free");
+        EXPECT_EXIT(_exit(WriteEveryOutputWithRoomLeft(disk, kib * 1024)), ::testing::ExitedWithCode(0), "");
+    }
+}
+
 // `monitor --replace` over an earlier session on a disk of its own with `free` bytes left; what
 // went wrong, or nothing. Either the command failed saying the disk is full and the folder is as
 // it was to the byte, or the new session is in place (with whatever readings fitted) and nothing
