@@ -110,10 +110,11 @@ std::unique_ptr<MonitorSession> MonitorSession::Create(const QString &path, cons
         return fail(file.ErrorText());
     const QString target = file.ResolvedTarget();
     if (QFile::encodeName(QFileInfo(target).fileName()).size() > kMaxSessionNameBytes)
-        return fail(QStringLiteral("The name is too long for a session: its log is named after it with 4 bytes "
-                                   "more, and a name may have %1 bytes (this one has at most %2)")
-                        .arg(kMaxNameBytes)
-                        .arg(kMaxSessionNameBytes));
+        return fail(QStringLiteral("The name is too long for a session: it may have at most %1 bytes, so that the "
+                                   "name of its log (%2 bytes more) fits in the %3 a name may have")
+                        .arg(kMaxSessionNameBytes)
+                        .arg(kSideNameRoom)
+                        .arg(kMaxNameBytes));
     // The new session, whole in the temporary and opened there as it will be opened to grow (its
     // log's index needs room on the disk too), before anything of an earlier file is touched.
     const QString temporary = file.TemporaryPath();
@@ -134,7 +135,7 @@ std::unique_ptr<MonitorSession> MonitorSession::Create(const QString &path, cons
     if (!checked.isEmpty())
         return failBuilding(checked);
     // Nothing was written through the log, which closing removed: the file alone is the session.
-    if (SideFileExists(temporary + QStringLiteral("-wal")) && QFileInfo(temporary + QStringLiteral("-wal")).size() > 0)
+    if (QFileInfo(temporary + QStringLiteral("-wal")).size() > 0)
         return failBuilding(QStringLiteral("The new session was left in its log"));
     RemoveSideFiles(temporary);
 

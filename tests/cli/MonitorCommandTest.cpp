@@ -310,8 +310,8 @@ TEST(MonitorCommandArguments, NamesUpTo251BytesAndTheReasonBeyond)
             continue;
         }
         EXPECT_EQ(r.status, 1);
-        EXPECT_TRUE(r.err.endsWith("Can not be saved! The name is too long for a session: its log is named after it "
-                                   "with 4 bytes more, and a name may have 255 bytes (this one has at most 251)\n"))
+        EXPECT_TRUE(r.err.endsWith("Can not be saved! The name is too long for a session: it may have at most 251 "
+                                   "bytes, so that the name of its log (4 bytes more) fits in the 255 a name may have\n"))
             << r.err.toStdString();
         EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
     }

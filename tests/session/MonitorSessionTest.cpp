@@ -506,8 +506,8 @@ TEST_F(MonitorSessionTest, NamesUpTo251BytesAreTakenLongerOnesAreRefusedWithTheR
         auto session = MonitorSession::Create(path, SessionStart(), {}, &why);
         if (length > 251) {
             EXPECT_FALSE(session);
-            EXPECT_EQ(why, "The name is too long for a session: its log is named after it with 4 bytes more, and a "
-                           "name may have 255 bytes (this one has at most 251)");
+            EXPECT_EQ(why, "The name is too long for a session: it may have at most 251 bytes, so that the name of its "
+                           "log (4 bytes more) fits in the 255 a name may have");
             EXPECT_TRUE(QDir(folder.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
             continue;
         }
