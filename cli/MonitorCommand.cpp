@@ -1,8 +1,8 @@
 // orvelin-cli monitor -o FILE.WMon [--seconds N] [--interval S] [--json] [--replace]: polls the
 // instrument's live values every S seconds and keeps every reading in a monitoring session
 // file, committed as it comes. A line a reading on standard output (with --json one object a
-// line); gaps and the end go to standard error. Ends after N seconds, or on Ctrl-C or SIGTERM,
-// with the session closed.
+// line); gaps and the end go to standard error. Ends after N seconds, or on Ctrl-C, SIGTERM or
+// SIGHUP (the terminal or the ssh connection closed), with the session closed.
 //
 // A poll that fails opens a gap (nothing is made up for it) and the next polls connect anew,
 // as a replugged cable needs (its bridge starts at another line rate); the first reading
@@ -35,7 +35,8 @@ volatile std::sig_atomic_t g_stop = 0;
 
 extern "C" void OnStopSignal(int) { g_stop = 1; }
 
-// SIGINT and SIGTERM ask for a stop while the session runs. Exchanges under way are not cut
+// SIGINT, SIGTERM and SIGHUP ask for a stop while the session runs: a closed terminal must not
+// leave the session unclosed any more than kill does. Exchanges under way are not cut
 // (SA_RESTART): a poll interrupted by the signal must not look like a lost instrument.
 class ScopedStopSignals
 {
@@ -48,11 +49,13 @@ public:
         sigemptyset(&action.sa_mask);
         sigaction(SIGINT, &action, &m_int);
         sigaction(SIGTERM, &action, &m_term);
+        sigaction(SIGHUP, &action, &m_hup);
     }
     ~ScopedStopSignals()
     {
         sigaction(SIGINT, &m_int, nullptr);
         sigaction(SIGTERM, &m_term, nullptr);
+        sigaction(SIGHUP, &m_hup, nullptr);
     }
     ScopedStopSignals(const ScopedStopSignals &) = delete;
     ScopedStopSignals &operator=(const ScopedStopSignals &) = delete;
@@ -60,6 +63,7 @@ public:
 private:
     struct sigaction m_int = {};
     struct sigaction m_term = {};
+    struct sigaction m_hup = {};
 };
 
 MonitorClock SystemClock()

@@ -1,8 +1,8 @@
 #pragma once
 // The monitor command after its arguments were taken: connects over cli, starts a session file
 // and polls the live values into it until the seconds are over or a stop is asked (Ctrl-C,
-// SIGTERM). Returns the command's exit status. The clock is the PC's unless a test gives its
-// own.
+// SIGTERM, SIGHUP). Returns the command's exit status. The clock is the PC's unless a test gives
+// its own.
 
 #include <QString>
 #include <cstdint>
@@ -27,5 +27,5 @@ struct MonitorClock {
 
 int MonitorToFile(CliLink &cli, const MonitorArgs &args, const MonitorClock &clock = {});
 
-// Asks a running monitor to end its session and return (what Ctrl-C and SIGTERM do).
+// Asks a running monitor to end its session and return (what Ctrl-C, SIGTERM and SIGHUP do).
 void RequestMonitorStop();

@@ -217,9 +217,9 @@ bool SafeFileWriter::Open()
     // A hidden name of the target's own beside it, so that the rename stays on one file system
     // and a left-over (after a power cut) tells whose it was.
     const QByteArray folder = FolderOf(m_resolved);
-    // The temporary's name adds up to 15 bytes to the target's: a name near the file system's
-    // limit of 255 lends the temporary only its beginning.
-    const QByteArray base = BaseOf(m_resolved).left(kMaxNameBytes - kTempNameExtra);
+    // The temporary's name adds up to 15 bytes to the target's (and the room asked for): a name
+    // near the file system's limit of 255 lends the temporary only its beginning.
+    const QByteArray base = BaseOf(m_resolved).left(kMaxNameBytes - kTempNameExtra - std::clamp(m_nameRoom, 0, 64));
     for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
         const QByteArray name = folder + "/." + base + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".part";
         m_fd = Step(FileWriteStep::CreateTemp, [&] { return SysCreateExclusive(name); });

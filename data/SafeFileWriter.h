@@ -52,6 +52,9 @@ public:
     SafeFileWriter(const SafeFileWriter &) = delete;
     SafeFileWriter &operator=(const SafeFileWriter &) = delete;
 
+    // Before Open: a library that writes by name and keeps side files named after the file with
+    // up to `bytes` more (SQLite's "-wal") needs that room in the temporary's name too.
+    void ReserveNameRoom(int bytes) { m_nameRoom = bytes; }
     // Checks the target and makes the temporary. False with Error() set on refusal or failure.
     bool Open();
     bool Write(std::span<const char> bytes);
@@ -89,6 +92,7 @@ private:
     QByteArray m_resolved; // the target's name as the file system takes it, links followed
     QByteArray m_temporary;
     int m_fd = -1;
+    int m_nameRoom = 0;
     bool m_targetExists = false;
     unsigned m_targetMode = 0;
     unsigned m_targetOwner = 0;

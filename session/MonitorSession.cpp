@@ -19,6 +19,12 @@ using Step = SqliteStatement::StepResult;
 
 // The files SQLite keeps beside a database while it is open (or after a crash).
 constexpr const char *kSideFiles[] = {"-wal", "-shm", "-journal"};
+// SQLite names the log and its index after the database with 4 bytes more ("-wal", "-shm"); the
+// rollback journal ("-journal") is never made for a session, which is built without one and
+// then kept in WAL mode.
+constexpr int kSideNameRoom = 4;
+constexpr qsizetype kMaxNameBytes = 255; // a name in a folder, as Linux, macOS and NTFS allow
+constexpr qsizetype kMaxSessionNameBytes = kMaxNameBytes - kSideNameRoom;
 
 void RemoveSideFiles(const QString &database)
 {
@@ -26,22 +32,27 @@ void RemoveSideFiles(const QString &database)
         QFile::remove(database + QLatin1String(suffix));
 }
 
-// The new database in the temporary: pragmas, tables and meta, in one transaction after the
-// header's own settings. An empty text on success, else what failed.
+bool SideFileExists(const QString &side) { return QFileInfo(side).isSymLink() || QFileInfo::exists(side); }
+
+// The new database in the temporary: its tables and meta written into the file itself, then
+// the file switched to WAL mode. The temporary is ours and goes on any failure, so it needs no
+// rollback journal: with none, nothing of it can stay in a journal or a log, and SQLite makes
+// no side file with a longer name than the log's. An empty text on success, else what failed.
 QString BuildSessionFile(const QString &temporary, const MonitorStart &start)
 {
     SqliteDatabase db;
     int result = db.Open(temporary, SqliteDatabase::Mode::ReadWrite);
     if (result != SQLITE_OK)
         return SqliteDatabase::ErrorText(result);
-    const QByteArray header = QByteArrayLiteral("PRAGMA page_size=4096; PRAGMA application_id=")
-                              + QByteArray::number(MonitorSchema::kApplicationId) + ';';
-    if (db.Exec(header.constData()) != SQLITE_OK)
-        return db.ErrorText();
-    if (db.PragmaText("PRAGMA journal_mode=WAL").compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
-        return QStringLiteral("The session file cannot keep a write-ahead log");
-    if (db.Exec("BEGIN") != SQLITE_OK || db.Exec(MonitorSchema::kCreateTables) != SQLITE_OK)
-        return db.ErrorText();
+    if (db.PragmaText("PRAGMA journal_mode=OFF").compare(QLatin1String("off"), Qt::CaseInsensitive) != 0)
+        return db.WriteErrorText();
+    if (db.Exec("PRAGMA page_size=4096; PRAGMA synchronous=FULL") != SQLITE_OK)
+        return db.WriteErrorText();
+    const QByteArray applicationId =
+        QByteArrayLiteral("PRAGMA application_id=") + QByteArray::number(MonitorSchema::kApplicationId);
+    if (db.Exec("BEGIN") != SQLITE_OK || db.Exec(applicationId.constData()) != SQLITE_OK
+        || db.Exec(MonitorSchema::kCreateTables) != SQLITE_OK)
+        return db.WriteErrorText();
 
     ParamTexts texts;
     BuildParamTexts(texts, &start.params, kNoiseLoggerType);
@@ -60,10 +71,16 @@ QString BuildSessionFile(const QString &temporary, const MonitorStart &start)
         && put(M::kStartMs, [&] { return insert.Bind(2, start.startMs); })
         && put(M::kPollInterval, [&] { return insert.Bind(2, std::int64_t(start.pollInterval)); })
         && put(M::kMinPolls, [&] { return insert.Bind(2, std::int64_t(start.minPolls)); });
-    if (!written || db.Exec("COMMIT") != SQLITE_OK)
-        return db.ErrorText();
     insert = SqliteStatement();
-    // Closing folds the log back into the file and removes it: the temporary is then whole.
+    if (!written || db.Exec("COMMIT") != SQLITE_OK)
+        return db.WriteErrorText();
+    // The switch writes two bytes of the header in place, and the file is whole either way.
+    if (db.PragmaText("PRAGMA journal_mode=WAL").compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+        const QString why = db.WriteErrorText();
+        return why.isEmpty() || why == SqliteDatabase::ErrorText(SQLITE_OK)
+                   ? QStringLiteral("The session file cannot keep a write-ahead log")
+                   : why;
+    }
     result = db.Close();
     if (result != SQLITE_OK)
         return SqliteDatabase::ErrorText(result);
@@ -88,18 +105,44 @@ std::unique_ptr<MonitorSession> MonitorSession::Create(const QString &path, cons
         return fail(QStringLiteral("The file exists"));
 
     SafeFileWriter file(path, options.inputs);
+    file.ReserveNameRoom(kSideNameRoom);
     if (!file.Open())
         return fail(file.ErrorText());
+    const QString target = file.ResolvedTarget();
+    if (QFile::encodeName(QFileInfo(target).fileName()).size() > kMaxSessionNameBytes)
+        return fail(QStringLiteral("The name is too long for a session: it may have at most %1 bytes, so that the "
+                                   "name of its log (%2 bytes more) fits in the %3 a name may have")
+                        .arg(kMaxSessionNameBytes)
+                        .arg(kSideNameRoom)
+                        .arg(kMaxNameBytes));
+    // The new session, whole in the temporary and opened there as it will be opened to grow (its
+    // log's index needs room on the disk too), before anything of an earlier file is touched.
     const QString temporary = file.TemporaryPath();
-    if (const QString why = BuildSessionFile(temporary, start); !why.isEmpty()) {
+    const auto failBuilding = [&](const QString &why) {
         RemoveSideFiles(temporary);
         return fail(why);
+    };
+    if (const QString why = BuildSessionFile(temporary, start); !why.isEmpty())
+        return failBuilding(why);
+    QString checked;
+    {
+        MonitorSession check(temporary, start);
+        if (!check.OpenForAppending(temporary))
+            checked = check.ErrorText();
+        if (const int result = check.CloseDatabase(); result != SQLITE_OK && checked.isEmpty())
+            checked = SqliteDatabase::ErrorText(result);
     }
+    if (!checked.isEmpty())
+        return failBuilding(checked);
+    // Nothing was written through the log, which closing removed: the file alone is the session.
+    if (QFileInfo(temporary + QStringLiteral("-wal")).size() > 0)
+        return failBuilding(QStringLiteral("The new session was left in its log"));
+    RemoveSideFiles(temporary);
+
     // A log left beside an earlier file of that name (a crash, or a copy without it) would be
     // taken for the new file's and played into it. It is set aside (beside the temporary, under
     // a name of its own) until the new file is in place, and goes back if it never is: the
     // earlier session's last readings may be in it alone.
-    const QString target = file.ResolvedTarget();
     std::vector<std::pair<QString, QString>> setAside; // side file, where it went
     const auto giveBack = [&setAside] {
         for (const auto &[side, aside] : setAside)
@@ -107,9 +150,10 @@ std::unique_ptr<MonitorSession> MonitorSession::Create(const QString &path, cons
     };
     for (const char *suffix : kSideFiles) {
         const QString side = target + QLatin1String(suffix);
-        if (!QFileInfo(side).isSymLink() && !QFileInfo::exists(side))
+        if (!SideFileExists(side))
             continue;
-        const QString aside = temporary + QLatin1String(suffix) + QLatin1String(".old");
+        // Two bytes more than the temporary's name, which left room for four.
+        const QString aside = temporary + QLatin1Char('~') + QLatin1Char(suffix[1]);
         if (!QFile::rename(side, aside)) {
             giveBack();
             return fail(QStringLiteral("The old %1 cannot be removed").arg(QFileInfo(side).fileName()));
@@ -144,10 +188,15 @@ bool MonitorSession::OpenForAppending(const QString &file)
     const int result = m_db.Open(file, SqliteDatabase::Mode::ReadWrite);
     if (result != SQLITE_OK)
         return Fail(SqliteDatabase::ErrorText(result));
-    if (m_db.PragmaText("PRAGMA journal_mode").compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+    // Asking reads the file through its log, whose index must be made first (on a full disk
+    // that fails, which is not a file without a log).
+    const QString journal = m_db.PragmaText("PRAGMA journal_mode");
+    if (journal.isEmpty())
+        return Fail(m_db.WriteErrorText());
+    if (journal.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
         return Fail(QStringLiteral("The session file keeps no write-ahead log"));
     if (m_db.Exec("PRAGMA synchronous=NORMAL") != SQLITE_OK)
-        return Fail(m_db.ErrorText());
+        return Fail(m_db.WriteErrorText());
     m_begin = m_db.Prepare("BEGIN");
     m_commit = m_db.Prepare("COMMIT");
     m_rollback = m_db.Prepare("ROLLBACK");
@@ -164,7 +213,7 @@ bool MonitorSession::OpenForAppending(const QString &file)
     for (const SqliteStatement *s : {&m_begin, &m_commit, &m_rollback, &m_syncFull, &m_syncNormal, &m_insertReading,
                                      &m_openGap, &m_closeGap, &m_insertHigh, &m_updateHigh, &m_putMeta})
         if (!s->Ok())
-            return Fail(m_db.ErrorText());
+            return Fail(m_db.WriteErrorText());
     return true;
 }
 
@@ -182,16 +231,16 @@ bool MonitorSession::Begin(std::int64_t pcMs, bool sync)
     // The synchronous level can only change outside a transaction.
     m_syncThis = sync || !m_synced || pcMs - m_lastSyncMs >= kSyncEveryMs || pcMs < m_lastSyncMs;
     if (m_syncThis && m_syncFull.Run() != SQLITE_OK)
-        return Fail(m_db.ErrorText());
+        return Fail(m_db.WriteErrorText());
     if (m_begin.Run() != SQLITE_OK)
-        return Fail(m_db.ErrorText());
+        return Fail(m_db.WriteErrorText());
     return true;
 }
 
 bool MonitorSession::Commit(std::int64_t pcMs)
 {
     if (m_commit.Run() != SQLITE_OK) {
-        const QString why = m_db.ErrorText();
+        const QString why = m_db.WriteErrorText();
         m_rollback.Run();
         return Fail(why);
     }
@@ -200,14 +249,14 @@ bool MonitorSession::Commit(std::int64_t pcMs)
         m_lastSyncMs = pcMs;
         ++m_syncedCommits;
         if (m_syncNormal.Run() != SQLITE_OK)
-            return Fail(m_db.ErrorText());
+            return Fail(m_db.WriteErrorText());
     }
     return true;
 }
 
 bool MonitorSession::Abandon()
 {
-    const QString why = m_db.ErrorText();
+    const QString why = m_db.WriteErrorText();
     m_rollback.Run();
     return Fail(why);
 }

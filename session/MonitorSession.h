@@ -12,10 +12,12 @@
 // flush a reading (milliseconds, on the thread that polls).
 //
 // Making the file follows the writing rule of every file the programs write: the new session
-// is built complete in a temporary beside the target and renamed over it, so a refused or
-// failed start leaves whatever was there. An existing file is replaced only when the caller
-// says the user chose it; FIFOs, devices, folders, read-only files and the caller's inputs are
-// refused. The database then grows in place.
+// is built complete in a temporary beside the target (its tables and meta in the file itself,
+// none only in a log), opened there once as it will grow, synced and renamed over it, so a
+// refused or failed start (a full disk too) leaves whatever was there, side files included. An
+// existing file is replaced only when the caller says the user chose it; FIFOs, devices,
+// folders, read-only files, the caller's inputs and names with no room for the log's (over 251
+// bytes) are refused. The database then grows in place.
 //
 // Threads: one. The desktop program calls it from the timer that polls (a reading a second
 // costs a fraction of a millisecond; the synced commit a minute one disk flush).

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <sqlite3.h>
 
+#include <cerrno>
+
 namespace {
 
 // The bytes of a file name as a URI's path: letters, digits, "-._~" and "/" as they are,
@@ -97,6 +99,21 @@ std::int64_t SqliteDatabase::LastInsertId() const { return m_db != nullptr ? sql
 QString SqliteDatabase::ErrorText() const
 {
     return m_db != nullptr ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
+}
+
+QString SqliteDatabase::WriteErrorText() const
+{
+    if (m_db == nullptr)
+        return {};
+    const int code = sqlite3_extended_errcode(m_db) & 0xff;
+    const int system = sqlite3_system_errno(m_db);
+    // SQLITE_FULL carries no errno (SQLite tells it from a short write itself); an I/O error
+    // does, and a write of the shared-memory index on a full disk is one.
+    if (code == SQLITE_FULL)
+        return qt_error_string(ENOSPC);
+    if ((code == SQLITE_IOERR || code == SQLITE_CANTOPEN) && (system == ENOSPC || system == EDQUOT))
+        return qt_error_string(system);
+    return ErrorText();
 }
 
 QString SqliteDatabase::ErrorText(int result) { return QString::fromUtf8(sqlite3_errstr(result)); }

@@ -42,6 +42,10 @@ public:
     // SQLite's own words for the last failure of this connection, or of a result code.
     QString ErrorText() const;
     static QString ErrorText(int result);
+    // The last failure of a write: a full disk in the system's words ("No space left on
+    // device", as every other file the programs write says it), whichever of SQLite's codes
+    // it came as (SQLITE_FULL, or an I/O error of the log's index); otherwise ErrorText().
+    QString WriteErrorText() const;
 
 private:
     sqlite3 *m_db = nullptr;

@@ -1,7 +1,8 @@
 // Monitoring sessions in the desktop program on the simulated instrument: Start and Stop
 // Monitoring with their enable rules, the polls the session takes, the status pane, the live
 // trend dock, the cable pulled and plugged back (a gap, then readings again), Disconnect, the
-// end on closing; and sessions opened in the record view like record files.
+// end on closing, the events setting, a start over an earlier file (on a nearly full disk too);
+// and sessions opened in the record view like record files.
 
 #include "AppFixture.h"
 #include "CDataView.h"
@@ -16,6 +17,7 @@
 #include "RecordListModel.h"
 #include "SimDeviceWatcher.h"
 #include "SimKinds.h"
+#include "SmallDisk.h"
 #include "SqliteDatabase.h"
 #include "StatusPanes.h"
 
@@ -25,9 +27,13 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
+#include <QSpinBox>
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <csignal>
+#include <map>
 #include <sys/resource.h>
 
 namespace {
@@ -102,6 +108,59 @@ protected:
     std::int64_t Readings() const { return m_frame->Monitor()->ReadingCount(); }
     QString Pane() const { return m_frame->Panes().MonitorShown() ? m_frame->Panes().MonitorText() : QString(); }
     QWidget *MeterControl(int id) const { return m_frame->m_pMeterView->Control(id); }
+
+    // The body of StartOverAnEarlierSessionOnANearlyFullDisk, in a process of its own; what went
+    // wrong, or nothing.
+    std::string StartOnANearlyFullDisk(off_t free)
+    {
+        const QString disk = m_dir.filePath("disk");
+        if (!QDir().mkpath(disk) || !SmallDisk::Mount(QFile::encodeName(disk).toStdString(), 256 * 1024))
+            return "no disk";
+        if (!StartConnected())
+            return "not connected";
+        const QString path = disk + "/site.WMon";
+        MonitorStart start;
+        start.params = DefaultParamBlock();
+        start.startMs = kWallStart - 86'400'000;
+        start.pollInterval = 5;
+        QString why;
+        auto earlier = MonitorSession::Create(path, start, {}, &why);
+        MonitorReading r;
+        for (int i = 0; earlier && i < 20; ++i)
+            if (!earlier->Append(r))
+                return "no earlier readings";
+        if (!earlier || !earlier->Close(start.startMs + 100'000))
+            return "no earlier session";
+        const auto files = [&] {
+            std::map<QString, QByteArray> bytes;
+            for (const QString &name : QDir(disk).entryList(QDir::Files | QDir::Hidden))
+                if (name != "filler") {
+                    QFile f(disk + '/' + name);
+                    bytes[name] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable");
+                }
+            return bytes;
+        };
+        const std::map<QString, QByteArray> before = files();
+        if (!SmallDisk::FillAllBut(QFile::encodeName(disk + "/filler").toStdString(), free))
+            return "no filler";
+        if (!StartMonitoring(path)) {
+            const QStringList told{qt_error_string(ENOSPC), "File:" + path + "\nCan not be saved!"};
+            if (Texts() != told)
+                return "told: " + Texts().join('|').toStdString();
+            if (files() != before)
+                return "the earlier session changed";
+            return {};
+        }
+        MonitorFile file;
+        if (!file.Open(path) || file.Info().startMs != kWallStart || file.CountReadings() != 0)
+            return "not the new session: " + file.ErrorText().toStdString();
+        Tick(2);
+        m_frame->OnCommand(CmdStopMonitoring);
+        const QStringList left = QDir(disk).entryList(QDir::Files | QDir::Hidden);
+        if (left != QStringList({"filler", "site.WMon"}) && left != QStringList({"filler", "site.WMon", "site.WMon-shm", "site.WMon-wal"}))
+            return "left: " + left.join(',').toStdString();
+        return {};
+    }
 
     std::int64_t m_wall = kWallStart;
 };
@@ -371,6 +430,97 @@ TEST_P(MonitorTest, AWriteThatFailsEndsTheSessionAndSaysWhy)
     MonitorFile file;
     ASSERT_TRUE(file.Open(path)) << file.ErrorText().toStdString();
     EXPECT_EQ(file.CountReadings(), kept);
+}
+
+// The events setting ("polls that make an event") as the settings keep it reaches the session
+// the desktop program starts, and so does a change made in the Live Trend dock.
+TEST_P(MonitorTest, TheEventsSettingReachesTheSession)
+{
+    {
+        QSettings seed(SettingsPath(), QSettings::IniFormat);
+        seed.setValue("MONITOR/EventPolls", 3);
+    }
+    ASSERT_TRUE(StartConnected());
+    EXPECT_EQ(m_frame->LiveTrendPanel()->EventPolls(), 3);
+    struct Run {
+        const char *name;
+        int polls; // set in the dock before the start, 0: as the settings had it
+        int expected;
+    };
+    for (const Run run : {Run{"stored.WMon", 0, 3}, Run{"changed.WMon", 5, 5}}) {
+        SCOPED_TRACE(run.name);
+        if (run.polls != 0)
+            m_frame->LiveTrendPanel()->EventPollsBox()->setValue(run.polls);
+        EXPECT_EQ(m_app->m_settings.m_nEventPolls, run.expected);
+        const QString path = SessionPath(run.name);
+        ASSERT_TRUE(StartMonitoring(path));
+        EXPECT_EQ(m_frame->Monitor()->Events().MinPolls(), run.expected);
+        EXPECT_FALSE(m_frame->LiveTrendPanel()->EventPollsBox()->isEnabled());
+        Tick(2);
+        m_frame->OnCommand(CmdStopMonitoring);
+        MonitorFile file;
+        ASSERT_TRUE(file.Open(path)) << file.ErrorText().toStdString();
+        EXPECT_EQ(file.Info().minPolls, run.expected);
+    }
+}
+
+// Start Monitoring over a file the save dialog asked about: an earlier session cut short (its
+// last readings in its log) is replaced whole, nothing of it played into the new one or left.
+TEST_P(MonitorTest, StartOverAnExistingSessionReplacesItWhole)
+{
+    ASSERT_TRUE(StartConnected());
+    const QString path = SessionPath();
+    {
+        MonitorStart start;
+        start.params = DefaultParamBlock();
+        start.startMs = kWallStart - 86'400'000;
+        start.pollInterval = 5;
+        QString why;
+        auto earlier = MonitorSession::Create(SessionPath("earlier.WMon"), start, {}, &why);
+        ASSERT_TRUE(earlier) << why.toStdString();
+        MonitorReading r;
+        for (int i = 0; i < 6; ++i) {
+            r.pcMs = start.startMs + i * 5000;
+            ASSERT_TRUE(earlier->Append(r));
+        }
+        for (const char *suffix : {"", "-wal", "-shm"})
+            ASSERT_TRUE(QFile::copy(SessionPath("earlier.WMon") + suffix, path + suffix));
+    }
+    ASSERT_TRUE(StartMonitoring(path));
+    EXPECT_TRUE(Texts().isEmpty());
+    Tick(2);
+    m_frame->OnCommand(CmdStopMonitoring);
+    MonitorFile file;
+    ASSERT_TRUE(file.Open(path)) << file.ErrorText().toStdString();
+    EXPECT_EQ(file.Info().startMs, kWallStart);
+    EXPECT_EQ(file.Info().pollInterval, 1);
+    EXPECT_EQ(file.CountReadings(), 1);
+    EXPECT_FALSE(QFile::exists(path + "-wal"));
+    EXPECT_FALSE(QFile::exists(path + "-shm"));
+    EXPECT_EQ(QDir(m_dir.path()).entryList({"*.WMon*"}, QDir::Files | QDir::Hidden),
+              QStringList({"earlier.WMon", "site.WMon"}));
+}
+
+// Start Monitoring over an earlier session on a small disk with `kib` KiB left, at fill levels
+// from nothing free to room to spare: either the new session runs, whole, and the earlier one is
+// gone, or nothing starts, the user learns the disk is full, and the folder is as it was.
+TEST_P(MonitorTest, StartOverAnEarlierSessionOnANearlyFullDisk)
+{
+    if (!SmallDisk::Available())
+        GTEST_SKIP() << "no tmpfs can be mounted here (needs root or user namespaces)";
+    // The program's threads (the link's writer and closer) do not survive a plain fork: each
+    // child starts the program anew.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const off_t kib : {0, 16, 40, 48, 52, 56, 64, 74, 96}) {
+        SCOPED_TRACE(std::to_string(kib) + " KiB free");
+        EXPECT_EXIT(
+            {
+                const std::string wrong = StartOnANearlyFullDisk(kib * 1024);
+                std::fprintf(stderr, "%s", wrong.c_str());
+                _exit(wrong.empty() ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), ""); // the program writes lines of its own there
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bridges, MonitorTest, kBothSimKinds, SimKindName);

@@ -9,6 +9,7 @@
 #include "RecordSet.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -142,12 +143,13 @@ TEST_P(MonitorCommandTest, ALineAReading)
         EXPECT_TRUE(line.match(l).hasMatch()) << l.toStdString();
 }
 
-// Ctrl-C and SIGTERM end the session cleanly: exit 0, the session closed and whole.
-TEST_P(MonitorCommandTest, CtrlCAndSigtermCloseTheSession)
+// Ctrl-C, SIGTERM and SIGHUP (a closed terminal) end the session cleanly: exit 0, the session
+// closed and whole.
+TEST_P(MonitorCommandTest, CtrlCSigtermAndSighupCloseTheSession)
 {
-    for (const int signal : {SIGINT, SIGTERM}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
-        const QString file = Path(signal == SIGINT ? "int.WMon" : "term.WMon");
+        const QString file = Path(signal == SIGINT ? "int.WMon" : signal == SIGTERM ? "term.WMon" : "hup.WMon");
         QProcess p;
         Start(p, {QStringLiteral("monitor"), QStringLiteral("-o"), file});
         QByteArray out;
@@ -287,6 +289,32 @@ TEST(MonitorCommandArguments, NoDeviceAndAnExistingFile)
     MonitorFile session;
     EXPECT_TRUE(session.Open(file));
     EXPECT_EQ(session.CountReadings(), 1);
+}
+
+// Any name up to 251 bytes makes a session; longer ones leave no room for its log's name and are
+// refused with that reason, and nothing is made.
+TEST(MonitorCommandArguments, NamesUpTo251BytesAndTheReasonBeyond)
+{
+    for (const int length : {233, 234, 251, 252, 255}) {
+        SCOPED_TRACE(length);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QString(length - 5, QLatin1Char('n')) + QStringLiteral(".WMon"));
+        const CliResult r = RunCli({QStringLiteral("monitor"), QStringLiteral("--sim=latency=off"), QStringLiteral("-o"),
+                                    file, QStringLiteral("--seconds"), QStringLiteral("1")});
+        if (length <= 251) {
+            ASSERT_EQ(r.status, 0) << r.err.toStdString();
+            MonitorFile session;
+            ASSERT_TRUE(session.Open(file)) << session.ErrorText().toStdString();
+            EXPECT_EQ(session.CountReadings(), 1);
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(file).fileName()});
+            continue;
+        }
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.err.endsWith("Can not be saved! The name is too long for a session: it may have at most 251 "
+                                   "bytes, so that the name of its log (4 bytes more) fits in the 255 a name may have\n"))
+            << r.err.toStdString();
+        EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    }
 }
 
 // Files that are neither a recording nor a session this program reads, for every command that

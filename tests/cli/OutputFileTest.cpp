@@ -1,10 +1,11 @@
-// What the companion writes (record files, exports, pictures) when the disk is full or the
+// What the companion writes (record files, exports, pictures, sessions) when the disk is full or the
 // output named cannot or must not be replaced: it fails with status 1 and a reason, and every
 // file that was there before stays as it was.
 
 #include "CliRunner.h"
 
 #include "CTestCtrl.h"
+#include "MonitorFile.h"
 #include "RecordFile.h"
 #include "SmallDisk.h"
 
@@ -17,6 +18,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <map>
 #include <vector>
 
 namespace {
@@ -38,8 +40,8 @@ bool WriteSmallRecording(const QString &path)
 }
 
 // The companion's exit status, run by fork and exec: the forked death-test child this runs in
-// has no Qt event machinery to lean on.
-int RunPlain(const QStringList &args)
+// has no Qt event machinery to lean on. Its standard error goes to errPath when one is given.
+int RunPlain(const QStringList &args, const QString &errPath = {})
 {
     std::vector<QByteArray> bytes{QByteArrayLiteral(ORV_CLI_PATH)};
     for (const QString &a : args)
@@ -52,7 +54,8 @@ int RunPlain(const QStringList &args)
     if (child == 0) {
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, STDOUT_FILENO);
-        ::dup2(null, STDERR_FILENO);
+        ::dup2(errPath.isEmpty() ? null : ::open(QFile::encodeName(errPath).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
+               STDERR_FILENO);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
@@ -104,6 +107,138 @@ TEST(CliOutputFiles, AFullDiskKeepsEveryEarlierFile)
     const QString disk = dir.filePath("disk");
     ASSERT_TRUE(QDir().mkpath(disk));
     EXPECT_EXIT(_exit(WriteEveryOutputOnAFullDisk(disk)), ::testing::ExitedWithCode(0), "");
+}
+
+// Every writer of the companion, the session's included, with `free` bytes left on a small disk
+// (the body of a child process with the disk of its own): each output is either the new one,
+// whole, or the earlier file as it was, with status 1; no temporary is left. 0 when so.
+int WriteEveryOutputWithRoomLeft(const QString &disk, off_t free)
+{
+    if (!SmallDisk::Mount(QFile::encodeName(disk).toStdString(), 512 * 1024))
+        return 2;
+    const QString input = disk + "/input.WRec";
+    if (!WriteSmallRecording(input))
+        return 3;
+    struct Output {
+        const char *name;
+        QStringList args;
+        QByteArray starts; // what the new file begins with
+    };
+    const QList<Output> outputs{
+        {"old.WRec", {"download", "--sim=records=20,latency=off"}, "5!!0"},
+        {"old.txt", {"export", input}, "\xFF\xFE"},
+        {"old.xls", {"export", input}, "\xD0\xCF\x11\xE0"},
+        {"old.xlsx", {"export", input}, "PK"},
+        {"old.png", {"plot", input, "--size", "64x64"}, "\x89PNG"},
+        {"old.pdf", {"report", input}, "%PDF"},
+        {"old.WMon", {"monitor", "--sim=latency=off", "--seconds", "1", "--replace"}, "SQLite format 3"},
+    };
+    for (const Output &output : outputs) {
+        QFile old(disk + '/' + output.name);
+        if (!old.open(QIODevice::WriteOnly) || old.write("earlier work") != 12)
+            return 4;
+    }
+    if (!SmallDisk::FillAllBut(QFile::encodeName(disk + "/filler").toStdString(), free))
+        return 5;
+    int wrong = 0;
+    for (const Output &output : outputs) {
+        const QString path = disk + '/' + output.name;
+        const int status = RunPlain(output.args + QStringList{"-o", path});
+        const QByteArray bytes = Bytes(path);
+        const bool kept = status == 1 && bytes == "earlier work";
+        const bool made = status == 0 && bytes.startsWith(output.starts);
+        if (!kept && !made) {
+            std::fprintf(stderr, "%s: status %d, %lld bytes\n", output.name, status, static_cast<long long>(bytes.size()));
+            ++wrong;
+        }
+        // Its side files too: a session's log goes when it is closed.
+        for (const QString &name : QDir(disk).entryList(QDir::Files | QDir::Hidden))
+            if (name.startsWith('.') || name.endsWith("-wal") || name.endsWith("-shm") || name.endsWith("-journal")) {
+                std::fprintf(stderr, "%s left %s\n", output.name, qPrintable(name));
+                ++wrong;
+                QFile::remove(disk + '/' + name);
+            }
+        // Room for the next as for this one: the outputs made give theirs back.
+        if (made && !QFile::resize(path, 12))
+            return 6;
+    }
+    return wrong == 0 ? 0 : 10 + wrong;
+}
+
+TEST(CliOutputFiles, EveryOutputAtEveryFillLevelIsWholeOrTheEarlierFile)
+{
+    if (!SmallDisk::Available())
+        GTEST_SKIP() << "no tmpfs can be mounted here (needs root or user namespaces)";
+    QTemporaryDir dir;
+    const QString disk = dir.filePath("disk");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    for (const off_t kib : {0, 4, 8, 16, 32, 64, 128}) {
+        SCOPED_TRACE(std::to_string(kib) + " KiB free");
+        EXPECT_EXIT(_exit(WriteEveryOutputWithRoomLeft(disk, kib * 1024)), ::testing::ExitedWithCode(0), "");
+    }
+}
+
+// `monitor --replace` over an earlier session on a disk of its own with `free` bytes left; what
+// went wrong, or nothing. Either the command failed saying the disk is full and the folder is as
+// it was to the byte, or the new session is in place (with whatever readings fitted) and nothing
+// of the earlier one is left.
+std::string ReplaceSessionOnANearlyFullDisk(const QString &earlier, const QString &disk, off_t free,
+                                            const QString &errPath)
+{
+    if (!SmallDisk::Mount(QFile::encodeName(disk).toStdString(), 256 * 1024))
+        return "no disk";
+    const QString path = disk + "/site.WMon";
+    if (!QFile::copy(earlier, path))
+        return "no earlier session";
+    const auto files = [&] {
+        std::map<QString, QByteArray> bytes;
+        for (const QString &name : QDir(disk).entryList(QDir::Files | QDir::Hidden))
+            if (name != "filler")
+                bytes[name] = Bytes(disk + '/' + name);
+        return bytes;
+    };
+    const std::map<QString, QByteArray> before = files();
+    if (!SmallDisk::FillAllBut(QFile::encodeName(disk + "/filler").toStdString(), free))
+        return "no filler";
+    const int status =
+        RunPlain({"monitor", "--sim=latency=off", "-o", path, "--replace", "--seconds", "1", "--interval", "2"}, errPath);
+    const QString said = QString::fromUtf8(Bytes(errPath)).trimmed();
+    if (status != 0 && !said.endsWith("Can not be saved! " + qt_error_string(ENOSPC)))
+        return "status " + std::to_string(status) + ": " + said.toStdString();
+    MonitorFile session;
+    if (!session.Open(path))
+        return "the session does not open: " + session.ErrorText().toStdString();
+    if (session.Info().pollInterval == 1) { // the earlier one
+        if (status == 0 || files() != before)
+            return "the earlier session changed";
+        return {};
+    }
+    session.Close();
+    for (const QString &name : QDir(disk).entryList(QDir::Files | QDir::Hidden))
+        if (name != "filler" && name != "site.WMon" && name != "site.WMon-wal" && name != "site.WMon-shm")
+            return "left: " + name.toStdString();
+    return {};
+}
+
+TEST(CliOutputFiles, MonitorReplaceOnANearlyFullDiskKeepsTheEarlierSessionOrMakesTheNewOne)
+{
+    if (!SmallDisk::Available())
+        GTEST_SKIP() << "no tmpfs can be mounted here (needs root or user namespaces)";
+    QTemporaryDir dir;
+    const QString disk = dir.filePath("disk");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const QString earlier = dir.filePath("earlier.WMon");
+    ASSERT_EQ(RunCli({"monitor", "--sim=latency=off", "-o", earlier, "--seconds", "1"}).status, 0);
+    for (const off_t kib : {0, 8, 24, 44, 48, 52, 56, 60, 64, 68, 74, 96}) {
+        SCOPED_TRACE(std::to_string(kib) + " KiB free");
+        EXPECT_EXIT(
+            {
+                const std::string wrong = ReplaceSessionOnANearlyFullDisk(earlier, disk, kib * 1024, dir.filePath("err.txt"));
+                std::fprintf(stderr, "%s", wrong.c_str());
+                _exit(wrong.empty() ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "^$");
+    }
 }
 
 // Outputs that must not be written: the input itself (by its name, another path or a link), a

@@ -14,7 +14,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <map>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -431,6 +433,192 @@ TEST_F(MonitorSessionTest, AFullDiskEndsTheSessionWithWhatWasCommitted)
             _exit(0);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// What the temporary was at the moment it replaced the target: the file alone (nothing beside
+// it), after its sync.
+struct AtTheRename {
+    static QString folder;
+    static QByteArray temporary;
+    static QStringList entries;
+    static std::vector<FileWriteStep> steps;
+    static int Hook(FileWriteStep step)
+    {
+        steps.push_back(step);
+        if (step != FileWriteStep::Rename)
+            return 0;
+        entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString &name : std::as_const(entries))
+            if (name.startsWith(QLatin1String(".site.WMon.")) && name.endsWith(QLatin1String(".part")))
+                temporary = FileBytes(folder + '/' + name);
+        return 0;
+    }
+};
+QString AtTheRename::folder;
+QByteArray AtTheRename::temporary;
+QStringList AtTheRename::entries;
+std::vector<FileWriteStep> AtTheRename::steps;
+
+// The new session is whole in its own file, synced, before it takes the target's name: its
+// tables and meta are in the database itself, none only in a log.
+TEST_F(MonitorSessionTest, TheNewFileIsWholeAndSyncedBeforeItReplacesTheTarget)
+{
+    const QString earlier = Path();
+    ASSERT_TRUE(WriteFileSafely(earlier, "an earlier file"));
+    AtTheRename::folder = dir.path();
+    SafeFileWriter::SetFaultHookForTesting(&AtTheRename::Hook);
+    MonitorCreateOptions options;
+    options.replaceExisting = true;
+    const MonitorStart start = SessionStart(4, 3);
+    QString why;
+    auto session = MonitorSession::Create(earlier, start, options, &why);
+    SafeFileWriter::SetFaultHookForTesting(nullptr);
+    ASSERT_TRUE(session) << why.toStdString();
+
+    ASSERT_EQ(AtTheRename::entries.size(), 2); // the earlier file and the temporary, no log
+    const auto sync = std::find(AtTheRename::steps.begin(), AtTheRename::steps.end(), FileWriteStep::Sync);
+    const auto rename = std::find(AtTheRename::steps.begin(), AtTheRename::steps.end(), FileWriteStep::Rename);
+    EXPECT_LT(sync, rename);
+    QTemporaryDir elsewhere;
+    const QString copy = elsewhere.filePath(QStringLiteral("copy.WMon"));
+    ASSERT_TRUE(WriteFileSafely(copy, AtTheRename::temporary));
+    MonitorFile file;
+    ASSERT_TRUE(file.Open(copy)) << file.ErrorText().toStdString();
+    EXPECT_EQ(file.Info().pollInterval, 4);
+    EXPECT_EQ(file.Info().minPolls, 3);
+    EXPECT_EQ(file.Info().startMs, start.startMs);
+    EXPECT_EQ(file.CountReadings(), 0);
+    SqliteDatabase db;
+    ASSERT_EQ(db.Open(copy, SqliteDatabase::Mode::ReadOnly), 0);
+    EXPECT_EQ(db.PragmaText("PRAGMA journal_mode"), "wal"); // it grows through its log from the start
+    EXPECT_EQ(db.PragmaText("PRAGMA integrity_check"), "ok");
+}
+
+// A session's name leaves room for its log's (4 bytes more) within the 255 bytes a name may
+// have; a longer one is refused with that reason before anything is made.
+TEST_F(MonitorSessionTest, NamesUpTo251BytesAreTakenLongerOnesAreRefusedWithTheReason)
+{
+    for (const int length : {5, 233, 234, 240, 246, 250, 251, 252, 253, 255}) {
+        SCOPED_TRACE(length);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QString(length - 5, QLatin1Char('n')) + QStringLiteral(".WMon"));
+        QString why;
+        auto session = MonitorSession::Create(path, SessionStart(), {}, &why);
+        if (length > 251) {
+            EXPECT_FALSE(session);
+            EXPECT_EQ(why, "The name is too long for a session: it may have at most 251 bytes, so that the name of its "
+                           "log (4 bytes more) fits in the 255 a name may have");
+            EXPECT_TRUE(QDir(folder.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+            continue;
+        }
+        ASSERT_TRUE(session) << why.toStdString();
+        ASSERT_TRUE(session->Append(SessionReading(1)));
+        ASSERT_TRUE(session->Close(SessionReading(2).pcMs));
+        // Replaced, with what an earlier writer left beside it set aside on the way.
+        ASSERT_TRUE(WriteFileSafely(path + "-wal", "not a log"));
+        ASSERT_TRUE(WriteFileSafely(path + "-shm", "not an index"));
+        MonitorCreateOptions options;
+        options.replaceExisting = true;
+        session = MonitorSession::Create(path, SessionStart(2), options, &why);
+        ASSERT_TRUE(session) << why.toStdString();
+        ASSERT_TRUE(session->Append(SessionReading(1)));
+        ASSERT_TRUE(session->Close(SessionReading(2).pcMs));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList{QFileInfo(path).fileName()});
+        MonitorFile file;
+        ASSERT_TRUE(file.Open(path)) << file.ErrorText().toStdString();
+        EXPECT_EQ(file.Info().pollInterval, 2);
+        EXPECT_EQ(file.CountReadings(), 1);
+    }
+}
+
+// Every file of a folder but the filler, with its bytes.
+std::map<QString, QByteArray> FolderBytes(const QString &folder)
+{
+    std::map<QString, QByteArray> files;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (name != QLatin1String("filler"))
+            files[name] = FileBytes(folder + '/' + name);
+    return files;
+}
+
+// An earlier session at disk/site.WMon: 30 readings, closed, or 8 cut short (in its log only, as
+// a killed writer leaves them; the copy takes room of the small disk twice).
+bool WriteEarlierSession(const QString &disk, bool cutShort)
+{
+    const QString path = disk + QStringLiteral("/site.WMon");
+    const QString written = cutShort ? disk + QStringLiteral("/old.WMon") : path;
+    QString why;
+    auto session = MonitorSession::Create(written, SessionStart(), {}, &why);
+    for (int i = 1; session && i <= (cutShort ? 8 : 30); ++i)
+        if (!session->Append(SessionReading(i)))
+            return false;
+    if (!session)
+        return false;
+    if (!cutShort)
+        return session->Close(SessionReading(31).pcMs);
+    for (const char *suffix : {"", "-wal", "-shm"})
+        if (!QFile::copy(written + QLatin1String(suffix), path + QLatin1String(suffix)))
+            return false;
+    session.reset();
+    return QFile::remove(written);
+}
+
+// Replaces an earlier session on a disk of its own with `free` bytes left; what went wrong, or
+// nothing. Either the new session is in place, whole and alone, or the folder is as it was to
+// the byte and the reason names the full disk.
+std::string ReplaceOnANearlyFullDisk(const QString &disk, off_t free, bool cutShort)
+{
+    if (!SmallDisk::Mount(QFile::encodeName(disk).toStdString(), 256 * 1024))
+        return "no disk";
+    if (!WriteEarlierSession(disk, cutShort))
+        return "no earlier session";
+    const std::map<QString, QByteArray> before = FolderBytes(disk);
+    if (!SmallDisk::FillAllBut(QFile::encodeName(disk + "/filler").toStdString(), free))
+        return "no filler";
+    MonitorStart start = SessionStart(2);
+    start.startMs += 3'600'000;
+    MonitorCreateOptions options;
+    options.replaceExisting = true;
+    QString why;
+    auto session = MonitorSession::Create(disk + QStringLiteral("/site.WMon"), start, options, &why);
+    if (!session) {
+        if (!why.contains(qt_error_string(ENOSPC)))
+            return "not said to be a full disk: " + why.toStdString();
+        if (FolderBytes(disk) != before)
+            return "the folder changed: " + QDir(disk).entryList(QDir::Files | QDir::Hidden).join(',').toStdString();
+        return {};
+    }
+    session.reset();
+    const QStringList left = QDir(disk).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    if (left != QStringList({"filler", "site.WMon"}))
+        return "left: " + left.join(',').toStdString();
+    MonitorFile file;
+    if (!file.Open(disk + QStringLiteral("/site.WMon")))
+        return "the new session does not open: " + file.ErrorText().toStdString();
+    if (file.Info().startMs != start.startMs || file.Info().pollInterval != 2 || file.CountReadings() != 0)
+        return "not the new session";
+    return {};
+}
+
+// Replacing on a nearly full disk, at every fill level from nothing free to room to spare.
+TEST_F(MonitorSessionTest, ANearlyFullDiskKeepsTheEarlierSessionOrHoldsTheNewOneWhole)
+{
+    if (!SmallDisk::Available())
+        GTEST_SKIP() << "no tmpfs can be mounted here (needs root or user namespaces)";
+    const QString disk = dir.filePath(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    for (const bool cutShort : {false, true})
+        for (const off_t kib : {0, 4, 8, 12, 16, 20, 24, 28, 32, 40, 44, 48, 52, 56, 60, 64, 68, 72, 76, 96, 128}) {
+            SCOPED_TRACE((cutShort ? "cut short, " : "closed, ") + std::to_string(kib) + " KiB free");
+            EXPECT_EXIT(
+                {
+                    const std::string wrong = ReplaceOnANearlyFullDisk(disk, kib * 1024, cutShort);
+                    std::fprintf(stderr, "%s", wrong.c_str());
+                    _exit(wrong.empty() ? 0 : 1);
+                },
+                ::testing::ExitedWithCode(0), "^$");
+        }
 }
 
 } // namespace

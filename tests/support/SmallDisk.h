@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,6 +59,17 @@ inline void Fill(const std::string &path)
     while (::write(fd, "f", 1) == 1) {
     }
     ::close(fd);
+}
+
+// Fills the file system that holds path, then gives back `bytes` of it (whole pages of the
+// tmpfs: a multiple of 4096), so that exactly that much is free.
+inline bool FillAllBut(const std::string &path, off_t bytes)
+{
+    Fill(path);
+    struct stat status = {};
+    if (::stat(path.c_str(), &status) != 0 || status.st_size < bytes)
+        return false;
+    return ::truncate(path.c_str(), status.st_size - bytes) == 0;
 }
 
 // Whether Mount works here, tried in a child process.
