@@ -10,6 +10,7 @@
 #include "DeviceTime.h"
 #include "RecordTrend.h"
 #include "SafeFileWriter.h"
+#include "StampClock.h"
 #include "TrendPng.h"
 
 #include <QDateTime>
@@ -87,9 +88,9 @@ int RunPlot(const QStringList &args)
     if (const int status = LoadSurvey(paths, range, kept))
         return status;
     const ParamBlock &params = kept.params;
-    const std::vector<int> stamps(kept.times.begin(), kept.times.end()); // the chart counts 32-bit seconds
-    const QImage image = RenderRecordTrend(kept.levels, stamps, params.alarmLow, params.alarmHigh, size,
-                                           all ? RecordTrendSpan::All : RecordTrendSpan::FirstScreen, kept.gaps);
+    const QImage image = RenderRecordTrend(kept.levels, kept.times, params.alarmLow, params.alarmHigh, size,
+                                           all ? RecordTrendSpan::All : RecordTrendSpan::FirstScreen, kept.gaps,
+                                           StampClockOf(kept.base));
     QByteArray png;
     if (!EncodeTrendPng(image, png))
         return FailWith(CliStatus::kFailed, QStringLiteral("plot: could not draw %1").arg(out));

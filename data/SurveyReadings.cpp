@@ -29,15 +29,31 @@ SurveySource SourceOf(const QString &path, const ParamBlock &params, const KeptR
     return source;
 }
 
+// A recording's wall-clock times moved onto the PC's clock by the zone's offset at its first
+// kept reading, the same for all (see MergeSurvey).
+void SetOnPcClock(KeptReadings &kept)
+{
+    if (!kept.times.empty()) {
+        const std::int64_t first = kept.times.front();
+        const std::int64_t offset = first > 0 && first <= kLastCountSecond
+                                        ? first - TimeFromCount(std::uint32_t(first))
+                                        : 0;
+        for (std::int64_t &t : kept.times)
+            t -= offset;
+    }
+    kept.base = TimeBase::Pc;
+}
+
 } // namespace
 
-SurveyReadings SurveyOfRecording(const QString &path, const ParamBlock &params, int interval,
+SurveyReadings SurveyOfRecording(const QString &path, const ParamBlock &params, int interval, TimeBase base,
                                  std::vector<std::int64_t> times, std::vector<float> levels, std::vector<int> gaps)
 {
     SurveyReadings survey;
     survey.params = params;
     survey.interval = interval;
-    KeptReadings kept{std::move(times), std::move(levels), std::move(gaps)};
+    survey.base = base;
+    KeptReadings kept{std::move(times), std::move(levels), std::move(gaps), base};
     survey.sources.push_back(SourceOf(path, params, kept));
     survey.times = std::move(kept.times);
     survey.levels = std::move(kept.levels);
@@ -47,7 +63,7 @@ SurveyReadings SurveyOfRecording(const QString &path, const ParamBlock &params, 
 
 KeptReadings SurveyReadingsOnly(const SurveyReadings &survey)
 {
-    KeptReadings readings{survey.times, survey.levels, survey.gaps};
+    KeptReadings readings{survey.times, survey.levels, survey.gaps, survey.base};
     DropGaps(readings);
     return readings;
 }
@@ -85,7 +101,7 @@ SurveyReadings MergeSurvey(std::span<const RecordSet> recordings, std::span<cons
     const auto pathOf = [&paths](std::size_t i) { return i < paths.size() ? paths[i] : QString(); };
     if (recordings.size() == 1) {
         KeptReadings kept = KeepReadings(recordings.front(), from, to);
-        return SurveyOfRecording(pathOf(0), recordings.front().Params(), recordings.front().Interval(),
+        return SurveyOfRecording(pathOf(0), recordings.front().Params(), recordings.front().Interval(), kept.base,
                                  std::move(kept.times), std::move(kept.levels), std::move(kept.gaps));
     }
     SurveyReadings survey;
@@ -93,8 +109,13 @@ SurveyReadings MergeSurvey(std::span<const RecordSet> recordings, std::span<cons
     survey.interval = recordings.front().Interval();
     std::vector<KeptReadings> kept;
     kept.reserve(recordings.size());
+    const bool anySession = std::any_of(recordings.begin(), recordings.end(),
+                                        [](const RecordSet &r) { return r.Base() == TimeBase::Pc; });
+    survey.base = anySession ? TimeBase::Pc : TimeBase::Instrument;
     for (std::size_t i = 0; i < recordings.size(); ++i) {
         kept.push_back(KeepReadings(recordings[i], from, to));
+        if (kept.back().base != survey.base)
+            SetOnPcClock(kept.back());
         survey.sources.push_back(SourceOf(pathOf(i), recordings[i].Params(), kept.back()));
     }
 

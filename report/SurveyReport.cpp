@@ -15,7 +15,7 @@ SurveyReport MakeSurveyReport(SurveyReadings survey, const QString &title, const
     // The figures count readings: a session's gaps hold none.
     const KeptReadings readings = SurveyReadingsOnly(survey);
     report.stats = ComputeNoiseStats(readings.times, readings.levels, survey.interval, report.lowLimit,
-                                     report.highLimit, periods);
+                                     report.highLimit, periods, survey.base);
     report.title = title;
     if (report.title.isEmpty() && !survey.sources.empty()) {
         ParamTexts texts;

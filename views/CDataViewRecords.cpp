@@ -8,6 +8,7 @@
 #include "ListHelpers.h"
 #include "RecordForm.h"
 #include "RecordListModel.h"
+#include "StampClock.h"
 #include "RecordSet.h"
 #include "RecordTrend.h"
 #include "RecordViewHost.h"
@@ -80,10 +81,12 @@ void CDataView::ApplyFilter(std::int64_t from, std::int64_t to)
         return;
     }
     const ParamBlock params = m_pRecords->Params();
+    const TimeBase base = m_pRecords->Base();
+    from = BoundOnClock(from, base);
+    to = BoundOnClock(to, base);
 
     std::vector<std::int64_t> times;
     std::vector<float> levels;
-    std::vector<int> stamps;
     std::vector<int> gaps; // rows without a reading (a session's), kept as rows of their own
     auto gap = m_pRecords->gaps.begin();
     for (int i = 0; i < m_nRecordCount; ++i) {
@@ -96,9 +99,8 @@ void CDataView::ApplyFilter(std::int64_t from, std::int64_t to)
             gaps.push_back(int(times.size()));
         times.push_back(t);
         levels.push_back(m_pRecords->readings[std::size_t(i)].Level());
-        stamps.push_back(int(t)); // the chart counts 32-bit seconds
     }
-    m_pRows->SetRows(std::move(times), std::move(levels), std::move(gaps));
+    m_pRows->SetRows(std::move(times), std::move(levels), std::move(gaps), base);
     m_pRecordList->scrollToBottom();
     m_nShownCount = m_pRows->rowCount();
     ApplyEnableRule();
@@ -111,8 +113,8 @@ void CDataView::ApplyFilter(std::int64_t from, std::int64_t to)
     // One batch: sizing, X set-up, data, limit lines and Y ticks are drawn once. The load
     // leaves series 0 visible (sizing shows every series it allocates). The curve breaks at
     // the gaps.
-    const RecordTrendLoad load = LoadRecordTrend(*m_pChart, m_pRows->Levels(), stamps, params.alarmLow,
-                                                 params.alarmHigh, m_pRows->Gaps());
+    const RecordTrendLoad load = LoadRecordTrend(*m_pChart, m_pRows->Levels(), m_pRows->Times(), params.alarmLow,
+                                                 params.alarmHigh, m_pRows->Gaps(), StampClockOf(base));
     if (m_nShownCount == 0)
         return;
     m_fYMax = load.yMax;
@@ -126,14 +128,17 @@ void CDataView::ComputeStatistics()
     // The figures count readings: a session's gaps hold none.
     const int interval = m_pRecords->Interval();
     if (m_pRows->Gaps().empty()) {
-        m_stats = ComputeNoiseStats(m_pRows->Times(), m_pRows->Levels(), interval, m_fLowLimit, m_fHighLimit, m_periods);
+        m_stats = ComputeNoiseStats(m_pRows->Times(), m_pRows->Levels(), interval, m_fLowLimit, m_fHighLimit, m_periods,
+                                    m_pRows->Base());
         return;
     }
     KeptReadings readings{{m_pRows->Times().begin(), m_pRows->Times().end()},
                           {m_pRows->Levels().begin(), m_pRows->Levels().end()},
-                          {m_pRows->Gaps().begin(), m_pRows->Gaps().end()}};
+                          {m_pRows->Gaps().begin(), m_pRows->Gaps().end()},
+                          m_pRows->Base()};
     DropGaps(readings);
-    m_stats = ComputeNoiseStats(readings.times, readings.levels, interval, m_fLowLimit, m_fHighLimit, m_periods);
+    m_stats = ComputeNoiseStats(readings.times, readings.levels, interval, m_fLowLimit, m_fHighLimit, m_periods,
+                                readings.base);
 }
 
 void CDataView::SetAssessmentPeriods(const AssessmentPeriods &periods)

@@ -38,7 +38,8 @@ SurveyReport CDataView::BuildReport() const
     const std::span<const std::int64_t> times = m_pRows->Times();
     const std::span<const float> levels = m_pRows->Levels();
     const std::span<const int> gaps = m_pRows->Gaps();
-    return MakeSurveyReport(SurveyOfRecording(m_pHost->RecordFile(), params, interval, {times.begin(), times.end()},
+    return MakeSurveyReport(SurveyOfRecording(m_pHost->RecordFile(), params, interval, m_pRows->Base(),
+                                              {times.begin(), times.end()},
                                               {levels.begin(), levels.end()}, {gaps.begin(), gaps.end()}),
                             QString(), m_periods, QDateTime::currentSecsSinceEpoch());
 }

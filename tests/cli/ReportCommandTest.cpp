@@ -147,13 +147,13 @@ TEST_F(CliReport, EveryFigureOfStatsStandsInTheReport)
     ASSERT_EQ(hourly.size(), 12);
     EXPECT_EQ(hourly[0]["count"].toInt(), 2);
     for (const QJsonValue &h : hourly)
-        EXPECT_TRUE(HasRow(text, {RecordTimeText(h["start"].toInteger()), QString::number(h["count"].toInt()),
+        EXPECT_TRUE(HasRow(text, {RecordTimeText(h["start"].toInteger(), TimeBase::Instrument), QString::number(h["count"].toInt()),
                                   Decimal(h["leq"])}))
             << h["start"].toInteger();
     const QJsonArray episodes = o["episodes"].toArray();
     ASSERT_EQ(episodes.size(), 3);
     for (const QJsonValue &e : episodes)
-        EXPECT_TRUE(HasRow(text, {RecordTimeText(e["start"].toInteger()), StatsDurationText(e["seconds"].toInteger()),
+        EXPECT_TRUE(HasRow(text, {RecordTimeText(e["start"].toInteger(), TimeBase::Instrument), StatsDurationText(e["seconds"].toInteger()),
                                   Decimal(e["lmax"])}))
             << e["start"].toInteger();
 

@@ -106,7 +106,7 @@ TEST_P(LinkOverSimTest, WrittenSettingsComeBackWithTheStampAndStartARecording)
     EXPECT_EQ(back.address, 17);
     EXPECT_EQ(+back.totalRecords, 40);
     EXPECT_EQ(+back.alarmHigh, 900);
-    EXPECT_EQ(+back.settingTime, CountFromTime(static_cast<std::int32_t>(host.ms / 1000)));
+    EXPECT_EQ(+back.settingTime, *CountFromTime(host.ms / 1000));
     EXPECT_EQ(+back.testRecords, 0);
 
     host.Advance(30);
@@ -125,7 +125,7 @@ TEST_P(LinkOverSimTest, ClockIsSetToTheLocalWallClock)
     Start(0);
     ASSERT_TRUE(link->SetDeviceClock());
     ASSERT_TRUE(link->ReadLiveValues());
-    EXPECT_EQ(live.deviceTime, CountFromTime(static_cast<std::int32_t>(host.ms / 1000)));
+    EXPECT_EQ(live.deviceTime, *CountFromTime(host.ms / 1000));
 }
 
 void ExpectBufferMatches(const std::vector<std::uint8_t> &buffer, SimulatedBridge &bridge)
