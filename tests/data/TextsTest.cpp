@@ -148,6 +148,14 @@ TEST(LiveTexts, ClockAndCount)
     EXPECT_EQ(t.lowLimitText, QStringLiteral("31"));
     BuildLiveTexts(nullptr, &t, kNoiseLoggerType); // leaves t alone
     EXPECT_EQ(t.recordCountText, QStringLiteral("4321"));
+    // The instrument's 02:30 on the morning Berlin skips that hour, and its clock past 2038.
+    live.deviceTime = 1774751400u; // 29/03/2026 02:30:00 wall clock
+    BuildLiveTexts(&live, &t, kNoiseLoggerType);
+    EXPECT_EQ(t.dateTimeText, QStringLiteral("29/03/2026 02:30:00"));
+    EXPECT_EQ(t.timeText, QStringLiteral("02:30:00"));
+    live.deviceTime = 2210198400u; // 15/01/2040 00:00:00 wall clock
+    BuildLiveTexts(&live, &t, kNoiseLoggerType);
+    EXPECT_EQ(t.dateTimeText, QStringLiteral("15/01/2040 00:00:00"));
 }
 
 TEST(DurationText, Pieces)
