@@ -8,6 +8,7 @@
 #include "CLumoView.h"
 #include "CSetParamDlg.h"
 #include "CommandIds.h"
+#include "DeviceTime.h"
 #include "MeterForm.h"
 #include "UserPrompts.h"
 
@@ -131,7 +132,15 @@ void CMainFrame::OnSetParameters()
     CTestCtrl &data = m_app.m_testCtrl;
     CSetParamDlg dlg(this);
     dlg.m_block = data.g_ParamSet;
-    if (dlg.exec() == QDialog::Accepted && m_link.WriteParamBlock(dlg.m_block)) {
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    // The block carries the time it was written: a PC clock the instrument cannot hold would
+    // stamp it with a wrong date.
+    if (!m_link.NowCount()) {
+        ShowWarning(PcClockBeyondCountText(m_link.Now()) + QStringLiteral(":\nthe parameters were not written."), this);
+        return;
+    }
+    if (m_link.WriteParamBlock(dlg.m_block)) {
         data.g_ParamSet = dlg.m_block; // with the setting time the write stamped
         if (m_pMeterView != nullptr)
             m_pMeterView->ShowParamBlock(IdcSettingList, &data.g_ParamSet);
@@ -153,6 +162,10 @@ void CMainFrame::OnSetTime()
         return;
     if (m_app.m_testCtrl.g_LiveValues.recordingFlag != 0) {
         ShowWarning(Text(AppTexts::kSamplingNoSetTime), this);
+        return;
+    }
+    if (!m_link.NowCount()) {
+        ShowWarning(PcClockBeyondCountText(m_link.Now()) + QStringLiteral(":\nthe time was not set."), this);
         return;
     }
     if (m_link.SetDeviceClock())

@@ -104,10 +104,12 @@ void SetRecordLimitLines(TrendChart& chart, std::span<const RecordTrendLimits> l
 }
 
 // The load without switching the redraw: the caller brackets it.
-RecordTrendLoad LoadRecordTrendBatch(TrendChart& chart, std::span<const float> levels, std::span<const int> stamps,
-                                     std::span<const RecordTrendLimits> limits, std::span<const int> gaps)
+RecordTrendLoad LoadRecordTrendBatch(TrendChart& chart, std::span<const float> levels, std::span<const std::int64_t> stamps,
+                                     std::span<const RecordTrendLimits> limits, std::span<const int> gaps,
+                                     TrendStampClock clock)
 {
     using namespace RecordTrendLook;
+    chart.SetStampClock(clock);
     // Recordings stay within an instrument's memory; monitoring sessions run longer.
     const int count = int(std::min({levels.size(), stamps.size(),
                                     std::size_t(TrendLimits::kMaxLongPoints)}));
@@ -162,11 +164,11 @@ void WidenToWholeTrend(TrendChart& chart)
 namespace {
 
 // The load and, for the whole trend, the widening, without switching the redraw.
-RecordTrendLoad LoadSpannedBatch(TrendChart& chart, std::span<const float> levels, std::span<const int> stamps,
+RecordTrendLoad LoadSpannedBatch(TrendChart& chart, std::span<const float> levels, std::span<const std::int64_t> stamps,
                                  std::span<const RecordTrendLimits> limits, std::span<const int> gaps,
-                                 RecordTrendSpan span)
+                                 RecordTrendSpan span, TrendStampClock clock)
 {
-    RecordTrendLoad load = LoadRecordTrendBatch(chart, levels, stamps, limits, gaps);
+    RecordTrendLoad load = LoadRecordTrendBatch(chart, levels, stamps, limits, gaps, clock);
     if (span == RecordTrendSpan::All && chart.State().pointCount > 0) {
         WidenToWholeTrend(chart);
         load.visibleWidthBase = chart.State().visibleWidth;
@@ -176,27 +178,28 @@ RecordTrendLoad LoadSpannedBatch(TrendChart& chart, std::span<const float> level
 
 } // namespace
 
-RecordTrendLoad LoadRecordTrend(TrendChart& chart, std::span<const float> levels, std::span<const int> stamps,
-                                std::uint16_t alarmLow, std::uint16_t alarmHigh, std::span<const int> gaps)
+RecordTrendLoad LoadRecordTrend(TrendChart& chart, std::span<const float> levels, std::span<const std::int64_t> stamps,
+                                std::uint16_t alarmLow, std::uint16_t alarmHigh, std::span<const int> gaps,
+                                TrendStampClock clock)
 {
-    return LoadRecordTrend(chart, levels, stamps, alarmLow, alarmHigh, gaps, RecordTrendSpan::FirstScreen);
+    return LoadRecordTrend(chart, levels, stamps, alarmLow, alarmHigh, gaps, RecordTrendSpan::FirstScreen, clock);
 }
 
-RecordTrendLoad LoadRecordTrend(TrendChart& chart, std::span<const float> levels, std::span<const int> stamps,
+RecordTrendLoad LoadRecordTrend(TrendChart& chart, std::span<const float> levels, std::span<const std::int64_t> stamps,
                                 std::uint16_t alarmLow, std::uint16_t alarmHigh, std::span<const int> gaps,
-                                RecordTrendSpan span)
+                                RecordTrendSpan span, TrendStampClock clock)
 {
     const RecordTrendLimits limits[] = {{0, alarmLow, alarmHigh}};
-    return LoadRecordTrend(chart, levels, stamps, limits, gaps, span);
+    return LoadRecordTrend(chart, levels, stamps, limits, gaps, span, clock);
 }
 
-RecordTrendLoad LoadRecordTrend(TrendChart& chart, std::span<const float> levels, std::span<const int> stamps,
+RecordTrendLoad LoadRecordTrend(TrendChart& chart, std::span<const float> levels, std::span<const std::int64_t> stamps,
                                 std::span<const RecordTrendLimits> limits, std::span<const int> gaps,
-                                RecordTrendSpan span)
+                                RecordTrendSpan span, TrendStampClock clock)
 {
     // One render: the load and the widening in one batch.
     chart.SetAutoRedraw(0);
-    const RecordTrendLoad load = LoadSpannedBatch(chart, levels, stamps, limits, gaps, span);
+    const RecordTrendLoad load = LoadSpannedBatch(chart, levels, stamps, limits, gaps, span, clock);
     chart.SetAutoRedraw(1);
     return load;
 }
@@ -274,45 +277,45 @@ void ApplyRecordYAxis(TrendChart& chart, float yMin, float yMax, int yZoomEntry)
         ApplyRecordYTicks(chart, yMin, yMax);
 }
 
-QImage RenderRecordTrend(std::span<const float> levels, std::span<const int> stamps,
+QImage RenderRecordTrend(std::span<const float> levels, std::span<const std::int64_t> stamps,
                          std::uint16_t alarmLow, std::uint16_t alarmHigh, QSize size, RecordTrendSpan span,
-                         std::span<const int> gaps)
+                         std::span<const int> gaps, TrendStampClock clock)
 {
     const RecordTrendLimits limits[] = {{0, alarmLow, alarmHigh}};
-    return RenderRecordTrend(levels, stamps, limits, size, span, gaps);
+    return RenderRecordTrend(levels, stamps, limits, size, span, gaps, clock);
 }
 
-QImage RenderRecordTrend(std::span<const float> levels, std::span<const int> stamps,
+QImage RenderRecordTrend(std::span<const float> levels, std::span<const std::int64_t> stamps,
                          std::span<const RecordTrendLimits> limits, QSize size, RecordTrendSpan span,
-                         std::span<const int> gaps)
+                         std::span<const int> gaps, TrendStampClock clock)
 {
     TrendChart chart;
     // Set up before it has a size, so that nothing is drawn for the set-up; the
     // size comes before the load, whose Y ticks follow the plot's height.
     SetUpRecordTrend(chart);
     chart.SetClientSize(size);
-    LoadRecordTrend(chart, levels, stamps, limits, gaps, span);
+    LoadRecordTrend(chart, levels, stamps, limits, gaps, span, clock);
     return chart.Image();
 }
 
-void PaintRecordTrend(QPainter& painter, std::span<const float> levels, std::span<const int> stamps,
+void PaintRecordTrend(QPainter& painter, std::span<const float> levels, std::span<const std::int64_t> stamps,
                       std::uint16_t alarmLow, std::uint16_t alarmHigh, QSize size, TrendColor plotBack,
-                      std::span<const int> gaps)
+                      std::span<const int> gaps, TrendStampClock clock)
 {
     const RecordTrendLimits limits[] = {{0, alarmLow, alarmHigh}};
-    PaintRecordTrend(painter, levels, stamps, limits, size, plotBack, gaps);
+    PaintRecordTrend(painter, levels, stamps, limits, size, plotBack, gaps, clock);
 }
 
-void PaintRecordTrend(QPainter& painter, std::span<const float> levels, std::span<const int> stamps,
+void PaintRecordTrend(QPainter& painter, std::span<const float> levels, std::span<const std::int64_t> stamps,
                       std::span<const RecordTrendLimits> limits, QSize size, TrendColor plotBack,
-                      std::span<const int> gaps)
+                      std::span<const int> gaps, TrendStampClock clock)
 {
     TrendChart chart;
     SetUpRecordTrend(chart);
     chart.SetClientSize(size);
     // Nothing more goes into the chart's own image: laid out once, drawn once onto the painter.
     chart.SetAutoRedraw(0);
-    LoadSpannedBatch(chart, levels, stamps, limits, gaps, RecordTrendSpan::All);
+    LoadSpannedBatch(chart, levels, stamps, limits, gaps, RecordTrendSpan::All, clock);
     chart.SetBackColor(plotBack);
     chart.Layout();
     chart.RenderWithoutReadout(painter);

@@ -77,8 +77,10 @@ struct RecordTrendLimits {
 // seconds as the chart counts them, alarm limits in tenths of a dB as the record
 // header holds them, and the records that hold no reading (a session's gaps, in
 // order; the curve breaks there). Leaves auto redraw on, so the chart draws once.
-RecordTrendLoad LoadRecordTrend(TrendChart& chart, std::span<const float> levels, std::span<const int> stamps,
-                                std::uint16_t alarmLow, std::uint16_t alarmHigh, std::span<const int> gaps = {});
+// The stamps are read on clock.
+RecordTrendLoad LoadRecordTrend(TrendChart& chart, std::span<const float> levels, std::span<const std::int64_t> stamps,
+                                std::uint16_t alarmLow, std::uint16_t alarmHigh, std::span<const int> gaps = {},
+                                TrendStampClock clock = TrendStampClock::Local);
 
 // How much of the readings a trend shows: the record view's first screen, or every reading
 // across the plot.
@@ -86,16 +88,16 @@ enum class RecordTrendSpan { FirstScreen, All };
 
 // LoadRecordTrend with every loaded record across the plot when span is All (a live trend's
 // window), in the same one batch.
-RecordTrendLoad LoadRecordTrend(TrendChart& chart, std::span<const float> levels, std::span<const int> stamps,
+RecordTrendLoad LoadRecordTrend(TrendChart& chart, std::span<const float> levels, std::span<const std::int64_t> stamps,
                                 std::uint16_t alarmLow, std::uint16_t alarmHigh, std::span<const int> gaps,
-                                RecordTrendSpan span);
+                                RecordTrendSpan span, TrendStampClock clock = TrendStampClock::Local);
 
 // The same with the limits of each reading, in order of their records, the first from record 0:
 // with one pair the limit lines are straight, as a recording's; where they change, the lines step
 // there. The Y range takes in every pair.
-RecordTrendLoad LoadRecordTrend(TrendChart& chart, std::span<const float> levels, std::span<const int> stamps,
+RecordTrendLoad LoadRecordTrend(TrendChart& chart, std::span<const float> levels, std::span<const std::int64_t> stamps,
                                 std::span<const RecordTrendLimits> limits, std::span<const int> gaps,
-                                RecordTrendSpan span);
+                                RecordTrendSpan span, TrendStampClock clock = TrendStampClock::Local);
 
 // Entries of the X zoom list, in order, and of the Y zoom list.
 inline constexpr const char* kRecordXZoomEntries[] = {"Zoom Out 10X", "Zoom Out 5X", "Zoom Out 2X", "Restore(1x)",
@@ -136,12 +138,13 @@ void ApplyRecordYAxis(TrendChart& chart, float yMin, float yMax, int yZoomEntry)
 
 // The record view's trend of these readings, rendered at the given size. Needs a
 // QGuiApplication (for the fonts).
-QImage RenderRecordTrend(std::span<const float> levels, std::span<const int> stamps,
+QImage RenderRecordTrend(std::span<const float> levels, std::span<const std::int64_t> stamps,
                          std::uint16_t alarmLow, std::uint16_t alarmHigh, QSize size,
-                         RecordTrendSpan span = RecordTrendSpan::FirstScreen, std::span<const int> gaps = {});
-QImage RenderRecordTrend(std::span<const float> levels, std::span<const int> stamps,
+                         RecordTrendSpan span = RecordTrendSpan::FirstScreen, std::span<const int> gaps = {},
+                         TrendStampClock clock = TrendStampClock::Local);
+QImage RenderRecordTrend(std::span<const float> levels, std::span<const std::int64_t> stamps,
                          std::span<const RecordTrendLimits> limits, QSize size, RecordTrendSpan span,
-                         std::span<const int> gaps);
+                         std::span<const int> gaps, TrendStampClock clock = TrendStampClock::Local);
 
 // The X axis widened so that every reading of the chart is in view.
 void WidenToWholeTrend(TrendChart& chart);
@@ -150,9 +153,9 @@ void WidenToWholeTrend(TrendChart& chart);
 // size (the chart's pixels) and painted onto any painter: a PDF page or a printer, scaled as the
 // painter's transform says. The plot's background is plotBack; there is no read-out row. The
 // curve breaks at the gaps (places that hold no reading), as the record view's does.
-void PaintRecordTrend(QPainter& painter, std::span<const float> levels, std::span<const int> stamps,
+void PaintRecordTrend(QPainter& painter, std::span<const float> levels, std::span<const std::int64_t> stamps,
                       std::uint16_t alarmLow, std::uint16_t alarmHigh, QSize size, TrendColor plotBack,
-                      std::span<const int> gaps = {});
-void PaintRecordTrend(QPainter& painter, std::span<const float> levels, std::span<const int> stamps,
+                      std::span<const int> gaps = {}, TrendStampClock clock = TrendStampClock::Local);
+void PaintRecordTrend(QPainter& painter, std::span<const float> levels, std::span<const std::int64_t> stamps,
                       std::span<const RecordTrendLimits> limits, QSize size, TrendColor plotBack,
-                      std::span<const int> gaps);
+                      std::span<const int> gaps, TrendStampClock clock = TrendStampClock::Local);

@@ -44,7 +44,9 @@ int TrendChart::SetLongDataSize(int seriesCount, int pointCount)
 
 int TrendChart::SetCurrentSeries(int series) { return m_model.SetCurrentSeries(series); }
 void TrendChart::SetValue(int index, float value) { m_model.SetValue(index, value); }
-void TrendChart::SetStamp(int index, int stamp) { m_model.SetStamp(index, stamp); }
+void TrendChart::SetStamp(int index, std::int64_t stamp) { m_model.SetStamp(index, stamp); }
+
+void TrendChart::SetStampClock(TrendStampClock clock) { m_model.SetStampClock(clock); }
 void TrendChart::SetGap(int index, bool gap) { m_model.SetGap(index, gap); }
 void TrendChart::SetPen(int width, int style) { m_model.SetPen(width, style); }
 void TrendChart::SetTimeFormat(const QString& format) { m_model.SetTimeFormat(format); }

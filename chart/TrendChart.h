@@ -38,7 +38,10 @@ public:
     int SetLongDataSize(int seriesCount, int pointCount);
     int SetCurrentSeries(int series);
     void SetValue(int index, float value);
-    void SetStamp(int index, int stamp);
+    void SetStamp(int index, std::int64_t stamp);
+    // How the stamps are read (local by default); kept through sizing, as the time format is.
+    // Like the other data calls, it does not redraw.
+    void SetStampClock(TrendStampClock clock);
     // Record index has no reading (gap on) or has one again: the curves break
     // there, the read-out shows no value for it. Sizing clears every gap.
     void SetGap(int index, bool gap);
@@ -75,7 +78,7 @@ public:
     // Queries.
     TrendRect GetPlotRect() const { return m_geometry.plot; }
     float GetValue(int series, int index) const { return m_model.GetValue(series, index); }
-    int GetVisibleStamp(int index) const { return m_model.GetVisibleStamp(index); }
+    std::int64_t GetVisibleStamp(int index) const { return m_model.GetVisibleStamp(index); }
     double XPixelsPerUnit() const;
     double YPixelsPerUnit(int series) const;
     int ValueToY(int series, int record) const;

@@ -81,7 +81,7 @@ void TrendModel::SetValue(int index, float value)
     m_envelopes[std::size_t(m_state.currentSeries)].Touch(index);
 }
 
-void TrendModel::SetStamp(int index, int stamp)
+void TrendModel::SetStamp(int index, std::int64_t stamp)
 {
     if (index < 0 || index >= int(m_state.stamps.size()))
         return;
@@ -290,7 +290,7 @@ float TrendModel::GetValue(int series, int index) const
     return s.values[std::size_t(ClampToVisible(index))];
 }
 
-int TrendModel::GetVisibleStamp(int index) const
+std::int64_t TrendModel::GetVisibleStamp(int index) const
 {
     if (!HasVisibleRecords())
         return 0;

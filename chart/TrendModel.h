@@ -22,7 +22,8 @@ public:
     int SetLongDataSize(int seriesCount, int pointCount);
     int SetCurrentSeries(int series);                   // previous current series
     void SetValue(int index, float value);
-    void SetStamp(int index, int stamp);
+    void SetStamp(int index, std::int64_t stamp);
+    void SetStampClock(TrendStampClock clock) { m_state.stampClock = clock; }
     // Marks record index as having no reading (or as having one again); same
     // bound as SetStamp. Sizing clears every mark.
     void SetGap(int index, bool gap);
@@ -65,7 +66,7 @@ public:
     // Record access within the visible records.
     bool IsAllocated(int series) const;
     float GetValue(int series, int index) const;
-    int GetVisibleStamp(int index) const;
+    std::int64_t GetVisibleStamp(int index) const;
     void UpdateVisibleRecords();
     int VisibleSeriesCount() const;
     void LimitCursorRecord();

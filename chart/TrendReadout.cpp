@@ -41,7 +41,7 @@ TrendReadout BuildReadout(const TrendModel& model, const TrendGeometry& g, int r
     r.x.nameText = s.xName;
     r.x.nameColor = TrendColors::kReadoutText;
     r.x.name = row.Add(measure(s.xName) + pad);
-    r.x.valueText = FormatStamp(model.GetVisibleStamp(record), s.timeFormat);
+    r.x.valueText = FormatStamp(model.GetVisibleStamp(record), s.timeFormat, s.stampClock);
     r.x.value = row.Add(valueWidth(s.readoutWidths[0]));
 
     for (int i = 0; i < s.seriesCount; ++i) {

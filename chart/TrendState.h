@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 struct TrendMargins {
@@ -16,11 +17,17 @@ struct TrendMargins {
     int bottom = TrendDefaults::kBottomMargin;
 };
 
+// How the chart reads its stamps (seconds since 1970): as absolute times shown on the local
+// clock, or as wall-clock readings counted as if UTC, shown as they are (an instrument's own
+// clock, which no zone or daylight saving touches).
+enum class TrendStampClock { Local, Wall };
+
 struct TrendState {
     int seriesCount = 0;
     int pointCount = 0;
     int capacity = 0;
-    std::vector<int> stamps;     // capacity + 2 entries once sized
+    std::vector<std::int64_t> stamps; // capacity + 2 entries once sized
+    TrendStampClock stampClock = TrendStampClock::Local;
     // Records that have no reading (a monitoring session that lost its cable):
     // ascending, shared by all series, cleared by every sizing. Their values and
     // stamps keep whatever was written; the curves break there. Empty, as for

@@ -20,11 +20,12 @@ QString FormatNumber(double value, int decimals, bool trim)
     return text;
 }
 
-QString FormatStamp(int stamp, const QString& format)
+QString FormatStamp(std::int64_t stamp, const QString& format, TrendStampClock clock)
 {
-    const std::time_t t = stamp;
+    const std::time_t t = static_cast<std::time_t>(stamp);
     std::tm local{};
-    if (!localtime_r(&t, &local))
+    // A wall-clock stamp is counted as if UTC: its UTC fields are the wall clock's.
+    if (clock == TrendStampClock::Wall ? !gmtime_r(&t, &local) : !localtime_r(&t, &local))
         return {};
     const QByteArray fmt = format.toLocal8Bit();
     std::array<char, 512> buffer{};
@@ -44,11 +45,11 @@ QString XLabelText(const TrendState& state, int index, bool secondPass)
     if (index >= last) {
         if (!secondPass || last < 0)
             return {};
-        return FormatStamp(state.stamps[std::size_t(last)], state.timeFormat);
+        return FormatStamp(state.stamps[std::size_t(last)], state.timeFormat, state.stampClock);
     }
     if (index < 0)
         return {};
-    return FormatStamp(state.stamps[std::size_t(index)], state.timeFormat);
+    return FormatStamp(state.stamps[std::size_t(index)], state.timeFormat, state.stampClock);
 }
 
 TrendLabelLines SplitLabel(const QString& text)

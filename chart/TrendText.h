@@ -5,14 +5,16 @@
 #include "TrendState.h"
 
 #include <QString>
+#include <cstdint>
 
 // Fixed-point text with the given decimals; with trim, trailing zeros after the
 // decimal point go, and then the point itself when it is last.
 QString FormatNumber(double value, int decimals, bool trim);
 
-// A stamp (seconds, as the C time functions count them) as local time in the
-// strftime-style format, cut to the chart's text length.
-QString FormatStamp(int stamp, const QString& format);
+// A stamp (seconds since 1970, 64 bits) on its clock in the strftime-style
+// format, cut to the chart's text length: local time, or the wall-clock fields
+// as they are.
+QString FormatStamp(std::int64_t stamp, const QString& format, TrendStampClock clock = TrendStampClock::Local);
 
 // Value with the read-out decimals, a blank and the unit.
 QString FormatReadoutValue(double value, int decimals, const QString& unit);

@@ -28,14 +28,14 @@ struct Reading {
 std::vector<Reading> ReadingsOf(const RecordSet &set)
 {
     const ParamBlock params = set.Params();
-    const std::vector<std::int64_t> times = set.RecordTimes(); // a recording's a day at a time
+    const std::vector<std::int64_t> times = set.RecordTimes();
     std::vector<Reading> out;
     out.reserve(times.size());
     int number = 0;
     for (std::size_t i = 0; i < times.size(); ++i) {
         const bool gap = set.IsGap(int(i));
         const std::uint32_t count = set.IsSession() ? 0 : ReadingTime(params, static_cast<std::uint32_t>(i));
-        out.push_back({gap ? 0 : ++number, count, RecordTimeText(times[i]), set.readings[i].Level()});
+        out.push_back({gap ? 0 : ++number, count, RecordTimeText(times[i], set.Base()), set.readings[i].Level()});
     }
     return out;
 }

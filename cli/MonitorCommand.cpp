@@ -97,7 +97,7 @@ void PrintReading(const MonitorReading &r, std::int64_t number, bool json)
 {
     const char *weighting = r.weighting == 0 ? "A" : "C";
     const char *speed = r.speed == 0 ? "Fast" : "Slow";
-    const QString time = RecordTimeText(r.pcMs / 1000);
+    const QString time = RecordTimeText(r.pcMs / 1000, TimeBase::Pc);
     QTextStream &out = Out();
     if (json)
         out << "{\"n\":" << number << ",\"time\":" << JsonString(time) << ",\"pcMs\":" << r.pcMs

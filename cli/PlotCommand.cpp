@@ -11,6 +11,7 @@
 #include "RecordTrend.h"
 #include "SafeFileWriter.h"
 #include "TrendLimits.h"
+#include "StampClock.h"
 #include "TrendPng.h"
 
 #include <QDateTime>
@@ -87,12 +88,12 @@ int RunPlot(const QStringList &args)
     SurveyReadings kept;
     if (const int status = LoadSurvey(paths, range, kept))
         return status;
-    const std::vector<int> stamps(kept.times.begin(), kept.times.end()); // the chart counts 32-bit seconds
     // The limit lines step where a session's limits changed.
     const AlarmLimitSteps limits =
         kept.limits.empty() ? SteadyLimits({kept.params.alarmLow, kept.params.alarmHigh}) : kept.limits;
-    const QImage image = RenderRecordTrend(kept.levels, stamps, TrendLimitsOf(limits), size,
-                                           all ? RecordTrendSpan::All : RecordTrendSpan::FirstScreen, kept.gaps);
+    const QImage image = RenderRecordTrend(kept.levels, kept.times, TrendLimitsOf(limits), size,
+                                           all ? RecordTrendSpan::All : RecordTrendSpan::FirstScreen, kept.gaps,
+                                           StampClockOf(kept.base));
     QByteArray png;
     if (!EncodeTrendPng(image, png))
         return FailWith(CliStatus::kFailed, QStringLiteral("plot: could not draw %1").arg(out));

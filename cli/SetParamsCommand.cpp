@@ -8,6 +8,7 @@
 
 #include "CliCommand.h"
 #include "CliLink.h"
+#include "DeviceTime.h"
 
 #include "SetParamsEdit.h"
 
@@ -52,6 +53,9 @@ int RunSetParams(const QStringList &arguments)
     if (const auto error = EditParamBlock(current, args, block))
         return Refuse(*error);
 
+    if (!cli.Link().NowCount())
+        return FailWith(CliStatus::kRefused,
+                        PcClockBeyondCountText(cli.Link().Now()) + QStringLiteral(": the parameters were not written"));
     if (!cli.Link().WriteParamBlock(block))
         return ExchangeFailed(kCommand, QStringLiteral("the parameters could not be written"));
     Out() << (block.startMode != 0 ? "The meter is recording data...\n"

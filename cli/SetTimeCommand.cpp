@@ -3,6 +3,7 @@
 
 #include "CliCommand.h"
 #include "CliLink.h"
+#include "DeviceTime.h"
 
 int RunSetTime(const QStringList &arguments)
 {
@@ -15,6 +16,9 @@ int RunSetTime(const QStringList &arguments)
     if (cli.Live().recordingFlag != 0)
         return FailWith(CliStatus::kRefused,
                         OneLine(QStringLiteral("The instrument is doing sampling work,\ncan not set the time!")));
+    if (!cli.Link().NowCount())
+        return FailWith(CliStatus::kRefused,
+                        PcClockBeyondCountText(cli.Link().Now()) + QStringLiteral(": the time was not set"));
     if (!cli.Link().SetDeviceClock())
         return FailWith(CliStatus::kExchange, QStringLiteral("Communication failure,can not set the time!"));
     Out() << "Set the time OK\n";

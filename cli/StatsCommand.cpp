@@ -82,14 +82,14 @@ void PrintText(const NoiseStats &s, const Limits &limits)
     const auto optionalLevel = [&](const std::optional<double> &v) { return v ? level(*v) : QStringLiteral("-"); };
     const auto share = [](double v) { return QString::number(100.0 * v, 'f', 1) + QStringLiteral(" %"); };
     out << "Readings: " << s.count << '\n';
-    out << "First Time: " << RecordTimeText(s.firstTime) << '\n';
-    out << "Last Time: " << RecordTimeText(s.lastTime) << '\n';
+    out << "First Time: " << RecordTimeText(s.firstTime, s.base) << '\n';
+    out << "Last Time: " << RecordTimeText(s.lastTime, s.base) << '\n';
     out << "Covered: " << s.coveredSeconds << " s\n";
     out << "Leq: " << level(s.leq) << '\n';
     out << "Lmax: " << level(s.lmax) << '\n';
-    out << "Lmax Time: " << RecordTimeText(s.lmaxTime) << '\n';
+    out << "Lmax Time: " << RecordTimeText(s.lmaxTime, s.base) << '\n';
     out << "Lmin: " << level(s.lmin) << '\n';
-    out << "Lmin Time: " << RecordTimeText(s.lminTime) << '\n';
+    out << "Lmin Time: " << RecordTimeText(s.lminTime, s.base) << '\n';
     out << "L5: " << level(s.l5) << '\n';
     out << "L10: " << level(s.l10) << '\n';
     out << "L50: " << level(s.l50) << '\n';
@@ -108,7 +108,7 @@ void PrintText(const NoiseStats &s, const Limits &limits)
         out << "Alarm Limit Changes: " << limits.changes.size() - 1 << '\n';
         out << "From\tLow(dB)\tHigh(dB)\n";
         for (const AlarmLimitChange &c : limits.changes)
-            out << RecordTimeText(c.time) << '\t' << Level(c.limits.LowDb()) << '\t' << Level(c.limits.HighDb()) << '\n';
+            out << RecordTimeText(c.time, s.base) << '\t' << Level(c.limits.LowDb()) << '\t' << Level(c.limits.HighDb()) << '\n';
     }
     out << "Lday: " << optionalLevel(s.lday) << '\n';
     out << "Levening: " << optionalLevel(s.levening) << '\n';
@@ -116,13 +116,13 @@ void PrintText(const NoiseStats &s, const Limits &limits)
     out << "Lden: " << optionalLevel(s.lden) << '\n';
     out << "Hour\tLeq(dB)\tReadings\n";
     for (const HourlyLeq &h : s.hourly)
-        out << RecordTimeText(h.start) << '\t' << Level(h.leq) << '\t' << h.count << '\n';
+        out << HourStartText(h.start, s.base) << '\t' << Level(h.leq) << '\t' << h.count << '\n';
 }
 
 void PrintJson(const NoiseStats &s, const Limits &limits)
 {
     QTextStream &out = Out();
-    const auto time = [](std::int64_t t) { return JsonString(RecordTimeText(t)); };
+    const auto time = [&s](std::int64_t t) { return JsonString(RecordTimeText(t, s.base)); };
     const auto exceedance = [](const NoiseExceedance &e) {
         return QStringLiteral("{\"count\":%1,\"seconds\":%2}").arg(e.count).arg(e.seconds);
     };
@@ -178,7 +178,7 @@ int RunStats(const QStringList &args)
     limits.steps = kept.limits;
     limits.changes = LimitChanges(limits.steps, kept.times);
     const std::optional<NoiseStats> stats =
-        ComputeNoiseStats(kept.times, kept.levels, survey.interval, limits.steps, a.periods);
+        ComputeNoiseStats(kept.times, kept.levels, survey.interval, limits.steps, a.periods, survey.base);
     if (!stats)
         Out() << (a.json ? "{\"count\":0}\n" : "No readings in this range.\n");
     else if (a.json)

@@ -8,10 +8,12 @@ void BuildLiveTexts(const LiveValues *live, LiveTexts *texts, int /*deviceType*/
     if (live == nullptr || texts == nullptr)
         return;
     *texts = LiveTexts();
-    const std::int64_t t = TimeFromCount(live->deviceTime);
-    texts->dateTimeText = FormatLocalTime(t, "%d/%m/%Y %H:%M:%S");
-    texts->dateText = FormatLocalTime(t, "%d/%m/%Y");
-    texts->timeText = FormatLocalTime(t, "%H:%M:%S");
+    // The instrument's clock shows its own fields: the PC's zone would move its 02:30 on the
+    // morning the PC skips that hour.
+    const std::int64_t t = live->deviceTime;
+    texts->dateTimeText = DeviceTimeText(live->deviceTime);
+    texts->dateText = FormatTime(t, TimeBase::Instrument, "%d/%m/%Y");
+    texts->timeText = FormatTime(t, TimeBase::Instrument, "%H:%M:%S");
     texts->recordCountText = QString::number(live->storedCount);
     const float reading = static_cast<float>(live->level) / 10.0f;
     texts->readingText = QString::asprintf("%5.1f", static_cast<double>(reading));

@@ -19,29 +19,6 @@ std::int64_t FloorMod(std::int64_t a, std::int64_t b)
     return r < 0 ? r + b : r;
 }
 
-// Days from 1970-01-01 to a date of the proleptic Gregorian calendar, for any year.
-std::int64_t DaysFromCivil(std::int64_t year, int month, int day)
-{
-    year -= month <= 2 ? 1 : 0;
-    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const std::int64_t yearOfEra = year - era * 400;
-    const std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
-}
-
-// The zone's offset from UTC at t in seconds, from the platform's local fields (not tm_gmtoff,
-// which not every platform has).
-std::int64_t OffsetAt(std::int64_t t)
-{
-    std::tm f{};
-    if (!LocalFields(t, f))
-        return 0;
-    const std::int64_t wall = DaysFromCivil(std::int64_t(f.tm_year) + 1900, f.tm_mon + 1, f.tm_mday) * kDay
-                              + f.tm_hour * kHour + f.tm_min * 60 + f.tm_sec;
-    return wall - t;
-}
-
 // A level as whole tenths of a dB, rounded to the nearest, held to the instrument's range (NaN as 0).
 int LevelTenths(float level)
 {
@@ -101,7 +78,7 @@ struct TenthsStep {
 
 std::optional<NoiseStats> ComputeStats(std::span<const std::int64_t> times, std::span<const float> levels,
                                        int intervalSeconds, std::span<const TenthsStep> limits,
-                                       const AssessmentPeriods &periods);
+                                       const AssessmentPeriods &periods, TimeBase base);
 
 } // namespace
 
@@ -115,7 +92,7 @@ std::int64_t LocalClock::WallTime(std::int64_t t)
 void LocalClock::Locate(std::int64_t t)
 {
     const std::int64_t dayFirst = t - FloorMod(t, kDay), dayLast = dayFirst + kDay - 1;
-    const std::int64_t atFirst = OffsetAt(dayFirst), atLast = OffsetAt(dayLast);
+    const std::int64_t atFirst = ZoneOffsetAt(dayFirst), atLast = ZoneOffsetAt(dayLast);
     std::int64_t lo = dayFirst, hi = dayLast, atLo = atFirst, atHi = atLast;
     // The day holds a change: halve the stretch around t until its ends agree, which puts one
     // end within a second of the change.
@@ -123,10 +100,10 @@ void LocalClock::Locate(std::int64_t t)
         const std::int64_t mid = lo + (hi - lo) / 2;
         if (t <= mid) {
             hi = mid;
-            atHi = OffsetAt(mid);
+            atHi = ZoneOffsetAt(mid);
         } else {
             lo = mid + 1;
-            atLo = OffsetAt(lo);
+            atLo = ZoneOffsetAt(lo);
         }
     }
     // One change a day: the side of it t lies on holds up to that end of the day.
@@ -141,15 +118,15 @@ void LocalClock::Locate(std::int64_t t)
 
 std::optional<NoiseStats> ComputeNoiseStats(std::span<const std::int64_t> times, std::span<const float> levels,
                                             int intervalSeconds, float lowLimit, float highLimit,
-                                            const AssessmentPeriods &periods)
+                                            const AssessmentPeriods &periods, TimeBase base)
 {
     const TenthsStep limits[] = {{0, LimitTenths(lowLimit, LLONG_MIN), LimitTenths(highLimit, LLONG_MAX)}};
-    return ComputeStats(times, levels, intervalSeconds, limits, periods);
+    return ComputeStats(times, levels, intervalSeconds, limits, periods, base);
 }
 
 std::optional<NoiseStats> ComputeNoiseStats(std::span<const std::int64_t> times, std::span<const float> levels,
                                             int intervalSeconds, std::span<const AlarmLimitStep> limits,
-                                            const AssessmentPeriods &periods)
+                                            const AssessmentPeriods &periods, TimeBase base)
 {
     std::vector<TenthsStep> tenths;
     tenths.reserve(std::max<std::size_t>(limits.size(), 1));
@@ -158,14 +135,14 @@ std::optional<NoiseStats> ComputeNoiseStats(std::span<const std::int64_t> times,
     if (tenths.empty())
         tenths.push_back({0, LLONG_MIN, LLONG_MAX});
     tenths.front().from = 0; // the first step holds for the readings before it too
-    return ComputeStats(times, levels, intervalSeconds, tenths, periods);
+    return ComputeStats(times, levels, intervalSeconds, tenths, periods, base);
 }
 
 namespace {
 
 std::optional<NoiseStats> ComputeStats(std::span<const std::int64_t> times, std::span<const float> levels,
                                        int intervalSeconds, std::span<const TenthsStep> limits,
-                                       const AssessmentPeriods &periods)
+                                       const AssessmentPeriods &periods, TimeBase base)
 {
     const std::size_t n = std::min(times.size(), levels.size());
     if (n == 0)
@@ -177,6 +154,7 @@ std::optional<NoiseStats> ComputeStats(std::span<const std::int64_t> times, std:
     s.lastTime = times[n - 1];
     s.coveredSeconds = static_cast<std::int64_t>(n) * intervalSeconds;
     s.periods = periods;
+    s.base = base;
 
     // First pass: the grid levels, the extremes and the readings beyond the limits.
     std::int64_t high = limits.front().high, low = limits.front().low;
@@ -254,7 +232,10 @@ std::optional<NoiseStats> ComputeStats(std::span<const std::int64_t> times, std:
         if (histogram[b] != 0)
             gridEnergy[b] = RelativeEnergy(static_cast<float>(minTenths + int(b)) / 10.0f, ref);
 
-    // Second pass: the sums over everything, each period of the day and each local clock hour.
+    // Second pass: the sums over everything, each period of the day and each hour of the clock
+    // the times were read from. The instrument's times are its wall clock already; the PC's are
+    // read on the local clock, whose repeated autumn hour then starts twice (two runs, each
+    // with its own first second) and whose skipped spring hour holds nothing.
     struct HourRun {
         std::int64_t start;
         EnergySum energy;
@@ -267,7 +248,7 @@ std::optional<NoiseStats> ComputeStats(std::span<const std::int64_t> times, std:
         const double energy = levels[i] == static_cast<float>(t) / 10.0f ? gridEnergy[std::size_t(t - minTenths)]
                                                                           : RelativeEnergy(levels[i], ref);
         all.Add(energy);
-        const std::int64_t wall = clock.WallTime(times[i]);
+        const std::int64_t wall = base == TimeBase::Instrument ? times[i] : clock.WallTime(times[i]);
         sums[int(PeriodOfHour(int(FloorMod(wall, kDay) / kHour), periods))].Add(energy);
         const std::int64_t hourStart = times[i] - FloorMod(wall, kHour);
         if (hours.empty() || hours.back().start != hourStart)

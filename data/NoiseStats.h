@@ -1,11 +1,13 @@
 #pragma once
 // Noise statistics of a run of readings, as acoustics reports them: the equivalent continuous
 // level, the extremes, the percentile levels, time beyond the alarm limits, the day-evening-night
-// levels and an hourly series. Pure: the readings, their times and the interval come in; local
-// time is the C library's (the zone in TZ).
+// levels and an hourly series. Pure: the readings, their times and the interval come in. Times
+// are on one clock (TimeBase): the instrument's wall clock, whose hours and days are its own
+// fields, or the PC's UTC, whose hours and days are local ones (the C library's zone, TZ).
 
 #include "AlarmLimits.h"
 #include "AssessmentPeriods.h"
+#include "DeviceTime.h"
 
 #include <cstdint>
 #include <optional>
@@ -32,13 +34,13 @@ constexpr bool ReadingsAdjoin(std::int64_t earlier, std::int64_t later, int inte
 
 // A run of readings above the high limit, one after another in time (see ReadingsAdjoin).
 struct NoiseEpisode {
-    std::int64_t start = 0;   // time of its first reading (seconds since 1970 UTC)
+    std::int64_t start = 0;   // time of its first reading
     std::int64_t seconds = 0; // its readings × interval
     float lmax = 0.0f;        // its loudest reading
 };
 
 struct HourlyLeq {
-    std::int64_t start = 0; // the first second of the local clock hour (seconds since 1970 UTC)
+    std::int64_t start = 0; // the first second of the clock hour, on the readings' clock
     double leq = 0.0;
     int count = 0;
 };
@@ -62,11 +64,12 @@ struct NoiseStats {
     // recordings has gaps between them).
     int episodesAboveHigh = 0;
     std::vector<NoiseEpisode> episodes;
-    // The periods the next levels were summed over (local time): Leq of the readings in each,
+    // The periods the next levels were summed over (hours of the readings' clock): Leq of the readings in each,
     // none when the period has no reading. Lden only when all three have readings.
     AssessmentPeriods periods;
     std::optional<double> lday, levening, lnight, lden;
-    std::vector<HourlyLeq> hourly; // one per local clock hour with readings, in time order
+    std::vector<HourlyLeq> hourly; // one per clock hour with readings, in time order
+    TimeBase base = TimeBase::Pc;  // the clock every time here was read from
 };
 
 // The local wall clock of absolute times, equal to LocalFields reading by reading, but asking the
@@ -86,15 +89,15 @@ private:
     std::int64_t m_offset = 0;
 };
 
-// Statistics of the readings (times in seconds since 1970 UTC, levels in dB, both in reading
-// order), taken every intervalSeconds, with the alarm limits in dB, the day-evening-night levels
+// Statistics of the readings (times on the clock base, levels in dB, both in reading order),
+// taken every intervalSeconds, with the alarm limits in dB, the day-evening-night levels
 // over the given periods (valid ones; see ValidPeriods). Nothing for no readings.
 std::optional<NoiseStats> ComputeNoiseStats(std::span<const std::int64_t> times, std::span<const float> levels,
                                             int intervalSeconds, float lowLimit, float highLimit,
-                                            const AssessmentPeriods &periods = {});
+                                            const AssessmentPeriods &periods, TimeBase base);
 
 // The same with the alarm limits of each reading (steps by the readings' places): a reading is
 // above or below the limits in force with it. No steps: no reading is beyond a limit.
 std::optional<NoiseStats> ComputeNoiseStats(std::span<const std::int64_t> times, std::span<const float> levels,
                                             int intervalSeconds, std::span<const AlarmLimitStep> limits,
-                                            const AssessmentPeriods &periods = {});
+                                            const AssessmentPeriods &periods, TimeBase base);

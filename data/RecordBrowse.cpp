@@ -91,6 +91,9 @@ KeptReadings KeepReadings(const RecordSet &records, std::int64_t from, std::int6
 {
     const std::vector<std::int64_t> all = records.RecordTimes();
     KeptReadings kept;
+    kept.base = records.Base();
+    from = BoundOnClock(from, kept.base);
+    to = BoundOnClock(to, kept.base);
     kept.times.reserve(all.size());
     kept.levels.reserve(all.size());
     const AlarmLimitSteps limits = records.LimitSteps();
@@ -108,6 +111,11 @@ KeptReadings KeepReadings(const RecordSet &records, std::int64_t from, std::int6
         kept.levels.push_back(records.readings[i].Level());
     }
     return kept;
+}
+
+std::int64_t BoundOnClock(std::int64_t bound, TimeBase base)
+{
+    return bound == -1 || base == TimeBase::Pc ? bound : bound + ZoneOffsetAt(bound);
 }
 
 void DropGaps(KeptReadings &kept)

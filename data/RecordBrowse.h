@@ -4,6 +4,7 @@
 // time is the C library's (the zone in TZ).
 
 #include "AlarmLimits.h"
+#include "DeviceTime.h"
 
 #include <QDate>
 #include <QString>
@@ -60,13 +61,21 @@ struct RecordSet;
 // first testRecords readings (no more than were decoded), of a session every record; their
 // times and levels in order. A session's records without a reading (gaps) are kept like the
 // others, and listed in gaps by their place here; the alarm limits of each, by their places here.
+// The range is the PC's (seconds since 1970 UTC, as BrowseRangeOf gives it); a recording's times
+// are the instrument's wall clock and are held against the range's local wall-clock readings, so
+// "from 29/03/2026" keeps the readings the instrument stamped with that date.
 struct KeptReadings {
     std::vector<std::int64_t> times;
     std::vector<float> levels;
     std::vector<int> gaps; // places in times and levels that hold no reading, in order
     AlarmLimitSteps limits;
+    TimeBase base = TimeBase::Pc; // the clock of times
 };
 KeptReadings KeepReadings(const RecordSet &records, std::int64_t from, std::int64_t to);
+
+// A bound of a range (seconds since 1970 UTC, -1 for none) on a clock: itself on the PC's, its
+// local wall-clock reading on the instrument's.
+std::int64_t BoundOnClock(std::int64_t bound, TimeBase base);
 
 // The kept records without the gaps: only readings, for figures that count readings.
 void DropGaps(KeptReadings &kept);

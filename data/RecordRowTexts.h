@@ -3,6 +3,8 @@
 // columns, and for each shown reading its place among the shown ones, its time and its level.
 // The parameter list beside it has its own two column titles.
 
+#include "DeviceTime.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -17,7 +19,14 @@ inline constexpr const char *kGapLevel = "no reading";
 
 // "%d" of the 1-based place.
 QString RecordPlaceText(int place);
-// The local time of t (seconds since 1970 UTC) as "%d/%m/%y %H:%M:%S".
-QString RecordTimeText(std::int64_t t);
+// t on its clock as "%d/%m/%y %H:%M:%S": a recording's wall-clock fields as the instrument kept
+// them, a session's PC time (seconds since 1970 UTC) on the local clock.
+QString RecordTimeText(std::int64_t t, TimeBase base);
+// The first second of an hour of figures as RecordTimeText gives it; on the PC's clock, where
+// that local reading repeats (the hour a zone sets its clocks back), followed by the zone's
+// offset then, so the two hours read apart: "25/10/26 02:00:00 +02:00", "... +01:00".
+QString HourStartText(std::int64_t start, TimeBase base);
+// The same hour as a bar's label: "02h", or "02h +02:00" where it repeats.
+QString HourBarText(std::int64_t start, TimeBase base);
 // "%.1f" of the level in dB.
 QString RecordLevelText(float level);

@@ -3,7 +3,6 @@
 #include "DeviceTime.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
 using namespace RecordLayout;
@@ -55,6 +54,8 @@ int RecordSet::Interval() const
 {
     return IsSession() ? pollInterval : static_cast<int>(IntervalSeconds(Params()));
 }
+
+TimeBase RecordSet::Base() const { return IsSession() ? TimeBase::Pc : TimeBase::Instrument; }
 
 std::vector<std::int64_t> RecordSet::RecordTimes() const
 {
@@ -110,28 +111,9 @@ std::uint32_t ReadingTime(std::span<const std::uint8_t> header, std::uint32_t i)
 
 std::vector<std::int64_t> ReadingTimes(const ParamBlock &params, int count)
 {
-    constexpr std::uint64_t kDay = 86400;
     std::vector<std::int64_t> times;
     times.reserve(static_cast<std::size_t>(std::max(count, 0)));
-    std::uint64_t cachedDay = UINT64_MAX;
-    bool uniform = false;
-    std::int64_t offset = 0;
-    for (int i = 0; i < count; ++i) {
-        const std::uint32_t c = ReadingTime(params, static_cast<std::uint32_t>(i));
-        const std::uint64_t day = c / kDay;
-        if (day != cachedDay) {
-            cachedDay = day;
-            // Both ends of the day must lie on the clock (count 0 stands for "no time").
-            const std::uint64_t first = day * kDay, last = first + kDay - 1;
-            uniform = first != 0 && last <= UINT32_MAX;
-            if (uniform) {
-                const std::int64_t atFirst = std::int64_t(first) - TimeFromCount(std::uint32_t(first));
-                const std::int64_t atLast = std::int64_t(last) - TimeFromCount(std::uint32_t(last));
-                uniform = atFirst == atLast;
-                offset = atFirst;
-            }
-        }
-        times.push_back(uniform && c != 0 ? std::int64_t(c) - offset : TimeFromCount(c));
-    }
+    for (int i = 0; i < count; ++i)
+        times.push_back(std::int64_t(ReadingTime(params, static_cast<std::uint32_t>(i))));
     return times;
 }

@@ -4,6 +4,7 @@
 // was kept under.
 
 #include "AlarmLimits.h"
+#include "DeviceTime.h"
 #include "ParamBlock.h"
 #include "RecordFile.h"
 
@@ -42,7 +43,9 @@ struct RecordSet {
     int RecordCount() const;
     // Seconds each reading stands for: the session's polling interval or the recording's.
     int Interval() const;
-    // Absolute times of records 0 .. RecordCount() - 1.
+    // The clock the times are read from: the instrument's for a recording, the PC's for a session.
+    TimeBase Base() const;
+    // Times of records 0 .. RecordCount() - 1 on that clock.
     std::vector<std::int64_t> RecordTimes() const;
     bool IsGap(int record) const;
     // The alarm limits of each record: of a recording, its header's for every reading; of a
@@ -68,7 +71,7 @@ void DecodeRecords(std::span<const std::uint8_t> buffer, RecordSet &store, int d
 std::uint32_t ReadingTime(const ParamBlock &params, std::uint32_t i);
 std::uint32_t ReadingTime(std::span<const std::uint8_t> header, std::uint32_t i);
 
-// Absolute times (TimeFromCount of ReadingTime) of readings 0 .. count - 1, equal to converting
-// each one on its own. The local clock's offset is taken once per wall-clock day; only days in
-// which it changes (daylight saving) convert reading by reading.
+// Times of readings 0 .. count - 1 on the instrument's clock (TimeBase::Instrument): the counts of
+// ReadingTime widened, each reading once and in the instrument's order, never through the PC's
+// zone (whose skipped spring hour would otherwise land on the next one).
 std::vector<std::int64_t> ReadingTimes(const ParamBlock &params, int count);

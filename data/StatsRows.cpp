@@ -64,12 +64,12 @@ std::vector<StatsRow> Rows(const std::optional<NoiseStats> &stats, const LimitTi
     const NoiseStats &s = *stats;
     return {
         {QStringLiteral("Readings"), QString::number(s.count)},
-        {QStringLiteral("First"), RecordTimeText(s.firstTime)},
-        {QStringLiteral("Last"), RecordTimeText(s.lastTime)},
+        {QStringLiteral("First"), RecordTimeText(s.firstTime, s.base)},
+        {QStringLiteral("Last"), RecordTimeText(s.lastTime, s.base)},
         {QStringLiteral("Duration"), StatsDurationText(s.coveredSeconds)},
         {QStringLiteral("Leq"), Db(s.leq)},
-        {QStringLiteral("Lmax"), Db(s.lmax) + QStringLiteral(" at ") + RecordTimeText(s.lmaxTime)},
-        {QStringLiteral("Lmin"), Db(s.lmin) + QStringLiteral(" at ") + RecordTimeText(s.lminTime)},
+        {QStringLiteral("Lmax"), Db(s.lmax) + QStringLiteral(" at ") + RecordTimeText(s.lmaxTime, s.base)},
+        {QStringLiteral("Lmin"), Db(s.lmin) + QStringLiteral(" at ") + RecordTimeText(s.lminTime, s.base)},
         {QStringLiteral("L5"), Db(s.l5)},
         {QStringLiteral("L10"), Db(s.l10)},
         {QStringLiteral("L50"), Db(s.l50)},

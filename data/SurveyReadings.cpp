@@ -29,6 +29,21 @@ SurveySource SourceOf(const QString &path, const ParamBlock &params, const KeptR
     return source;
 }
 
+// A recording's wall-clock times moved onto the PC's clock by the zone's offset at its first
+// kept reading, the same for all (see MergeSurvey).
+void SetOnPcClock(KeptReadings &kept)
+{
+    if (!kept.times.empty()) {
+        const std::int64_t first = kept.times.front();
+        const std::int64_t offset = first > 0 && first <= kLastCountSecond
+                                        ? first - TimeFromCount(std::uint32_t(first))
+                                        : 0;
+        for (std::int64_t &t : kept.times)
+            t -= offset;
+    }
+    kept.base = TimeBase::Pc;
+}
+
 } // namespace
 
 SurveyReadings SurveyOfRecording(const QString &path, const ParamBlock &params, int interval, KeptReadings kept)
@@ -36,6 +51,7 @@ SurveyReadings SurveyOfRecording(const QString &path, const ParamBlock &params, 
     SurveyReadings survey;
     survey.params = params;
     survey.interval = interval;
+    survey.base = kept.base;
     survey.sources.push_back(SourceOf(path, params, kept));
     survey.times = std::move(kept.times);
     survey.levels = std::move(kept.levels);
@@ -46,7 +62,7 @@ SurveyReadings SurveyOfRecording(const QString &path, const ParamBlock &params, 
 
 KeptReadings SurveyReadingsOnly(const SurveyReadings &survey)
 {
-    KeptReadings readings{survey.times, survey.levels, survey.gaps, survey.limits};
+    KeptReadings readings{survey.times, survey.levels, survey.gaps, survey.limits, survey.base};
     DropGaps(readings);
     return readings;
 }
@@ -92,10 +108,15 @@ SurveyReadings MergeSurvey(std::span<const RecordSet> recordings, std::span<cons
     std::vector<KeptReadings> kept;
     kept.reserve(recordings.size());
     const AlarmLimits first = LimitsAt(recordings.front().LimitSteps(), 0);
+    const bool anySession = std::any_of(recordings.begin(), recordings.end(),
+                                        [](const RecordSet &r) { return r.Base() == TimeBase::Pc; });
+    survey.base = anySession ? TimeBase::Pc : TimeBase::Instrument;
     for (std::size_t i = 0; i < recordings.size(); ++i) {
         kept.push_back(KeepReadings(recordings[i], from, to));
         if (!recordings[i].IsSession())
             kept.back().limits = SteadyLimits(first);
+        if (kept.back().base != survey.base)
+            SetOnPcClock(kept.back());
         survey.sources.push_back(SourceOf(pathOf(i), recordings[i].Params(), kept.back()));
     }
 

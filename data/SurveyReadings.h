@@ -5,6 +5,7 @@
 // starts). Their readings are merged in time order; a reading at a time another file already
 // gave is counted once. Pure: the decoded record sets come in.
 
+#include "DeviceTime.h"
 #include "ParamBlock.h"
 #include "RecordBrowse.h"
 
@@ -41,6 +42,10 @@ struct SurveyReadings {
     // each reading stands for. Weighting and interval are the same for all (see SurveyRefusal).
     ParamBlock params{};
     int interval = 0;
+    // The clock of every time here: the instrument's when only recordings were given, the PC's
+    // when a session was among them (the recordings' wall clocks then set beside it, see
+    // MergeSurvey).
+    TimeBase base = TimeBase::Pc;
 };
 
 // One file's kept records (in their own order) as a survey: the record view's, which shows one.
@@ -58,6 +63,10 @@ QString SurveyIntervalText(int seconds);
 QString SurveyRefusal(std::span<const RecordSet> recordings);
 
 // The records of the files (paths[i] names recordings[i]) that the range from .. to keeps
-// (seconds since 1970 UTC, -1 for no bound), merged. Checks nothing: see SurveyRefusal.
+// (seconds since 1970 UTC, -1 for no bound; see KeepReadings), merged. Checks nothing: see
+// SurveyRefusal. Recordings alone stay on the instrument's clock. With a session among them,
+// each recording's wall clock is set on the PC's by one offset, the zone's at its first kept
+// reading: the instrument's clock does not follow daylight saving, so one offset keeps its
+// readings once each and in order.
 SurveyReadings MergeSurvey(std::span<const RecordSet> recordings, std::span<const QString> paths,
                            std::int64_t from, std::int64_t to);

@@ -20,7 +20,7 @@ ExportTables RecordExportTables(const RecordSet &records, std::int64_t from, std
     tables.records.rows.reserve(kept.times.size());
     for (std::size_t i = 0; i < kept.times.size(); ++i)
         tables.records.rows.push_back(
-            {RecordPlaceText(int(i) + 1), RecordTimeText(kept.times[i]), RecordLevelText(kept.levels[i])});
+            {RecordPlaceText(int(i) + 1), RecordTimeText(kept.times[i], kept.base), RecordLevelText(kept.levels[i])});
 
     // The rows of the record view's parameter list: a recording's programmed parameters, or the
     // session itself.

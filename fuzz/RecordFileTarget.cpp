@@ -115,7 +115,7 @@ void ShowRecords(const RecordSet &set, const DateControls &c)
     const std::size_t n = kept.times.size();
     for (std::size_t i = 0; i < n; i = (i == 15 && n > 32) ? n - 16 : i + 1) {
         FUZZ_CHECK(!RecordPlaceText(static_cast<int>(i) + 1).isEmpty());
-        FUZZ_CHECK(!RecordTimeText(kept.times[i]).isEmpty());
+        FUZZ_CHECK(!RecordTimeText(kept.times[i], kept.base).isEmpty());
         FUZZ_CHECK(!RecordLevelText(kept.levels[i]).isEmpty());
     }
 
@@ -132,7 +132,7 @@ void ShowRecords(const RecordSet &set, const DateControls &c)
 
     const std::optional<NoiseStats> stats =
         ComputeNoiseStats(kept.times, kept.levels, static_cast<int>(IntervalSeconds(params)),
-                          float(params.alarmLow) / 10.0f, float(params.alarmHigh) / 10.0f);
+                          float(params.alarmLow) / 10.0f, float(params.alarmHigh) / 10.0f, {}, kept.base);
     FUZZ_CHECK(stats.has_value() == (n > 0));
     if (stats)
         CheckStats(*stats, kept);

@@ -19,7 +19,7 @@ void InstrumentLink::SetRefreshDisplay(std::function<void()> refresh) { m_refres
 
 void InstrumentLink::SetClock(std::function<std::int64_t()> now) { m_now = std::move(now); }
 
-std::uint32_t InstrumentLink::NowCount() const { return CountFromTime(static_cast<std::int32_t>(m_now())); }
+std::optional<std::uint32_t> InstrumentLink::NowCount() const { return CountFromTime(m_now()); }
 
 // Connection ---------------------------------------------------------------------------------
 
@@ -163,9 +163,12 @@ bool InstrumentLink::SetDeviceClock()
     std::lock_guard lock(m_mutex);
     if (!EnsureOpenLocked())
         return false;
+    const std::optional<std::uint32_t> now = NowCount();
+    if (!now)
+        return false;
     ManualResetEvent event(true);
     Reply reply;
-    return ExchangeLocked(BuildClockRequest(NowCount()), AckRule(Command::kSetClock), &event, reply);
+    return ExchangeLocked(BuildClockRequest(*now), AckRule(Command::kSetClock), &event, reply);
 }
 
 bool InstrumentLink::SendControlLocked(std::uint8_t op)
@@ -216,9 +219,10 @@ bool InstrumentLink::ReadParamBlock(ParamMode mode, ParamBlock &block)
 bool InstrumentLink::WriteParamBlock(ParamBlock &block)
 {
     std::lock_guard lock(m_mutex);
-    if (!EnsureOpenLocked())
+    const std::optional<std::uint32_t> now = NowCount();
+    if (!now || !EnsureOpenLocked())
         return false;
-    block.settingTime = NowCount();
+    block.settingTime = *now;
     std::array<std::uint8_t, kParamStagingBytes> staging;
     PackParamBlock(block, staging);
 

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <span>
 
 class ManualResetEvent;
@@ -53,6 +54,11 @@ public:
     // The PC's clock in seconds since 1970 UTC; the system clock unless a test sets another.
     void SetClock(std::function<std::int64_t()> now);
 
+    // The PC's clock, seconds since 1970 UTC, and its local wall-clock reading as a time count:
+    // none past 2106-02-07 06:28:15 (or before 1970), which the instrument cannot be set to.
+    std::int64_t Now() const { return m_now(); }
+    std::optional<std::uint32_t> NowCount() const;
+
     // Connection. ConnectAttempt: close if open, open, set the line rate and time-outs,
     // identify; true when identification passed (the handle stays open after a failed one).
     bool ConnectAttempt();
@@ -77,13 +83,15 @@ public:
     bool Identify();
     // Fills the live values (and their valid flag), then calls the refresh callback.
     bool ReadLiveValues();
-    // Sets the instrument's clock to the PC's current local wall-clock time.
+    // Sets the instrument's clock to the PC's current local wall-clock time; false, with nothing
+    // sent, when that has no count (NowCount).
     bool SetDeviceClock();
     // Control command on the open handle (never opens); only ReadParamBlock sends it.
     bool SendControl(std::uint8_t op);
     // Reads the three segments; block changes only when all three were accepted.
     bool ReadParamBlock(ParamMode mode, ParamBlock &block);
-    // Stamps block.settingTime with the PC's time, then writes the three segments.
+    // Stamps block.settingTime with the PC's time, then writes the three segments; false, with
+    // nothing sent and block unchanged, when the PC's time has no count.
     bool WriteParamBlock(ParamBlock &block);
     // One record block into dest: of the 26 reading bytes, the whole readings of recordSize
     // bytes each are copied. A missing or rejected reply is asked for once more (a failed write
@@ -106,7 +114,6 @@ private:
     bool ReadLocked(const ReplyRule &rule, ManualResetEvent *event, Reply &reply);
     bool ExchangeLocked(const Request &request, const ReplyRule &rule, ManualResetEvent *event, Reply &reply);
     bool SendControlLocked(std::uint8_t op);
-    std::uint32_t NowCount() const;
 
     Bridge &m_bridge;
     LiveValues &m_live;

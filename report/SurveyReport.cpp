@@ -18,7 +18,7 @@ SurveyReport MakeSurveyReport(SurveyReadings survey, const QString &title, const
     const AlarmLimits first = report.limits.front().limits;
     report.lowLimit = first.LowDb();
     report.highLimit = first.HighDb();
-    report.stats = ComputeNoiseStats(readings.times, readings.levels, survey.interval, report.limits, periods);
+    report.stats = ComputeNoiseStats(readings.times, readings.levels, survey.interval, report.limits, periods, survey.base);
     report.title = title;
     if (report.title.isEmpty() && !survey.sources.empty()) {
         ParamTexts texts;

@@ -3,9 +3,11 @@
 #include "DeviceTime.h"
 #include "HourlyLeqScale.h"
 #include "IsolatedText.h"
+#include "RecordRowTexts.h"
 #include "RecordTrend.h"
 #include "TrendLimits.h"
 #include "ReportPage.h"
+#include "StampClock.h"
 #include "SurveyReportRows.h"
 
 #include <QPageLayout>
@@ -123,15 +125,14 @@ void Trend(ReportPage &page, const SurveyReport &report, const QRectF &rect)
     if (!painter)
         return;
     const SurveyReadings &s = report.survey;
-    const std::vector<int> stamps(s.times.begin(), s.times.end()); // the chart counts 32-bit seconds
     const QSize size(kTrendChartWidth, int(std::lround(kTrendChartWidth * rect.height() / rect.width())));
     painter->save();
     painter->translate(rect.topLeft());
     painter->scale(rect.width() / size.width(), rect.height() / size.height());
     painter->setClipRect(QRect(QPoint(0, 0), size));
     const AlarmLimitSteps limits = s.limits.empty() ? SteadyLimits({s.params.alarmLow, s.params.alarmHigh}) : s.limits;
-    PaintRecordTrend(*painter, s.levels, stamps, TrendLimitsOf(limits), size,
-                     TrendRgb(kPlotBack.red(), kPlotBack.green(), kPlotBack.blue()), s.gaps);
+    PaintRecordTrend(*painter, s.levels, s.times, TrendLimitsOf(limits), size,
+                     TrendRgb(kPlotBack.red(), kPlotBack.green(), kPlotBack.blue()), s.gaps, StampClockOf(s.base));
     painter->restore();
 }
 
@@ -164,13 +165,19 @@ void HourlyBars(ReportPage &page, const SurveyReport &report, const QRectF &rect
     }
     painter->setPen(Qt::black);
     painter->drawLine(QPointF(plot.left(), plot.bottom()), QPointF(plot.right(), plot.bottom()));
-    // Hour labels where they fit: every k-th bar.
-    const double labelWidth = page.Metrics(ReportFont::Small).horizontalAdvance(QStringLiteral("00h")) * 1.6;
+    // Hour labels where they fit: every k-th bar. A repeated autumn hour carries its offset and
+    // is wider.
+    const TimeBase base = report.stats->base;
+    double widest = page.Metrics(ReportFont::Small).horizontalAdvance(QStringLiteral("00h"));
+    for (const HourlyLeq &h : hours)
+        if (LocalReadingRepeats(h.start) && base == TimeBase::Pc)
+            widest = std::max(widest, page.Metrics(ReportFont::Small).horizontalAdvance(HourBarText(h.start, base)));
+    const double labelWidth = widest * 1.6;
     const std::size_t every = std::max<std::size_t>(1, std::size_t(std::ceil(labelWidth / pitch)));
     for (std::size_t i = 0; i < hours.size(); i += every) {
         const double centre = plot.left() + pitch * (double(i) + 0.5);
         page.Text(QRectF(centre - labelWidth / 2, plot.bottom() + page.Pt(2.0), labelWidth, line), ReportFont::Small,
-                  Qt::AlignHCenter | Qt::AlignVCenter, FormatLocalTime(hours[i].start, "%Hh"));
+                  Qt::AlignHCenter | Qt::AlignVCenter, HourBarText(hours[i].start, base));
     }
 }
 

@@ -79,8 +79,8 @@ std::vector<StatsRow> ReportFactRows(const SurveyReport &report)
     QString firstTime = kNone, lastTime = kNone;
     if (!kept.times.empty()) {
         const auto [lo, hi] = std::minmax_element(kept.times.begin(), kept.times.end());
-        firstTime = RecordTimeText(*lo);
-        lastTime = RecordTimeText(*hi);
+        firstTime = RecordTimeText(*lo, s.base);
+        lastTime = RecordTimeText(*hi, s.base);
     }
     return {
         {ParamRowTitle(RowSerialNumber), Distinct(report, RowSerialNumber, QStringLiteral(", "))},
@@ -107,8 +107,9 @@ ReportTable ReportSourceTable(const SurveyReport &report)
         const bool any = source.keptCount > 0;
         table.rows.push_back({IsolatedText(QFileInfo(source.path).fileName()), IsolatedText(texts[RowSerialNumber]),
                               IsolatedText(texts[RowTestName]),
-                              any ? RecordTimeText(source.firstTime) : kNone,
-                              any ? RecordTimeText(source.lastTime) : kNone, QString::number(source.keptCount)});
+                              any ? RecordTimeText(source.firstTime, report.survey.base) : kNone,
+                              any ? RecordTimeText(source.lastTime, report.survey.base) : kNone,
+                              QString::number(source.keptCount)});
     }
     return table;
 }
@@ -125,7 +126,8 @@ ReportTable ReportDayTable(const SurveyReport &report)
                     QStringLiteral("Lden"),
                     QStringLiteral("Lmax")};
     const KeptReadings s = SurveyReadingsOnly(report.survey);
-    // The readings of each local day, in the survey's order.
+    // The readings of each day of their clock (the instrument's own, or the PC's local one), in
+    // the survey's order.
     struct Day {
         std::vector<std::int64_t> times;
         std::vector<float> levels;
@@ -134,18 +136,21 @@ ReportTable ReportDayTable(const SurveyReport &report)
     std::map<std::int64_t, Day> days;
     LocalClock clock;
     AlarmLimitCursor limit(report.limits);
+    const TimeBase base = report.survey.base;
     for (std::size_t i = 0; i < s.times.size(); ++i) {
-        Day &day = days[FloorDiv(clock.WallTime(s.times[i]), kDay)];
+        const std::int64_t wall = base == TimeBase::Instrument ? s.times[i] : clock.WallTime(s.times[i]);
+        Day &day = days[FloorDiv(wall, kDay)];
         AppendLimits(day.limits, int(day.times.size()), limit.At(int(i)));
         day.times.push_back(s.times[i]);
         day.levels.push_back(s.levels[i]);
     }
     const int interval = report.survey.interval;
     for (const auto &[number, day] : days) {
-        const std::optional<NoiseStats> d = ComputeNoiseStats(day.times, day.levels, interval, day.limits, report.periods);
+        const std::optional<NoiseStats> d =
+            ComputeNoiseStats(day.times, day.levels, interval, day.limits, report.periods, base);
         if (!d)
             continue;
-        table.rows.push_back({FormatLocalTime(day.times.front(), "%d/%m/%Y"), QString::number(d->count), Level(d->leq),
+        table.rows.push_back({FormatTime(day.times.front(), base, "%d/%m/%Y"), QString::number(d->count), Level(d->leq),
                               OptionalLevel(d->lday), OptionalLevel(d->levening), OptionalLevel(d->lnight),
                               OptionalLevel(d->lden), Level(d->lmax)});
     }
@@ -158,7 +163,7 @@ ReportTable ReportHourTable(const SurveyReport &report)
     table.titles = {QStringLiteral("Hour"), QStringLiteral("Readings"), QStringLiteral("Leq")};
     if (report.stats)
         for (const HourlyLeq &h : report.stats->hourly)
-            table.rows.push_back({RecordTimeText(h.start), QString::number(h.count), Level(h.leq)});
+            table.rows.push_back({HourStartText(h.start, report.stats->base), QString::number(h.count), Level(h.leq)});
     return table;
 }
 
@@ -170,7 +175,7 @@ ReportTable ReportLimitTable(const SurveyReport &report)
         return table;
     const KeptReadings s = SurveyReadingsOnly(report.survey);
     for (const AlarmLimitChange &change : LimitChanges(report.limits, s.times))
-        table.rows.push_back({RecordTimeText(change.time), Level(change.limits.LowDb()), Level(change.limits.HighDb())});
+        table.rows.push_back({RecordTimeText(change.time, report.survey.base), Level(change.limits.LowDb()), Level(change.limits.HighDb())});
     return table;
 }
 
@@ -190,7 +195,7 @@ ReportTable ReportEpisodeTable(const SurveyReport &report)
     const std::vector<NoiseEpisode> &episodes = report.stats->episodes;
     const std::size_t listed = std::min(episodes.size(), std::size_t(kReportEpisodeRows));
     for (std::size_t i = 0; i < listed; ++i)
-        table.rows.push_back({RecordTimeText(episodes[i].start), StatsDurationText(episodes[i].seconds),
+        table.rows.push_back({RecordTimeText(episodes[i].start, report.stats->base), StatsDurationText(episodes[i].seconds),
                               Level(episodes[i].lmax)});
     if (episodes.size() > listed)
         table.more = QStringLiteral("and %1 more").arg(episodes.size() - listed);

@@ -6,9 +6,10 @@ RollingFigures ComputeRollingFigures(const LiveRecords &records, std::int64_t no
                                      float highLimit)
 {
     RollingFigures figures;
-    figures.sinceStart = ComputeNoiseStats(records.Times(), records.Levels(), intervalSeconds, lowLimit, highLimit);
+    figures.sinceStart = ComputeNoiseStats(records.Times(), records.Levels(), intervalSeconds, lowLimit, highLimit, {},
+                                           TimeBase::Pc);
     const std::size_t first = std::size_t(records.FirstReadingAfter(now - kRollingHourSeconds));
     figures.lastHour = ComputeNoiseStats(records.Times().subspan(first), records.Levels().subspan(first),
-                                         intervalSeconds, lowLimit, highLimit);
+                                         intervalSeconds, lowLimit, highLimit, {}, TimeBase::Pc);
     return figures;
 }

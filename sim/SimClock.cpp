@@ -10,7 +10,11 @@ SimClock::SimClock(HostMs host, double accel) : m_host(host ? std::move(host) : 
 {
     const std::int64_t now = m_host();
     m_baseHostMs = now;
-    m_baseDeviceMs = static_cast<std::int64_t>(CountFromTime(static_cast<std::int32_t>(now / 1000))) * 1000 + now % 1000;
+    // A PC clock beyond what a count holds starts it at that end, as far as an instrument could
+    // have been set (Now() holds it there).
+    const std::optional<std::uint32_t> count = CountFromTime(now / 1000);
+    const std::int64_t seconds = count ? std::int64_t(*count) : (now < 0 ? 0 : kLastCountSecond);
+    m_baseDeviceMs = seconds * 1000 + now % 1000;
 }
 
 std::int64_t SimClock::SystemMs() { return QDateTime::currentMSecsSinceEpoch(); }

@@ -8,6 +8,7 @@
 #include "ListHelpers.h"
 #include "RecordForm.h"
 #include "RecordListModel.h"
+#include "StampClock.h"
 #include "RecordSet.h"
 #include "RecordTrend.h"
 #include "RecordViewHost.h"
@@ -86,9 +87,12 @@ void CDataView::ApplyFilter(std::int64_t from, std::int64_t to)
         ApplyEnableRule();
         return;
     }
+    const TimeBase base = m_pRecords->Base();
+    from = BoundOnClock(from, base);
+    to = BoundOnClock(to, base);
+
     std::vector<std::int64_t> times;
     std::vector<float> levels;
-    std::vector<int> stamps;
     std::vector<int> gaps; // rows without a reading (a session's), kept as rows of their own
     AlarmLimitSteps limits; // of the rows kept
     const AlarmLimitSteps all = m_pRecords->LimitSteps();
@@ -105,9 +109,8 @@ void CDataView::ApplyFilter(std::int64_t from, std::int64_t to)
         AppendLimits(limits, int(times.size()), limit.At(i));
         times.push_back(t);
         levels.push_back(m_pRecords->readings[std::size_t(i)].Level());
-        stamps.push_back(int(t)); // the chart counts 32-bit seconds
     }
-    m_pRows->SetRows(std::move(times), std::move(levels), std::move(gaps));
+    m_pRows->SetRows(std::move(times), std::move(levels), std::move(gaps), base);
     m_pRecordList->scrollToBottom();
     m_nShownCount = m_pRows->rowCount();
     ApplyEnableRule();
@@ -123,8 +126,9 @@ void CDataView::ApplyFilter(std::int64_t from, std::int64_t to)
     // One batch: sizing, X set-up, data, limit lines and Y ticks are drawn once. The load
     // leaves series 0 visible (sizing shows every series it allocates). The curve breaks at
     // the gaps; the limit lines step where a session's limits changed.
-    const RecordTrendLoad load = LoadRecordTrend(*m_pChart, m_pRows->Levels(), stamps, TrendLimitsOf(m_shownLimits),
-                                                 m_pRows->Gaps(), RecordTrendSpan::FirstScreen);
+    const RecordTrendLoad load =
+        LoadRecordTrend(*m_pChart, m_pRows->Levels(), m_pRows->Times(), TrendLimitsOf(m_shownLimits), m_pRows->Gaps(),
+                        RecordTrendSpan::FirstScreen, StampClockOf(base));
     if (m_nShownCount == 0)
         return;
     m_fYMax = load.yMax;
@@ -139,16 +143,18 @@ void CDataView::ComputeStatistics()
     const int interval = m_pRecords->Interval();
     if (m_pRows->Gaps().empty()) {
         m_statsLimits = m_shownLimits;
-        m_stats = ComputeNoiseStats(m_pRows->Times(), m_pRows->Levels(), interval, m_statsLimits, m_periods);
+        m_stats = ComputeNoiseStats(m_pRows->Times(), m_pRows->Levels(), interval, m_statsLimits, m_periods,
+                                    m_pRows->Base());
         return;
     }
     KeptReadings readings{{m_pRows->Times().begin(), m_pRows->Times().end()},
                           {m_pRows->Levels().begin(), m_pRows->Levels().end()},
                           {m_pRows->Gaps().begin(), m_pRows->Gaps().end()},
-                          m_shownLimits};
+                          m_shownLimits,
+                          m_pRows->Base()};
     DropGaps(readings);
     m_statsLimits = readings.limits.empty() ? m_shownLimits : std::move(readings.limits);
-    m_stats = ComputeNoiseStats(readings.times, readings.levels, interval, m_statsLimits, m_periods);
+    m_stats = ComputeNoiseStats(readings.times, readings.levels, interval, m_statsLimits, m_periods, readings.base);
 }
 
 void CDataView::SetAssessmentPeriods(const AssessmentPeriods &periods)

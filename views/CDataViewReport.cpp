@@ -39,7 +39,7 @@ SurveyReport CDataView::BuildReport() const
     const std::span<const float> levels = m_pRows->Levels();
     const std::span<const int> gaps = m_pRows->Gaps();
     KeptReadings shown{{times.begin(), times.end()}, {levels.begin(), levels.end()}, {gaps.begin(), gaps.end()},
-                       m_shownLimits};
+                       m_shownLimits, m_pRows->Base()};
     return MakeSurveyReport(SurveyOfRecording(m_pHost->RecordFile(), params, interval, std::move(shown)), QString(),
                             m_periods, QDateTime::currentSecsSinceEpoch());
 }

@@ -1,6 +1,6 @@
 #include "CHourlyLeqChart.h"
 
-#include "DeviceTime.h"
+#include "RecordRowTexts.h"
 #include "HourlyLeqScale.h"
 
 #include <QPainter>
@@ -20,9 +20,13 @@ CHourlyLeqChart::CHourlyLeqChart(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void CHourlyLeqChart::SetHours(std::vector<HourlyLeq> hours)
+void CHourlyLeqChart::SetHours(std::vector<HourlyLeq> hours, TimeBase base)
 {
     m_hours = std::move(hours);
+    m_labels.clear();
+    m_labels.reserve(m_hours.size());
+    for (const HourlyLeq &h : m_hours)
+        m_labels.push_back(HourBarText(h.start, base));
     m_scale = HourlyLeqScaleOf(m_hours);
     update();
 }
@@ -65,13 +69,17 @@ void CHourlyLeqChart::paintEvent(QPaintEvent *)
     painter.drawLine(plot.bottomLeft(), plot.bottomRight());
     for (int i = 0; i < int(m_hours.size()); ++i)
         painter.fillRect(BarRect(i), kBar);
-    // Hour labels where they fit: every k-th bar.
+    // Hour labels where they fit: every k-th bar. A repeated autumn hour carries its offset and
+    // is wider.
     const int n = int(m_hours.size());
-    const int labelWidth = painter.fontMetrics().horizontalAdvance(QStringLiteral("00h")) + 4;
+    int widest = painter.fontMetrics().horizontalAdvance(QStringLiteral("00h"));
+    for (const QString &label : m_labels)
+        widest = std::max(widest, painter.fontMetrics().horizontalAdvance(label));
+    const int labelWidth = widest + 4;
     const int every = std::max(1, (labelWidth * n + plot.width() - 1) / std::max(plot.width(), 1));
     for (int i = 0; i < n; i += every) {
         const QRect bar = BarRect(i);
         painter.drawText(QRect(bar.center().x() - labelWidth / 2, plot.bottom() + 2, labelWidth, kLabelHeight),
-                         Qt::AlignCenter, FormatLocalTime(m_hours[std::size_t(i)].start, "%Hh"));
+                         Qt::AlignCenter, m_labels[std::size_t(i)]);
     }
 }

@@ -177,12 +177,8 @@ void CLiveTrendPanel::ClearSession()
 void CLiveTrendPanel::ShowTrend(std::int64_t now)
 {
     const KeptReadings kept = m_pMonitor->Records().RecordsAfter(LiveWindowAfter(Window(), now));
-    std::vector<int> stamps;
-    stamps.reserve(kept.times.size());
-    for (const std::int64_t t : kept.times)
-        stamps.push_back(int(t)); // the chart counts 32-bit seconds
     // The whole window across the plot, the limits in force with the last reading.
-    LoadRecordTrend(*m_pChart, kept.levels, stamps, m_pMonitor->LowLimit(), m_pMonitor->HighLimit(), kept.gaps,
+    LoadRecordTrend(*m_pChart, kept.levels, kept.times, m_pMonitor->LowLimit(), m_pMonitor->HighLimit(), kept.gaps,
                     RecordTrendSpan::All);
 }
 

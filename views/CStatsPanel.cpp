@@ -87,5 +87,5 @@ void CStatsPanel::ShowRows(const std::optional<NoiseStats> &stats, const std::ve
         m_pTable->setItem(r, 1, new QTableWidgetItem(rows[std::size_t(r)].text));
     }
     m_pTable->resizeColumnsToContents();
-    m_pHourly->SetHours(stats ? stats->hourly : std::vector<HourlyLeq>());
+    m_pHourly->SetHours(stats ? stats->hourly : std::vector<HourlyLeq>(), stats ? stats->base : TimeBase::Pc);
 }

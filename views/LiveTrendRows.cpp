@@ -43,7 +43,7 @@ std::vector<LiveFigureRow> LiveFigureRows(const RollingFigures &figures)
 LiveEventRow LiveEventRowOf(const HighLevelEvent &event)
 {
     LiveEventRow row;
-    row.start = RecordTimeText(event.startMs / 1000);
+    row.start = RecordTimeText(event.startMs / 1000, TimeBase::Pc);
     row.duration = StatsDurationText(event.durationMs / 1000);
     if (event.open)
         row.duration = QString::asprintf(LiveTrendTexts::kGoingOn, qUtf8Printable(row.duration));

@@ -20,9 +20,11 @@ void RecordListModel::SetColumns(const QStringList &titles)
     endResetModel();
 }
 
-void RecordListModel::SetRows(std::vector<std::int64_t> times, std::vector<float> levels, std::vector<int> gaps)
+void RecordListModel::SetRows(std::vector<std::int64_t> times, std::vector<float> levels, std::vector<int> gaps,
+                              TimeBase base)
 {
     beginResetModel();
+    m_base = base;
     m_times = std::move(times);
     m_levels = std::move(levels);
     m_levels.resize(m_times.size());
@@ -49,7 +51,7 @@ QString RecordListModel::CellText(int row, int column) const
         // The place among the readings: the gaps before the row do not count.
         return gap ? QLatin1String(RecordListTexts::kGapPlace)
                    : RecordPlaceText(row + 1 - int(gapsBefore - m_gaps.begin()));
-    case kTimeColumn: return RecordTimeText(m_times[at]);
+    case kTimeColumn: return RecordTimeText(m_times[at], m_base);
     case kLevelColumn: return gap ? QLatin1String(RecordListTexts::kGapLevel) : RecordLevelText(m_levels[at]);
     default: return QString();
     }

@@ -5,6 +5,8 @@
 // records without a reading (gaps) are rows of their own, at the time the gap began, with no
 // place and no level: row i is record i of the chart beside the list.
 
+#include "DeviceTime.h"
+
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <cstdint>
@@ -20,9 +22,10 @@ public:
 
     // Replaces the columns (and empties the rows).
     void SetColumns(const QStringList &titles);
-    // Replaces the rows: kept records' times (seconds since 1970 UTC) and levels in dB, and the
-    // rows that hold no reading (ascending).
-    void SetRows(std::vector<std::int64_t> times, std::vector<float> levels, std::vector<int> gaps = {});
+    // Replaces the rows: kept records' times on their clock (a recording's instrument wall clock, a
+    // session's PC time) and levels in dB, and the rows that hold no reading (ascending).
+    void SetRows(std::vector<std::int64_t> times, std::vector<float> levels, std::vector<int> gaps = {},
+                 TimeBase base = TimeBase::Pc);
     void Clear();
 
     // The text of a cell as the list shows it; empty outside the rows and columns.
@@ -31,6 +34,7 @@ public:
     std::span<const std::int64_t> Times() const { return m_times; }
     std::span<const float> Levels() const { return m_levels; }
     std::span<const int> Gaps() const { return m_gaps; }
+    TimeBase Base() const { return m_base; }
     bool IsGap(int row) const;
     // Rows that hold a reading.
     int ReadingCount() const { return rowCount() - int(m_gaps.size()); }
@@ -45,4 +49,5 @@ private:
     std::vector<std::int64_t> m_times;
     std::vector<float> m_levels;
     std::vector<int> m_gaps;
+    TimeBase m_base = TimeBase::Pc;
 };

@@ -24,7 +24,7 @@ const QSize kScreen(1920, 1080);
 
 struct Readings {
     std::vector<float> levels;
-    std::vector<int> stamps;
+    std::vector<std::int64_t> stamps;
     Readings()
     {
         for (int i = 0; i < kReadings; ++i) {
@@ -44,7 +44,7 @@ const Readings& Data()
 // and then something loud, in tenths of a dB.
 struct WeekReadings {
     std::vector<float> levels;
-    std::vector<int> stamps;
+    std::vector<std::int64_t> stamps;
     WeekReadings()
     {
         levels.reserve(kWeek);

@@ -40,10 +40,10 @@ void Run(benchmark::State &state, const char *zone, std::int64_t start, int inte
     tzset();
     const Readings r = MakeReadings(start, interval);
     for (auto _ : state) {
-        const std::optional<NoiseStats> stats = ComputeNoiseStats(r.times, r.levels, interval, 45.0f, 85.0f);
+        const std::optional<NoiseStats> stats = ComputeNoiseStats(r.times, r.levels, interval, 45.0f, 85.0f, {}, TimeBase::Pc);
         benchmark::DoNotOptimize(stats->leq);
     }
-    state.counters["hours"] = double(ComputeNoiseStats(r.times, r.levels, interval, 45.0f, 85.0f)->hourly.size());
+    state.counters["hours"] = double(ComputeNoiseStats(r.times, r.levels, interval, 45.0f, 85.0f, {}, TimeBase::Pc)->hourly.size());
 }
 
 // 1 March 2026 00:00:00 in Shanghai (UTC+8): 45 hours of readings.

@@ -89,7 +89,7 @@ void BM_WeekStatistics(benchmark::State &state)
     DropGaps(kept);
     for (auto _ : state) {
         const std::optional<NoiseStats> stats =
-            ComputeNoiseStats(kept.times, kept.levels, set.Interval(), 30.0f, 85.0f);
+            ComputeNoiseStats(kept.times, kept.levels, set.Interval(), 30.0f, 85.0f, {}, TimeBase::Pc);
         benchmark::DoNotOptimize(stats->leq);
     }
 }

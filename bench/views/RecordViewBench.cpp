@@ -114,7 +114,7 @@ void BM_HourlyBarsPaint(benchmark::State &state)
         hours[i] = {std::int64_t(kStart) + std::int64_t(i) * 3600, 50.0 + double(i % 37), 60};
     CHourlyLeqChart chart;
     chart.resize(400, 200);
-    chart.SetHours(std::move(hours));
+    chart.SetHours(std::move(hours), TimeBase::Pc);
     chart.show();
     QApplication::processEvents();
     for (auto _ : state)

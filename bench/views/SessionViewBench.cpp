@@ -98,7 +98,7 @@ void BM_LiveWindowRedraw(benchmark::State &state)
     std::size_t shown = 0;
     for (auto _ : state) {
         const KeptReadings kept = week.RecordsAfter(LiveWindowAfter(window, kWeekEnd));
-        std::vector<int> stamps(kept.times.begin(), kept.times.end());
+        std::vector<std::int64_t> stamps(kept.times.begin(), kept.times.end());
         LoadRecordTrend(chart, kept.levels, stamps, 450, 850, kept.gaps, RecordTrendSpan::All);
         shown = kept.times.size();
     }

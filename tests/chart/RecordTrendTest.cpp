@@ -106,9 +106,9 @@ class RecordTrendChart : public ::testing::Test {
 protected:
     void SetUp() override { EnsureChartTestApp(); }
 
-    static std::vector<int> Stamps(int n)
+    static std::vector<std::int64_t> Stamps(int n)
     {
-        std::vector<int> s;
+        std::vector<std::int64_t> s;
         for (int i = 0; i < n; ++i)
             s.push_back(1700000000 + 60 * i);
         return s;

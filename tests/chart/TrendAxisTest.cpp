@@ -279,6 +279,34 @@ TEST(TrendText, StampsAreLocalTimeCutTo39Characters)
     EXPECT_EQ(FormatStamp(0, QStringLiteral("%Y %Y %Y %Y %Y %Y %Y %Y %Y")).size(), 39);
 }
 
+TEST(TrendText, StampsPast2038OnEitherClock)
+{
+    // 64-bit stamps: 2038-01-20, 2040 and 2105 read right, on the local clock and as a wall
+    // clock of their own (an instrument's, which no zone moves); the model keeps them whole.
+    setenv("TZ", "Asia/Shanghai", 1);
+    tzset();
+    const QString format = QStringLiteral("%d/%m/%Y %H:%M:%S");
+    struct Case {
+        std::int64_t stamp;
+        const char *local; // Shanghai, eight hours ahead
+        const char *wall;
+    } cases[] = {
+        {2147483647ll, "19/01/2038 11:14:07", "19/01/2038 03:14:07"},
+        {2147483648ll, "19/01/2038 11:14:08", "19/01/2038 03:14:08"},
+        {2210198400ll, "15/01/2040 08:00:00", "15/01/2040 00:00:00"},
+        {4291747199ll, "01/01/2106 07:59:59", "31/12/2105 23:59:59"},
+    };
+    TrendModel model;
+    model.SetDataSize(1, 4);
+    for (int i = 0; i < 4; ++i) {
+        const Case &c = cases[i];
+        EXPECT_EQ(FormatStamp(c.stamp, format), QLatin1String(c.local));
+        EXPECT_EQ(FormatStamp(c.stamp, format, TrendStampClock::Wall), QLatin1String(c.wall));
+        model.SetStamp(i, c.stamp);
+        EXPECT_EQ(model.State().stamps[std::size_t(i)], c.stamp);
+    }
+}
+
 TEST(TrendText, LabelsSplitAtTheLastBlank)
 {
     const TrendLabelLines two = SplitLabel(QStringLiteral("a b 12:00:00"));

@@ -41,9 +41,9 @@ std::vector<float> NoiseLevels(int n)
     return levels;
 }
 
-std::vector<int> Stamps(int n)
+std::vector<std::int64_t> Stamps(int n)
 {
-    std::vector<int> stamps;
+    std::vector<std::int64_t> stamps;
     for (int i = 0; i < n; ++i)
         stamps.push_back(1700000000 + 60 * i);
     return stamps;
@@ -68,7 +68,7 @@ void Show(TrendChart& chart, const Scene& c)
     chart.SetClientSize(c.size);
     SetUpRecordTrend(chart);
     const std::vector<float> levels = NoiseLevels(c.readings);
-    const std::vector<int> stamps = Stamps(c.readings);
+    const std::vector<std::int64_t> stamps = Stamps(c.readings);
     const RecordTrendLoad load = LoadRecordTrend(chart, levels, stamps, 600, 850);
     chart.SetAutoRedraw(0);
     for (int gap : c.gaps)

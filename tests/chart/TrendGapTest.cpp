@@ -171,7 +171,7 @@ TEST(TrendGapRecordTrend, ALoadKeepsEveryReadingOfALongSession)
     SetUpRecordTrend(chart);
     const int n = 100000;   // beyond the instrument's 65536 records
     std::vector<float> levels(std::size_t(n), 60.0f);
-    std::vector<int> stamps(std::size_t(n), 1700000000);
+    std::vector<std::int64_t> stamps(std::size_t(n), 1700000000);
     levels.back() = 90.0f;
     LoadRecordTrend(chart, levels, stamps, 600, 850);
     EXPECT_EQ(chart.State().pointCount, n);

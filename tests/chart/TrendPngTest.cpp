@@ -31,7 +31,7 @@ QImage Noise(QSize size, QImage::Format format)
 QImage FullMemoryPlot()
 {
     std::vector<float> levels;
-    std::vector<int> stamps;
+    std::vector<std::int64_t> stamps;
     for (int i = 0; i < 32512; ++i) {
         levels.push_back(55.0f + 15.0f * float(std::sin(i / 40.0)) + float(i % 7));
         stamps.push_back(1797235200 + 5 * i);

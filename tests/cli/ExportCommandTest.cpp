@@ -32,7 +32,7 @@ protected:
         // A name a spreadsheet would take for a formula, with a comma in it.
         const char16_t name[] = u"=O'K, 2";
         std::copy(std::begin(name), std::end(name), b.testName);
-        b.startTime = CountFromTime(std::int32_t(QDateTime::currentSecsSinceEpoch() - 48 * 3600 - 1800));
+        b.startTime = *CountFromTime(QDateTime::currentSecsSinceEpoch() - 48 * 3600 - 1800);
         b.intervalValue = 6;
         b.intervalUnit = 2;
         b.testRecords = 8;

@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstring>
@@ -147,13 +148,13 @@ TEST_F(CliReport, EveryFigureOfStatsStandsInTheReport)
     ASSERT_EQ(hourly.size(), 12);
     EXPECT_EQ(hourly[0]["count"].toInt(), 2);
     for (const QJsonValue &h : hourly)
-        EXPECT_TRUE(HasRow(text, {RecordTimeText(h["start"].toInteger()), QString::number(h["count"].toInt()),
+        EXPECT_TRUE(HasRow(text, {RecordTimeText(h["start"].toInteger(), TimeBase::Instrument), QString::number(h["count"].toInt()),
                                   Decimal(h["leq"])}))
             << h["start"].toInteger();
     const QJsonArray episodes = o["episodes"].toArray();
     ASSERT_EQ(episodes.size(), 3);
     for (const QJsonValue &e : episodes)
-        EXPECT_TRUE(HasRow(text, {RecordTimeText(e["start"].toInteger()), StatsDurationText(e["seconds"].toInteger()),
+        EXPECT_TRUE(HasRow(text, {RecordTimeText(e["start"].toInteger(), TimeBase::Instrument), StatsDurationText(e["seconds"].toInteger()),
                                   Decimal(e["lmax"])}))
             << e["start"].toInteger();
 
@@ -177,6 +178,50 @@ TEST_F(CliReport, EveryFigureOfStatsStandsInTheReport)
     ASSERT_FALSE(fonts.empty());
     for (const PdfFont &f : fonts)
         EXPECT_TRUE(f.embedded) << f.name.toStdString();
+}
+
+// A recording's hours are its own clock's in every zone: across the morning Berlin and New York
+// skip 02:00, and dated 2040, past the 32 signed bits of the PC's seconds.
+TEST_F(CliReport, ARecordingsHoursAndDatesAreItsOwnClocks)
+{
+    struct Case {
+        const char *name;
+        std::int64_t start; // wall clock, counted as if UTC
+        const char *hours[3];
+        const char *firstLmaxTime;
+    } cases[] = {
+        {"spring 2026", CivilUtcSeconds(2026, 3, 29, 1, 0, 0),
+         {"29/03/26 01:00:00", "29/03/26 02:00:00", "29/03/26 03:00:00"}, "29/03/26 01:00:00"},
+        {"2040", CivilUtcSeconds(2040, 3, 25, 1, 0, 0),
+         {"25/03/40 01:00:00", "25/03/40 02:00:00", "25/03/40 03:00:00"}, "25/03/40 01:00:00"},
+    };
+    for (const Case &c : cases) {
+        const QString file = dir.filePath(QStringLiteral("%1.WRec").arg(QLatin1String(c.name)).replace(' ', '-'));
+        std::vector<std::uint16_t> tenths(3 * 720, 600);
+        tenths[0] = 900;
+        WriteRecording(file, {std::uint32_t(c.start), 5, 0, 0, "ZN504-0007", u"DST", tenths});
+        for (const char *zone : {"Europe/Berlin", "America/New_York", "UTC"}) {
+            SCOPED_TRACE(std::string(c.name) + " " + zone);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("TZ"), QLatin1String(zone));
+            const CliResult r = RunCli({"stats", file}, env);
+            ASSERT_EQ(r.status, 0) << r.err.toStdString();
+            for (const char *hour : c.hours)
+                EXPECT_TRUE(QRegularExpression(QStringLiteral("(^|\n)") + QRegularExpression::escape(QLatin1String(hour))
+                                               + QStringLiteral("\t[0-9.]+\t720\n"))
+                                .match(r.out)
+                                .hasMatch())
+                    << hour << "\n" << r.out.toStdString();
+            EXPECT_TRUE(r.out.contains(QStringLiteral("Lmax Time: ") + QLatin1String(c.firstLmaxTime)));
+            const CliResult json = RunCli({"stats", file, "--json"}, env);
+            const QJsonArray hourly = QJsonDocument::fromJson(json.out.toUtf8()).object()["hourly"].toArray();
+            ASSERT_EQ(hourly.size(), 3);
+            for (int h = 0; h < 3; ++h) {
+                EXPECT_EQ(hourly[h]["count"].toInt(), 720);
+                EXPECT_EQ(hourly[h]["start"].toInteger(), c.start + 3600 * h); // the instrument's count
+            }
+        }
+    }
 }
 
 TEST_F(CliReport, TitlePeriodsAndDatesAsAsked)

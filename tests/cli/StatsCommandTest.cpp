@@ -80,14 +80,14 @@ TEST(CliStatsSample, JsonAgreesWithTheStatisticsOfTheSampleReadings)
     for (std::size_t i = 0; i < times.size(); ++i)
         levels.push_back(set.readings[i].Level());
     const std::optional<NoiseStats> s =
-        ComputeNoiseStats(times, levels, int(IntervalSeconds(params)), params.alarmLow / 10.0f, params.alarmHigh / 10.0f);
+        ComputeNoiseStats(times, levels, int(IntervalSeconds(params)), params.alarmLow / 10.0f, params.alarmHigh / 10.0f, {}, TimeBase::Instrument);
     ASSERT_TRUE(s);
 
     const auto oneDecimal = [](double v) { return std::round(v * 10.0) / 10.0; };
     EXPECT_EQ(o["count"].toInt(), 720);
     EXPECT_DOUBLE_EQ(o["leq"].toDouble(), oneDecimal(s->leq));
     EXPECT_DOUBLE_EQ(o["lmax"].toDouble(), oneDecimal(s->lmax));
-    EXPECT_EQ(o["lmaxTime"].toString(), RecordTimeText(s->lmaxTime));
+    EXPECT_EQ(o["lmaxTime"].toString(), RecordTimeText(s->lmaxTime, s->base));
     EXPECT_DOUBLE_EQ(o["l50"].toDouble(), oneDecimal(s->l50));
     EXPECT_EQ(o["aboveHigh"].toObject()["count"].toInt(), s->aboveHigh.count);
     EXPECT_EQ(o["episodesAboveHigh"].toInt(), s->episodesAboveHigh);

@@ -75,7 +75,7 @@ TEST(AlarmLimits, EachReadingIsCountedAgainstItsOwnLimits)
         std::vector<std::int64_t> times;
         for (std::size_t i = 0; i < r.levels.size(); ++i)
             times.push_back(1'797'213'600 + std::int64_t(i) * 10);
-        const std::optional<NoiseStats> s = ComputeNoiseStats(times, r.levels, 10, r.steps);
+        const std::optional<NoiseStats> s = ComputeNoiseStats(times, r.levels, 10, r.steps, {}, TimeBase::Pc);
         ASSERT_TRUE(s) << r.what;
         EXPECT_EQ(s->aboveHigh.count, r.above) << r.what;
         EXPECT_EQ(s->episodesAboveHigh, r.episodes) << r.what;
@@ -87,8 +87,8 @@ TEST(AlarmLimits, EachReadingIsCountedAgainstItsOwnLimits)
     // One pair counts as the limits in dB do, reading for reading.
     const std::vector<std::int64_t> times = {0, 10, 20, 30};
     const std::vector<float> levels = {29.9f, 30.0f, 130.0f, 130.1f};
-    const std::optional<NoiseStats> steady = ComputeNoiseStats(times, levels, 10, SteadyLimits(kStart));
-    const std::optional<NoiseStats> dB = ComputeNoiseStats(times, levels, 10, 30.0f, 130.0f);
+    const std::optional<NoiseStats> steady = ComputeNoiseStats(times, levels, 10, SteadyLimits(kStart), {}, TimeBase::Pc);
+    const std::optional<NoiseStats> dB = ComputeNoiseStats(times, levels, 10, 30.0f, 130.0f, {}, TimeBase::Pc);
     ASSERT_TRUE(steady && dB);
     EXPECT_EQ(steady->aboveHigh.count, dB->aboveHigh.count);
     EXPECT_EQ(steady->belowLow.count, dB->belowLow.count);
@@ -166,7 +166,7 @@ TEST(AlarmLimits, TheStatisticsSayWhereTheLimitsChanged)
     const std::vector<std::int64_t> times = {0, 10, 20};
     const std::vector<float> levels = {55.0f, 55.0f, 60.0f};
     // One pair: the rows the limits in dB give.
-    const std::optional<NoiseStats> one = ComputeNoiseStats(times, levels, 10, SteadyLimits(kLater));
+    const std::optional<NoiseStats> one = ComputeNoiseStats(times, levels, 10, SteadyLimits(kLater), {}, TimeBase::Pc);
     const std::vector<StatsRow> steady = NoiseStatsRows(one, SteadyLimits(kLater));
     const std::vector<StatsRow> dB = NoiseStatsRows(one, 40.0f, 50.0f);
     ASSERT_EQ(steady.size(), dB.size());
@@ -174,7 +174,7 @@ TEST(AlarmLimits, TheStatisticsSayWhereTheLimitsChanged)
         EXPECT_EQ(steady[i].title, dB[i].title);
 
     const AlarmLimitSteps changed = {{0, kStart}, {1, kLater}};
-    const std::vector<StatsRow> rows = NoiseStatsRows(ComputeNoiseStats(times, levels, 10, changed), changed);
+    const std::vector<StatsRow> rows = NoiseStatsRows(ComputeNoiseStats(times, levels, 10, changed, {}, TimeBase::Pc), changed);
     ASSERT_EQ(rows.size(), dB.size() + 1);
     EXPECT_EQ(rows[12].title, "Above high limit");
     EXPECT_EQ(rows[12].text, "2 (00:00:20, 66.7 %)");

@@ -133,7 +133,7 @@ TEST(AssessmentPeriods, LevelsSumUpOverTheSetPeriods)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(PeriodsSetting(c.periods).toStdString());
-        const std::optional<NoiseStats> s = ComputeNoiseStats(times, levels, 3600, 45.0f, 85.0f, c.periods);
+        const std::optional<NoiseStats> s = ComputeNoiseStats(times, levels, 3600, 45.0f, 85.0f, c.periods, TimeBase::Pc);
         ASSERT_TRUE(s && s->lday && s->levening && s->lnight && s->lden);
         EXPECT_EQ(s->periods, c.periods);
         EXPECT_NEAR(*s->lday, c.ld, 1e-6);

@@ -88,7 +88,7 @@ TEST(DeviceTime, CountIsTheWallClockWhateverTheZone)
         local.tm_sec = 5;
         local.tm_isdst = -1;
         const std::time_t t = std::mktime(&local);
-        EXPECT_EQ(CountFromTime(static_cast<std::int32_t>(t)), expected);
+        EXPECT_EQ(CountFromTime(static_cast<std::int64_t>(t)), expected);
         EXPECT_EQ(TimeFromCount(expected), static_cast<std::int64_t>(t));
         EXPECT_EQ(DeviceTimeText(expected), QStringLiteral("14/12/2026 11:06:05"));
     }
@@ -107,7 +107,7 @@ TEST(DeviceTime, DaylightSavingIsTheZonesBusiness)
     // Summer: 12:00 wall clock is 10:00 UTC.
     const std::uint32_t summer = UtcSeconds(2026, 7, 1, 12, 0, 0);
     EXPECT_EQ(TimeFromCount(summer), static_cast<std::int64_t>(UtcSeconds(2026, 7, 1, 10, 0, 0)));
-    EXPECT_EQ(CountFromTime(static_cast<std::int32_t>(UtcSeconds(2026, 7, 1, 10, 0, 0))), summer);
+    EXPECT_EQ(CountFromTime(UtcSeconds(2026, 7, 1, 10, 0, 0)), summer);
 }
 
 TEST(DeviceTime, BcdPacking)
@@ -123,15 +123,17 @@ TEST(DeviceTime, BcdPacking)
 
 #include "RecordSet.h"
 
-TEST(DeviceTime, ReadingTimesEqualConvertingEachReading)
+TEST(DeviceTime, ReadingTimesAreTheInstrumentsOwnClock)
 {
-    // Zones with and without daylight saving; intervals that step over both changes of a year,
-    // land inside the skipped and the repeated hour, and cross midnight.
+    // The instrument's clock follows no zone: across both changes of a year, inside the hour
+    // the PC skips and the hour it repeats, in zones with and without daylight saving, every
+    // reading's time is its count, once each and in order, and shows the count's own fields.
     struct Case { const char *zone; std::uint32_t start; std::uint8_t value; std::uint8_t unit; int count; };
     const Case cases[] = {
-        {"Europe/Berlin", 1774746000u, 1, 0, 14400},  // 29 March 2026 01:00, every second
-        {"Europe/Berlin", 1792890000u, 1, 1, 600},    // 25 October 2026 01:00, every minute
-        {"Europe/Berlin", 1767225600u, 1, 2, 9000},   // 1 January 2026, every hour for a year
+        {"Europe/Berlin", 1774746000u, 5, 0, 2880},    // 29 March 2026 01:00 on, every 5 s
+        {"Europe/Berlin", 1792890000u, 1, 1, 600},     // 25 October 2026 01:00 on, every minute
+        {"America/New_York", 1772931600u, 5, 0, 2880}, // 8 March 2026 01:00 on
+        {"America/New_York", 1793494800u, 5, 0, 2880}, // 1 November 2026 01:00 on
         {"Asia/Shanghai", 1767225600u, 5, 0, 32512},
         {"Australia/Lord_Howe", 1775350800u, 1, 1, 300}, // a half-hour change
     };
@@ -143,10 +145,16 @@ TEST(DeviceTime, ReadingTimesEqualConvertingEachReading)
         p.intervalUnit = c.unit;
         const std::vector<std::int64_t> times = ReadingTimes(p, c.count);
         ASSERT_EQ(times.size(), std::size_t(c.count));
-        for (int i = 0; i < c.count; ++i)
-            ASSERT_EQ(times[std::size_t(i)], TimeFromCount(ReadingTime(p, std::uint32_t(i)))) << c.zone << " reading " << i;
+        for (int i = 0; i < c.count; ++i) {
+            ASSERT_EQ(times[std::size_t(i)], std::int64_t(ReadingTime(p, std::uint32_t(i)))) << c.zone << ' ' << i;
+            ASSERT_TRUE(i == 0 || times[std::size_t(i)] > times[std::size_t(i) - 1]) << c.zone << ' ' << i;
+        }
+        // 02:30 of the morning a zone skips is a reading like any other.
+        const std::uint32_t skipped = c.start + 5400;
+        BcdCalendar rec;
+        CalendarFromCount(skipped, rec);
+        EXPECT_EQ(DeviceTimeText(skipped), QString::asprintf("%02x/%02x/20%02x %02x:%02x:%02x", rec.bytes[3], rec.bytes[5],
+                                                             rec.bytes[6], rec.bytes[2], rec.bytes[1], rec.bytes[0]))
+            << c.zone;
     }
-    // Count 0 stands for no time, whatever the offset of its day.
-    ParamBlock none{};
-    EXPECT_EQ(ReadingTimes(none, 2), (std::vector<std::int64_t>{0, 0}));
 }

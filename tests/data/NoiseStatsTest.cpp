@@ -33,7 +33,7 @@ NoiseStats Stats(const std::vector<float> &levels, std::int64_t start = 17722944
                  float low = 45.0f, float high = 85.0f)
 {
     const std::vector<std::int64_t> times = Times(start, step, levels.size());
-    const std::optional<NoiseStats> s = ComputeNoiseStats(times, levels, step, low, high);
+    const std::optional<NoiseStats> s = ComputeNoiseStats(times, levels, step, low, high, {}, TimeBase::Pc);
     EXPECT_TRUE(s.has_value());
     return s.value_or(NoiseStats{});
 }
@@ -178,7 +178,7 @@ TEST(NoiseStats, EpisodesWithStartDurationAndLoudest)
         std::vector<std::int64_t> times = {start};
         for (std::size_t i = 1; i < c.levels.size(); ++i)
             times.push_back(times.back() + (c.steps.empty() ? interval : c.steps[i - 1]));
-        const std::optional<NoiseStats> s = ComputeNoiseStats(times, c.levels, interval, 45.0f, 85.0f);
+        const std::optional<NoiseStats> s = ComputeNoiseStats(times, c.levels, interval, 45.0f, 85.0f, {}, TimeBase::Pc);
         ASSERT_TRUE(s);
         ASSERT_EQ(s->episodes.size(), c.episodes.size());
         EXPECT_EQ(s->episodesAboveHigh, int(c.episodes.size()));
@@ -214,10 +214,10 @@ TEST(NoiseStats, NothingToSummarise)
 {
     const std::vector<std::int64_t> times = {1772294400, 1772294410, 1772294420};
     const std::vector<float> levels = {60.0f, 70.0f};
-    EXPECT_FALSE(ComputeNoiseStats({}, {}, 10, 45.0f, 85.0f).has_value());
-    EXPECT_FALSE(ComputeNoiseStats(times, {}, 10, 45.0f, 85.0f).has_value());
+    EXPECT_FALSE(ComputeNoiseStats({}, {}, 10, 45.0f, 85.0f, {}, TimeBase::Pc).has_value());
+    EXPECT_FALSE(ComputeNoiseStats(times, {}, 10, 45.0f, 85.0f, {}, TimeBase::Pc).has_value());
     // Spans of different lengths: the shorter decides.
-    const std::optional<NoiseStats> s = ComputeNoiseStats(times, levels, 10, 45.0f, 85.0f);
+    const std::optional<NoiseStats> s = ComputeNoiseStats(times, levels, 10, 45.0f, 85.0f, {}, TimeBase::Pc);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->count, 2);
     EXPECT_EQ(s->lastTime, 1772294410);
@@ -424,7 +424,7 @@ TEST(NoiseStats, HourlySeriesAndPeriodsMatchThePlatformReadingByReading)
             sums[period] += std::pow(10.0, levels[i] / 10.0);
             ++counts[period];
         }
-        const std::optional<NoiseStats> s = ComputeNoiseStats(times, levels, 60, 45.0f, 85.0f);
+        const std::optional<NoiseStats> s = ComputeNoiseStats(times, levels, 60, 45.0f, 85.0f, {}, TimeBase::Pc);
         ASSERT_TRUE(s);
         ASSERT_EQ(s->hourly.size(), hours.size());
         for (std::size_t h = 0; h < hours.size(); ++h) {
@@ -446,7 +446,7 @@ TEST(NoiseStats, HourlySeriesIsInTimeOrderWhateverTheReadingOrder)
     const std::int64_t h = At(2026, 3, 1, 10, 0, 0, 480);
     const std::vector<std::int64_t> times = {h + 3600, h + 10, h + 7300, h + 20, h + 3700};
     const std::vector<float> levels = {60.0f, 50.0f, 40.0f, 60.0f, 60.0f};
-    const std::optional<NoiseStats> s = ComputeNoiseStats(times, levels, 10, 45.0f, 85.0f);
+    const std::optional<NoiseStats> s = ComputeNoiseStats(times, levels, 10, 45.0f, 85.0f, {}, TimeBase::Pc);
     ASSERT_TRUE(s);
     ASSERT_EQ(s->hourly.size(), 3u);
     const HourlyLeq expected[] = {{h, 57.4036, 2}, {h + 3600, 60.0, 2}, {h + 7200, 40.0, 1}};

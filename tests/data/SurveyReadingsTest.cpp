@@ -49,7 +49,10 @@ protected:
     TzGuard zone{"Asia/Shanghai"};
     // 1 March 2026 08:00 on the instrument's clock.
     const std::uint32_t t0 = std::uint32_t(CivilUtcSeconds(2026, 3, 1, 8, 0, 0));
-    std::int64_t At(int minutes) const { return TimeFromCount(t0) + minutes * 60; }
+    // A reading's time on the instrument's clock, which recordings keep; and the PC's time of
+    // that wall-clock reading, which sessions and date ranges are in.
+    std::int64_t At(int minutes) const { return std::int64_t(t0) + minutes * 60; }
+    std::int64_t PcAt(int minutes) const { return TimeFromCount(t0) + minutes * 60; }
 };
 
 TEST_F(Survey, MergesInTimeOrderAndCountsARepeatedSecondOnce)
@@ -97,9 +100,10 @@ TEST_F(Survey, MergesInTimeOrderAndCountsARepeatedSecondOnce)
         for (std::size_t i = 0; i < k.recordings.size(); ++i) {
             EXPECT_EQ(s.sources[i].path, paths[i]);
             EXPECT_EQ(s.sources[i].keptCount, int(k.recordings[i].tenths.size()));
-            EXPECT_EQ(s.sources[i].firstTime, TimeFromCount(k.recordings[i].startCount));
+            EXPECT_EQ(s.sources[i].firstTime, std::int64_t(k.recordings[i].startCount));
             EXPECT_EQ(s.sources[i].lastTime,
-                      TimeFromCount(k.recordings[i].startCount) + 60 * std::int64_t(k.recordings[i].tenths.size() - 1));
+                      std::int64_t(k.recordings[i].startCount) + 60 * std::int64_t(k.recordings[i].tenths.size() - 1));
+            EXPECT_EQ(s.base, TimeBase::Instrument);
             EXPECT_EQ(QString::fromLatin1(reinterpret_cast<const char *>(s.sources[i].params.serialNumber)),
                       QLatin1String(k.recordings[i].serial));
         }
@@ -114,7 +118,7 @@ TEST_F(Survey, TheDateRangeKeepsReadingsOfEachRecording)
                                          MakeSet({t0 + 600, 60, 0, 0, {600, 610, 620}, "B2"})};
     const std::vector<QString> paths = {QStringLiteral("a"), QStringLiteral("b")};
     // 08:01 .. 08:10 keeps A's last two and B's first.
-    const SurveyReadings s = MergeSurvey(sets, paths, At(1), At(10));
+    const SurveyReadings s = MergeSurvey(sets, paths, PcAt(1), PcAt(10));
     EXPECT_EQ(s.times, (std::vector<std::int64_t>{At(1), At(2), At(10)}));
     EXPECT_EQ(s.levels, (std::vector<float>{51.0f, 52.0f, 60.0f}));
     EXPECT_EQ(s.sources[0].keptCount, 2);
@@ -122,7 +126,7 @@ TEST_F(Survey, TheDateRangeKeepsReadingsOfEachRecording)
     EXPECT_EQ(s.sources[1].keptCount, 1);
     EXPECT_EQ(s.sources[1].lastTime, At(10));
     // A range that keeps nothing of a recording still lists it.
-    const SurveyReadings none = MergeSurvey(sets, paths, At(30), -1);
+    const SurveyReadings none = MergeSurvey(sets, paths, PcAt(30), -1);
     EXPECT_TRUE(none.times.empty());
     ASSERT_EQ(none.sources.size(), 2u);
     EXPECT_EQ(none.sources[1].keptCount, 0);
@@ -131,11 +135,10 @@ TEST_F(Survey, TheDateRangeKeepsReadingsOfEachRecording)
 
 TEST_F(Survey, OneRecordingKeepsWhatTheRecordViewKeeps)
 {
-    // Half an hour apart across the change to summer time in Berlin: the instrument's clock
-    // does not change, so its 02:30 (an hour the zone skips) comes out after its 03:00. One
+    // Half an hour apart across the end of the instrument's count: its 32 bits run on from
+    // 2106-02-07 06:15:00 to 1970, so the second reading comes out before the first. One
     // recording keeps its readings in its own order, as the record view does.
-    TzGuard berlin("Europe/Berlin");
-    const std::uint32_t start = std::uint32_t(CivilUtcSeconds(2026, 3, 29, 2, 30, 0));
+    const std::uint32_t start = 0xFFFFFFFFu - 795;
     const RecordSet set = MakeSet({start, 30, 1, 0, {700, 300}, "A1"});
     const std::vector<RecordSet> sets = {set};
     const std::vector<QString> paths = {QStringLiteral("a")};
@@ -157,7 +160,7 @@ TEST_F(Survey, AGapGivesWayToAReadingOfAnotherFile)
     RecordSet session = MakeSet({t0, 60, 0, 0, {500, 510, 520, 530}, "S1"});
     session.pollInterval = 60;
     for (int i = 0; i < 4; ++i)
-        session.times.push_back(At(i));
+        session.times.push_back(PcAt(i));
     session.gaps = {1, 2};
     const RecordSet recording = MakeSet({t0 + 120, 60, 0, 0, {700}, "R2"});
     const std::vector<QString> paths = {QStringLiteral("s.WMon"), QStringLiteral("r.WRec")};
@@ -167,13 +170,14 @@ TEST_F(Survey, AGapGivesWayToAReadingOfAnotherFile)
                                                          : std::vector<RecordSet>{recording, session};
         EXPECT_TRUE(SurveyRefusal(sets).isEmpty());
         const SurveyReadings s = MergeSurvey(sets, sessionFirst ? paths : std::vector<QString>{paths[1], paths[0]}, -1, -1);
-        EXPECT_EQ(s.times, (std::vector<std::int64_t>{At(0), At(1), At(2), At(3)}));
+        EXPECT_EQ(s.times, (std::vector<std::int64_t>{PcAt(0), PcAt(1), PcAt(2), PcAt(3)}));
+        EXPECT_EQ(s.base, TimeBase::Pc); // the recording set beside the session's clock
         EXPECT_EQ(s.gaps, (std::vector<int>{1}));
         EXPECT_EQ(s.levels[2], 70.0f);
         EXPECT_EQ(s.repeated, 0);
         EXPECT_EQ(s.interval, 60);
         const KeptReadings readings = SurveyReadingsOnly(s);
-        EXPECT_EQ(readings.times, (std::vector<std::int64_t>{At(0), At(2), At(3)}));
+        EXPECT_EQ(readings.times, (std::vector<std::int64_t>{PcAt(0), PcAt(2), PcAt(3)}));
         EXPECT_EQ(readings.levels, (std::vector<float>{50.0f, 70.0f, 53.0f}));
         // The session's own count is of its readings, not its records.
         EXPECT_EQ(s.sources[sessionFirst ? 0 : 1].keptCount, 2);

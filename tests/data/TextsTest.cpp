@@ -29,7 +29,7 @@ TEST(ParamTexts, TextsOfABlock)
     b.sampleSpeed = 1;
     b.weighting = 1;
     b.testRecords = 77;
-    b.settingTime = CountFromTime(0) + 3600;
+    b.settingTime = *CountFromTime(0) + 3600;
     ParamTexts t;
     BuildParamTexts(t, &b, kNoiseLoggerType);
     EXPECT_EQ(t[RowAddress], QStringLiteral("1"));
@@ -60,7 +60,7 @@ TEST(ParamTexts, FieldRules)
     b.lowAlarmSeen = 1;
     b.highAlarmSeen = 2;
     b.settingTime = 0;
-    b.startTime = CountFromTime(0);
+    b.startTime = *CountFromTime(0);
     b.intervalUnit = 4;
     BuildParamTexts(t, &b, kNoiseLoggerType);
     EXPECT_EQ(t[RowAddress], QString());
@@ -148,6 +148,14 @@ TEST(LiveTexts, ClockAndCount)
     EXPECT_EQ(t.lowLimitText, QStringLiteral("31"));
     BuildLiveTexts(nullptr, &t, kNoiseLoggerType); // leaves t alone
     EXPECT_EQ(t.recordCountText, QStringLiteral("4321"));
+    // The instrument's 02:30 on the morning Berlin skips that hour, and its clock past 2038.
+    live.deviceTime = 1774751400u; // 29/03/2026 02:30:00 wall clock
+    BuildLiveTexts(&live, &t, kNoiseLoggerType);
+    EXPECT_EQ(t.dateTimeText, QStringLiteral("29/03/2026 02:30:00"));
+    EXPECT_EQ(t.timeText, QStringLiteral("02:30:00"));
+    live.deviceTime = 2210198400u; // 15/01/2040 00:00:00 wall clock
+    BuildLiveTexts(&live, &t, kNoiseLoggerType);
+    EXPECT_EQ(t.dateTimeText, QStringLiteral("15/01/2040 00:00:00"));
 }
 
 TEST(DurationText, Pieces)
@@ -173,7 +181,7 @@ TEST(RecordRowTexts, TimesAsTheLocalClockFormatsThem)
     for (const char *zone : {"Asia/Shanghai", "Europe/Berlin"}) {
         TzGuard guard(zone);
         for (std::int64_t t = 946684799; t < 4102444800; t += 7777777)
-            ASSERT_EQ(RecordTimeText(t), FormatLocalTime(t, "%d/%m/%y %H:%M:%S")) << zone << ' ' << t;
+            ASSERT_EQ(RecordTimeText(t, TimeBase::Pc), FormatLocalTime(t, "%d/%m/%y %H:%M:%S")) << zone << ' ' << t;
     }
     EXPECT_EQ(RecordPlaceText(32512), "32512");
     EXPECT_EQ(RecordLevelText(52.44f), "52.4");

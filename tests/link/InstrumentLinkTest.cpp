@@ -200,10 +200,10 @@ TEST_F(InstrumentLinkTest, ClockRequestCarriesTheLocalWallClockCount)
 {
     Connect();
     EXPECT_TRUE(link.SetDeviceClock());
-    const Request expected = BuildClockRequest(CountFromTime(static_cast<std::int32_t>(now)));
+    const Request expected = BuildClockRequest(*CountFromTime(now));
     EXPECT_EQ(bridge.log, (Log{"Write " + Hex(expected.View()), "Read 100"}));
     // Shanghai is 8 hours ahead: the count is the wall clock's, not UTC's.
-    EXPECT_EQ(CountFromTime(static_cast<std::int32_t>(now)), now + 8 * 3600);
+    EXPECT_EQ(CountFromTime(now), now + 8 * 3600);
 
     bridge.replies.push_back(ReplyOf({'Z', 0x02, 'N'}));
     EXPECT_FALSE(link.SetDeviceClock());
@@ -277,7 +277,7 @@ TEST_F(InstrumentLinkTest, WriteStampsTheBlockAndSendsTheStagedSegments)
     block.totalRecords = 0x1234;
     block.testRecords = 0x1234;
     EXPECT_TRUE(link.WriteParamBlock(block));
-    const std::uint32_t stamp = CountFromTime(static_cast<std::int32_t>(now));
+    const std::uint32_t stamp = *CountFromTime(now);
     EXPECT_EQ(block.settingTime, stamp); // the caller's block keeps the stamp
 
     std::array<std::uint8_t, kParamStagingBytes> staging;

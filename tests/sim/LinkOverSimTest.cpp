@@ -1,5 +1,6 @@
 // The program's link against the simulated instrument, reached both without a chip and through
 // the CH9326 backend over the simulated chip: exchanges and whole downloads.
+#include "CivilTime.h"
 #include "DeviceTime.h"
 #include "DownloadLoop.h"
 #include "DownloadObserver.h"
@@ -12,6 +13,7 @@
 #include "SimulatedBridge.h"
 #include "SimKinds.h"
 #include "SimTestSupport.h"
+#include "TzGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +108,7 @@ TEST_P(LinkOverSimTest, WrittenSettingsComeBackWithTheStampAndStartARecording)
     EXPECT_EQ(back.address, 17);
     EXPECT_EQ(+back.totalRecords, 40);
     EXPECT_EQ(+back.alarmHigh, 900);
-    EXPECT_EQ(+back.settingTime, CountFromTime(static_cast<std::int32_t>(host.ms / 1000)));
+    EXPECT_EQ(+back.settingTime, *CountFromTime(host.ms / 1000));
     EXPECT_EQ(+back.testRecords, 0);
 
     host.Advance(30);
@@ -125,7 +127,51 @@ TEST_P(LinkOverSimTest, ClockIsSetToTheLocalWallClock)
     Start(0);
     ASSERT_TRUE(link->SetDeviceClock());
     ASSERT_TRUE(link->ReadLiveValues());
-    EXPECT_EQ(live.deviceTime, CountFromTime(static_cast<std::int32_t>(host.ms / 1000)));
+    EXPECT_EQ(live.deviceTime, *CountFromTime(host.ms / 1000));
+}
+
+// The PC's clock past 2038 (when 32 signed bits of seconds run out) reaches the instrument as the
+// count of its local wall clock, through Set Time and through the setting time of Set Parameters;
+// past the count's last second (2106-02-07 06:28:15 on the wall clock) nothing is sent.
+TEST_P(LinkOverSimTest, ClockAndSettingTimePast2038)
+{
+    TzGuard zone("Europe/Berlin");
+    struct Case {
+        const char *name;
+        std::int64_t pc;     // the PC's clock, seconds since 1970 UTC
+        std::int64_t count;  // its Berlin wall clock counted as if UTC; -1: no count
+    } cases[] = {
+        {"2038-01-20", CivilUtcSeconds(2038, 1, 20, 11, 0, 0), CivilUtcSeconds(2038, 1, 20, 12, 0, 0)},
+        {"2040 summer", CivilUtcSeconds(2040, 7, 1, 10, 0, 0), CivilUtcSeconds(2040, 7, 1, 12, 0, 0)},
+        {"2105", CivilUtcSeconds(2105, 12, 31, 22, 59, 59), CivilUtcSeconds(2105, 12, 31, 23, 59, 59)},
+        {"the last second", CivilUtcSeconds(2106, 2, 7, 5, 28, 15), 0xFFFFFFFFll},
+        {"one second more", CivilUtcSeconds(2106, 2, 7, 5, 28, 16), -1},
+    };
+    Start(0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        host.ms = c.pc * 1000;
+        ASSERT_TRUE(link->ReadLiveValues());
+        const std::uint32_t before = live.deviceTime;
+        ParamBlock block = DefaultParamBlock();
+        block.settingTime = 7;
+        EXPECT_EQ(link->SetDeviceClock(), c.count >= 0);
+        EXPECT_EQ(link->WriteParamBlock(block), c.count >= 0);
+        ASSERT_TRUE(link->ReadLiveValues());
+        ParamBlock back;
+        ASSERT_TRUE(link->ReadParamBlock(InstrumentLink::ParamMode::Programmed, back));
+        if (c.count >= 0) {
+            EXPECT_EQ(std::int64_t(live.deviceTime), c.count);
+            EXPECT_EQ(std::int64_t(back.settingTime), c.count);
+            EXPECT_EQ(std::int64_t(block.settingTime), c.count);
+            EXPECT_EQ(link->NowCount(), std::optional<std::uint32_t>(std::uint32_t(c.count)));
+        } else {
+            EXPECT_EQ(link->NowCount(), std::nullopt);
+            EXPECT_EQ(live.deviceTime, before); // the clock runs on where it was
+            EXPECT_EQ(+block.settingTime, 7u);  // the caller's block untouched
+            EXPECT_NE(std::int64_t(back.settingTime), c.count);
+        }
+    }
 }
 
 void ExpectBufferMatches(const std::vector<std::uint8_t> &buffer, SimulatedBridge &bridge)

@@ -126,7 +126,7 @@ TEST_F(SimInstrumentTest, AFreshInstrumentHoldsAFinishedRecording)
     EXPECT_EQ(live.statusBits, 3);
     EXPECT_EQ(live.storedCount, 100);
     EXPECT_EQ(live.recordingFlag, 0);
-    EXPECT_EQ(live.deviceTime, CountFromTime(static_cast<std::int32_t>(kStartHostMs / 1000)));
+    EXPECT_EQ(live.deviceTime, *CountFromTime(kStartHostMs / 1000));
 
     const ParamBlock rec = ReadBlock(sim, Command::kReadRecParams);
     EXPECT_EQ(+rec.testRecords, 100);

@@ -57,7 +57,7 @@ int main(int argc, char **argv)
         }
     }
     const auto now = static_cast<std::int32_t>(QDateTime::currentSecsSinceEpoch());
-    host.SetLive(static_cast<std::uint16_t>(level * 10.0 + 0.5), CountFromTime(now), 1234, static_cast<std::uint8_t>(mode),
+    host.SetLive(static_cast<std::uint16_t>(level * 10.0 + 0.5), *CountFromTime(now), 1234, static_cast<std::uint8_t>(mode),
                  static_cast<std::uint16_t>(low * 10), static_cast<std::uint16_t>(high * 10));
 
     QMdiArea area;
@@ -77,7 +77,7 @@ int main(int argc, char **argv)
     block.intervalValue = 1;
     block.alarmLow = static_cast<std::uint16_t>(low * 10);
     block.alarmHigh = static_cast<std::uint16_t>(high * 10);
-    block.settingTime = CountFromTime(now - 3600);
+    block.settingTime = *CountFromTime(now - 3600);
     view->ShowParamBlock(IdcSettingList, &block);
     view->ShowParamBlock(IdcRecordList, &block);
     view->UpdataControl();

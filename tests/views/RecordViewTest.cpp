@@ -204,7 +204,7 @@ TEST_F(RecordViewTest, BrowseForwardPutsItsRangeIntoTheDateBoxes)
 TEST_F(RecordViewTest, BrowseForwardDaysAndItsNumberField)
 {
     // Readings every 8 hours up to an hour ago: the last day holds three of them.
-    const std::uint32_t lastCount = CountFromTime(std::int32_t(QDateTime::currentSecsSinceEpoch() - 3600));
+    const std::uint32_t lastCount = *CountFromTime(QDateTime::currentSecsSinceEpoch() - 3600);
     std::vector<float> levels(10, 61.0f);
     Load(MakeRecordSet(levels, lastCount - 9u * 8u * 3600u, 8 * 3600));
     Ctl<QRadioButton>(IdcForwardDays)->click();

@@ -66,7 +66,7 @@ TEST(HourlyLeqChart, BarsGrowWithTheLevel)
 {
     CHourlyLeqChart chart;
     chart.resize(300, 120);
-    chart.SetHours({{0, 50.0, 10}, {3600, 70.0, 10}, {7200, 60.0, 5}});
+    chart.SetHours({{0, 50.0, 10}, {3600, 70.0, 10}, {7200, 60.0, 5}}, TimeBase::Pc);
     const QRect quiet = chart.BarRect(0), loud = chart.BarRect(1), middle = chart.BarRect(2);
     EXPECT_LT(quiet.height(), middle.height());
     EXPECT_LT(middle.height(), loud.height());
