@@ -115,3 +115,5 @@ QByteArray SqliteStatement::Blob(int column) const
 bool SqliteStatement::IsNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
 
 bool SqliteStatement::IsInteger(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_INTEGER; }
+
+bool SqliteStatement::IsText(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_TEXT; }

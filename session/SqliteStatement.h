@@ -48,6 +48,7 @@ public:
     QByteArray Blob(int column) const;
     bool IsNull(int column) const;
     bool IsInteger(int column) const;
+    bool IsText(int column) const;
 
 private:
     sqlite3_stmt *m_stmt = nullptr;
