@@ -322,14 +322,14 @@ bool MonitorFile::ReadRecords(RecordSet &set)
     addGapsAfter(0);
     SqliteStatement select = m_db.Prepare(MonitorRowCheck::kSelectReadings);
     Step step = Step::Done;
+    MonitorRowCheck::ReadingValues row{};
     while (read.times.size() < std::size_t(MonitorSchema::kMaxRecords) && (step = select.Step()) == Step::Row) {
         // A command stops here, before it has written anything of the file.
-        if (const QString fault = MonitorRowCheck::ReadingFault(select); !fault.isEmpty())
+        if (const QString fault = MonitorRowCheck::ReadingFault(select, row); !fault.isEmpty())
             return ReadFailed(fault);
-        const std::int64_t id = select.Int(0);
-        read.readings.emplace_back().channel[RecordEntry::kLevelChannel] = float(select.Int(3)) / 10.0f;
-        read.times.push_back(select.Int(1) / 1000);
-        addGapsAfter(id);
+        read.readings.emplace_back().channel[RecordEntry::kLevelChannel] = float(row[3]) / 10.0f;
+        read.times.push_back(row[1] / 1000);
+        addGapsAfter(row[0]);
     }
     if (step == Step::Failed)
         return ReadFailed();

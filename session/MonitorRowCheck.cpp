@@ -43,13 +43,12 @@ constexpr Rule kEventRules[] = {
     {"lmax", 0, kTenthsOfDb, true},
 };
 
-bool Breaks(const SqliteStatement &row, int column, const Rule &rule)
+bool Breaks(const SqliteStatement &row, int column, const Rule &rule, std::int64_t &value)
 {
-    if (row.IsNull(column))
-        return !rule.mayBeNull;
-    if (!row.IsInteger(column))
-        return true;
-    const std::int64_t value = row.Int(column);
+    const std::optional<std::int64_t> integer = row.IfInteger(column);
+    if (!integer)
+        return !rule.mayBeNull || !row.IsNull(column);
+    value = *integer;
     return value < rule.least || value > rule.most;
 }
 
@@ -67,10 +66,11 @@ QString Fault(const char *what, const SqliteStatement &row, const Rule &rule)
 
 } // namespace
 
-QString ReadingFault(const SqliteStatement &row)
+QString ReadingFault(const SqliteStatement &row, ReadingValues &values)
 {
+    static_assert(std::size(kReadingRules) == std::tuple_size_v<ReadingValues>);
     for (int column = 0; column < int(std::size(kReadingRules)); ++column)
-        if (Breaks(row, column, kReadingRules[column]))
+        if (Breaks(row, column, kReadingRules[column], values[std::size_t(column)]))
             return Fault("reading", row, kReadingRules[column]);
     return {};
 }
@@ -84,7 +84,7 @@ QString EventFault(const SqliteStatement &row)
                 return QStringLiteral("event %1: its kind is neither '%2' nor '%3'")
                     .arg(row.Int(0))
                     .arg(QLatin1String(MonitorSchema::Event::kGap), QLatin1String(MonitorSchema::Event::kHigh));
-        } else if (Breaks(row, column, kEventRules[column])) {
+        } else if (std::int64_t value = 0; Breaks(row, column, kEventRules[column], value)) {
             return Fault("event", row, kEventRules[column]);
         }
     }

@@ -7,6 +7,9 @@
 
 #include <QString>
 
+#include <array>
+#include <cstdint>
+
 class SqliteStatement;
 
 namespace MonitorRowCheck {
@@ -17,9 +20,12 @@ inline constexpr const char *kSelectReadings =
 inline constexpr const char *kSelectEvents =
     "SELECT id, kind, start_ms, end_ms, from_reading, to_reading, lmax FROM events ORDER BY id";
 
+// A row of kSelectReadings, each column's integer.
+using ReadingValues = std::array<std::int64_t, 8>;
+
 // What is wrong with the row the statement stands on ("reading 17: its level is not a whole
-// number from 0 to 65535"); empty when nothing is.
-QString ReadingFault(const SqliteStatement &row);
+// number from 0 to 65535"); empty when nothing is. A reading's values are taken on the way.
+QString ReadingFault(const SqliteStatement &row, ReadingValues &values);
 QString EventFault(const SqliteStatement &row);
 
 } // namespace MonitorRowCheck
