@@ -1,7 +1,9 @@
 #include "MonitorFile.h"
 
 #include "CTestCtrl.h"
+#include "MonitorRowCheck.h"
 #include "MonitorSchema.h"
+#include "MonitorSchemaCheck.h"
 #include "RecordSet.h"
 #include "RecordsFile.h"
 
@@ -17,11 +19,19 @@ namespace {
 
 using Step = SqliteStatement::StepResult;
 
+QString DamagedText(const QString &why) { return QStringLiteral("The session file is damaged: %1").arg(why); }
+
+// The fewest bytes a reading takes in the file: its cell's pointer, length and id, and a header
+// byte a column, every value 0 or 1 (which take none).
+constexpr std::int64_t kLeastReadingBytes = 12;
+
+} // namespace
+
 // A read that sees one committed state of the session from start to end.
-class ReadTransaction
+class MonitorFile::ReadTransaction
 {
 public:
-    explicit ReadTransaction(SqliteDatabase &db) : m_db(db), m_open(db.Exec("BEGIN") == SQLITE_OK) {}
+    explicit ReadTransaction(SqliteDatabase &db) : m_db(db) {}
     ~ReadTransaction()
     {
         if (m_open)
@@ -29,26 +39,46 @@ public:
     }
     ReadTransaction(const ReadTransaction &) = delete;
     ReadTransaction &operator=(const ReadTransaction &) = delete;
-    bool Open() const { return m_open; }
+    bool Begin() { return m_open = m_db.Exec("BEGIN") == SQLITE_OK; }
 
 private:
     SqliteDatabase &m_db;
-    bool m_open;
+    bool m_open = false;
 };
 
-QString DamagedText(const QString &why) { return QStringLiteral("The session file is damaged: %1").arg(why); }
-
-} // namespace
-
 MonitorFile::~MonitorFile() { Close(); }
+
+bool MonitorFile::OpenAs(SqliteDatabase::Mode mode)
+{
+    m_limits.Release();
+    m_mode = mode;
+    if (m_db.Open(m_path, mode) != SQLITE_OK)
+        return false;
+    if (!m_limits.Apply(m_db.Handle())) {
+        m_db.Close();
+        return false;
+    }
+    return true;
+}
 
 bool MonitorFile::OpenDatabase()
 {
     // A session being written (or cut short) has its log beside it, and is read through it. A
     // closed one has none, and is read as a file that does not change: SQLite would otherwise
     // leave an empty log and its index beside it for every look.
-    m_immutable = !QFileInfo::exists(m_path + QStringLiteral("-wal"));
-    return m_db.Open(m_path, m_immutable ? SqliteDatabase::Mode::Immutable : SqliteDatabase::Mode::ReadOnly) == SQLITE_OK;
+    const bool log = QFileInfo::exists(m_path + QStringLiteral("-wal"));
+    if (!OpenAs(log ? SqliteDatabase::Mode::ReadOnly : SqliteDatabase::Mode::Immutable))
+        return false;
+    if (!log)
+        return true;
+    // SQLite reads a log through its index (-shm), which it makes beside the file when missing.
+    // A session sent with its log alone, where nothing can be written, is read through the log
+    // with the index in memory: the -shm is missing, so no writer is using the log.
+    m_limits.StartRead(FileBytes());
+    if (m_db.PragmaInt("PRAGMA application_id") || (sqlite3_errcode(m_db.Handle()) & 0xff) != SQLITE_CANTOPEN
+        || QFileInfo::exists(m_path + QStringLiteral("-shm")))
+        return true;
+    return OpenAs(SqliteDatabase::Mode::ReadOnlyPrivateLog);
 }
 
 bool MonitorFile::Refresh()
@@ -56,19 +86,42 @@ bool MonitorFile::Refresh()
     if (!m_db.IsOpen())
         return false;
     // Opened between the writer's making of the file and its first commit: read it through the
-    // log from now on.
-    if (m_immutable && QFileInfo::exists(m_path + QStringLiteral("-wal")))
+    // log from now on. A log read without its index is read again as it stands now.
+    if ((m_mode == SqliteDatabase::Mode::Immutable && QFileInfo::exists(m_path + QStringLiteral("-wal")))
+        || m_mode == SqliteDatabase::Mode::ReadOnlyPrivateLog)
         return OpenDatabase();
     return true;
 }
 
-void MonitorFile::Close() { m_db.Close(); }
+std::int64_t MonitorFile::FileBytes() const
+{
+    const QFileInfo log(m_path + QStringLiteral("-wal"));
+    return QFileInfo(m_path).size() + (log.isFile() ? log.size() : 0);
+}
+
+bool MonitorFile::BeginRead(ReadTransaction &transaction)
+{
+    if (!Refresh())
+        return false;
+    m_limits.StartRead(FileBytes());
+    if (!transaction.Begin())
+        return ReadFailed();
+    if (const QString why = MonitorSchemaCheck::Difference(m_db, MonitorSchemaCheck::Scope::All); !why.isEmpty())
+        return ReadFailed(why);
+    return true;
+}
+
+void MonitorFile::Close()
+{
+    m_limits.Release();
+    m_db.Close();
+}
 
 bool MonitorFile::Refuse(MonitorFileError error, const QString &text)
 {
     m_error = error;
     m_errorText = text;
-    m_db.Close();
+    Close();
     return false;
 }
 
@@ -88,12 +141,23 @@ bool MonitorFile::Open(const QString &path)
     m_path = QFileInfo(path).canonicalFilePath();
     if (!OpenDatabase())
         return Refuse(MonitorFileError::CannotOpen);
+    m_limits.StartRead(FileBytes());
     const std::optional<std::int64_t> application = m_db.PragmaInt("PRAGMA application_id");
     if (!application)
         return Refuse(MonitorFileError::Damaged, DamagedText(m_db.ErrorText()));
     if (*application != MonitorSchema::kApplicationId)
         return Refuse(MonitorFileError::NotSession);
-    return ReadMeta();
+    ReadTransaction transaction(m_db);
+    if (!transaction.Begin())
+        return Refuse(MonitorFileError::Damaged, DamagedText(m_db.ErrorText()));
+    // The meta table first, for the version: a newer program may have changed the others.
+    if (const QString why = MonitorSchemaCheck::Difference(m_db, MonitorSchemaCheck::Scope::Meta); !why.isEmpty())
+        return Refuse(MonitorFileError::Damaged, DamagedText(why));
+    if (!ReadMeta())
+        return false;
+    if (const QString why = MonitorSchemaCheck::Difference(m_db, MonitorSchemaCheck::Scope::All); !why.isEmpty())
+        return Refuse(MonitorFileError::Damaged, DamagedText(why));
+    return true;
 }
 
 bool MonitorFile::ReadMeta()
@@ -107,7 +171,8 @@ bool MonitorFile::ReadMeta()
     while ((step = select.Step()) == Step::Row) {
         const QString key = select.Text(0);
         if (key == QLatin1String(M::kSchemaVersion) && select.IsInteger(1)) {
-            m_info.schemaVersion = int(std::min<std::int64_t>(select.Int(1), std::numeric_limits<int>::max()));
+            m_info.schemaVersion = int(std::clamp<std::int64_t>(select.Int(1), std::numeric_limits<int>::min(),
+                                                                std::numeric_limits<int>::max()));
             haveVersion = true;
         } else if (key == QLatin1String(M::kProgramVersion)) {
             m_info.programVersion = select.Text(1);
@@ -146,83 +211,92 @@ bool MonitorFile::ReadMeta()
                           .arg(MonitorSchema::kVersion));
     if (m_info.schemaVersion < 1 || !haveBlock || !haveStart || !haveInterval)
         return Refuse(MonitorFileError::Damaged, DamagedText(QStringLiteral("its meta data are incomplete")));
-    // The tables must be there with the columns this program reads.
-    for (const char *sql : {"SELECT id, pc_ms, device_time, level, weighting, speed, low_limit, high_limit FROM readings",
-                            "SELECT id, kind, start_ms, end_ms, from_reading, to_reading, lmax FROM events"})
-        if (!m_db.Prepare(sql).Ok())
-            return Refuse(MonitorFileError::Damaged, DamagedText(m_db.ErrorText()));
     return true;
+}
+
+template <typename Take>
+bool MonitorFile::ForEachEvent(Take take)
+{
+    SqliteStatement select = m_db.Prepare(MonitorRowCheck::kSelectEvents);
+    Step step;
+    while ((step = select.Step()) == Step::Row) {
+        if (const QString fault = MonitorRowCheck::EventFault(select); !fault.isEmpty())
+            return ReadFailed(fault);
+        MonitorEvent e;
+        e.kind = select.Text(1);
+        e.startMs = select.Int(2);
+        e.endMs = select.OptionalInt(3);
+        e.fromReading = select.Int(4);
+        e.toReading = select.OptionalInt(5);
+        if (const std::optional<std::int64_t> lmax = select.OptionalInt(6))
+            e.lmax = int(*lmax);
+        take(std::move(e));
+    }
+    return step == Step::Done || ReadFailed();
 }
 
 std::optional<std::int64_t> MonitorFile::CountReadings()
 {
-    if (!Refresh())
+    ReadTransaction transaction(m_db);
+    if (!BeginRead(transaction))
         return std::nullopt;
     SqliteStatement count = m_db.Prepare("SELECT count(*) FROM readings");
-    if (count.Step() != Step::Row)
+    if (count.Step() != Step::Row) {
+        ReadFailed();
         return std::nullopt;
+    }
     return count.Int(0);
 }
 
 bool MonitorFile::ReadEvents(std::vector<MonitorEvent> &events)
 {
-    if (!Refresh())
+    ReadTransaction transaction(m_db);
+    if (!BeginRead(transaction))
         return false;
-    SqliteStatement select =
-        m_db.Prepare("SELECT kind, start_ms, end_ms, from_reading, to_reading, lmax FROM events ORDER BY id");
     std::vector<MonitorEvent> read;
-    Step step;
-    while ((step = select.Step()) == Step::Row) {
-        MonitorEvent e;
-        e.kind = select.Text(0);
-        e.startMs = select.Int(1);
-        e.endMs = select.OptionalInt(2);
-        e.fromReading = select.Int(3);
-        e.toReading = select.OptionalInt(4);
-        if (const std::optional<std::int64_t> lmax = select.OptionalInt(5))
-            e.lmax = int(*lmax);
-        read.push_back(e);
-    }
-    if (step != Step::Done)
+    if (!ForEachEvent([&read](MonitorEvent &&e) { read.push_back(std::move(e)); }))
         return false;
     events = std::move(read);
     return true;
 }
 
-bool MonitorFile::ReadFailed()
+bool MonitorFile::ReadFailed(const QString &why)
 {
     m_error = MonitorFileError::Damaged;
-    m_errorText = DamagedText(m_db.ErrorText());
+    if (!why.isEmpty())
+        m_errorText = DamagedText(why);
+    else if (m_limits.Exhausted())
+        m_errorText = DamagedText(QStringLiteral("reading it takes more work than a session of its size can need"));
+    else
+        m_errorText = DamagedText(m_db.ErrorText());
     return false;
 }
 
 bool MonitorFile::ReadRecords(RecordSet &set)
 {
-    if (!Refresh())
-        return false;
     ReadTransaction transaction(m_db);
-    if (!transaction.Open())
-        return ReadFailed();
+    if (!BeginRead(transaction))
+        return false;
 
-    // Gaps come after the reading they follow (0: before the first), in order.
+    // Gaps come after the reading they follow (0: before the first), in the order written.
     struct Gap {
         std::int64_t after;
         std::int64_t startMs;
     };
     std::vector<Gap> gaps;
-    SqliteStatement selectGaps = m_db.Prepare(
-        "SELECT from_reading, start_ms FROM events WHERE kind = 'gap' ORDER BY from_reading, id");
-    Step step;
-    while ((step = selectGaps.Step()) == Step::Row)
-        gaps.push_back({selectGaps.Int(0), selectGaps.Int(1)});
-    if (step != Step::Done)
-        return ReadFailed();
+    if (!ForEachEvent([&gaps](MonitorEvent &&e) {
+            if (e.kind == QLatin1String(MonitorSchema::Event::kGap))
+                gaps.push_back({e.fromReading, e.startMs});
+        }))
+        return false;
+    std::stable_sort(gaps.begin(), gaps.end(), [](const Gap &a, const Gap &b) { return a.after < b.after; });
 
+    // Room for every reading the file can hold, however large its last id says it is.
     SqliteStatement last = m_db.Prepare("SELECT max(id) FROM readings");
     if (last.Step() != Step::Row)
         return ReadFailed();
-    const std::size_t expected =
-        std::min<std::size_t>(std::size_t(std::max<std::int64_t>(last.Int(0), 0)) + gaps.size(), MonitorSchema::kMaxRecords);
+    const std::int64_t readings = std::clamp<std::int64_t>(last.Int(0), 0, FileBytes() / kLeastReadingBytes);
+    const std::size_t expected = std::min<std::size_t>(std::size_t(readings) + gaps.size(), MonitorSchema::kMaxRecords);
 
     RecordSet read;
     read.deviceType = kNoiseLoggerType;
@@ -246,15 +320,18 @@ bool MonitorFile::ReadRecords(RecordSet &set)
         }
     };
     addGapsAfter(0);
-    SqliteStatement select = m_db.Prepare("SELECT id, pc_ms, level, low_limit, high_limit FROM readings ORDER BY id");
-    // The limits as the instrument reported them, in its 16 bits whatever the file says.
-    const auto limit = [&](int column) { return std::uint16_t(std::clamp<std::int64_t>(select.Int(column), 0, 0xFFFF)); };
+    SqliteStatement select = m_db.Prepare(MonitorRowCheck::kSelectReadings);
+    Step step = Step::Done;
+    MonitorRowCheck::ReadingValues row{};
     while (read.times.size() < std::size_t(MonitorSchema::kMaxRecords) && (step = select.Step()) == Step::Row) {
-        const std::int64_t id = select.Int(0);
-        AppendLimits(read.limitSteps, int(read.times.size()), {limit(3), limit(4)});
-        read.readings.emplace_back().channel[RecordEntry::kLevelChannel] = float(select.Int(2)) / 10.0f;
-        read.times.push_back(select.Int(1) / 1000);
-        addGapsAfter(id);
+        // A command stops here, before it has written anything of the file.
+        if (const QString fault = MonitorRowCheck::ReadingFault(select, row); !fault.isEmpty())
+            return ReadFailed(fault);
+        // The limits in force with the reading, as the instrument reported them.
+        AppendLimits(read.limitSteps, int(read.times.size()), {std::uint16_t(row[6]), std::uint16_t(row[7])});
+        read.readings.emplace_back().channel[RecordEntry::kLevelChannel] = float(row[3]) / 10.0f;
+        read.times.push_back(row[1] / 1000);
+        addGapsAfter(row[0]);
     }
     if (step == Step::Failed)
         return ReadFailed();

@@ -3,10 +3,16 @@
 // another program still writes it: every read takes the session as it was last committed.
 // The file is opened read-only and never checkpointed or converted, so a reader cannot change
 // what the writer has made, nor get in its way for longer than a read takes. A closed session
-// is read as a file that does not change, which leaves no side files beside it.
+// is read as a file that does not change, which leaves no side files beside it; one sent with
+// its log but without the log's index (-shm), where none can be made, through the log alone.
+//
+// A session may come from anyone: before any of its tables is queried, its schema must be the
+// one this program writes (MonitorSchemaCheck), every value read must be in its column's range
+// (MonitorRowCheck), and every read is bounded by the file's size (SqliteReadLimits).
 
 #include "ParamBlock.h"
 #include "SqliteDatabase.h"
+#include "SqliteReadLimits.h"
 
 #include <QString>
 #include <cstdint>
@@ -21,7 +27,7 @@ enum class MonitorFileError {
     CannotOpen,  // missing, unreadable, or not a regular file
     NotSession,  // not an SQLite database, or one of another program
     NewerSchema, // a session of a newer version of the program
-    Damaged,     // a session whose database is incomplete or broken
+    Damaged,     // a session whose database is incomplete, broken, or not as this program writes it
 };
 
 // The session's meta table.
@@ -60,28 +66,40 @@ public:
     void Close();
 
     MonitorFileError Error() const { return m_error; }
-    // The reason for the user: for a newer or damaged session; empty otherwise.
+    // The reason for the user: for a newer or damaged session (a value out of range names its
+    // row); empty otherwise.
     QString ErrorText() const { return m_errorText; }
     const MonitorInfo &Info() const { return m_info; }
 
     // The session now: its parameters as the header, then every reading and, between them,
     // a record without a reading for each gap (RecordSet's times, gaps and pollInterval). Levels
-    // get the record files' over-range repair. Replaces set; false (set untouched) when the
-    // database could not be read.
+    // get the record files' over-range repair. Replaces set; false (set untouched, Error() set)
+    // when the database could not be read or holds a row out of range.
     bool ReadRecords(RecordSet &set);
     // Readings committed so far; none when the database could not be read.
     std::optional<std::int64_t> CountReadings();
     bool ReadEvents(std::vector<MonitorEvent> &events);
 
 private:
+    class ReadTransaction;
     bool OpenDatabase();
-    bool Refresh(); // before each read
+    bool OpenAs(SqliteDatabase::Mode mode);
+    bool Refresh();
+    // Before each read: the connection as the file now needs it, the read's budget, one
+    // committed state of the session, and its schema checked in that state.
+    bool BeginRead(ReadTransaction &transaction);
+    std::int64_t FileBytes() const; // the database and its log
     bool Refuse(MonitorFileError error, const QString &text = {});
     bool ReadMeta();
-    bool ReadFailed(); // a read of an open session failed: it is damaged
+    // A read of an open session failed (SQLite's reason, or why): it is damaged.
+    bool ReadFailed(const QString &why = {});
+    // Each event, checked, in the order they were written; false (Error() set) at the first bad one.
+    template <typename Take>
+    bool ForEachEvent(Take take);
 
     QString m_path; // links followed, as SQLite names its log after it
-    bool m_immutable = false;
+    SqliteDatabase::Mode m_mode = SqliteDatabase::Mode::Immutable;
+    SqliteReadLimits m_limits;
     SqliteDatabase m_db;
     MonitorInfo m_info;
     MonitorFileError m_error = MonitorFileError::None;

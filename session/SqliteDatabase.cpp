@@ -8,6 +8,12 @@
 
 namespace {
 
+#ifdef Q_OS_WIN
+constexpr const char *kNoLockingVfs = "win32-none";
+#else
+constexpr const char *kNoLockingVfs = "unix-none";
+#endif
+
 // The bytes of a file name as a URI's path: letters, digits, "-._~" and "/" as they are,
 // everything else as %HH.
 QByteArray EscapedForUri(const QByteArray &name)
@@ -33,8 +39,15 @@ int SqliteDatabase::Open(const QString &path, Mode mode)
     Close();
     int flags = SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX;
     QByteArray name = QFile::encodeName(path);
+    const char *vfs = nullptr;
     switch (mode) {
     case Mode::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
+    case Mode::ReadOnlyPrivateLog:
+        // The system's files without locks: with the exclusive locking mode set below, SQLite
+        // then keeps the log's index on the heap and never looks for a -shm.
+        flags |= SQLITE_OPEN_READONLY;
+        vfs = kNoLockingVfs;
+        break;
     case Mode::Immutable:
         // Only a URI carries the parameter: the absolute name, every byte that could be read as
         // part of a URI escaped.
@@ -44,16 +57,27 @@ int SqliteDatabase::Open(const QString &path, Mode mode)
     case Mode::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
     case Mode::Create: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
     }
-    const int result = sqlite3_open_v2(name.constData(), &m_db, flags, nullptr);
+    const int result = sqlite3_open_v2(name.constData(), &m_db, flags, vfs);
     if (result != SQLITE_OK) {
         sqlite3_close(m_db);
         m_db = nullptr;
         return result;
     }
-    if (mode == Mode::ReadOnly || mode == Mode::Immutable) {
+    if (mode == Mode::ReadOnly || mode == Mode::Immutable || mode == Mode::ReadOnlyPrivateLog) {
         // The last connection to close would otherwise try to checkpoint the log into the
         // database: a reader leaves the file as the writer left it.
-        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        int set = 0;
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, &set);
+        // Without locks, nothing else would stop a checkpoint on closing from writing the file.
+        if (set != 1 && mode == Mode::ReadOnlyPrivateLog) {
+            Close();
+            return SQLITE_MISUSE;
+        }
+    }
+    if (mode == Mode::ReadOnlyPrivateLog && Exec("PRAGMA locking_mode=EXCLUSIVE") != SQLITE_OK) {
+        const int failed = sqlite3_extended_errcode(m_db);
+        Close();
+        return failed;
     }
     return SQLITE_OK;
 }

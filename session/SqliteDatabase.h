@@ -14,6 +14,10 @@ public:
     enum class Mode {
         ReadOnly,  // never writes the database (nor checkpoints it on closing)
         Immutable, // read-only, and the file is taken not to change: no locks, no log, no side files
+        // Read-only through its log, the log's index kept in this connection's memory instead of
+        // the shared -shm file beside it: for a file nobody writes (no -shm) in a folder where
+        // none can be made. No locks, no side files; each open reads the log as it stands.
+        ReadOnlyPrivateLog,
         ReadWrite, // the file must exist
         Create,    // read-write, made when missing
     };

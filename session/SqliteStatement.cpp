@@ -115,3 +115,13 @@ QByteArray SqliteStatement::Blob(int column) const
 bool SqliteStatement::IsNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
 
 bool SqliteStatement::IsInteger(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_INTEGER; }
+
+bool SqliteStatement::IsText(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_TEXT; }
+
+std::optional<std::int64_t> SqliteStatement::IfInteger(int column) const
+{
+    sqlite3_value *value = sqlite3_column_value(m_stmt, column);
+    if (sqlite3_value_type(value) != SQLITE_INTEGER)
+        return std::nullopt;
+    return sqlite3_value_int64(value);
+}

@@ -48,6 +48,10 @@ public:
     QByteArray Blob(int column) const;
     bool IsNull(int column) const;
     bool IsInteger(int column) const;
+    bool IsText(int column) const;
+    // The column's value when it is an integer; none for a real, a text, a blob or NULL. One
+    // look at the value where IsInteger and Int take two (a check of every row's columns).
+    std::optional<std::int64_t> IfInteger(int column) const;
 
 private:
     sqlite3_stmt *m_stmt = nullptr;

@@ -372,4 +372,75 @@ TEST(MonitorCommandArguments, ReadersRefuseWhatIsNeither)
     EXPECT_FALSE(QFile::exists(out + QStringLiteral(".png")));
 }
 
+// Sessions made to hurt their reader, for every command that reads one: refused at once with
+// the reason (the row named), nothing on standard output (no "inf"), and no file of theirs
+// made or replaced.
+TEST(MonitorCommandArguments, ReadersRefuseAHostileSessionAndWriteNothing)
+{
+    QTemporaryDir dir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path()); // for plot's Qt
+    const auto hostile = [&](const char *name, const char *sql) {
+        const QString path = dir.filePath(QLatin1String(name));
+        QProcessEnvironment sim = env;
+        sim.insert(QStringLiteral("ORVELIN_BRIDGE"), QStringLiteral("sim:latency=off"));
+        EXPECT_EQ(RunCli({QStringLiteral("monitor"), QStringLiteral("-o"), path, QStringLiteral("--seconds"),
+                          QStringLiteral("3")},
+                         sim)
+                      .status,
+                  0);
+        const CliResult altered = RunProgram(QStringLiteral("python3"),
+                                             {QStringLiteral("-c"),
+                                              QStringLiteral("import sqlite3, sys\n"
+                                                             "c = sqlite3.connect(sys.argv[1])\n"
+                                                             "c.executescript(sys.argv[2])\n"
+                                                             "c.commit()\n"),
+                                              path, QString::fromLatin1(sql)},
+                                             env, 30000);
+        EXPECT_EQ(altered.status, 0) << altered.err.toStdString();
+        return path;
+    };
+    const struct {
+        QString path;
+        QString reason;
+    } files[] = {
+        {hostile("loud.WMon", "UPDATE readings SET level = 1e308 WHERE id = 2"),
+         QStringLiteral("The session file is damaged: reading 2: its level is not a whole number from 0 to 65535")},
+        {hostile("endless.WMon",
+                 "ALTER TABLE readings RENAME TO kept; CREATE VIEW readings AS WITH RECURSIVE c(i) AS (SELECT 1 "
+                 "UNION ALL SELECT i + 1 FROM c) SELECT i AS id, 0 AS pc_ms, 0 AS device_time, 500 AS level, 0 AS "
+                 "weighting, 0 AS speed, 0 AS low_limit, 0 AS high_limit FROM c"),
+         QStringLiteral("The session file is damaged: it holds the table kept, which a session does not")},
+    };
+    const QString txt = dir.filePath(QStringLiteral("out.txt"));
+    const QString png = dir.filePath(QStringLiteral("out.png"));
+    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+    {
+        QFile earlier(txt);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("an earlier export");
+    }
+    const QStringList commands[] = {{QStringLiteral("dump")},
+                                    {QStringLiteral("dump"), QStringLiteral("--json")},
+                                    {QStringLiteral("stats"), QStringLiteral("--json")},
+                                    {QStringLiteral("stats")},
+                                    {QStringLiteral("export"), QStringLiteral("-o"), txt},
+                                    {QStringLiteral("plot"), QStringLiteral("-o"), png},
+                                    {QStringLiteral("report"), QStringLiteral("-o"), pdf}};
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    for (const auto &file : files) {
+        for (const QStringList &command : commands) {
+            SCOPED_TRACE((command.join(' ') + ' ' + file.path).toStdString());
+            const CliResult r = RunCli(command + QStringList{file.path}, env);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.err, QStringLiteral("File:%1\nCan not be opened!\n%2\n").arg(file.path, file.reason));
+            EXPECT_TRUE(r.rawOut.isEmpty());
+        }
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), before);
+    QFile earlier(txt);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), "an earlier export");
+}
+
 } // namespace

@@ -130,7 +130,7 @@ TEST_F(MonitorFileTest, BadFilesAreRefusedWithTheirReason)
         {"no readings table", AlteredSession(QStringLiteral("noreadings.WMon"), "DROP TABLE readings"), E::Damaged,
          false, "The session file is damaged: no such table: readings"},
         {"a column missing", AlteredSession(QStringLiteral("column.WMon"), "ALTER TABLE events DROP COLUMN lmax"),
-         E::Damaged, false, "The session file is damaged: no such column: lmax"},
+         E::Damaged, false, "The session file is damaged: the table events is not the one this program writes"},
         {"a record file renamed", Path(QStringLiteral("recording.WMon")), E::NotSession, true, ""},
     };
     for (const Row &row : rows) {
