@@ -3,12 +3,16 @@
 // scale 1 and 2 (two programs, see CMakeLists.txt).
 
 #include "AppFixture.h"
+#include "CDataView.h"
 #include "CLumoView.h"
+#include "CTrendWave.h"
+#include "RecordPanes.h"
 #include "CMyListCtrl.h"
 #include "CommandRules.h"
 #include "MeterForm.h"
 
 #include <QAbstractButton>
+#include <QRadioButton>
 #include <QAction>
 #include <QDockWidget>
 #include <QMdiArea>
@@ -178,6 +182,45 @@ TEST_F(WindowLayoutTest, AMinimisedViewComesBackMaximised)
     Settle();
     EXPECT_TRUE(filling());
     EXPECT_EQ(m_frame->MdiArea()->activeSubWindow(), meter);
+}
+
+// The record view's controls (its form's ids share names with the meter view's).
+constexpr int kHorizontal = 1044, kVertical = 1045, kRecordList = 710;
+
+struct PaneCase {
+    const char *name;
+    QSize frame;
+    int orientationButton;
+    bool statistics;
+};
+
+TEST_F(WindowLayoutTest, TheTrendKeepsItsPlotAndTheListsGiveWay)
+{
+    ASSERT_TRUE(m_frame->LoadRecordFile(QStringLiteral(ORV_SAMPLES_DIR "/Sample.WRec")));
+    CDataView *view = m_frame->m_pRecordView;
+    const PaneCase cases[] = {
+        {"horizontal, statistics, 1000 x 700", {1000, 700}, kHorizontal, true},
+        {"horizontal, statistics, 1024 x 768", {1024, 768}, kHorizontal, true},
+        {"horizontal, 800 x 490", {800, 490}, kHorizontal, false},
+        {"vertical, 800 x 490", {800, 490}, kVertical, false},
+        {"vertical, statistics, 1000 x 700", {1000, 700}, kVertical, true},
+        {"vertical, 1024 x 768", {1024, 768}, kVertical, false},
+    };
+    for (const PaneCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_frame->resize(c.frame);
+        m_frame->StatsDock()->setVisible(c.statistics);
+        qobject_cast<QAbstractButton *>(view->Control(c.orientationButton))->click();
+        Settle();
+        const CTrendWave *chart = view->Chart();
+        ASSERT_TRUE(chart->isVisible());
+        const TrendRect plot = chart->GetPlotRect();
+        EXPECT_GE(plot.Width(), kMinRecordPlot.width());
+        EXPECT_GE(plot.Height(), kMinRecordPlot.height());
+        // Inside the view, and the lists beside or above it do not cover it.
+        EXPECT_TRUE(view->rect().contains(chart->geometry())) << Text(chart->geometry()) << " in " << Text(view->rect());
+        EXPECT_FALSE(chart->geometry().intersects(view->Control(kRecordList)->geometry()));
+    }
 }
 
 } // namespace
