@@ -4,6 +4,7 @@
 
 #include "AppFixture.h"
 #include "CDataView.h"
+#include "CHelpWindow.h"
 #include "CLumoView.h"
 #include "CTrendWave.h"
 #include "RecordPanes.h"
@@ -18,8 +19,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QMenu>
 #include <QTabBar>
+#include <QScreen>
+#include <QSettings>
 #include <QTest>
 
 namespace {
@@ -221,6 +225,137 @@ TEST_F(WindowLayoutTest, TheTrendKeepsItsPlotAndTheListsGiveWay)
         EXPECT_TRUE(view->rect().contains(chart->geometry())) << Text(chart->geometry()) << " in " << Text(view->rect());
         EXPECT_FALSE(chart->geometry().intersects(view->Control(kRecordList)->geometry()));
     }
+}
+
+// Start, use, exit and start again: the window as the user left it.
+class WindowRestoreTest : public AppFixture
+{
+protected:
+    void Seed(std::initializer_list<std::pair<const char *, QVariant>> values)
+    {
+        QSettings store(SettingsPath(), QSettings::IniFormat);
+        for (const auto &[key, value] : values)
+            store.setValue(QLatin1String(key), value);
+    }
+
+    // Closes with OK and writes the settings, as the end of the program does.
+    void Exit()
+    {
+        m_prompts.QueueAnswer(true);
+        ASSERT_TRUE(m_frame->close());
+        m_app->ExitInstance();
+        m_app.reset();
+        m_frame = nullptr;
+    }
+
+    static void Settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    QRect Free() const { return m_frame->screen()->availableGeometry(); }
+};
+
+TEST_F(WindowRestoreTest, AStoredWindowLargerThanTheScreenIsFittedToIt)
+{
+    struct Case {
+        const char *name;
+        int x, y, cx, cy;
+    };
+    const Case cases[] = {
+        {"larger than the screen", 0, 0, 2048, 1560},
+        {"partly off to the right and below", 1500, 900, 700, 400},
+        {"off the top left", -400, -300, 700, 400},
+        {"on a screen no longer there", 5000, 5000, 700, 400},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Seed({{"WINSIZE/Cx", c.cx}, {"WINSIZE/Cy", c.cy}, {"LAYOUT/X", c.x}, {"LAYOUT/Y", c.y}});
+        ASSERT_TRUE(Start());
+        Settle();
+        EXPECT_TRUE(Free().contains(m_frame->frameGeometry())) << Text(m_frame->frameGeometry()) << " on " << Text(Free());
+        // The status bar is on screen with the window.
+        const QRect bar(m_frame->statusBar()->mapToGlobal(QPoint(0, 0)), m_frame->statusBar()->size());
+        EXPECT_TRUE(Free().contains(bar)) << Text(bar);
+        // A size that fits keeps its size.
+        if (c.cx <= Free().width() && c.cy <= Free().height()) {
+            EXPECT_EQ(m_frame->frameGeometry().size(), QSize(c.cx, c.cy));
+        }
+        Exit();
+    }
+}
+
+TEST_F(WindowRestoreTest, DocksPlaceAndMaximisedStateComeBack)
+{
+    ASSERT_TRUE(Start());
+    const QRect free = Free();
+    m_frame->resize(free.width() * 3 / 4, free.height() * 3 / 4);
+    m_frame->move(free.topLeft() + QPoint(40, 30));
+    m_frame->OnCommand(CmdViewStatistics);
+    Settle();
+    const int width = m_frame->width() / 3;
+    m_frame->resizeDocks({m_frame->StatsDock()}, {width}, Qt::Horizontal);
+    Settle();
+    const int kept = m_frame->StatsDock()->width();
+    const QRect outer = m_frame->frameGeometry();
+    Exit();
+    {
+        QSettings back(SettingsPath(), QSettings::IniFormat);
+        EXPECT_EQ(back.value("LAYOUT/X").toInt(), outer.x());
+        EXPECT_EQ(back.value("LAYOUT/Y").toInt(), outer.y());
+        EXPECT_EQ(back.value("LAYOUT/Maximized").toInt(), 0);
+        EXPECT_FALSE(back.value("LAYOUT/Docks").toByteArray().isEmpty());
+        EXPECT_EQ(back.value("WINSIZE/Cx").toInt(), outer.width()); // "Cx" and "Cy" as ever
+        EXPECT_EQ(back.value("WINSIZE/Cy").toInt(), outer.height());
+    }
+
+    ASSERT_TRUE(Start());
+    Settle();
+    EXPECT_EQ(m_frame->frameGeometry(), outer);
+    EXPECT_TRUE(m_frame->StatsDock()->isVisible());
+    EXPECT_FALSE(m_frame->LiveTrendDock()->isVisible());
+    EXPECT_TRUE(m_frame->Action(CmdViewStatistics)->isChecked());
+    EXPECT_NEAR(m_frame->StatsDock()->width(), kept, 2);
+
+    // Maximised, and back to the same size and place when restored.
+    m_frame->showMaximized();
+    Settle();
+    m_frame->OnCommand(CmdViewStatistics); // closes it
+    Exit();
+    ASSERT_TRUE(Start());
+    Settle();
+    EXPECT_TRUE(m_frame->isMaximized());
+    EXPECT_FALSE(m_frame->StatsDock()->isVisible());
+    m_frame->showNormal();
+    Settle();
+    EXPECT_EQ(m_frame->frameGeometry(), outer);
+}
+
+TEST_F(WindowRestoreTest, TheHelpWindowOpensOnTheScreen)
+{
+    ASSERT_TRUE(Start());
+    const QRect free = Free();
+    for (const QPoint corner : {free.topLeft(), free.bottomRight() - QPoint(400, 300)}) {
+        m_frame->resize(free.width() / 2, free.height() / 2);
+        m_frame->move(corner);
+        Settle();
+        CHelpWindow help(QString(), m_frame);
+        help.show();
+        Settle();
+        EXPECT_TRUE(free.contains(help.frameGeometry())) << Text(help.frameGeometry()) << " on " << Text(free);
+    }
+}
+
+TEST_F(WindowRestoreTest, StoredLayoutValuesThatMeanNothingAreIgnored)
+{
+    Seed({{"LAYOUT/X", "left"}, {"LAYOUT/Y", 40}, {"LAYOUT/Maximized", 7}, {"LAYOUT/Docks", QByteArray("not a state")}});
+    ASSERT_TRUE(Start());
+    Settle();
+    EXPECT_FALSE(m_app->m_settings.m_bHasWindowPos);
+    EXPECT_FALSE(m_frame->isMaximized());
+    EXPECT_FALSE(m_frame->StatsDock()->isVisible());
+    EXPECT_TRUE(Free().contains(m_frame->frameGeometry()));
 }
 
 } // namespace
