@@ -1,6 +1,7 @@
 // Start-up, window, menus, toolbar, exit.
 
 #include "AppFixture.h"
+#include "CaptionRoom.h"
 #include "CDataView.h"
 #include "CLumoView.h"
 #include "RecordListModel.h"
@@ -202,10 +203,13 @@ TEST_F(StartupTest, AboutBoxShowsNameAndVersion)
     ASSERT_TRUE(Start());
     QString caption, text;
     Qt::WindowFlags flags;
+    int width = 0, room = 0;
     QTimer::singleShot(0, [&] {
         auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
         caption = dlg->windowTitle();
+        width = dlg->width();
+        room = CaptionRoomWidth(dlg->font(), caption);
         flags = dlg->windowFlags();
         if (auto *label = dlg->findChild<QLabel *>("AboutText"))
             text = label->text();
@@ -214,6 +218,7 @@ TEST_F(StartupTest, AboutBoxShowsNameAndVersion)
     m_frame->OnCommand(CmdAbout);
     EXPECT_EQ(caption, "About");
     EXPECT_EQ(text, QString::fromUtf8("Orvelin，V2.1"));
+    EXPECT_GE(width, room); // the caption whole beside the title bar's buttons
     // A fixed-size box: the close button only.
     EXPECT_FALSE(flags & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
