@@ -53,12 +53,27 @@ void AppSettings::Load(const QSettings &store)
     m_strDatRecFile = store.value(QLatin1String(kDatRecFile), QString()).toString();
     m_nEventPolls = ReadIntIn(store, kEventPolls, SettingsDefaults::kEventPolls, kMinEventPolls, kMaxEventPolls);
     m_periods = ParsePeriods(store.value(QLatin1String(kPeriods)).toString()).value_or(AssessmentPeriods{});
+
+    // A corner as far off as a window side may reach either way; both or none.
+    m_bHasWindowPos = store.contains(QLatin1String(kWindowX)) && store.contains(QLatin1String(kWindowY));
+    constexpr int kNoPlace = std::numeric_limits<int>::min();
+    m_nWindowX = ReadIntIn(store, kWindowX, kNoPlace, -kMaxWindowSide, kMaxWindowSide);
+    m_nWindowY = ReadIntIn(store, kWindowY, kNoPlace, -kMaxWindowSide, kMaxWindowSide);
+    if (m_nWindowX == kNoPlace || m_nWindowY == kNoPlace) {
+        m_bHasWindowPos = false;
+        m_nWindowX = m_nWindowY = 0;
+    }
+    m_nMaximized = ReadIntIn(store, kMaximized, 0, 0, 1);
+    const QVariant docks = store.value(QLatin1String(kDocks));
+    m_dockState = docks.typeId() == QMetaType::QByteArray ? docks.toByteArray() : QByteArray();
+    if (m_dockState.size() > SettingsDefaults::kMaxDockStateBytes)
+        m_dockState.clear();
 }
 
 std::vector<std::pair<const char *, QVariant>> AppSettings::ExitEntries(int devType) const
 {
     using namespace SettingsKeys;
-    return {
+    std::vector<std::pair<const char *, QVariant>> entries{
         {kCx, m_nCx},
         {kCy, m_nCy},
         {kDevType, devType},
@@ -71,6 +86,13 @@ std::vector<std::pair<const char *, QVariant>> AppSettings::ExitEntries(int devT
         {kEventPolls, m_nEventPolls},
         {kPeriods, PeriodsSetting(m_periods)},
     };
+    if (m_bHasWindowPos) {
+        entries.emplace_back(kWindowX, m_nWindowX);
+        entries.emplace_back(kWindowY, m_nWindowY);
+    }
+    entries.emplace_back(kMaximized, m_nMaximized);
+    entries.emplace_back(kDocks, m_dockState);
+    return entries;
 }
 
 void AppSettings::Save(QSettings &store, int devType) const

@@ -6,6 +6,7 @@
 
 #include "AssessmentPeriods.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -33,6 +34,13 @@ inline constexpr char kDatRecFile[] = "RECORD/DatRecFile";
 inline constexpr char kEventPolls[] = "MONITOR/EventPolls";
 // The hours the day, evening and night periods start, as "07,19,23".
 inline constexpr char kPeriods[] = "STATS/Periods";
+// The window as the user left it, beside "Cx" and "Cy" (which keep the outer size): the outer
+// top-left corner, whether it was maximised, and the docks (which are open, where, how large),
+// all in the interface's logical pixels, so another scale keeps them in proportion.
+inline constexpr char kWindowX[] = "LAYOUT/X";
+inline constexpr char kWindowY[] = "LAYOUT/Y";
+inline constexpr char kMaximized[] = "LAYOUT/Maximized";
+inline constexpr char kDocks[] = "LAYOUT/Docks";
 // Written each time the main frame is made (the identifier of its fixed look); never read.
 inline constexpr char kApplicationLook[] = "Workspace/ApplicationLook";
 inline constexpr int kApplicationLookValue = 215;
@@ -51,6 +59,9 @@ inline constexpr int kEventPolls = 1;
 // The largest window side a stored size may give: X11 sizes are 16-bit signed. Beyond that the
 // value is not a window size at all, and the default is used.
 inline constexpr int kMaxWindowSide = 32767;
+// The dock arrangement is Qt's own few hundred bytes; a stored value larger than this is no
+// arrangement of ours and is not read.
+inline constexpr int kMaxDockStateBytes = 64 * 1024;
 } // namespace SettingsDefaults
 
 // Opens the settings store: the per-user native store, or the ini file at fileOverride when it
@@ -68,7 +79,8 @@ public:
 
     // The exit writes, in the order they are made: Cx, Cy, DevType, ReadParamInterval,
     // EnAutoReadParam, Comm, MaxN, DatRecFile, TrendPos, then the monitoring session's EventPolls,
-    // then the statistics' Periods.
+    // then the statistics' Periods, then the window's place, maximised state and docks (the
+    // place only once it is known).
     std::vector<std::pair<const char *, QVariant>> ExitEntries(int devType) const;
     void Save(QSettings &store, int devType) const;
 
@@ -81,4 +93,11 @@ public:
     QString m_strDatRecFile; // the current record file
     int m_nEventPolls = SettingsDefaults::kEventPolls;
     AssessmentPeriods m_periods; // of the statistics; periods that are not valid read as the default
+    // The window's outer top-left corner; none before the first exit (the window manager places
+    // the window) or when the stored one is not a place on an X11 desktop.
+    bool m_bHasWindowPos = false;
+    int m_nWindowX = 0;
+    int m_nWindowY = 0;
+    int m_nMaximized = 0;
+    QByteArray m_dockState; // QMainWindow::saveState(); empty: the docks as the program makes them
 };

@@ -1,6 +1,7 @@
 #include "CAboutDlg.h"
 
 #include "AppTexts.h"
+#include "CaptionRoom.h"
 #include "FixedDialog.h"
 #include "ResourceIds.h"
 
@@ -24,5 +25,6 @@ CAboutDlg::CAboutDlg(QWidget *parent) : QDialog(parent, kFixedDialogFlags)
     layout->addWidget(text, 0, 1, Qt::AlignLeft | Qt::AlignVCenter);
     layout->addWidget(buttons, 1, 0, 1, 2);
     layout->setColumnStretch(1, 1);
+    KeepCaptionRoom(*this, *layout); // "About" whole beside the title bar's buttons
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }

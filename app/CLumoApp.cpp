@@ -71,7 +71,7 @@ bool CLumoApp::InitInstance()
     m_pStore->setValue(QLatin1String(SettingsKeys::kApplicationLook), SettingsKeys::kApplicationLookValue);
 
     ParseCommandLine();
-    m_pMainFrame->show();
+    m_pMainFrame->ShowFromSettings();
     m_pMainFrame->ShowMeterView();
     OpenCommandLineFile();
     return true;

@@ -24,10 +24,12 @@
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QToolBar>
@@ -328,6 +330,35 @@ void CMainFrame::showEvent(QShowEvent *event)
     }
 }
 
+void CMainFrame::ShowFromSettings()
+{
+    const AppSettings &stored = m_app.m_settings;
+    // Until the window manager's frame is known the outer size stands for the client's; a
+    // stored size larger than the screen (another scale, a smaller monitor) is fitted to it.
+    const QRect outer = FittedOuter(stored.m_bHasWindowPos ? QPoint(stored.m_nWindowX, stored.m_nWindowY) : pos());
+    resize(outer.size());
+    if (stored.m_bHasWindowPos)
+        move(outer.topLeft());
+    // A window kept maximised is maximised once its normal size is fitted to its frame, so that
+    // it goes back to that size.
+    m_bMaximizePending = stored.m_nMaximized != 0;
+    show();
+    // Then the docks, once the window has its size (before, the layout shares out a size the
+    // window does not have): which are open, where and how large, as Qt keeps them. A state
+    // that is not one of this window's is refused and leaves them as made.
+    if (!stored.m_dockState.isEmpty())
+        restoreState(stored.m_dockState);
+}
+
+QRect CMainFrame::FittedOuter(QPoint topLeft) const
+{
+    const QRect outer(topLeft, QSize(m_app.m_settings.m_nCx, m_app.m_settings.m_nCy));
+    QScreen *shows = QGuiApplication::screenAt(outer.center());
+    if (shows == nullptr)
+        shows = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    return shows != nullptr ? FitToScreen(outer, shows->availableGeometry()) : outer;
+}
+
 void CMainFrame::FitStoredSize()
 {
     const QRect outer = frameGeometry(), inner = geometry();
@@ -336,10 +367,43 @@ void CMainFrame::FitStoredSize()
     if (!frame.isNull()) {
         m_bSizeFitted = true;
         m_sizeFitTimer.stop();
-        resize(ClientSizeForOuter(QSize(m_app.m_settings.m_nCx, m_app.m_settings.m_nCy), frame));
+        if (!isMaximized()) {
+            const AppSettings &stored = m_app.m_settings;
+            const QRect fitted =
+                FittedOuter(stored.m_bHasWindowPos ? QPoint(stored.m_nWindowX, stored.m_nWindowY) : outer.topLeft());
+            resize(ClientSizeForOuter(fitted.size(), frame));
+            if (fitted.topLeft() != outer.topLeft())
+                move(fitted.topLeft());
+        }
     } else if (++m_nSizeFitTries >= kSizeFitTries) {
         m_sizeFitTimer.stop();
+    } else {
+        return;
     }
+    if (m_bMaximizePending) {
+        m_bMaximizePending = false;
+        showMaximized();
+    }
+}
+
+void CMainFrame::StoreWindowLayout()
+{
+    AppSettings &settings = m_app.m_settings;
+    // A maximised window keeps the size and place it goes back to, outer edges included.
+    QRect outer = frameGeometry();
+    settings.m_nMaximized = isMaximized() ? 1 : 0;
+    if (isMaximized() && normalGeometry().isValid()) {
+        const QRect inner = geometry();
+        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                             outer.bottom() - inner.bottom());
+        outer = normalGeometry().marginsAdded(frame);
+    }
+    settings.m_nCx = outer.width();
+    settings.m_nCy = outer.height();
+    settings.m_bHasWindowPos = true;
+    settings.m_nWindowX = outer.x();
+    settings.m_nWindowY = outer.y();
+    settings.m_dockState = saveState();
 }
 
 void CMainFrame::closeEvent(QCloseEvent *event)
@@ -348,8 +412,7 @@ void CMainFrame::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    m_app.m_settings.m_nCx = frameGeometry().width();
-    m_app.m_settings.m_nCy = frameGeometry().height();
+    StoreWindowLayout();
     // A session running ends here, its end written, before the link goes.
     EndMonitoring(true);
     CloseBridge();

@@ -69,6 +69,9 @@ public:
     // Builds bars, tab area and timers, and starts watching for the bridge; false when the
     // window cannot be made.
     bool Create();
+    // Shows the window as the user left it: its docks, its outer size ("Cx", "Cy") and place,
+    // fitted to the screen that shows it, maximised when it was.
+    void ShowFromSettings();
 
     // Commands ---------------------------------------------------------------------------------
     // Carries out a command by id (menus, toolbar, views' buttons, posted commands).
@@ -211,6 +214,10 @@ private:
     void CreateLiveTrendDock();
     void ApplyInterfaceFonts();
     void FitStoredSize();
+    // The stored outer rectangle (at topLeft when no place is stored) fitted to the free area of
+    // the screen it lies on.
+    QRect FittedOuter(QPoint topLeft) const;
+    void StoreWindowLayout();
     void UpdateFrameTitle();
     // The tab in front changed: the active view, the titles and the record view's commands
     // follow it.
@@ -274,6 +281,7 @@ private:
     QTimer m_sizeFitTimer;
     int m_nSizeFitTries = 0;
     bool m_bSizeFitted = false;
+    bool m_bMaximizePending = false; // kept maximised: maximise once the size is fitted
 
     // Download. Declared last so that a worker still running stops before the link and the
     // buffer it uses go.

@@ -100,8 +100,9 @@ void CMainFrame::ShowViewFrame(QWidget *view)
     QMdiSubWindow *child = FrameOf(view);
     if (child == nullptr)
         return;
-    // A closed (hidden) view comes back with its tab.
-    if (child->isHidden())
+    // A closed (hidden) view comes back with its tab; a frame minimised or restored fills the
+    // area again.
+    if (child->isHidden() || !child->isMaximized())
         child->showMaximized();
     m_pMdiArea->setActiveSubWindow(child);
 }

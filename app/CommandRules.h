@@ -25,7 +25,8 @@ inline constexpr std::array<CommandRule, 26> kCommandRules{{
     {CmdMeterView, EnableRule::Idle},
     {CmdRecordView, EnableRule::Idle},
     {CmdHelp, EnableRule::Idle},
-    {CmdStopRecord, EnableRule::Always},
+    // Enabled as the meter view's button is: with an instrument to stop.
+    {CmdStopRecord, EnableRule::Connected},
     {CmdRecvTestData, EnableRule::Always},
     {CmdFileOpen, EnableRule::Always},
     // The record view's commands: nothing to export, copy or report before records are loaded.
@@ -58,7 +59,7 @@ struct MenuLayout {
 inline constexpr int kFileMenu[] = {CmdFileOpen, 0, CmdExport, CmdReport, CmdPrintReport, CmdCopyTrend, 0,
                                     CmdRecentFileFirst, CmdExit};
 inline constexpr int kCommunicationMenu[] = {CmdConnect, CmdDisconnect, 0, CmdReadParameters, CmdSetParameters,
-                                             0, CmdSetTime, CmdDataDownload, 0, CmdStartMonitoring,
+                                             0, CmdSetTime, CmdDataDownload, CmdStopRecord, 0, CmdStartMonitoring,
                                              CmdStopMonitoring};
 inline constexpr int kViewMenu[] = {CmdMeterView,     CmdRecordView, 0, CmdViewToolBar, CmdViewStatusBar, 0,
                                     CmdViewStatistics, CmdViewLiveTrend};

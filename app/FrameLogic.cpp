@@ -104,3 +104,13 @@ QSize ClientSizeForOuter(QSize outer, QMargins frame)
     return QSize(std::max(outer.width() - frame.left() - frame.right(), 1),
                  std::max(outer.height() - frame.top() - frame.bottom(), 1));
 }
+
+QRect FitToScreen(const QRect &outer, const QRect &available)
+{
+    if (available.isEmpty())
+        return outer;
+    const QSize size = outer.size().boundedTo(available.size()).expandedTo(QSize(1, 1));
+    const int x = std::clamp(outer.x(), available.x(), available.x() + available.width() - size.width());
+    const int y = std::clamp(outer.y(), available.y(), available.y() + available.height() - size.height());
+    return QRect(QPoint(x, y), size);
+}

@@ -3,6 +3,7 @@
 // bar shows, what the connection pane says, which commands are enabled.
 
 #include <QMargins>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <cstdint>
@@ -90,3 +91,7 @@ QString MonitorPaneText(std::int64_t readings);
 // manager has put its frame around it; each margin counts on its own (a title bar without side
 // borders still takes its height). At least 1 x 1.
 QSize ClientSizeForOuter(QSize outer, QMargins frame);
+
+// The outer rectangle of a window fitted to a screen's free area: no larger than it, and moved
+// in where it stood partly outside. A rectangle that fits stays as it is.
+QRect FitToScreen(const QRect &outer, const QRect &available);

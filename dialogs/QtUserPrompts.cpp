@@ -1,7 +1,10 @@
 #include "QtUserPrompts.h"
 
+#include "CaptionRoom.h"
+
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QUrl>
@@ -44,9 +47,12 @@ QString RunFileDialog(QWidget *owner, const FileDialogRequest &request, QFileDia
 // Messages name files, test names and serial numbers: their text is shown as it is. Qt would
 // take a text that looks like HTML for rich text, so a file named "<font size=7>..." filled the
 // box with big letters and "<a href=...>" made a link.
+// The box is also kept wide enough for its caption, the application's title.
 int ExecPlain(QMessageBox &box)
 {
     box.setTextFormat(Qt::PlainText);
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        KeepCaptionRoom(box, *grid);
     return box.exec();
 }
 

@@ -19,7 +19,7 @@ enum CommandId : int {
     CmdReadParameters = 32793,  // "&Read Parameters"
     CmdExport = 32795,          // "&Export..." (record view)
     CmdCopyTrend = 32796,       // "&Copy Trend To Clipboard" (record view)
-    CmdStopRecord = 32798,      // meter view "Stop Recording"
+    CmdStopRecord = 32798,      // "St&op Recording" (also the meter view's button)
     CmdMeterView = 32799,       // "&Meter View"
     CmdRecordView = 32800,      // "&Record View"
     CmdHelp = 32801,            // "&Help"
@@ -67,7 +67,7 @@ inline constexpr std::array<CommandInfo, 28> kCommandTable{{
     {CmdReadParameters, "&Read Parameters"},
     {CmdExport, "&Export..."},
     {CmdCopyTrend, "&Copy Trend To Clipboard"},
-    {CmdStopRecord, "Stop Recording"},
+    {CmdStopRecord, "St&op Recording"},
     {CmdMeterView, "&Meter View"},
     {CmdRecordView, "&Record View"},
     {CmdHelp, "&Help"},

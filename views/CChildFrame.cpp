@@ -4,6 +4,7 @@
 #include "UserPrompts.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QMdiArea>
 #include <QTabBar>
 
@@ -19,10 +20,41 @@ void CChildFrame::closeEvent(QCloseEvent *event)
         Prompts().Message(this, UserPrompts::Icon::None, QStringLiteral("Cannot close this window!"));
         return;
     }
+    QMdiArea *area = mdiArea();
+    const bool wasActive = area != nullptr && area->activeSubWindow() == this;
     hide();
     SetTabShown(false);
-    if (QMdiArea *area = mdiArea(); area != nullptr && area->activeSubWindow() == this)
-        area->activatePreviousSubWindow();
+    if (!wasActive)
+        return;
+    area->activatePreviousSubWindow();
+    // The area hands the tab in front a frame restored to its normal size, with its own title
+    // bar over an empty workspace; in a tabbed area every frame shown fills it.
+    if (QMdiSubWindow *next = area->activeSubWindow(); next != nullptr && next != this && !next->isMaximized())
+        next->showMaximized();
+}
+
+void CChildFrame::changeEvent(QEvent *event)
+{
+    QMdiSubWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || isHidden())
+        return;
+    // Minimised or restored, the frame in front of a tabbed area is lost to the user: its tab
+    // and the View menu only activate it. So it goes back to filling the area once the change is
+    // done. (The frames behind are restored by the area itself whenever another comes forward.)
+    QMdiArea *area = mdiArea();
+    if (area == nullptr || area->viewMode() != QMdiArea::TabbedView || isMaximized() || m_bRemaximizing)
+        return;
+    m_bRemaximizing = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_bRemaximizing = false;
+            QMdiArea *tabs = mdiArea();
+            const bool inFront = tabs != nullptr && (tabs->activeSubWindow() == this || tabs->activeSubWindow() == nullptr);
+            if (!isHidden() && !isMaximized() && inFront)
+                showMaximized();
+        },
+        Qt::QueuedConnection);
 }
 
 void CChildFrame::showEvent(QShowEvent *event)

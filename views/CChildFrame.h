@@ -15,7 +15,10 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void SetTabShown(bool shown);
+
+    bool m_bRemaximizing = false; // a return to maximised is queued
 };

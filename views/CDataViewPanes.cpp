@@ -20,9 +20,14 @@ void CDataView::LayOutPanes()
 {
     if (m_pChart == nullptr || m_pRecordList == nullptr)
         return;
+    // The chart's least size: the smallest plot with the chart's margins and border around it.
+    const TrendMargins &margins = m_pChart->State().margins;
+    const int border = 2 * TrendSizes::kBorderWidth;
+    const QSize chartMin(kMinRecordPlot.width() + margins.left + margins.right + border,
+                         kMinRecordPlot.height() + margins.top + margins.bottom + border);
     const std::optional<RecordPaneLayout> layout =
         LayOutRecordPanes(PaneEdges::Of(rect()), PaneEdges::Of(m_pPaneFrame->geometry()), m_bListOn, m_bTrendOn,
-                          m_nOrientation == 1 ? PaneOrientation::Vertical : PaneOrientation::Horizontal);
+                          m_nOrientation == 1 ? PaneOrientation::Vertical : PaneOrientation::Horizontal, chartMin);
     if (layout) {
         m_pRecordList->setGeometry(layout->recordList);
         m_pParamList->setGeometry(layout->paramList);

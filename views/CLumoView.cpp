@@ -20,6 +20,8 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <algorithm>
+
 using namespace MeterGeom;
 
 namespace {
@@ -101,7 +103,21 @@ void CLumoView::CreateControls()
         w->setGeometry(place);
         if (c.id != IdcIntervalLabel)
             m_controls[c.id] = w;
+        if (c.kind == MeterFormControl::Frame)
+            m_rcFrameTemplate = place;
+        else if (c.kind == MeterFormControl::List && c.id == IdcSettingList)
+            m_rcListTemplate = place;
+        else if (c.kind != MeterFormControl::List) {
+            m_barControls.push_back(w);
+            m_barPlaces.push_back(place);
+            m_barJoinNext.push_back(c.kind == MeterFormControl::Label); // "Interval:" stays with its list
+        }
     }
+    // A row of the bar: from the buttons' top to the meter area's.
+    int barTop = m_rcFrameTemplate.y();
+    for (const QRect &place : m_barPlaces)
+        barTop = std::min(barTop, place.y());
+    m_nBarPitch = m_rcFrameTemplate.y() - barTop;
 }
 
 bool CLumoView::OnInitialUpdate()
@@ -250,7 +266,13 @@ void CLumoView::LayOut()
 {
     if (m_pSettingList == nullptr)
         return;
-    const MeterFormLayout layout = LayOutMeterForm(size(), m_pSettingList->geometry(), m_pMeterFrame->geometry());
+    // A view narrower than the bar puts its buttons in rows, and the rest of the form moves down
+    // under them.
+    const MeterBarLayout bar = LayOutMeterBar(width(), m_barPlaces, m_barJoinNext, m_nBarPitch);
+    for (std::size_t i = 0; i < m_barControls.size(); ++i)
+        m_barControls[i]->setGeometry(bar.places[i]);
+    const MeterFormLayout layout = LayOutMeterForm(size(), m_rcListTemplate.translated(0, bar.extraHeight),
+                                                   m_rcFrameTemplate.translated(0, bar.extraHeight));
     m_pSettingList->setGeometry(layout.settingList);
     m_pRecordList->setGeometry(layout.recordList);
     m_pMeterFrame->setGeometry(layout.meterFrame);

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QWidget>
 #include <map>
+#include <vector>
 
 class CMyListCtrl;
 class MeterViewHost;
@@ -89,6 +90,16 @@ private:
     QFrame *m_pMeterFrame = nullptr;
     CMyListCtrl *m_pSettingList = nullptr;
     CMyListCtrl *m_pRecordList = nullptr;
+
+    // The button bar's controls in form order, their template places, which stay with the next
+    // one, and the pitch of its rows when the view is too narrow for one; the places of list 702
+    // and frame 1223 the template gives, below a bar of one row.
+    std::vector<QWidget *> m_barControls;
+    std::vector<QRect> m_barPlaces;
+    std::vector<bool> m_barJoinNext;
+    int m_nBarPitch = 0;
+    QRect m_rcListTemplate;
+    QRect m_rcFrameTemplate;
 
     QImage m_canvas;
     int m_nCanvasHeight = 0;

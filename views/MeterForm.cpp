@@ -1,5 +1,7 @@
 #include "MeterForm.h"
 
+#include <algorithm>
+
 const std::array<MeterFormControl, 12> kMeterFormControls{{
     {IdcAutoRefresh, MeterFormControl::CheckBox, "Auto Refresh", QRect(4, 5, 50, 13), 0},
     {IdcIntervalLabel, MeterFormControl::Label, "Interval:", QRect(58, 5, 25, 13), 0},
@@ -27,5 +29,37 @@ MeterFormLayout LayOutMeterForm(QSize client, const QRect &settingList, const QR
     layout.recordList = QRect(pLeft, pTop + half, kRight - pLeft, kBottom - (pTop + half));
     layout.meterFrame = QRect(0, meterFrame.y(), pLeft, kBottom - meterFrame.y());
     layout.meterArea = layout.meterFrame;
+    return layout;
+}
+
+MeterBarLayout LayOutMeterBar(int clientWidth, std::span<const QRect> places, const std::vector<bool> &joinNext,
+                              int rowPitch)
+{
+    MeterBarLayout layout;
+    layout.places.assign(places.begin(), places.end());
+    if (places.empty() || places.back().x() + places.back().width() <= clientWidth)
+        return layout;
+
+    // Units: runs of controls that stay together.
+    const int left = places.front().x();
+    int x = left, row = 0;
+    for (std::size_t first = 0; first < places.size();) {
+        std::size_t last = first;
+        while (last + 1 < places.size() && last < joinNext.size() && joinNext[last])
+            ++last;
+        const int gap = first == 0 ? 0 : places[first].x() - (places[first - 1].x() + places[first - 1].width());
+        const int unitWidth = places[last].x() + places[last].width() - places[first].x();
+        int start = x + std::max(gap, 0);
+        if (first > 0 && start + unitWidth > clientWidth && x > left) {
+            ++row;
+            start = left;
+        }
+        const int shift = start - places[first].x();
+        for (std::size_t i = first; i <= last; ++i)
+            layout.places[i] = places[i].translated(shift, row * rowPitch);
+        x = start + unitWidth;
+        first = last + 1;
+    }
+    layout.extraHeight = row * rowPitch;
     return layout;
 }

@@ -8,6 +8,8 @@
 #include <QSize>
 #include <array>
 #include <optional>
+#include <span>
+#include <vector>
 
 enum MeterControlId : int {
     IdcAutoRefresh = 1021,
@@ -52,6 +54,21 @@ struct MeterFormLayout {
     QRect meterFrame;  // 1223
     QRect meterArea;   // from the frame's top-left to the lists' left edge and the client bottom
 };
+
+// The button bar in a client area of the given width. places are the bar's controls in form
+// order as the template puts them in pixels; joinNext[i] keeps control i on the row of the one
+// after it (a caption and its list). While the last control ends inside the width the bar stays
+// as placed. Otherwise the controls run on in rows: each keeps its size and the gap before it,
+// and one that would pass the right edge starts a new row at the bar's left edge, rowPitch
+// lower. extraHeight is what the rows beyond the first take, by which the rest of the form moves
+// down: so every button stays on screen however narrow the view (a control wider than the
+// client alone still starts at the left edge).
+struct MeterBarLayout {
+    std::vector<QRect> places;
+    int extraHeight = 0;
+};
+MeterBarLayout LayOutMeterBar(int clientWidth, std::span<const QRect> places, const std::vector<bool> &joinNext,
+                              int rowPitch);
 
 // Lays the form out in a client area of the given size, from the current places of list 702
 // and frame 1223: the lists share the height below the top of list 702 and reach the right

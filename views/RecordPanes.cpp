@@ -27,11 +27,12 @@ int ListsRight(const PaneEdges &K, const PaneEdges &S)
 } // namespace
 
 std::optional<RecordPaneLayout> LayOutRecordPanes(const PaneEdges &K, const PaneEdges &S, bool listOn, bool trendOn,
-                                                  PaneOrientation orientation)
+                                                  PaneOrientation orientation, QSize chartMin)
 {
     if (!listOn && !trendOn)
         return std::nullopt;
 
+    chartMin = chartMin.expandedTo(QSize(0, 0));
     RecordPaneLayout layout;
     layout.listsShown = listOn;
     layout.chartShown = trendOn;
@@ -44,20 +45,24 @@ std::optional<RecordPaneLayout> LayOutRecordPanes(const PaneEdges &K, const Pane
     if (trendOn && orientation == PaneOrientation::Horizontal) {
         const int bottom = K.bottom - K.top < kMinSplitSpan ? K.top + kMinSplitSpan : K.bottom;
         const int split = SplitAt(K.top, bottom);
-        layout.recordList = Pane(S.left, K.top, S.right - S.left, split - K.top);
-        layout.paramList = Pane(S.left, split + 1, S.right - S.left, bottom - split - 1);
-        layout.chart = Pane(S.right, K.top, K.right - S.right, bottom - K.top);
+        // The lists keep the frame's width while the chart beside them has its least width.
+        const int chartLeft = std::max(S.left, std::min(S.right, K.right - chartMin.width()));
+        layout.recordList = Pane(S.left, K.top, chartLeft - S.left, split - K.top);
+        layout.paramList = Pane(S.left, split + 1, chartLeft - S.left, bottom - split - 1);
+        layout.chart = Pane(chartLeft, K.top, K.right - chartLeft, bottom - K.top);
         return layout;
     }
 
     // Side by side: above the chart when it is on, else down to the client's bottom.
     const int right = ListsRight(K, S);
     const int split = SplitAt(S.left, right);
-    const int listsBottom = trendOn ? S.bottom : K.bottom;
+    // Above the chart the lists end at the frame's bottom while the chart below has its least
+    // height.
+    const int listsBottom = trendOn ? std::max(K.top, std::min(S.bottom, K.bottom - chartMin.height())) : K.bottom;
     layout.recordList = Pane(S.left, K.top, split - S.left, listsBottom - K.top);
     layout.paramList = Pane(split + 1, K.top, right - split - 1, listsBottom - K.top);
     if (trendOn)
-        layout.chart = Pane(S.left, S.bottom, right - S.left, K.bottom - S.bottom);
+        layout.chart = Pane(S.left, listsBottom, right - S.left, K.bottom - listsBottom);
     return layout;
 }
 

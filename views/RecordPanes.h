@@ -6,6 +6,7 @@
 // (right = left + width), unlike QRect::right().
 
 #include <QRect>
+#include <QSize>
 #include <optional>
 
 struct PaneEdges {
@@ -30,8 +31,14 @@ struct RecordPaneLayout {
 //   trend only: the chart fills from (S.left, K.top) to K's right and bottom; lists hidden
 //   list only:  the two lists side by side down to K.bottom; chart hidden
 // Nothing when both are off: the panes stay as they are.
+// With both on, the chart keeps at least chartMin (a chart whose plot is still readable) where
+// the client has it: the lists give way first, narrower beside the chart (horizontal) or lower
+// above it (vertical), down to nothing.
 std::optional<RecordPaneLayout> LayOutRecordPanes(const PaneEdges &K, const PaneEdges &S, bool listOn, bool trendOn,
-                                                  PaneOrientation orientation);
+                                                  PaneOrientation orientation, QSize chartMin = QSize(0, 0));
+
+// The smallest plot the record view's chart is left: 240 x 120 pixels.
+inline constexpr QSize kMinRecordPlot{240, 120};
 
 // Vertical pitch of the channel boxes from the window rectangles of boxes 1071 and 1073 (half
 // the distance between their tops), and the legend frame's height for three rows.

@@ -172,7 +172,8 @@ TEST(AppSettings, ExitWritesInTheProgramsOrder)
         keys << QLatin1String(key);
     EXPECT_EQ(keys, QStringList({"WINSIZE/Cx", "WINSIZE/Cy", "READPARAM/DevType", "READPARAM/ReadParamInterval",
                                  "READPARAM/EnAutoReadParam", "SELCOMM/Comm", "RECORD/MaxN", "RECORD/DatRecFile",
-                                 "TREND/TrendPos", "MONITOR/EventPolls", "STATS/Periods"}));
+                                 "TREND/TrendPos", "MONITOR/EventPolls", "STATS/Periods", "LAYOUT/Maximized",
+                                 "LAYOUT/Docks"}));
 }
 
 TEST(AppSettings, NativeStoreUsesTheCompanyPathAndApplicationName)

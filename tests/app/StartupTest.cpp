@@ -1,6 +1,7 @@
 // Start-up, window, menus, toolbar, exit.
 
 #include "AppFixture.h"
+#include "CaptionRoom.h"
 #include "CDataView.h"
 #include "CLumoView.h"
 #include "RecordListModel.h"
@@ -145,7 +146,8 @@ TEST_F(StartupTest, MenusAndToolbarInTheirOrder)
     // With the meter view in front the record view's two commands are not offered.
     EXPECT_EQ(items[0], QStringList({"&Open...", "-", "-", "Recent File", "-", "E&xit"}));
     EXPECT_EQ(items[1], QStringList({"&Connect", "&Disconnect", "-", "&Read Parameters", "&Set Parameters", "-",
-                                     "Set &Time", "&Data Download", "-", "Start &Monitoring...", "Sto&p Monitoring"}));
+                                     "Set &Time", "&Data Download", "St&op Recording", "-", "Start &Monitoring...",
+                                     "Sto&p Monitoring"}));
     EXPECT_EQ(items[2], QStringList({"&Meter View", "&Record View", "-", "&Tool Bar", "&Status Bar", "-", "S&tatistics",
                                      "&Live Trend"}));
     EXPECT_EQ(items[3], QStringList({"&Help", "-", "&About..."}));
@@ -201,10 +203,13 @@ TEST_F(StartupTest, AboutBoxShowsNameAndVersion)
     ASSERT_TRUE(Start());
     QString caption, text;
     Qt::WindowFlags flags;
+    int width = 0, room = 0;
     QTimer::singleShot(0, [&] {
         auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
         caption = dlg->windowTitle();
+        width = dlg->width();
+        room = CaptionRoomWidth(dlg->font(), caption);
         flags = dlg->windowFlags();
         if (auto *label = dlg->findChild<QLabel *>("AboutText"))
             text = label->text();
@@ -213,6 +218,7 @@ TEST_F(StartupTest, AboutBoxShowsNameAndVersion)
     m_frame->OnCommand(CmdAbout);
     EXPECT_EQ(caption, "About");
     EXPECT_EQ(text, QString::fromUtf8("Orvelin，V2.1"));
+    EXPECT_GE(width, room); // the caption whole beside the title bar's buttons
     // A fixed-size box: the close button only.
     EXPECT_FALSE(flags & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);

@@ -13,6 +13,7 @@ struct PaneCase {
     bool listOn, trendOn;
     PaneOrientation orientation;
     QRect recordList, paramList, chart;
+    QSize chartMin = QSize(0, 0);
 };
 
 // A client of 1200 × 800 with the reference frame of the form.
@@ -44,15 +45,33 @@ TEST(RecordPanes, EachCombinationPlacesEveryPane)
          QRect(241, 0, 47, 350), QRect(168, 350, 120, 450)},
         {"narrow client, list only", {0, 0, 250, 800}, kFrame, true, false, O::Horizontal, QRect(168, 0, 72, 800),
          QRect(241, 0, 47, 800), QRect()},
-        // A client narrower or lower than the frame: no negative sizes.
+        // A client narrower or lower than the frame: the lists end at the client's edge, no
+        // negative sizes.
         {"chart left of the frame's right", {0, 0, 400, 800}, kFrame, true, true, O::Horizontal,
-         QRect(168, 0, 348, 480), QRect(168, 481, 348, 319), QRect(516, 0, 0, 800)},
+         QRect(168, 0, 232, 480), QRect(168, 481, 232, 319), QRect(400, 0, 0, 800)},
         {"chart above the frame's bottom", {0, 0, 1200, 300}, kFrame, true, true, O::Vertical,
-         QRect(168, 0, 620, 350), QRect(789, 0, 411, 350), QRect(168, 350, 1032, 0)},
+         QRect(168, 0, 620, 300), QRect(789, 0, 411, 300), QRect(168, 300, 1032, 0)},
+        // The chart's least size: the lists give way beside it or above it, down to nothing.
+        {"room for the chart, horizontal", kClient, kFrame, true, true, O::Horizontal, QRect(168, 0, 348, 480),
+         QRect(168, 481, 348, 319), QRect(516, 0, 684, 800), QSize(300, 200)},
+        {"lists narrower, horizontal", {0, 0, 700, 800}, kFrame, true, true, O::Horizontal, QRect(168, 0, 232, 480),
+         QRect(168, 481, 232, 319), QRect(400, 0, 300, 800), QSize(300, 200)},
+        {"just the chart's width, horizontal", {0, 0, 816, 800}, kFrame, true, true, O::Horizontal,
+         QRect(168, 0, 348, 480), QRect(168, 481, 348, 319), QRect(516, 0, 300, 800), QSize(300, 200)},
+        {"no room for the lists, horizontal", {0, 0, 400, 800}, kFrame, true, true, O::Horizontal,
+         QRect(168, 0, 0, 480), QRect(168, 481, 0, 319), QRect(168, 0, 232, 800), QSize(300, 200)},
+        {"room for the chart, vertical", kClient, kFrame, true, true, O::Vertical, QRect(168, 0, 620, 350),
+         QRect(789, 0, 411, 350), QRect(168, 350, 1032, 450), QSize(300, 200)},
+        {"lists lower, vertical", {0, 0, 1200, 450}, kFrame, true, true, O::Vertical, QRect(168, 0, 620, 250),
+         QRect(789, 0, 411, 250), QRect(168, 250, 1032, 200), QSize(300, 200)},
+        {"no room for the lists, vertical", {0, 0, 1200, 150}, kFrame, true, true, O::Vertical,
+         QRect(168, 0, 620, 0), QRect(789, 0, 411, 0), QRect(168, 0, 1032, 150), QSize(300, 200)},
+        {"trend only keeps its place", {0, 0, 400, 150}, kFrame, false, true, O::Vertical, QRect(), QRect(),
+         QRect(168, 0, 232, 150), QSize(300, 200)},
     };
     for (const PaneCase &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto layout = LayOutRecordPanes(c.K, c.S, c.listOn, c.trendOn, c.orientation);
+        const auto layout = LayOutRecordPanes(c.K, c.S, c.listOn, c.trendOn, c.orientation, c.chartMin);
         ASSERT_TRUE(layout.has_value());
         EXPECT_EQ(layout->recordList, c.recordList);
         EXPECT_EQ(layout->paramList, c.paramList);

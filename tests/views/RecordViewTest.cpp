@@ -334,12 +334,14 @@ TEST_F(RecordViewTest, AYZoomOutlivesResizesAndArrangementChanges)
 
 TEST_F(RecordViewTest, TimeLabelsStayApartAndOnTheChartAtAnyWidth)
 {
-    // The chart from 200 to 1900 pixels wide, beside the lists: as loaded and at each end of
-    // the X zoom list, with 3, 20 and 720 readings.
+    // The chart from 200 to 1900 pixels wide, the trend alone (beside the lists it keeps a
+    // wider plot): as loaded and at each end of the X zoom list, with 3, 20 and 720 readings.
     view->show();
     for (const int count : {3, 20, 720}) {
         Load(MakeRecordSet(std::vector<float>(std::size_t(count), 55.0f), kMarch1, 60));
         Ctl<QRadioButton>(IdcHorizontal)->click();
+        if (Ctl<QCheckBox>(IdcShowList)->isChecked())
+            Ctl<QCheckBox>(IdcShowList)->click();
         const int besideChart = view->width() - view->Chart()->width();
         for (const int entry : {3, 0, 6}) {
             auto *x = Ctl<QComboBox>(IdcXZoom);
