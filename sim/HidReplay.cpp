@@ -55,7 +55,8 @@ bool HidReplay::Load(const QString &path, QString *error)
                     HidReplayInput input;
                     input.afterUs = e.timeUs - sentAt;
                     input.length = e.result;
-                    std::memcpy(input.bytes.data(), e.bytes.data(), std::min(e.bytes.size(), input.bytes.size()));
+                    if (!e.bytes.empty()) // none when the device went
+                        std::memcpy(input.bytes.data(), e.bytes.data(), std::min(e.bytes.size(), input.bytes.size()));
                     input.length = std::min<int>(input.length, int(input.bytes.size()));
                     current->second.inputs.push_back(input);
                 }
