@@ -40,6 +40,22 @@ inline constexpr char kRecordTitle[] = "%s[%s]";
 // Record files and monitoring sessions both open in the record view.
 inline constexpr char kOpenFilter[] = "Record Files (*.%s *.%s);;Record File (*.%s);;Monitoring Session (*.%s)";
 
+// Cable traces.
+inline constexpr char kTraceExtension[] = "trace";
+inline constexpr char kTraceFilter[] = "Cable Trace (*.%s)";
+inline constexpr char kTraceTitle[] = "Record a Cable Trace";
+inline constexpr char kTraceName[] = "Cable-%s.%s";
+inline constexpr char kTraceAbout[] =
+    "A cable trace records every exchange with the instrument, byte for byte, with its timing,\n"
+    "until you choose Record a Cable Trace again or close the program.\n\n"
+    "It holds what the instrument sends: its serial number and the test name among it.\n"
+    "Send it only to whom you would show them.";
+inline constexpr char kTracePane[] = "Recording trace: %s";
+inline constexpr char kTraceSaved[] = "The cable trace was saved:\n%s";
+inline constexpr char kTraceCannotSave[] = "File:%s\nThe cable trace can not be saved!";
+// Environment: a trace from start-up to the end (ORVELIN_TRACE=FILE).
+inline constexpr char kTraceVariable[] = "ORVELIN_TRACE";
+
 // Monitoring sessions.
 inline constexpr char kMonitorExtension[] = "WMon";
 inline constexpr char kMonitorFilter[] = "Monitoring Session (*.%s)";

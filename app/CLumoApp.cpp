@@ -9,6 +9,7 @@
 #include "FontFromDesc.h"
 #include "CommandIds.h"
 #include "ProgramFolders.h"
+#include "TraceRecorder.h"
 #include "ResourceIds.h"
 #include "UserPrompts.h"
 
@@ -35,14 +36,28 @@ bool CLumoApp::InitInstance()
     m_settings.Load(*m_pStore);
 
     // The bridge library.
-    m_pBridge = std::move(m_options.bridge);
-    if (!m_pBridge) {
+    std::unique_ptr<Bridge> bridge = std::move(m_options.bridge);
+    QString selection = QStringLiteral("given by the caller");
+    if (!bridge) {
         QString error;
-        m_pBridge = m_options.arguments.contains(QLatin1String(kDemoSwitch))
-                        ? CreateBridge(QStringLiteral("sim"), &error)
-                        : CreateBridgeFromEnvironment(&error);
-        if (!m_pBridge) {
+        const bool demo = m_options.arguments.contains(QLatin1String(kDemoSwitch));
+        selection = demo ? QStringLiteral("sim") : qEnvironmentVariable(kBridgeVariable);
+        bridge = demo ? CreateBridge(QStringLiteral("sim"), &error) : CreateBridgeFromEnvironment(&error);
+        if (!bridge) {
             m_strStartError = error;
+            return false;
+        }
+    }
+    // Every call goes through the trace's recorder, so that a trace can start at any time;
+    // ORVELIN_TRACE=FILE records one from start-up to the end.
+    auto tracing = std::make_unique<TracingBridge>(std::move(bridge), selection);
+    m_pTracing = tracing.get();
+    m_pBridge = std::move(tracing);
+    const QString traceFile = qEnvironmentVariable(AppTexts::kTraceVariable);
+    if (!traceFile.isEmpty()) {
+        QString error;
+        if (!m_pTracing->StartTrace(traceFile, TraceRecorder::kDefaultLimitBytes, &error)) {
+            m_strStartError = QStringLiteral("%1=%2: %3").arg(QLatin1String(AppTexts::kTraceVariable), traceFile, error);
             return false;
         }
     }
@@ -105,6 +120,10 @@ int CLumoApp::ExitInstance()
     if (m_bExited || !m_pStore)
         return 0;
     m_bExited = true;
+    // A trace ends with the program; one that cannot be put in place is said so on the way out.
+    QString why;
+    if (m_pTracing != nullptr && !m_pTracing->StopTrace(&why))
+        qWarning("%s", qUtf8Printable(QStringLiteral("The cable trace can not be saved: %1").arg(why)));
     m_settings.Save(*m_pStore, g_nDevType);
     m_recentFiles.Save(*m_pStore);
     return 0;

@@ -13,6 +13,7 @@
 
 #include "AppSettings.h"
 #include "Bridge.h"
+#include "TracingBridge.h"
 #include "CTestCtrl.h"
 #include "DocTemplate.h"
 #include "RecentFileList.h"
@@ -60,6 +61,8 @@ public:
 
     CMainFrame *MainFrame() const { return m_pMainFrame.get(); }
     Bridge &BridgeLib() const { return *m_pBridge; }
+    // The cable trace's recorder over the bridge (always there; recording only while asked).
+    TracingBridge *Tracing() const { return m_pTracing; }
     const DocTemplate &MeterTemplate() const { return *m_pMeterTemplate; }
     const DocTemplate &RecordTemplate() const { return *m_pRecordTemplate; }
     // The file name the command line asked to open, if any.
@@ -83,6 +86,7 @@ private:
     AppStartOptions m_options;
     std::unique_ptr<QSettings> m_pStore;
     std::unique_ptr<Bridge> m_pBridge;
+    TracingBridge *m_pTracing = nullptr; // m_pBridge itself
     std::unique_ptr<DocTemplate> m_pMeterTemplate;
     std::unique_ptr<DocTemplate> m_pRecordTemplate;
     std::unique_ptr<CMainFrame> m_pMainFrame; // after the bridge: it goes first

@@ -207,6 +207,7 @@ void CMainFrame::CreateStatusBar()
 {
     m_pPanes = new StatusPanes(*statusBar());
     m_pPanes->SetSimulated(m_app.BridgeLib().IsSimulated());
+    UpdateTracePane();
     RefreshKeyLocks();
 }
 
@@ -251,6 +252,7 @@ void CMainFrame::OnCommand(int commandId)
     case CmdRecordView: ShowRecordView(); break;
     case CmdFileOpen: OnFileOpen(); break;
     case CmdHelp: OnHelp(); break;
+    case CmdRecordTrace: OnRecordTrace(); break;
     case CmdExport:
     case CmdCopyTrend:
     case CmdReport:

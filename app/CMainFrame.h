@@ -121,6 +121,11 @@ public:
     // Files dropped on the window: the first one is opened when it is a record file.
     void OnDropFiles(const QStringList &paths);
     void OnHelp();
+    // Help > Record a Cable Trace...: tells what a trace holds, asks for its file and starts
+    // recording; chosen again, ends the trace and puts it in place.
+    void OnRecordTrace();
+    // The status bar's trace pane, shown while a trace is being recorded.
+    void UpdateTracePane();
     QMdiArea *MdiArea() const { return m_pMdiArea; }
     // The dock with the statistics of the record view's readings (hidden until asked for).
     QDockWidget *StatsDock() const { return m_pStatsDock; }

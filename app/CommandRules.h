@@ -14,7 +14,7 @@ struct CommandRule {
 };
 
 // Every command the frame makes an action for. Recent-file entries are enabled like Open.
-inline constexpr std::array<CommandRule, 26> kCommandRules{{
+inline constexpr std::array<CommandRule, 27> kCommandRules{{
     {CmdConnect, EnableRule::Disconnected},
     {CmdDisconnect, EnableRule::Connected},
     {CmdReadParameters, EnableRule::Connected},
@@ -44,6 +44,8 @@ inline constexpr std::array<CommandRule, 26> kCommandRules{{
     {CmdStopMonitoring, EnableRule::Monitoring},
     {CmdViewLiveTrend, EnableRule::Always},
     {CmdRecentFileFirst, EnableRule::Always},
+    // A trace may start and stop at any time, a download running or not.
+    {CmdRecordTrace, EnableRule::Always},
 }};
 
 // The rule of a command; Always for ids without one (recent-file entries among them).
@@ -63,7 +65,7 @@ inline constexpr int kCommunicationMenu[] = {CmdConnect, CmdDisconnect, 0, CmdRe
                                              CmdStopMonitoring};
 inline constexpr int kViewMenu[] = {CmdMeterView,     CmdRecordView, 0, CmdViewToolBar, CmdViewStatusBar, 0,
                                     CmdViewStatistics, CmdViewLiveTrend};
-inline constexpr int kHelpMenu[] = {CmdHelp, 0, CmdAbout};
+inline constexpr int kHelpMenu[] = {CmdHelp, CmdRecordTrace, 0, CmdAbout};
 
 inline constexpr std::array<MenuLayout, 4> kMainMenu{{
     {"&File", kFileMenu},

@@ -67,6 +67,12 @@ StatusPanes::StatusPanes(QStatusBar &bar) : QObject(&bar)
     m_pSimulator->hide();
     bar.addPermanentWidget(m_pSimulator);
 
+    m_pTrace = new QLabel(&bar);
+    m_pTrace->setObjectName(QStringLiteral("TracePane"));
+    m_pTrace->setTextFormat(Qt::PlainText);
+    m_pTrace->hide();
+    bar.addPermanentWidget(m_pTrace);
+
     auto *pane = new QWidget(&bar);
     pane->setObjectName(QStringLiteral("Indicator%1").arg(int(IndicatorConnection)));
     auto *layout = new QHBoxLayout(pane);
@@ -114,6 +120,14 @@ QString StatusPanes::MonitorText() const { return m_pMonitor->text(); }
 bool StatusPanes::MonitorShown() const { return !m_pMonitor->isHidden(); }
 
 void StatusPanes::SetSimulated(bool simulated) { m_pSimulator->setVisible(simulated); }
+
+void StatusPanes::SetTraceText(const QString &text)
+{
+    m_pTrace->setText(text);
+    m_pTrace->setVisible(!text.isEmpty());
+}
+
+QString StatusPanes::TraceText() const { return m_pTrace->isHidden() ? QString() : m_pTrace->text(); }
 
 bool StatusPanes::SimulatorShown() const { return !m_pSimulator->isHidden(); }
 

@@ -41,6 +41,9 @@ public:
 
     // Shows or hides the pane that says the instrument is simulated.
     void SetSimulated(bool simulated);
+    // The trace pane: the trace's file name while one is recorded; empty hides it.
+    void SetTraceText(const QString &text);
+    QString TraceText() const;
     bool SimulatorShown() const;
     QString SimulatorText() const;
 
@@ -51,6 +54,7 @@ private:
     ElidedLabel *m_pMessage = nullptr;
     QLabel *m_pMonitor = nullptr;
     QLabel *m_pSimulator = nullptr;
+    QLabel *m_pTrace = nullptr;
     QLabel *m_pLamp = nullptr;
     QLabel *m_pConnection = nullptr;
     QLabel *m_pCaps = nullptr;

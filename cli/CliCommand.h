@@ -63,3 +63,4 @@ int RunSetTime(const QStringList &args);
 int RunStop(const QStringList &args);
 int RunDownload(const QStringList &args);
 int RunMonitor(const QStringList &args);
+int RunTraceInfo(const QStringList &args);

@@ -3,16 +3,56 @@
 #include "BridgeFactory.h"
 #include "BridgeSettings.h"
 #include "CliCommand.h"
+#include "TraceRecorder.h"
+#include "TracingBridge.h"
+
+#include <atomic>
 
 #include <chrono>
 #include <thread>
 
-CliLink::CliLink() = default;
+namespace {
+
+std::atomic<bool> g_traceFailed{false};
+constexpr std::int64_t kMegabyte = std::int64_t(1) << 20;
+
+} // namespace
+
+CliLink::CliLink() : m_traceLimit(TraceRecorder::kDefaultLimitBytes) {}
 
 CliLink::~CliLink()
 {
     if (m_link)
         m_link->Close();
+    StopTrace();
+}
+
+bool CliLink::TraceFailed() { return g_traceFailed; }
+
+bool CliLink::StartTrace()
+{
+    auto tracing = std::make_unique<TracingBridge>(std::move(m_bridge), m_selectionGiven ? m_selection
+                                                                                       : qEnvironmentVariable("ORVELIN_BRIDGE"));
+    QString error;
+    if (!tracing->StartTrace(m_tracePath, m_traceLimit, &error)) {
+        FailWith(CliStatus::kFailed, QStringLiteral("trace: %1").arg(error));
+        return false;
+    }
+    m_tracing = tracing.get();
+    m_bridge = std::move(tracing);
+    return true;
+}
+
+void CliLink::StopTrace()
+{
+    if (m_tracing == nullptr)
+        return;
+    QString error;
+    if (!m_tracing->StopTrace(&error)) {
+        g_traceFailed = true;
+        FailWith(CliStatus::kFailed, QStringLiteral("trace: could not be written: %1").arg(error));
+    }
+    m_tracing = nullptr;
 }
 
 void CliLink::TakeOptions(QStringList &args)
@@ -21,6 +61,30 @@ void CliLink::TakeOptions(QStringList &args)
         if (*it == QLatin1String("--sim") || *it == QLatin1String("--demo")) {
             m_selection = QStringLiteral("sim");
             m_selectionGiven = true;
+            it = args.erase(it);
+        } else if (*it == QLatin1String("--trace") || *it == QLatin1String("--trace-limit")) {
+            const bool limit = *it == QLatin1String("--trace-limit");
+            const QString option = *it;
+            it = args.erase(it);
+            if (it == args.end() || IsOptionsEnd(*it)) {
+                m_optionError = QStringLiteral("%1 needs a value").arg(option);
+                continue;
+            }
+            if (limit) {
+                bool ok = false;
+                const int mb = it->toInt(&ok);
+                if (!ok || mb < 1 || mb > TraceRecorder::kMaxLimitBytes / kMegabyte)
+                    m_optionError = QStringLiteral("--trace-limit: '%1' is not a number of megabytes from 1 to %2")
+                                        .arg(*it)
+                                        .arg(TraceRecorder::kMaxLimitBytes / kMegabyte);
+                else
+                    m_traceLimit = mb * kMegabyte;
+            } else {
+                m_tracePath = *it;
+            }
+            it = args.erase(it);
+        } else if (it->startsWith(QLatin1String("--trace="))) {
+            m_tracePath = it->mid(8);
             it = args.erase(it);
         } else if (it->startsWith(QLatin1String("--sim="))) {
             m_selection = QStringLiteral("sim:") + it->mid(6);
@@ -34,10 +98,14 @@ void CliLink::TakeOptions(QStringList &args)
 
 int CliLink::Connect()
 {
+    if (!m_optionError.isEmpty())
+        return FailWith(CliStatus::kUsage, m_optionError);
     QString error;
     m_bridge = m_selectionGiven ? CreateBridge(m_selection, &error) : CreateBridgeFromEnvironment(&error);
     if (!m_bridge)
         return FailWith(CliStatus::kUsage, error);
+    if (!m_tracePath.isEmpty() && !StartTrace())
+        return CliStatus::kFailed;
     m_bridge->Init();
     m_link = std::make_unique<InstrumentLink>(*m_bridge, m_live);
 

@@ -12,6 +12,7 @@
 #include <memory>
 
 class Bridge;
+class TracingBridge;
 
 class CliLink
 {
@@ -20,7 +21,8 @@ public:
     ~CliLink();
 
     // Takes --sim, --sim=OPTIONS and --demo (the same as --sim) out of args, up to the first "--"
-    // (the last one counts).
+    // (the last one counts), and --trace FILE (a cable trace of the command's exchanges) with
+    // --trace-limit MB.
     void TakeOptions(QStringList &args);
 
     // The start of a command that takes no arguments beyond its own flags (already removed
@@ -43,8 +45,19 @@ public:
     static constexpr int kConnectAttempts = 6;
     static constexpr int kAttemptPauseMs = 500;
 
+    // True once a cable trace of this process could not be written (reported on standard
+    // error when its link ended): the command then fails even where its own job succeeded.
+    static bool TraceFailed();
+
 private:
+    bool StartTrace();
+    void StopTrace();
+
     QString m_selection;
+    QString m_tracePath;
+    std::int64_t m_traceLimit;
+    QString m_optionError;
+    TracingBridge *m_tracing = nullptr; // the bridge, when a trace is recorded
     bool m_selectionGiven = false;
     std::unique_ptr<Bridge> m_bridge;
     LiveValues m_live;

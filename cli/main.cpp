@@ -2,6 +2,7 @@
 
 #include "CliCommand.h"
 #include "CliHeap.h"
+#include "CliLink.h"
 #include "FontFromDesc.h"
 
 #include <QGuiApplication>
@@ -16,14 +17,15 @@ constexpr std::size_t kDrawingHeapBytes = std::size_t(30) << 20;
 
 // One row per command; the usage line is what `orvelin-cli --help` prints.
 const CliCommand kCommands[] = {
-    {"identify", "identify [--sim[=OPTIONS]]", &RunIdentify},
-    {"live", "live [--json] [--sim[=OPTIONS]]", &RunLive},
-    {"params", "params [--recording] [--json] [--sim[=OPTIONS]]", &RunParams},
-    {"set-params", "set-params KEY=VALUE... [--sim[=OPTIONS]]", &RunSetParams},
-    {"set-time", "set-time [--sim[=OPTIONS]]", &RunSetTime},
-    {"stop", "stop [--sim[=OPTIONS]]", &RunStop},
-    {"download", "download -o FILE.WRec [--sim[=OPTIONS]]", &RunDownload},
-    {"monitor", "monitor -o FILE.WMon [--seconds N] [--interval S] [--json] [--replace] [--sim[=OPTIONS]]", &RunMonitor},
+    {"identify", "identify [--sim[=OPTIONS]] [--trace FILE]", &RunIdentify},
+    {"live", "live [--json] [--sim[=OPTIONS]] [--trace FILE]", &RunLive},
+    {"params", "params [--recording] [--json] [--sim[=OPTIONS]] [--trace FILE]", &RunParams},
+    {"set-params", "set-params KEY=VALUE... [--sim[=OPTIONS]] [--trace FILE]", &RunSetParams},
+    {"set-time", "set-time [--sim[=OPTIONS]] [--trace FILE]", &RunSetTime},
+    {"stop", "stop [--sim[=OPTIONS]] [--trace FILE]", &RunStop},
+    {"download", "download -o FILE.WRec [--sim[=OPTIONS]] [--trace FILE]", &RunDownload},
+    {"monitor", "monitor -o FILE.WMon [--seconds N] [--interval S] [--json] [--replace] [--sim[=OPTIONS]] [--trace FILE]", &RunMonitor},
+    {"trace-info", "trace-info FILE [--json]", &RunTraceInfo},
     {"dump", "dump FILE [--json]", &RunDump},
     {"export", "export FILE -o OUT [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N]", &RunExport},
     {"stats", "stats FILE... [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] [--periods D,E,N] [--json]",
@@ -43,6 +45,7 @@ int Usage(int status)
         s << "  orvelin-cli " << c.usage << '\n';
     s << "FILE is a record file (.WRec) or a monitoring session (.WMon), told apart by its contents.\n";
     s << "--demo is --sim: the simulated instrument, as ORVELIN_BRIDGE=sim selects.\n";
+    s << "--trace FILE records a cable trace of the command's exchanges (--trace-limit MB, default 64).\n";
     s << "-- ends the options: every argument after it is a file name (or KEY=VALUE).\n";
     s.flush();
     return status;
@@ -102,8 +105,10 @@ int main(int argc, char *argv[])
     const QString name = args.takeFirst();
     if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help"))
         return Usage(CliStatus::kOk);
-    if (command)
-        return command->run(args);
+    if (command) {
+        const int status = command->run(args);
+        return status == CliStatus::kOk && CliLink::TraceFailed() ? CliStatus::kFailed : status;
+    }
     Err() << "orvelin-cli: unknown command '" << PrintableText(name) << "'\n";
     return Usage(CliStatus::kUsage);
 }

@@ -14,6 +14,7 @@
 class DeviceWatcher;
 class ManualResetEvent;
 class QObject;
+class TraceTap;
 
 using BridgeHandle = int;
 inline constexpr BridgeHandle kNoHandle = -1;
@@ -62,4 +63,9 @@ public:
     // True for the simulated instrument: the program then says so, so that nobody takes its
     // readings for measurements.
     virtual bool IsSimulated() const { return false; }
+
+    // A backend that talks to the operating system through HID reports puts the trace's HID
+    // recorder below itself here, before its first open (TracingBridge calls it); others have
+    // nothing below them to record.
+    virtual void TraceReports(std::shared_ptr<const TraceTap> tap) { static_cast<void>(tap); }
 };

@@ -2,6 +2,7 @@
 
 #include "Ch9326Framing.h"
 #include "HidapiSystem.h"
+#include "TracingHidSystem.h"
 #include "UdevDeviceWatcher.h"
 
 #include <cstring>
@@ -124,4 +125,10 @@ void Ch9326Bridge::CloseDevice(BridgeHandle handle)
         port = std::move(it->second);
         m_ports.erase(it);
     }
+}
+
+void Ch9326Bridge::TraceReports(std::shared_ptr<const TraceTap> tap)
+{
+    std::lock_guard lock(m_mutex);
+    m_system = std::make_unique<TracingHidSystem>(std::move(m_system), std::move(tap));
 }

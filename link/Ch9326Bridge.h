@@ -29,6 +29,7 @@ public:
     bool ReadData(BridgeHandle handle, std::uint8_t *buffer, int *length, int expectedLength,
                   ManualResetEvent *event) override;
     void CloseDevice(BridgeHandle handle) override;
+    void TraceReports(std::shared_ptr<const TraceTap> tap) override;
 
 private:
     HidPort *Find(BridgeHandle handle);

@@ -29,6 +29,7 @@ enum CommandId : int {
     CmdViewLiveTrend = 32805,   // "&Live Trend": the session's trend, figures and events
     CmdReport = 32806,          // "&Report..." (record view): the survey report as a PDF
     CmdPrintReport = 32807,     // "&Print Report..." (record view)
+    CmdRecordTrace = 32808,     // "Record a &Cable Trace...": the cable's exchanges into a trace file
     // The framework's standard numbers, kept so the recent-file and About numbers stay the ones
     // the rest of the program knows.
     CmdRecentFileFirst = 57616, // recent-file entries 57616..57631
@@ -53,7 +54,7 @@ struct CommandInfo {
 };
 
 // One row per command; recent-file entries are made from the recent-file list at run time.
-inline constexpr std::array<CommandInfo, 28> kCommandTable{{
+inline constexpr std::array<CommandInfo, 29> kCommandTable{{
     {CmdFileOpen, "&Open...\tCtrl+O"},
     {CmdSetParameters, "&Set Parameters"},
     {CmdDataDownload, "&Data Download"},
@@ -82,6 +83,7 @@ inline constexpr std::array<CommandInfo, 28> kCommandTable{{
     {CmdViewLiveTrend, "&Live Trend"},
     {CmdReport, "&Report..."},
     {CmdPrintReport, "&Print Report..."},
+    {CmdRecordTrace, "Record a &Cable Trace..."},
 }};
 
 // Toolbar 128, left to right; 0 is a separator. Each button's 16x16 image is the resource

@@ -1,6 +1,8 @@
 #include "BridgeFactory.h"
 
 #include "Ch9326Bridge.h"
+#include "HidReplayBridge.h"
+#include "ReplayBridge.h"
 #include "SimBridge.h"
 #include "SimChipBridge.h"
 
@@ -30,6 +32,27 @@ std::unique_ptr<SimulatedBridge> CreateSimulatedBridge(SimKind kind, const SimOp
     return std::make_unique<SimBridge>(options, std::move(host));
 }
 
+std::unique_ptr<Bridge> CreateReplayBridge(SimKind kind, const SimOptions &options, QString *error)
+{
+    QString why;
+    if (kind == SimKind::Chip) {
+        auto system = std::make_unique<HidReplaySystem>(options.replaySpeed);
+        if (!system->Load(options.replayFile, &why)) {
+            if (error != nullptr)
+                *error = QStringLiteral("replay: %1").arg(why);
+            return nullptr;
+        }
+        return std::make_unique<HidReplayBridge>(std::move(system));
+    }
+    auto bridge = std::make_unique<ReplayBridge>(options.replaySpeed);
+    if (!bridge->Load(options.replayFile, &why)) {
+        if (error != nullptr)
+            *error = QStringLiteral("replay: %1").arg(why);
+        return nullptr;
+    }
+    return bridge;
+}
+
 std::unique_ptr<Bridge> CreateBridge(const QString &selection, QString *error)
 {
     const QString text = selection.trimmed();
@@ -48,6 +71,8 @@ std::unique_ptr<Bridge> CreateBridge(const QString &selection, QString *error)
     SimOptions options;
     if (!ParseSimOptions(*optionText, options, error))
         return nullptr;
+    if (!options.replayFile.isEmpty())
+        return CreateReplayBridge(kind, options, error);
     std::unique_ptr<SimulatedBridge> bridge = CreateSimulatedBridge(kind, options);
     if (!bridge->LoadState(error))
         return nullptr;

@@ -5,6 +5,8 @@
 //   sim:OPTIONS      the simulated instrument, OPTIONS as in SimOptions.h
 //   sim-chip         the simulated instrument behind a simulated CH9326 chip, driven by the
 //   sim-chip:OPTIONS real CH9326 backend (same options)
+//   sim:replay=FILE  the instrument played from a cable trace (sim-chip:replay=FILE: at the
+//                    level of HID reports, under the real CH9326 backend)
 // e.g. ORVELIN_BRIDGE=sim:records=5000,seed=7,latency=off
 
 #include "Bridge.h"
@@ -26,6 +28,11 @@ enum class SimKind { Instrument, Chip };
 class SimulatedBridge;
 std::unique_ptr<SimulatedBridge> CreateSimulatedBridge(SimKind kind, const SimOptions &options,
                                                        SimClock::HostMs host = {});
+
+// The instrument played from the cable trace options.replayFile names: at the level of the
+// bridge's calls (Instrument) or of HID reports under the real CH9326 backend (Chip). Nullptr
+// with a reason (naming the trace's line) when the trace cannot be replayed so.
+std::unique_ptr<Bridge> CreateReplayBridge(SimKind kind, const SimOptions &options, QString *error);
 
 // CreateBridge of the environment variable.
 std::unique_ptr<Bridge> CreateBridgeFromEnvironment(QString *error);

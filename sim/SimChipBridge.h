@@ -38,6 +38,7 @@ public:
         return m_backend->ReadData(handle, buffer, length, expectedLength, event);
     }
     void CloseDevice(BridgeHandle handle) override { m_backend->CloseDevice(handle); }
+    void TraceReports(std::shared_ptr<const TraceTap> tap) override { m_backend->TraceReports(std::move(tap)); }
 
 private:
     SimChip *m_chip = nullptr;                // owned by the backend

@@ -64,6 +64,15 @@ bool ParseSimOptions(const QString &text, SimOptions &options, QString *error)
                                    : key == QLatin1String("replug") ? &SimOptions::replugAfter
                                                                     : &SimOptions::cleanExchanges;
             parsed.*count = n;
+        } else if (key == QLatin1String("replay")) {
+            if (value.isEmpty())
+                return Fail(error, BadValue(key, value, "a cable trace's file name"));
+            parsed.replayFile = value;
+        } else if (key == QLatin1String("speed")) {
+            const double x = value.toDouble(&ok);
+            if (!ok || !(x >= 0) || x > SimLimits::kMaxReplaySpeed)
+                return Fail(error, BadValue(key, value, "a factor from 0 to 1000 (0: without delays)"));
+            parsed.replaySpeed = x;
         } else if (key == QLatin1String("usb")) {
             const int n = value.toInt(&ok);
             if (!ok || n < 0 || n > SimLimits::kMaxUsbPollMs)

@@ -13,6 +13,10 @@
 //   clean=N       the first N exchanges are free of faults (connect cleanly, then fail)
 //   unplug=N      pull the cable after N exchanges (0: never)
 //   replug=N      after the cable was pulled, refuse N opens, then plug it back (0: stay out)
+//   replay=FILE   play the instrument from a cable trace instead (sim:replay at the level of the
+//                 bridge's calls, sim-chip:replay at the level of HID reports; see TraceReplay.h);
+//                 the other options but speed do not apply then
+//   speed=X       replay the trace's delays X times as fast (default 1; 0: without delays)
 // Of the simulated CH9326 chip only (sim-chip, see SimChip.h):
 //   usb=MS        polling interval of the chip's interrupt pipes (0..100 ms; default 1)
 //   gap=rate      0..1: the instrument pauses in the middle of a reply, which then comes in pieces
@@ -44,12 +48,15 @@ struct SimOptions {
     int replugAfter = 0;
     int usbPollMs = 1;
     double gap = 0;
+    QString replayFile;
+    double replaySpeed = 1.0;
 };
 
 namespace SimLimits {
 inline constexpr int kMaxRecords = 32512;
 inline constexpr double kMaxAccel = 1e6;
 inline constexpr int kMaxUsbPollMs = 100;
+inline constexpr double kMaxReplaySpeed = 1000;
 } // namespace SimLimits
 
 // Parses "key=value,..." (an empty text gives the defaults). On error returns false with a

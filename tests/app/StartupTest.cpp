@@ -150,7 +150,7 @@ TEST_F(StartupTest, MenusAndToolbarInTheirOrder)
                                      "Sto&p Monitoring"}));
     EXPECT_EQ(items[2], QStringList({"&Meter View", "&Record View", "-", "&Tool Bar", "&Status Bar", "-", "S&tatistics",
                                      "&Live Trend"}));
-    EXPECT_EQ(items[3], QStringList({"&Help", "-", "&About..."}));
+    EXPECT_EQ(items[3], QStringList({"&Help", "Record a &Cable Trace...", "-", "&About..."}));
     EXPECT_EQ(m_frame->Action(CmdFileOpen)->shortcut(), QKeySequence("Ctrl+O"));
 
     const auto *bar = m_frame->findChild<QToolBar *>("ToolBar128");

@@ -1,0 +1,112 @@
+#include "HidReplay.h"
+
+#include "Ch9326Framing.h"
+#include "ReplayKey.h"
+#include "TraceReader.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The data an output report carries: its count byte says how much follows.
+QByteArray KeyOfReport(const std::vector<std::uint8_t> &report)
+{
+    if (report.empty())
+        return {};
+    const std::size_t count = std::min<std::size_t>(report[0], report.size() - 1);
+    return ReplayKey({report.data() + 1, count});
+}
+
+} // namespace
+
+bool HidReplay::Load(const QString &path, QString *error)
+{
+    std::optional<std::pair<QByteArray, HidReplayRequest>> current;
+    std::int64_t sentAt = 0;
+    long long written = 0;
+    bool anyHid = false;
+    const auto flush = [this, &current] {
+        if (current)
+            m_queues[current->first].push_back(std::move(current->second));
+        current.reset();
+    };
+    TraceReader reader;
+    const bool ok = reader.Read(
+        path,
+        [&](const TraceEvent &e, int, QString *) {
+            anyHid = anyHid || e.IsHid();
+            switch (e.kind) {
+            case TraceKind::HidOpen:
+                flush();
+                m_opens.push_back(e.ok);
+                break;
+            case TraceKind::HidSetup:
+                m_setups.push_back(e.ok);
+                break;
+            case TraceKind::HidWrite:
+                flush();
+                ++written;
+                current.emplace(KeyOfReport(e.bytes), HidReplayRequest{e.ok, e.durationUs, {}});
+                sentAt = e.timeUs;
+                break;
+            case TraceKind::HidRead:
+                if (current && e.result != 0) {
+                    HidReplayInput input;
+                    input.afterUs = e.timeUs - sentAt;
+                    input.length = e.result;
+                    if (!e.bytes.empty()) // none when the device went
+                        std::memcpy(input.bytes.data(), e.bytes.data(), std::min(e.bytes.size(), input.bytes.size()));
+                    input.length = std::min<int>(input.length, int(input.bytes.size()));
+                    current->second.inputs.push_back(input);
+                }
+                break;
+            case TraceKind::Notice:
+                m_notices.Add({written, e.arrival, e.text});
+                break;
+            default:
+                break;
+            }
+            return true;
+        },
+        error);
+    flush();
+    if (!ok)
+        return false;
+    if (!anyHid) {
+        if (error != nullptr)
+            *error = QStringLiteral("%1: the trace holds no HID reports (it was not recorded over the CH9326 bridge); "
+                                    "replay it with sim:replay=FILE")
+                         .arg(path);
+        return false;
+    }
+    return true;
+}
+
+std::optional<HidReplayRequest> HidReplay::Take(const QByteArray &key)
+{
+    const auto it = m_queues.find(key);
+    if (it == m_queues.end() || it->second.empty())
+        return std::nullopt;
+    HidReplayRequest r = std::move(it->second.front());
+    it->second.pop_front();
+    return r;
+}
+
+std::optional<bool> HidReplay::TakeOpen()
+{
+    if (m_opens.empty())
+        return std::nullopt;
+    const bool ok = m_opens.front();
+    m_opens.pop_front();
+    return ok;
+}
+
+std::optional<bool> HidReplay::TakeSetup()
+{
+    if (m_setups.empty())
+        return std::nullopt;
+    const bool ok = m_setups.front();
+    m_setups.pop_front();
+    return ok;
+}

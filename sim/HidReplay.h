@@ -1,0 +1,51 @@
+#pragma once
+// A cable trace read for a replay at the level of HID reports (sim-chip:replay=FILE), under
+// the program's real CH9326 backend: for each distinct request (the data of an output
+// report, matched by ReplayKey) the queue of what the trace recorded after it, in order:
+// whether the report was taken, and each input report that came before the next request (a
+// reply in pieces, empty reports, late bytes, the device gone), with when it came after the
+// request went out. The opens and set-up reports in order, and the device notices.
+//
+// A trace without HID reports (one recorded over the simulated instrument's bridge, say)
+// cannot be replayed so and is refused with the reason.
+
+#include "ReplayNotices.h"
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <vector>
+
+struct HidReplayInput {
+    std::int64_t afterUs; // after the request's output report was taken
+    int length;           // as ReadReport returned it: -1 the device went
+    std::array<std::uint8_t, 32> bytes{};
+};
+
+struct HidReplayRequest {
+    bool taken = false;
+    std::int64_t writeUs = 0;
+    std::vector<HidReplayInput> inputs;
+};
+
+class HidReplay
+{
+public:
+    bool Load(const QString &path, QString *error);
+
+    std::optional<HidReplayRequest> Take(const QByteArray &key);
+    std::optional<bool> TakeOpen();
+    std::optional<bool> TakeSetup();
+
+    ReplayNotices &Notices() { return m_notices; }
+
+private:
+    std::map<QByteArray, std::deque<HidReplayRequest>> m_queues;
+    std::deque<bool> m_opens;
+    std::deque<bool> m_setups;
+    ReplayNotices m_notices;
+};

@@ -1,0 +1,347 @@
+// Cable traces recorded over both simulated bridges and played back: a session of connect,
+// parameter read and write, set time, stop and a full download gives the same exchanges byte
+// for byte, the same results and the same download; traces of faulty lines give the same
+// failures; a trace cut at any line is replayed up to its end.
+
+#include "BridgeFactory.h"
+#include "DeviceWatcher.h"
+#include "DownloadLoop.h"
+#include "DownloadObserver.h"
+#include "DownloadProgress.h"
+#include "InstrumentLink.h"
+#include "ManualResetEvent.h"
+#include "ParamBlock.h"
+#include "RecordFile.h"
+#include "ReplayKey.h"
+#include "SimKinds.h"
+#include "SimOptions.h"
+#include "SimTestSupport.h"
+#include "SimulatedBridge.h"
+#include "TraceReader.h"
+#include "TraceRecorder.h"
+#include "TracingBridge.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class WarningObserver : public DownloadObserver
+{
+public:
+    std::vector<QString> warnings;
+    void Notify(int, int) override {}
+    void ProgressTextChanged(const QString &) override {}
+    bool AskStop(const QString &) override { return true; }
+    void Warn(const QString &message) override { warnings.push_back(message); }
+};
+
+// What a session showed the program.
+struct Outcome {
+    std::vector<int> results; // each step: 1 accepted, 0 refused
+    std::vector<std::uint8_t> buffer;
+    std::vector<QString> warnings;
+};
+
+// One session as the desktop program runs it; the host clock tells the PC's time.
+Outcome RunSession(Bridge &bridge, std::int64_t hostSeconds)
+{
+    Outcome o;
+    LiveValues live;
+    InstrumentLink link(bridge, live);
+    link.SetClock([hostSeconds] { return hostSeconds; });
+    o.results.push_back(link.ConnectAttempt());
+    o.results.push_back(link.ReadLiveValues());
+    ParamBlock block = DefaultParamBlock(); // what a failed read leaves must not differ between runs
+    o.results.push_back(link.ReadParamBlock(InstrumentLink::ParamMode::Programmed, block));
+    block.totalRecords = 40;
+    o.results.push_back(link.WriteParamBlock(block));
+    o.results.push_back(link.SetDeviceClock());
+    ParamBlock stopped;
+    o.results.push_back(link.ReadParamBlock(InstrumentLink::ParamMode::Stop, stopped));
+    o.buffer.assign(RecordLayout::kDownloadBufferSize, 0);
+    const bool prepared = DownloadLoop::Prepare(link, o.buffer, hostSeconds);
+    o.results.push_back(prepared);
+    if (prepared) {
+        DownloadLoop loop(link, o.buffer, 10);
+        loop.SetPacingWait([](ManualResetEvent &, int) {});
+        DownloadProgress progress;
+        WarningObserver observer;
+        o.results.push_back(loop.Run(progress, observer));
+        o.warnings = observer.warnings;
+    }
+    link.Close();
+    return o;
+}
+
+struct Exchange {
+    QByteArray request; // as the replay matches it
+    bool writeOk;
+    std::optional<std::vector<std::uint8_t>> reply; // nullopt: the read failed
+    bool operator==(const Exchange &) const = default;
+};
+
+void PrintTo(const Exchange &e, std::ostream *os)
+{
+    *os << e.request.toHex().constData() << (e.writeOk ? " -> " : " (write failed) -> ");
+    if (e.reply)
+        *os << QByteArray(reinterpret_cast<const char *>(e.reply->data()), qsizetype(e.reply->size())).toHex().constData();
+    else
+        *os << "nothing";
+}
+
+std::vector<Exchange> ExchangesOf(const QString &path)
+{
+    std::vector<Exchange> out;
+    TraceReader reader;
+    QString error;
+    EXPECT_TRUE(reader.Read(path, [&out](const TraceEvent &e, int, QString *) {
+        if (e.kind == TraceKind::Write)
+            out.push_back({ReplayKey(e.bytes), e.ok, std::nullopt});
+        else if (e.kind == TraceKind::Read && !out.empty() && e.ok)
+            out.back().reply = e.bytes;
+        return true;
+    }, &error)) << error.toStdString();
+    return out;
+}
+
+// The session on a traced bridge; the trace is written to path.
+Outcome Traced(std::unique_ptr<Bridge> inner, const QString &path, std::int64_t hostSeconds)
+{
+    TracingBridge bridge(std::move(inner), QStringLiteral("test"));
+    EXPECT_TRUE(bridge.StartTrace(path, TraceRecorder::kDefaultLimitBytes, nullptr));
+    Outcome o = RunSession(bridge, hostSeconds);
+    EXPECT_TRUE(bridge.StopTrace(nullptr));
+    return o;
+}
+
+std::unique_ptr<Bridge> Replay(SimKind kind, const QString &trace)
+{
+    SimOptions options;
+    options.replayFile = trace;
+    options.replaySpeed = 0;
+    QString error;
+    std::unique_ptr<Bridge> bridge = CreateReplayBridge(kind, options, &error);
+    EXPECT_TRUE(bridge) << error.toStdString();
+    return bridge;
+}
+
+constexpr std::int64_t kLiveSeconds = kStartHostMs / 1000;
+constexpr std::int64_t kReplaySeconds = kLiveSeconds + 3 * 86400 + 17; // another day: other clock bytes
+
+// Buffers equal but for the download time (bytes 4-7).
+void ExpectSameDownload(std::vector<std::uint8_t> a, std::vector<std::uint8_t> b)
+{
+    ASSERT_EQ(a.size(), b.size());
+    std::fill(a.begin() + 4, a.begin() + 8, 0);
+    std::fill(b.begin() + 4, b.begin() + 8, 0);
+    EXPECT_TRUE(a == b);
+}
+
+struct FaultRow {
+    const char *name;
+    const char *options;
+};
+
+class TraceReplayTest : public ::testing::TestWithParam<std::tuple<SimKind, FaultRow>>
+{
+protected:
+    SimOptions LiveOptions() const
+    {
+        SimOptions options;
+        options.records = 40;
+        options.lineLatency = false;
+        QString error;
+        EXPECT_TRUE(ParseSimOptions(QLatin1String(std::get<1>(GetParam()).options), options, &error)) << error.toStdString();
+        return options;
+    }
+
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+// Clean and each fault of the simulator: the replay shows the program what the live run showed.
+TEST_P(TraceReplayTest, ReplayGivesWhatTheLiveRunGave)
+{
+    const SimKind kind = std::get<0>(GetParam());
+    ManualHost host;
+    const QString liveTrace = dir.filePath(QStringLiteral("live.trace"));
+    const QString replayTrace = dir.filePath(QStringLiteral("replay.trace"));
+    const Outcome live = Traced(CreateSimulatedBridge(kind, LiveOptions(), host.Fn()), liveTrace, kLiveSeconds);
+    const Outcome replay = Traced(Replay(kind, liveTrace), replayTrace, kReplaySeconds);
+
+    EXPECT_EQ(replay.results, live.results);
+    EXPECT_EQ(replay.warnings, live.warnings);
+    ExpectSameDownload(live.buffer, replay.buffer);
+    const std::vector<Exchange> liveExchanges = ExchangesOf(liveTrace);
+    EXPECT_EQ(ExchangesOf(replayTrace), liveExchanges);
+    if (std::string(std::get<1>(GetParam()).name) == "clean") {
+        EXPECT_EQ(live.results, (std::vector<int>{1, 1, 1, 1, 1, 1, 1, DownloadResult::kComplete}));
+        EXPECT_GT(liveExchanges.size(), 20u);
+    } else {
+        // The fault showed on the line: the run differs from a clean one.
+        SimOptions clean;
+        clean.records = 40;
+        clean.lineLatency = false;
+        ManualHost cleanHost;
+        const QString cleanTrace = dir.filePath(QStringLiteral("clean.trace"));
+        Traced(CreateSimulatedBridge(kind, clean, cleanHost.Fn()), cleanTrace, kLiveSeconds);
+        EXPECT_NE(ExchangesOf(cleanTrace), liveExchanges);
+    }
+}
+
+// Cut at every line, a trace is replayed up to its end and no further: what it still holds
+// is answered as recorded, and the rest meets a silent instrument.
+TEST_P(TraceReplayTest, ACutTraceIsReplayedUpToItsEnd)
+{
+    if (std::string(std::get<1>(GetParam()).name) != "clean")
+        GTEST_SKIP() << "once, on the clean trace";
+    const SimKind kind = std::get<0>(GetParam());
+    ManualHost host;
+    const QString liveTrace = dir.filePath(QStringLiteral("live.trace"));
+    Traced(CreateSimulatedBridge(kind, LiveOptions(), host.Fn()), liveTrace, kLiveSeconds);
+    QFile file(liveTrace);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    const std::vector<Exchange> whole = ExchangesOf(liveTrace);
+    const QString cutTrace = dir.filePath(QStringLiteral("cut.trace"));
+    const QString replayTrace = dir.filePath(QStringLiteral("replay.trace"));
+    // A chip replay needs a HID report: a trace cut before its first is refused (tested below).
+    qsizetype first = 1;
+    while (kind == SimKind::Chip && first < lines.size() && !lines[first - 1].contains(" hid-"))
+        ++first;
+    for (qsizetype keep = first; keep < lines.size(); keep += kind == SimKind::Chip ? 3 : 1) {
+        SCOPED_TRACE(keep);
+        QFile cut(cutTrace);
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        for (qsizetype i = 0; i < keep; ++i)
+            cut.write(lines[i] + '\n');
+        cut.write(lines[keep].left(lines[keep].size() / 2)); // and half a line, as a crash leaves it
+        cut.close();
+        std::unique_ptr<Bridge> bridge = Replay(kind, cutTrace);
+        ASSERT_TRUE(bridge);
+        Traced(std::move(bridge), replayTrace, kReplaySeconds);
+        const std::vector<Exchange> replayed = ExchangesOf(replayTrace);
+        int answered = 0;
+        for (std::size_t i = 0; i < replayed.size(); ++i) {
+            if (replayed[i].reply) {
+                ASSERT_LT(i, whole.size());
+                EXPECT_EQ(replayed[i], whole[i]) << i;
+                ++answered;
+            }
+        }
+        EXPECT_LE(answered, std::count_if(whole.begin(), whole.end(), [](const Exchange &e) { return e.reply.has_value(); }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, TraceReplayTest,
+                         ::testing::Combine(kBothSimKinds,
+                                            ::testing::Values(FaultRow{"clean", ""}, FaultRow{"drop", "drop=0.2"},
+                                                              FaultRow{"short", "short=0.2"}, FaultRow{"long", "long=0.2"},
+                                                              FaultRow{"corrupt", "corrupt=0.2"},
+                                                              FaultRow{"echo", "echo=0.2"}, FaultRow{"ident", "ident=1"},
+                                                              FaultRow{"unplug", "unplug=12"},
+                                                              FaultRow{"manyDrops", "drop=0.5,clean=10"})),
+                         [](const auto &row) {
+                             return SimKindName({std::get<0>(row.param), row.index}) + "_" + std::get<1>(row.param).name;
+                         });
+
+TEST(TraceReplayNoticeTest, APullComesBetweenTheSameExchangesAsInTheTrace)
+{
+    int argc = 1;
+    char name[] = "sim_tests";
+    char *argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pull.trace"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("orvelin-cable-trace 1\n"
+            "10 open vid=1A86 pid=E010 handle=0 us=1\n"
+            "20 write handle=0 ok=1 us=1 bytes=A501A6\n"
+            "30 read handle=0 size=100 expect=18 ok=1 us=1 bytes=5A01000000000000000000000000000000\n"
+            "40 notice change=removal path=\\\\?\\HID#VID_1A86&PID_E010#X\n"
+            "50 write handle=0 ok=1 us=1 bytes=A501A6\n"
+            "60 read handle=0 size=100 expect=18 ok=1 us=1 bytes=5A01000000000000000000000000000000\n");
+    f.close();
+    std::unique_ptr<Bridge> bridge = Replay(SimKind::Instrument, path);
+    ASSERT_TRUE(bridge);
+    std::unique_ptr<DeviceWatcher> watcher = bridge->CreateDeviceWatcher(nullptr);
+    std::vector<std::pair<DeviceWatcher::Change, QString>> notices;
+    QObject::connect(watcher.get(), &DeviceWatcher::DeviceNotice,
+                     [&notices](DeviceWatcher::Change c, const QString &p) { notices.emplace_back(c, p); });
+    ASSERT_TRUE(watcher->Start());
+    const BridgeHandle h = bridge->OpenDevice(0x1A86, 0xE010);
+    ASSERT_NE(h, kNoHandle);
+    const std::uint8_t request[] = {0xA5, 0x01, 0xA6};
+    std::uint8_t buffer[100];
+    int length = 100;
+    ASSERT_TRUE(bridge->WriteData(h, request, 3, nullptr));
+    EXPECT_TRUE(bridge->ReadData(h, buffer, &length, 18, nullptr)); // the pull comes after this reply
+    QCoreApplication::processEvents();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].first, DeviceWatcher::Change::Removal);
+    EXPECT_EQ(notices[0].second, QStringLiteral("\\\\?\\HID#VID_1A86&PID_E010#X"));
+    // The handle is cut: the second recorded reply is not given, and no open is left.
+    EXPECT_FALSE(bridge->WriteData(h, request, 3, nullptr));
+    EXPECT_EQ(bridge->OpenDevice(0x1A86, 0xE010), kNoHandle);
+}
+
+TEST(TraceReplayNoticeTest, AChipReplayRefusesATraceWithoutReports)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bridge.trace"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("orvelin-cable-trace 1\n10 open vid=1A86 pid=E010 handle=0 us=1\n");
+    f.close();
+    SimOptions options;
+    options.replayFile = path;
+    QString error;
+    EXPECT_FALSE(CreateReplayBridge(SimKind::Chip, options, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("holds no HID reports"))) << error.toStdString();
+    EXPECT_TRUE(CreateReplayBridge(SimKind::Instrument, options, &error));
+    // A trace refused names its line.
+    f.open(QIODevice::WriteOnly | QIODevice::Append);
+    f.write("5 close handle=0 us=0\n");
+    f.close();
+    EXPECT_FALSE(CreateBridge(QStringLiteral("sim:replay=") + path, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("line 3: the time goes back"))) << error.toStdString();
+}
+
+// Made by hand from the chip model's rules: a reply in pieces around an empty input report,
+// and a record block whose last byte comes after the read has given up. Under the real
+// CH9326 code the first is taken whole, the second refused and its retry taken.
+TEST(TraceReplayChipTest, RepliesInPiecesEmptyReportsAndLateBytesGoThroughTheRealBackend)
+{
+    std::unique_ptr<Bridge> bridge = Replay(SimKind::Chip, QStringLiteral(ORV_TRACES_DIR "/chip-pieces.trace"));
+    ASSERT_TRUE(bridge);
+    QTemporaryDir dir;
+    TracingBridge traced(std::move(bridge), QStringLiteral("sim-chip:replay"));
+    const QString path = dir.filePath(QStringLiteral("again.trace"));
+    ASSERT_TRUE(traced.StartTrace(path, TraceRecorder::kDefaultLimitBytes, nullptr));
+    LiveValues live;
+    InstrumentLink link(traced, live);
+    ASSERT_TRUE(link.ConnectAttempt());
+    ASSERT_TRUE(link.ReadLiveValues());
+    EXPECT_EQ(live.level, 0x0214);
+    EXPECT_EQ(live.storedCount, 0x0028);
+    std::array<std::uint8_t, 26> block{};
+    ManualResetEvent event;
+    ASSERT_TRUE(link.ReadRecordBlock(0, block, 2, &event));
+    for (std::size_t i = 0; i < block.size(); ++i)
+        EXPECT_EQ(block[i], (i * 7) % 256) << i;
+    EXPECT_FALSE(link.ReadLiveValues()); // the trace holds no more: a silent instrument
+    ASSERT_TRUE(traced.StopTrace(nullptr));
+
+    // The program saw one short reply (30 of 31 bytes, at its time-out) and asked again.
+    std::vector<Exchange> seen = ExchangesOf(path);
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_FALSE(seen[2].reply.has_value() && seen[2].reply->size() == 31);
+    EXPECT_EQ(seen[3].request, seen[2].request);
+    ASSERT_TRUE(seen[3].reply);
+    EXPECT_EQ(seen[3].reply->size(), 31u);
+}
