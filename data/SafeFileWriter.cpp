@@ -115,6 +115,19 @@ QByteArray BaseOf(const QByteArray &name)
 #endif
 }
 
+// The first bytes of a name, at most `bytes`, ending where a character ends: a UTF-8 character cut
+// in two would make a name that reads back as another one (the temporary's path as text, which
+// SQLite opens, would then name no file).
+QByteArray NameStart(const QByteArray &name, qsizetype bytes)
+{
+    if (name.size() <= bytes)
+        return name;
+    qsizetype cut = std::max<qsizetype>(bytes, 0);
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) // a continuation byte
+        --cut;
+    return name.left(cut);
+}
+
 } // namespace
 
 SafeFileWriter::SafeFileWriter(QString target, QStringList inputs)
@@ -219,7 +232,7 @@ bool SafeFileWriter::Open()
     const QByteArray folder = FolderOf(m_resolved);
     // The temporary's name adds up to 15 bytes to the target's (and the room asked for): a name
     // near the file system's limit of 255 lends the temporary only its beginning.
-    const QByteArray base = BaseOf(m_resolved).left(kMaxNameBytes - kTempNameExtra - std::clamp(m_nameRoom, 0, 64));
+    const QByteArray base = NameStart(BaseOf(m_resolved), kMaxNameBytes - kTempNameExtra - std::clamp(m_nameRoom, 0, 64));
     for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
         const QByteArray name = folder + "/." + base + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".part";
         m_fd = Step(FileWriteStep::CreateTemp, [&] { return SysCreateExclusive(name); });

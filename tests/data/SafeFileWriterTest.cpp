@@ -82,6 +82,13 @@ TEST_F(SafeFileWriterTest, WritesANewFileAndReplacesAnOldOne)
     ASSERT_TRUE(WriteFileSafely(Path(longest), kNew));
     EXPECT_EQ(Bytes(Path(longest)), kNew);
     EXPECT_EQ(Names(), (QStringList{longest, "out.bin"}));
+
+    // So must one of two-byte characters, whose temporary takes a beginning of it that would
+    // end inside a character if cut by bytes alone.
+    const QString accented = QString(125, u'\u00e9') + QStringLiteral(".txt"); // 254 bytes
+    ASSERT_TRUE(WriteFileSafely(Path(accented), kNew));
+    EXPECT_EQ(Bytes(Path(accented)), kNew);
+    EXPECT_EQ(Names(), (QStringList{longest, "out.bin", accented}));
 }
 
 // What a save dialog or a command line may name: each is refused before anything is written,

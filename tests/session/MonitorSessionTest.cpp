@@ -498,10 +498,25 @@ TEST_F(MonitorSessionTest, TheNewFileIsWholeAndSyncedBeforeItReplacesTheTarget)
 // have; a longer one is refused with that reason before anything is made.
 TEST_F(MonitorSessionTest, NamesUpTo251BytesAreTakenLongerOnesAreRefusedWithTheReason)
 {
-    for (const int length : {5, 233, 234, 240, 246, 250, 251, 252, 253, 255}) {
+    // Names of one-, two- and three-byte characters: the temporary's shortened name must end
+    // where a character ends.
+    struct Name {
+        int length; // bytes, with ".WMon"
+        char16_t character;
+        int characterBytes;
+    };
+    const Name names[] = {{5, u'n', 1},        {233, u'n', 1},      {234, u'n', 1},      {240, u'n', 1},
+                          {246, u'n', 1},      {250, u'n', 1},      {251, u'n', 1},      {252, u'n', 1},
+                          {253, u'n', 1},      {255, u'n', 1},      {241, u'\u00e9', 2}, {251, u'\u00e9', 2},
+                          {245, u'\u6c34', 3}, {251, u'\u6c34', 3}, {254, u'\u6c34', 3}};
+    for (const Name &name : names) {
+        const int length = name.length;
         SCOPED_TRACE(length);
+        SCOPED_TRACE(name.characterBytes);
         QTemporaryDir folder;
-        const QString path = folder.filePath(QString(length - 5, QLatin1Char('n')) + QStringLiteral(".WMon"));
+        const QString path = folder.filePath(QString((length - 5) / name.characterBytes, QChar(name.character))
+                                             + QStringLiteral(".WMon"));
+        ASSERT_EQ(QFile::encodeName(QFileInfo(path).fileName()).size(), length);
         QString why;
         auto session = MonitorSession::Create(path, SessionStart(), {}, &why);
         if (length > 251) {
