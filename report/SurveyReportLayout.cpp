@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <vector>
 
 namespace {
 
@@ -51,11 +52,39 @@ void Heading(ReportPage &page, const QString &text, double keepBelow)
 // Rows in groups side by side, each group as wide as the body allows; a group's rows run down
 // the page before the next group starts, and the title row (when there are titles) repeats on
 // every page.
+// The most groups, up to `groups`, whose columns hold every cell and title of the table whole:
+// a long cell (an hour whose local reading repeats carries its offset) takes fewer, wider groups
+// rather than being cut to a text that no longer tells the two hours apart.
+int GroupsThatFit(const ReportPage &page, const ReportTable &table, std::span<const Column> columns, int groups,
+                  ReportFont cellFont)
+{
+    const double gap = page.Pt(kColumnGapPt);
+    const double pad = page.Pt(2.0);
+    std::vector<double> widest(columns.size(), 0.0);
+    const auto measure = [&](const QStringList &cells, ReportFont font) {
+        for (std::size_t c = 0; c < columns.size() && c < std::size_t(cells.size()); ++c)
+            widest[c] = std::max(widest[c], page.Metrics(font).horizontalAdvance(cells[qsizetype(c)]));
+    };
+    measure(table.titles, ReportFont::Bold);
+    for (const QStringList &cells : table.rows)
+        measure(cells, cellFont);
+    for (; groups > 1; --groups) {
+        const double groupWidth = (page.Width() - gap * (groups - 1)) / groups;
+        bool fits = true;
+        for (std::size_t c = 0; c < columns.size() && fits; ++c)
+            fits = widest[c] <= groupWidth * columns[c].share - 2 * pad;
+        if (fits)
+            break;
+    }
+    return groups;
+}
+
 void Table(ReportPage &page, const ReportTable &table, std::span<const Column> columns, int groups,
            ReportFont cellFont = ReportFont::Body)
 {
     const double row = page.RowHeight();
     const bool titled = !table.titles.isEmpty();
+    groups = GroupsThatFit(page, table, columns, groups, cellFont);
     const double gap = page.Pt(kColumnGapPt);
     const double groupWidth = (page.Width() - gap * (groups - 1)) / groups;
     const double pad = page.Pt(2.0);

@@ -110,6 +110,28 @@ TEST_F(ReportPdf, TheTrendShowsEveryReadingAndTheLimits)
     EXPECT_GT(Near(barsPage, layout.barsRect, kOlive, 0.0, 0.0, 1.0, 1.0), 500);
 }
 
+// A session across the autumn change: the hour whose local reading repeats is listed twice, each
+// with its offset whole, however narrow the table's usual columns are.
+TEST_F(ReportPdf, TheRepeatedHourKeepsItsOffsets)
+{
+    TzGuard berlin("Europe/Berlin");
+    SurveyReadings s = Readings(0, 0.0f, 0.0f, 60);
+    const std::int64_t start = CivilUtcSeconds(2026, 10, 24, 23, 30, 0); // 01:30 summer time
+    for (int i = 0; i < 180; ++i) {
+        s.times.push_back(start + std::int64_t(i) * 60);
+        s.levels.push_back(55.0f);
+    }
+    s.base = TimeBase::Pc;
+    s.sources.front().keptCount = 180;
+    s.sources.front().firstTime = s.times.front();
+    s.sources.front().lastTime = s.times.back();
+    ReportLayout layout;
+    const QString text = PdfText(Write(s, layout));
+    for (const char *hour : {"25/10/26 02:00:00 \\+02:00", "25/10/26 02:00:00 \\+01:00"})
+        EXPECT_TRUE(text.contains(QRegularExpression(QLatin1String(hour) + QStringLiteral(" +60 +55\\.0"))))
+            << hour << "\n" << text.toStdString();
+}
+
 TEST_F(ReportPdf, OutsideTextsNeverReorderTheReportsOwn)
 {
     // Two recordings: the first test name holds an override (shown reversed, as its writer
