@@ -187,7 +187,7 @@ bool MonitorFile::ReadMeta()
                 std::memcpy(&m_info.params, block.constData(), sizeof m_info.params);
         } else if (key == QLatin1String(M::kStartMs) && select.IsInteger(1)) {
             m_info.startMs = select.Int(1);
-            haveStart = true;
+            haveStart = m_info.startMs >= MonitorSchema::kFirstPcMs && m_info.startMs <= MonitorSchema::kLastPcMs;
         } else if (key == QLatin1String(M::kPollInterval) && select.IsInteger(1)) {
             const std::int64_t interval = select.Int(1);
             haveInterval = interval >= MonitorSchema::kMinPollInterval && interval <= MonitorSchema::kMaxPollInterval;
@@ -196,6 +196,8 @@ bool MonitorFile::ReadMeta()
             m_info.minPolls = int(std::clamp<std::int64_t>(select.Int(1), 1, std::numeric_limits<int>::max()));
         } else if (key == QLatin1String(M::kEndMs) && select.IsInteger(1)) {
             m_info.endMs = select.Int(1);
+            if (m_info.endMs < MonitorSchema::kFirstPcMs || m_info.endMs > MonitorSchema::kLastPcMs)
+                return Refuse(MonitorFileError::Damaged, DamagedText(QStringLiteral("its end is not a time from 1970 to 2106")));
         }
     }
     if (step == Step::Failed)

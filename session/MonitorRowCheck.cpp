@@ -23,7 +23,7 @@ struct Rule {
 // Column i of kSelectReadings, from the id.
 constexpr Rule kReadingRules[] = {
     {"id", 1, kAny, false},
-    {"pc_ms", -kAny - 1, kAny, false},
+    {"pc_ms", MonitorSchema::kFirstPcMs, MonitorSchema::kLastPcMs, false},
     {"device_time", 0, std::numeric_limits<std::uint32_t>::max(), false}, // the instrument's 32-bit count
     {"level", 0, kTenthsOfDb, false},
     {"weighting", 0, 1, false},
@@ -36,8 +36,8 @@ constexpr Rule kReadingRules[] = {
 constexpr Rule kEventRules[] = {
     {"id", 1, kAny, false},
     {"kind", 0, 0, false},
-    {"start_ms", -kAny - 1, kAny, false},
-    {"end_ms", -kAny - 1, kAny, true},
+    {"start_ms", MonitorSchema::kFirstPcMs, MonitorSchema::kLastPcMs, false},
+    {"end_ms", MonitorSchema::kFirstPcMs, MonitorSchema::kLastPcMs, true},
     {"from_reading", 0, kAny, false},
     {"to_reading", 0, kAny, true},
     {"lmax", 0, kTenthsOfDb, true},

@@ -71,6 +71,11 @@ inline constexpr const char *kHigh = "high";
 inline constexpr int kMinPollInterval = 1;
 inline constexpr int kMaxPollInterval = 10;
 
+// The PC times a session may hold, in ms since 1970 UTC: up to the last second a record file's
+// 32-bit time holds (07/02/2106 06:28:15), as the session's header keeps its start in one.
+inline constexpr std::int64_t kFirstPcMs = 0;
+inline constexpr std::int64_t kLastPcMs = 4'294'967'295LL * 1000 + 999;
+
 // A session holds at most as many records as the trend chart can show (2^24: over 190 days at
 // one reading a second); a reader stops there.
 inline constexpr int kMaxRecords = 1 << 24;
