@@ -41,8 +41,8 @@ inline constexpr long long kHeapAllowance = 192 * 1024;
 inline constexpr long long kRssAllowanceKb = 8 * 1024;
 // Descriptors may step up once by a few: a thread a library starts during the run holds one or
 // two (an event dispatcher's wake-up descriptor). A descriptor kept per round, or per ten
-// rounds, passes this within the short length; slower growth shows at ORV_LONG=4, where the
-// same step stays the same size.
+// rounds, goes beyond this within the short length; slower growth shows at ORV_LONG=4, where
+// it grows with the length and such a step stays the same size.
 inline constexpr int kFdAllowance = 3;
 
 // How many times the full length ORV_LONG asks for: 0 for the short length.
