@@ -105,6 +105,7 @@ TEST_F(RecordReportTest, ExportAndReportProposeTheFolderEitherSavedIntoLast)
 
     prompts.QueueFile(dir.filePath("site.pdf"));
     view->OnCommand(CmdReport);
+    EXPECT_EQ(prompts.Texts().back(), "File:" + dir.filePath("site.pdf") + "\nReport Saved.");
     view->OnCommand(CmdExport); // cancelled
     EXPECT_EQ(prompts.FileRequests().back().proposedPath, dir.filePath("table.xlsx"));
 
