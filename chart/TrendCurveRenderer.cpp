@@ -15,6 +15,9 @@
 void DrawLimitLines(QPainter& painter, const TrendState& s, const TrendGeometry& g)
 {
     const TrendRect& r = g.curve;
+    // A wide pen reaches past the line's ends and half its width beside it: kept to the area.
+    painter.save();
+    painter.setClipRect(r.ToQRect());
     for (int i = 0; i < s.seriesCount; ++i) {
         const TrendSeries& series = s.series[std::size_t(i)];
         if (!series.allocated || !series.visible)
@@ -24,16 +27,29 @@ void DrawLimitLines(QPainter& painter, const TrendState& s, const TrendGeometry&
             if (!line.enabled || line.value < series.yMin || line.value > series.yMax)
                 continue;
             const int row = map.Row(line.value);
-            painter.setPen(TrendPen(line.color, 1, line.penStyle));
+            painter.setPen(TrendPen(line.color, TrendSizes::kLimitLineWidth, line.penStyle));
             painter.drawLine(r.left, row, r.right, row);   // the end pixel is left out
         }
     }
+    painter.restore();
 }
 
-void DrawSelectionMark(QPainter& painter, QPoint p, TrendColor color)
+void DrawSelectionMark(QPainter& painter, QPoint p)
 {
-    painter.setPen(TrendPen(color, 1, kPenSolid));
+    // White in a black outline a pixel wide: seen on any plot colour and over any curve (a
+    // shade of the series' colour was nearly lost on black).
     const int size = TrendSizes::kSelectionSize;
+    const std::array<QPoint, 3> outer = {
+        QPoint(p.x(), p.y() + 2),
+        QPoint(p.x() - size - 2, p.y() - 2 * size - 1),
+        QPoint(p.x() + size + 2, p.y() - 2 * size - 1),
+    };
+    painter.save();
+    painter.setPen(TrendPen(TrendColors::kSelectionOutline, 1, kPenSolid));
+    painter.setBrush(ToQColor(TrendColors::kSelectionOutline));
+    painter.drawPolygon(outer.data(), int(outer.size()));
+    painter.restore();
+    painter.setPen(TrendPen(TrendColors::kSelectionFill, 1, kPenSolid));
     for (int j = 0; j < size; ++j) {
         const std::array<QPoint, 4> outline = {
             QPoint(p.x(), p.y() - j),
@@ -172,7 +188,7 @@ void DrawSeries(QPainter& painter, const TrendState& s, const TrendGeometry& g, 
         for (QPoint p : stroke.markers)
             painter.drawEllipse(p, r, r);
     if (stroke.selected)
-        DrawSelectionMark(painter, *stroke.selected, TrendShiftedColor(data.color));
+        DrawSelectionMark(painter, *stroke.selected);
     painter.restore();
 }
 
