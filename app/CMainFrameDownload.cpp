@@ -176,7 +176,7 @@ bool CMainFrame::SaveRecordFile(std::span<std::uint8_t> buffer)
         return false;
     QString why;
     if (!WriteRecordFile(g_nDevType, path, buffer, &why)) {
-        ShowWriteFailure(why, FormatMessage(DownloadFrameTexts::kCannotSave, qUtf8Printable(path)), this);
+        ShowWriteFailure(path, why, FormatMessage(DownloadFrameTexts::kCannotSave, qUtf8Printable(path)), this);
         return false;
     }
     m_strRecordFile = path;

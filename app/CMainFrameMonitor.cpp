@@ -68,7 +68,7 @@ void CMainFrame::OnStartMonitoring()
     QString why;
     std::unique_ptr<LiveMonitor> monitor = LiveMonitor::Start(path, start, TickNow(), options, &why);
     if (!monitor) {
-        ShowWriteFailure(why, FormatMessage(AppTexts::kMonitorCannotSave, qUtf8Printable(QDir::toNativeSeparators(path))),
+        ShowWriteFailure(path, why, FormatMessage(AppTexts::kMonitorCannotSave, qUtf8Printable(QDir::toNativeSeparators(path))),
                          this);
         return;
     }

@@ -28,7 +28,7 @@ void CMainFrame::OnRecordTrace()
         if (saved)
             ShowInfo(QString::asprintf(AppTexts::kTraceSaved, qUtf8Printable(QDir::toNativeSeparators(path))), this);
         else
-            ShowWriteFailure(why, QString::asprintf(AppTexts::kTraceCannotSave, qUtf8Printable(path)), this);
+            ShowWriteFailure(path, why, QString::asprintf(AppTexts::kTraceCannotSave, qUtf8Printable(path)), this);
         return;
     }
     // What the file will hold, before the user chooses to make (and perhaps send) one.
@@ -46,7 +46,7 @@ void CMainFrame::OnRecordTrace()
         return;
     QString why;
     if (!tracing->StartTrace(path, TraceRecorder::kDefaultLimitBytes, &why))
-        ShowWriteFailure(why, QString::asprintf(AppTexts::kTraceCannotSave, qUtf8Printable(path)), this);
+        ShowWriteFailure(path, why, QString::asprintf(AppTexts::kTraceCannotSave, qUtf8Printable(path)), this);
     UpdateTracePane();
 }
 

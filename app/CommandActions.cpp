@@ -1,6 +1,7 @@
 #include "CommandActions.h"
 
 #include "CommandRules.h"
+#include "MenuLetters.h"
 #include "RecentFileList.h"
 #include "ResourceIds.h"
 
@@ -44,6 +45,16 @@ void CommandActions::CreateMenus(std::function<void()> beforeShow)
     for (const MenuLayout &layout : kMainMenu) {
         QMenu *menu = bar->addMenu(QString::fromLatin1(layout.title));
         connect(menu, &QMenu::aboutToShow, this, beforeShow);
+        // No two items of the menu on one letter.
+        QStringList texts;
+        for (int id : layout.items)
+            if (id != 0 && id != CmdRecentFileFirst)
+                texts << m_actions.at(id)->text();
+        texts = AssignMenuLetters(texts);
+        qsizetype next = 0;
+        for (int id : layout.items)
+            if (id != 0 && id != CmdRecentFileFirst)
+                m_actions.at(id)->setText(texts.at(next++));
         for (int id : layout.items) {
             if (id == 0) {
                 menu->addSeparator();

@@ -263,8 +263,9 @@ void SetYZoom(TrendChart& chart, const RecordTrendYZoom& zoom)
 
 void ApplyRecordYZoom(TrendChart& chart, float yMin, float yMax, int entry)
 {
+    // Restore gives back the axis the load made, ticks and all, at the chart's height now.
     chart.SetAutoRedraw(0);
-    SetYZoom(chart, RecordTrendYZoomOf(yMin, yMax, entry));
+    ApplyRecordYAxis(chart, yMin, yMax, entry);
     chart.SetAutoRedraw(1);
 }
 

@@ -126,7 +126,8 @@ struct RecordTrendYZoom {
 };
 RecordTrendYZoom RecordTrendYZoomOf(float yMin, float yMax, int entry);
 
-// The zooms applied to the chart as one batch (one render).
+// The zooms applied to the chart as one batch (one render). The Y list's "Restore(1x)" is the
+// loaded axis as ApplyRecordYAxis gives it, not a tenth of the range.
 void ApplyRecordXZoom(TrendChart& chart, int visibleWidthBase, int entry);
 void ApplyRecordYZoom(TrendChart& chart, float yMin, float yMax, int entry);
 

@@ -73,6 +73,9 @@ public:
     void SetReadoutWidths(std::span<const int> widths);
     void SetBottomMargin(int pixels);
     int SelectRecord(int index);
+    // The record the read-out shows until the pointer tracks another (limited into the
+    // visible records); taken at the next render. A live trend keeps it on its newest reading.
+    void SetCursorRecord(int record) { m_model.SetCursorRecord(record); }
     int SetAutoRedraw(int on);
 
     // Queries.

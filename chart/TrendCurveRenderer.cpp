@@ -46,6 +46,9 @@ void DrawSteppedLine(QPainter& painter, const TrendState& s, const TrendGeometry
 void DrawLimitLines(QPainter& painter, const TrendState& s, const TrendGeometry& g)
 {
     const TrendRect& r = g.curve;
+    // A wide pen reaches past the line's ends and half its width beside it: kept to the area.
+    painter.save();
+    painter.setClipRect(r.ToQRect());
     for (int i = 0; i < s.seriesCount; ++i) {
         const TrendSeries& series = s.series[std::size_t(i)];
         if (!series.allocated || !series.visible)
@@ -55,7 +58,7 @@ void DrawLimitLines(QPainter& painter, const TrendState& s, const TrendGeometry&
             const TrendLimitLine& line = series.limits[l];
             if (!line.enabled)
                 continue;
-            painter.setPen(TrendPen(line.color, 1, line.penStyle));
+            painter.setPen(TrendPen(line.color, TrendSizes::kLimitLineWidth, line.penStyle));
             if (!series.limitSteps.empty()) {
                 DrawSteppedLine(painter, s, g, series, l);
                 continue;
@@ -66,12 +69,25 @@ void DrawLimitLines(QPainter& painter, const TrendState& s, const TrendGeometry&
             painter.drawLine(r.left, row, r.right, row);   // the end pixel is left out
         }
     }
+    painter.restore();
 }
 
-void DrawSelectionMark(QPainter& painter, QPoint p, TrendColor color)
+void DrawSelectionMark(QPainter& painter, QPoint p)
 {
-    painter.setPen(TrendPen(color, 1, kPenSolid));
+    // White in a black outline a pixel wide: seen on any plot colour and over any curve (a
+    // shade of the series' colour was nearly lost on black).
     const int size = TrendSizes::kSelectionSize;
+    const std::array<QPoint, 3> outer = {
+        QPoint(p.x(), p.y() + 2),
+        QPoint(p.x() - size - 2, p.y() - 2 * size - 1),
+        QPoint(p.x() + size + 2, p.y() - 2 * size - 1),
+    };
+    painter.save();
+    painter.setPen(TrendPen(TrendColors::kSelectionOutline, 1, kPenSolid));
+    painter.setBrush(ToQColor(TrendColors::kSelectionOutline));
+    painter.drawPolygon(outer.data(), int(outer.size()));
+    painter.restore();
+    painter.setPen(TrendPen(TrendColors::kSelectionFill, 1, kPenSolid));
     for (int j = 0; j < size; ++j) {
         const std::array<QPoint, 4> outline = {
             QPoint(p.x(), p.y() - j),
@@ -210,7 +226,7 @@ void DrawSeries(QPainter& painter, const TrendState& s, const TrendGeometry& g, 
         for (QPoint p : stroke.markers)
             painter.drawEllipse(p, r, r);
     if (stroke.selected)
-        DrawSelectionMark(painter, *stroke.selected, TrendShiftedColor(data.color));
+        DrawSelectionMark(painter, *stroke.selected);
     painter.restore();
 }
 

@@ -24,5 +24,5 @@ void DrawCurves(QPainter& painter, const TrendState& state, const TrendGeometry&
 void DrawCurves(QPainter& painter, const TrendState& state, const TrendGeometry& geometry,
                 std::span<const TrendEnvelope> envelopes);
 
-// Downward triangle above the point, four outlines deep.
-void DrawSelectionMark(QPainter& painter, QPoint point, TrendColor color);
+// Downward triangle above the point, four outlines deep, white in a one-pixel black outline.
+void DrawSelectionMark(QPainter& painter, QPoint point);

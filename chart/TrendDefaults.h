@@ -41,6 +41,7 @@ inline constexpr int kReadoutGap = 4;         // between the read-out row and th
 inline constexpr int kBoxPadding = 4;         // added to every read-out box's text width
 inline constexpr int kValueTextIndent = 2;
 inline constexpr int kSelectionSize = 4;      // half width of the selection triangle, in rows of outline
+inline constexpr int kLimitLineWidth = 2;     // one pixel of a dark colour was lost on a black plot
 inline constexpr int kScrollLineDivisor = 20; // a scroll-bar arrow moves a twentieth of the width
 inline constexpr int kSelectLeadDivisor = 10; // a selected record is brought a tenth inside
 } // namespace TrendSizes
@@ -60,6 +61,8 @@ inline constexpr TrendColor kReadoutValue = TrendRgb(255, 255, 255);
 inline constexpr TrendColor kReadoutText = TrendRgb(0, 0, 0);
 inline constexpr TrendColor kReadoutOutline = TrendRgb(0, 0, 0);
 inline constexpr TrendColor kCrossHair = TrendRgb(255, 0, 255);
+inline constexpr TrendColor kSelectionFill = TrendRgb(255, 255, 255);
+inline constexpr TrendColor kSelectionOutline = TrendRgb(0, 0, 0);
 } // namespace TrendColors
 
 namespace TrendDefaults {

@@ -4,6 +4,7 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -24,7 +25,12 @@ QMessageBox::Icon BoxIcon(UserPrompts::Icon icon)
 
 QString RunFileDialog(QWidget *owner, const FileDialogRequest &request, QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(owner, request.title, request.proposedPath, request.filter);
+    // A proposed folder opens the dialog in it with the name field empty. Handed to selectFile,
+    // Qt took the folder's own last part ("REC") for the file name.
+    const QFileInfo proposed(request.proposedPath);
+    const bool folderOnly = request.proposedPath.endsWith(QLatin1Char('/')) || proposed.isDir();
+    const QString folder = folderOnly ? request.proposedPath : proposed.path();
+    QFileDialog dialog(owner, request.title, folder, request.filter);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(request.defaultExtension);
@@ -37,8 +43,8 @@ QString RunFileDialog(QWidget *owner, const FileDialogRequest &request, QFileDia
             dialog.setDefaultSuffix(m.captured(1));
     });
     dialog.setOption(QFileDialog::ReadOnly, false);
-    if (!request.proposedPath.isEmpty())
-        dialog.selectFile(request.proposedPath);
+    if (!request.proposedPath.isEmpty() && !folderOnly)
+        dialog.selectFile(proposed.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();

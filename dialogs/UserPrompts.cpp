@@ -2,6 +2,8 @@
 
 #include "QtUserPrompts.h"
 
+#include <QDir>
+
 namespace {
 
 UserPrompts *g_installed = nullptr;
@@ -36,9 +38,16 @@ void ShowInfo(const QString &text, QWidget *owner)
     Prompts().Message(owner, UserPrompts::Icon::Information, text.left(kMaxMessageChars));
 }
 
-void ShowWriteFailure(const QString &reason, const QString &text, QWidget *owner)
+QString WriteFailureReason(const QString &path, const QString &reason)
+{
+    if (path.isEmpty())
+        return reason;
+    return QStringLiteral("Could not write %1:\n%2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+void ShowWriteFailure(const QString &path, const QString &reason, const QString &text, QWidget *owner)
 {
     if (!reason.isEmpty())
-        ShowWarning(reason, owner);
+        ShowWarning(WriteFailureReason(path, reason), owner);
     ShowWarning(text, owner);
 }

@@ -49,4 +49,8 @@ void ShowWarning(const QString &text, QWidget *owner = nullptr);
 void ShowInfo(const QString &text, QWidget *owner = nullptr);
 // A file that was not written: the system's reason (when there is one) in a warning of its own
 // first, so that a full disk can be told from a read-only file, then the program's own text.
-void ShowWriteFailure(const QString &reason, const QString &text, QWidget *owner = nullptr);
+// The reason's box names the file it is about (path, when there is one): on its own, "No such
+// file or directory" did not say which file or what was being done with it.
+void ShowWriteFailure(const QString &path, const QString &reason, const QString &text, QWidget *owner = nullptr);
+// The text of that reason's box: "Could not write PATH:" and the reason on the next line.
+QString WriteFailureReason(const QString &path, const QString &reason);

@@ -22,6 +22,28 @@ std::optional<double> ExportNumber(const QString &text)
     return value;
 }
 
+std::optional<ExportWallTime> ExportTimeOf(const QString &text)
+{
+    // dd/mm/yy hh:mm:ss: digits at fixed places, nothing else.
+    static constexpr char kShape[] = "00/00/00 00:00:00";
+    if (text.size() != qsizetype(sizeof kShape - 1))
+        return std::nullopt;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char want = kShape[i];
+        const QChar c = text.at(i);
+        if (want == '0' ? !(c >= u'0' && c <= u'9') : c != QLatin1Char(want))
+            return std::nullopt;
+    }
+    const auto two = [&text](int at) { return (text.at(at).unicode() - u'0') * 10 + (text.at(at + 1).unicode() - u'0'); };
+    ExportWallTime t{2000 + two(6), two(3), two(0), two(9), two(12), two(15)};
+    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = t.year % 4 == 0 && (t.year % 100 != 0 || t.year % 400 == 0);
+    if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > kDays[t.month - 1] || (t.month == 2 && t.day == 29 && !leap)
+        || t.hour > 23 || t.minute > 59 || t.second > 59)
+        return std::nullopt;
+    return t;
+}
+
 QString ExportCellName(int column, int row)
 {
     QString letters;

@@ -37,6 +37,17 @@ QString ExportCellName(int column, int row);
 // Why a workbook was not written: a cell of a number column holds a text that is no number.
 QString ExportNotANumberText(const QString &sheet, const QString &cell, const QString &text);
 
+// A reading's local wall-clock time as the record list shows it ("dd/mm/yy hh:mm:ss", years
+// 2000 to 2099), read back into its fields; nothing for any other text or an impossible date.
+struct ExportWallTime {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    friend bool operator==(const ExportWallTime &, const ExportWallTime &) = default;
+    friend auto operator<=>(const ExportWallTime &, const ExportWallTime &) = default;
+};
+std::optional<ExportWallTime> ExportTimeOf(const QString &text);
+// The cell format the .xlsx gives those times: the list's own order of day, month and year.
+inline constexpr char kExportTimeFormat[] = "dd/mm/yy hh:mm:ss";
+
 // The width in characters both workbooks give each column of a table: room for its widest
 // text (titles and rows, wide scripts counting two characters) and a margin, never narrower
 // than 9 nor wider than 80.

@@ -52,7 +52,18 @@ bool WriteHead(lxw_worksheet *sheet, const ExportTable &table, QString &why)
     return true;
 }
 
-bool WriteRecords(lxw_worksheet *sheet, const ExportTable &table, QString &why)
+// A reading's time as a date-time cell, so that a spreadsheet sorts, charts and filters by it;
+// a text that is no time of the list stays a text.
+bool WriteTime(lxw_worksheet *sheet, int row, int column, const QString &text, lxw_format *format, QString &why)
+{
+    const std::optional<ExportWallTime> t = ExportTimeOf(text);
+    if (!t)
+        return WriteText(sheet, row, column, text, why);
+    lxw_datetime value{t->year, t->month, t->day, t->hour, t->minute, double(t->second)};
+    return Check(worksheet_write_datetime(sheet, lxw_row_t(row), lxw_col_t(column), &value, format), why);
+}
+
+bool WriteRecords(lxw_worksheet *sheet, const ExportTable &table, lxw_format *timeFormat, QString &why)
 {
     if (!WriteHead(sheet, table, why))
         return false;
@@ -63,7 +74,7 @@ bool WriteRecords(lxw_worksheet *sheet, const ExportTable &table, QString &why)
         for (int c = 0; c < columns && c < cells.size(); ++c) {
             const QString &text = cells.at(c);
             if (c == ExportSheets::kTextColumn) {
-                if (!WriteText(sheet, row, c, text, why))
+                if (!WriteTime(sheet, row, c, text, timeFormat, why))
                     return false;
                 continue;
             }
@@ -113,6 +124,28 @@ std::optional<int> SheetRows(const QByteArray &xml)
 
 } // namespace
 
+ExportTable XlsxParameters(const ExportTables &tables)
+{
+    ExportTable parameters = tables.parameters;
+    // Excel keeps no time zone: where the clocks went back, an hour of times comes twice and
+    // only the rows' order tells the two apart. Said once, beside the parameters.
+    std::optional<ExportWallTime> previous;
+    for (const QStringList &row : tables.records.rows) {
+        const std::optional<ExportWallTime> t =
+            row.size() > ExportSheets::kTextColumn ? ExportTimeOf(row.at(ExportSheets::kTextColumn)) : std::nullopt;
+        if (!t)
+            continue;
+        if (previous && *t < *previous) {
+            parameters.rows.push_back({QString::fromLatin1(XlsxTexts::kTimesTitle),
+                                       QString::fromLatin1(XlsxTexts::kRepeatedTimes)
+                                           .arg(row.at(ExportSheets::kTextColumn))});
+            break;
+        }
+        previous = t;
+    }
+    return parameters;
+}
+
 bool XlsxWorkbookComplete(const QByteArray &workbook, const ExportTables &tables)
 {
     const std::optional<QMap<QString, QByteArray>> entries = ReadZipEntries(workbook);
@@ -120,7 +153,7 @@ bool XlsxWorkbookComplete(const QByteArray &workbook, const ExportTables &tables
         return false;
     const auto rows = [&](const char *sheet) { return SheetRows(entries->value(QLatin1String(sheet))); };
     return rows("xl/worksheets/sheet1.xml") == int(tables.records.rows.size()) + 1
-           && rows("xl/worksheets/sheet2.xml") == int(tables.parameters.rows.size()) + 1;
+           && rows("xl/worksheets/sheet2.xml") == int(XlsxParameters(tables).rows.size()) + 1;
 }
 
 bool WriteXlsxWorkbook(const QString &fileName, const ExportTables &tables, QString *why)
@@ -151,7 +184,14 @@ bool WriteXlsxWorkbook(const QString &fileName, const ExportTables &tables, QStr
             reason = LibraryFailure(LXW_ERROR_MEMORY_MALLOC_FAILED);
             return failed();
         }
-        if (!WriteRecords(records, tables.records, reason) || !WriteParameters(parameters, tables.parameters, reason))
+        lxw_format *timeFormat = workbook_add_format(workbook.get());
+        if (timeFormat == nullptr) {
+            reason = LibraryFailure(LXW_ERROR_MEMORY_MALLOC_FAILED);
+            return failed();
+        }
+        format_set_num_format(timeFormat, kExportTimeFormat);
+        if (!WriteRecords(records, tables.records, timeFormat, reason)
+            || !WriteParameters(parameters, XlsxParameters(tables), reason))
             return failed();
         // The archive is assembled here. When a write of it fails, the library reports a zip or
         // temporary file error and leaves the system's reason in errno, as its own messages

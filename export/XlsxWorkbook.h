@@ -1,6 +1,7 @@
 #pragma once
-// The export as an Office Open XML workbook (.xlsx): the same two sheets and cell types as the
-// legacy workbook, for users who name their file .xlsx.
+// The export as an Office Open XML workbook (.xlsx): the same two sheets as the legacy workbook,
+// for users who name their file .xlsx, but with each reading's time a date-time cell (the local
+// wall-clock time the list shows, in its format) that spreadsheets sort, chart and filter by.
 
 #include "ExportTables.h"
 
@@ -17,3 +18,14 @@ bool WriteXlsxWorkbook(const QString &fileName, const ExportTables &tables, QStr
 // its own temporary files, so a full disk can leave a well-formed archive around a worksheet
 // that was cut short.
 bool XlsxWorkbookComplete(const QByteArray &workbook, const ExportTables &tables);
+
+namespace XlsxTexts {
+inline constexpr char kTimesTitle[] = "Times";
+inline constexpr char kRepeatedTimes[] =
+    "Local wall-clock times without a time zone; from %1 an hour of times comes twice (the clocks "
+    "went back): the rows' order tells them apart";
+} // namespace XlsxTexts
+
+// The parameter rows the workbook writes: the list's, and the Times row where the readings' times
+// step back.
+ExportTable XlsxParameters(const ExportTables &tables);

@@ -284,6 +284,14 @@ ReportLayout LayOutSurveyReport(QPagedPaintDevice &device, QPainter *painter, co
     Heading(page, ReportEpisodeHeading(report), row * 2);
     Table(page, ReportEpisodeTable(report), kEpisodeColumns, 2);
 
+    // Where a session lost its instrument: the figures above count only the readings there are.
+    const ReportTable gaps = ReportGapTable(report);
+    if (!gaps.rows.empty()) {
+        static constexpr Column kGapColumns[] = {{0.6, Qt::AlignLeft}, {0.4, Qt::AlignRight}};
+        Heading(page, QStringLiteral("Gaps without readings"), row * 2);
+        Table(page, gaps, kGapColumns, 2);
+    }
+
     layout.pages = page.Page();
     return layout;
 }

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -66,6 +67,33 @@ QString AlarmLimitsFact(const SurveyReport &report)
                                                         .arg(changes == 1 ? QStringLiteral("time") : QStringLiteral("times"));
 }
 
+// A gap: when it began, and its seconds up to the next reading (none when nothing follows it).
+struct GapSpan {
+    std::int64_t start = 0;
+    std::optional<std::int64_t> seconds;
+};
+
+std::vector<GapSpan> GapSpans(const SurveyReadings &s)
+{
+    std::vector<bool> isGap(s.times.size(), false);
+    for (const int g : s.gaps)
+        if (g >= 0 && std::size_t(g) < s.times.size())
+            isGap[std::size_t(g)] = true;
+    std::vector<GapSpan> spans;
+    for (const int g : s.gaps) {
+        if (g < 0 || std::size_t(g) >= s.times.size())
+            continue;
+        GapSpan span{s.times[std::size_t(g)], std::nullopt};
+        for (std::size_t next = std::size_t(g) + 1; next < s.times.size(); ++next)
+            if (!isGap[next]) {
+                span.seconds = std::max<std::int64_t>(s.times[next] - span.start, 0);
+                break;
+            }
+        spans.push_back(span);
+    }
+    return spans;
+}
+
 } // namespace
 
 std::vector<StatsRow> ReportFactRows(const SurveyReport &report)
@@ -82,7 +110,7 @@ std::vector<StatsRow> ReportFactRows(const SurveyReport &report)
         firstTime = RecordTimeText(*lo, s.base);
         lastTime = RecordTimeText(*hi, s.base);
     }
-    return {
+    std::vector<StatsRow> rows = {
         {ParamRowTitle(RowSerialNumber), Distinct(report, RowSerialNumber, QStringLiteral(", "))},
         {ParamRowTitle(RowTestName), Distinct(report, RowTestName, QStringLiteral("; "))},
         {QStringLiteral("First Reading"), firstTime},
@@ -95,6 +123,20 @@ std::vector<StatsRow> ReportFactRows(const SurveyReport &report)
         {QStringLiteral("Assessment Periods"), PeriodsText(report.periods)},
         {QStringLiteral("Source Files"), QString::number(s.sources.size())},
     };
+    const std::vector<GapSpan> gaps = GapSpans(s);
+    if (!gaps.empty()) {
+        std::int64_t total = 0;
+        bool open = false;
+        for (const GapSpan &g : gaps) {
+            total += g.seconds.value_or(0);
+            open = open || !g.seconds;
+        }
+        QString text = QStringLiteral("%1, %2 in all").arg(gaps.size()).arg(StatsDurationText(total));
+        if (open)
+            text += QStringLiteral(" (the last one without an end)");
+        rows.push_back({QStringLiteral("Gaps"), text});
+    }
+    return rows;
 }
 
 ReportTable ReportSourceTable(const SurveyReport &report)
@@ -199,5 +241,19 @@ ReportTable ReportEpisodeTable(const SurveyReport &report)
                               Level(episodes[i].lmax)});
     if (episodes.size() > listed)
         table.more = QStringLiteral("and %1 more").arg(episodes.size() - listed);
+    return table;
+}
+
+ReportTable ReportGapTable(const SurveyReport &report)
+{
+    ReportTable table;
+    table.titles = {QStringLiteral("Start"), QStringLiteral("Length")};
+    const std::vector<GapSpan> gaps = GapSpans(report.survey);
+    const std::size_t listed = std::min(gaps.size(), std::size_t(kReportGapRows));
+    for (std::size_t i = 0; i < listed; ++i)
+        table.rows.push_back(
+            {RecordTimeText(gaps[i].start, report.survey.base), gaps[i].seconds ? StatsDurationText(*gaps[i].seconds) : kNone});
+    if (gaps.size() > listed)
+        table.more = QStringLiteral("and %1 more").arg(gaps.size() - listed);
     return table;
 }

@@ -16,12 +16,14 @@ struct ReportTable {
     QString more; // a line after the rows ("and 12 more"); empty for none
 };
 
-// At most this many episodes are listed; a line counts the rest.
+// At most this many episodes, and as many gaps, are listed; a line counts the rest.
 inline constexpr int kReportEpisodeRows = 50;
+inline constexpr int kReportGapRows = 50;
 
 // Serial number, test name, first and last reading, readings, interval, weighting, speed, alarm
-// limits, assessment periods and the number of source files. A setting that differs between
-// the recordings lists each value once.
+// limits, assessment periods and the number of source files; for a session that lost its
+// instrument, the number of gaps and their total length. A setting that differs between the
+// recordings lists each value once.
 std::vector<StatsRow> ReportFactRows(const SurveyReport &report);
 
 // One row a recording: file name, serial number, test name, first and last kept reading, readings.
@@ -45,3 +47,7 @@ QString ReportEpisodeHeading(const SurveyReport &report);
 // The first kReportEpisodeRows episodes above the high limit: start, duration, Lmax; "and N
 // more" for the rest.
 ReportTable ReportEpisodeTable(const SurveyReport &report);
+
+// The first kReportGapRows gaps of a session: when each began and how long until the next
+// reading ("-" for a gap the session ended in); "and N more" for the rest.
+ReportTable ReportGapTable(const SurveyReport &report);

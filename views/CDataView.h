@@ -80,7 +80,7 @@ public:
     void OnCopyTrend();
     // The two lists as the export writes them.
     ExportTables BuildExportTables() const;
-    // Report: asks for a file (beside the record file) and saves the report of the shown
+    // Report: asks for a file (in the folder last saved into) and saves the report of the shown
     // readings as a PDF.
     void OnReport();
     // Print Report: the print dialog on printer, then the report onto it.
@@ -227,6 +227,7 @@ private:
     QString m_strSummary;
     QString m_strExportPath;
     QString m_strReportPath;
+    QString m_strSaveFolder; // where Export or Report saved last; kept across loads
     bool m_bInitialUpdateDone = false;
     bool m_bOnceDone = false;
 };

@@ -9,6 +9,7 @@
 #include "ExportFile.h"
 #include "RecordListModel.h"
 #include "RecordViewHost.h"
+#include "SaveProposal.h"
 #include "UserPrompts.h"
 
 #include <QApplication>
@@ -20,7 +21,7 @@
 
 namespace {
 const char kExportExtension[] = "xls";
-const char kExportFilter[] = "Excel File(*.xls);;Text File(*.txt)";
+const char kExportFilter[] = "Excel File(*.xls);;Excel Workbook(*.xlsx);;Text File(*.txt)";
 const char kExported[] = "File:%s\nSuccessfully Exported.";
 const char kExportFailed[] = "File:%s\nExport Failed!";
 } // namespace
@@ -83,11 +84,9 @@ void CDataView::OnExport()
     if (!m_pHost->RecordsLoaded())
         return;
     FileDialogRequest request;
-    request.proposedPath = m_strExportPath;
-    if (request.proposedPath.isEmpty())
-        request.proposedPath = m_pHost->RecordFolder() + QLatin1Char('/')
-                               + QFileInfo(m_pHost->RecordFile()).completeBaseName() + QLatin1Char('.')
-                               + QLatin1String(kExportExtension);
+    // Named after the record file, in the folder the export or the report went to last.
+    request.proposedPath = ProposedSavePath({m_strExportPath, m_strSaveFolder, m_pHost->RecordFolder(),
+                                             m_pHost->RecordFile(), QString(), QLatin1String(kExportExtension)});
     request.defaultExtension = QLatin1String(kExportExtension);
     request.filter = QLatin1String(kExportFilter);
     const QString chosen = Prompts().SaveFile(this, request);
@@ -103,10 +102,12 @@ void CDataView::OnExport()
     const bool written = WriteExport(m_strExportPath, kind, BuildExportTables(), {m_pHost->RecordFile()}, &why);
     QApplication::restoreOverrideCursor();
     const QByteArray path = QDir::toNativeSeparators(m_strExportPath).toUtf8();
-    if (written)
+    if (written) {
+        m_strSaveFolder = QFileInfo(m_strExportPath).absolutePath();
         ShowInfo(FormatMessage(kExported, path.constData()), this);
-    else
-        ShowWriteFailure(why, FormatMessage(kExportFailed, path.constData()), this);
+    } else {
+        ShowWriteFailure(m_strExportPath, why, FormatMessage(kExportFailed, path.constData()), this);
+    }
 }
 
 void CDataView::OnCopyTrend()

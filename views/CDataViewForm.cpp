@@ -9,6 +9,7 @@
 #include "CTrendWave.h"
 #include "RecordForm.h"
 #include "RecordListModel.h"
+#include "RecordListView.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -139,7 +140,7 @@ QWidget *CDataView::CreateControl(int index)
     }
     case RecordFormControl::List:
         if (c.id == IdcRecordList) {
-            m_pRecordList = new QTableView(this);
+            m_pRecordList = new RecordListView(this);
             m_pRows = new RecordListModel(m_pRecordList);
             m_pRecordList->setModel(m_pRows);
             connect(m_pRecordList, &QTableView::doubleClicked, this,

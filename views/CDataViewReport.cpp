@@ -1,5 +1,5 @@
 // The record view's report: the readings the date filter keeps, summed up and drawn as the
-// survey report, saved as a PDF beside the record file or printed.
+// survey report, saved as a PDF or printed.
 
 #include "CDataView.h"
 
@@ -9,6 +9,7 @@
 #include "RecordViewHost.h"
 #include "ReportPaper.h"
 #include "SafeFileWriter.h"
+#include "SaveProposal.h"
 #include "SurveyReportLayout.h"
 #include "SurveyReportPdf.h"
 #include "UserPrompts.h"
@@ -51,16 +52,10 @@ void CDataView::OnReport()
     if (!m_pHost->RecordsLoaded())
         return;
     FileDialogRequest request;
-    request.proposedPath = m_strReportPath;
-    if (request.proposedPath.isEmpty()) {
-        // Beside the record file, named after it.
-        const QFileInfo record(m_pHost->RecordFile());
-        request.proposedPath = m_pHost->RecordFile().isEmpty()
-                                   ? m_pHost->RecordFolder() + QLatin1Char('/') + QLatin1String(kReportName)
-                                         + QLatin1Char('.') + QLatin1String(kReportExtension)
-                                   : record.absolutePath() + QLatin1Char('/') + record.completeBaseName()
-                                         + QLatin1Char('.') + QLatin1String(kReportExtension);
-    }
+    // Named after the record file, in the folder the export or the report went to last.
+    request.proposedPath = ProposedSavePath({m_strReportPath, m_strSaveFolder, m_pHost->RecordFolder(),
+                                             m_pHost->RecordFile(), QLatin1String(kReportName),
+                                             QLatin1String(kReportExtension)});
     request.defaultExtension = QLatin1String(kReportExtension);
     request.filter = QLatin1String(kReportFilter);
     const QString chosen = Prompts().SaveFile(this, request);
@@ -75,10 +70,11 @@ void CDataView::OnReport()
     QApplication::restoreOverrideCursor();
     const QByteArray path = QDir::toNativeSeparators(m_strReportPath).toUtf8();
     if (written) {
+        m_strSaveFolder = QFileInfo(m_strReportPath).absolutePath();
         ShowInfo(FormatMessage(kReportSaved, path.constData()), this);
         return;
     }
-    ShowWriteFailure(why, FormatMessage(kReportFailed, path.constData()), this);
+    ShowWriteFailure(m_strReportPath, why, FormatMessage(kReportFailed, path.constData()), this);
 }
 
 void CDataView::OnPrintReport(QPrinter &printer)
@@ -108,5 +104,5 @@ void CDataView::OnPrintReport(QPrinter &printer)
     }
     QApplication::restoreOverrideCursor();
     if (!printed)
-        ShowWriteFailure(why, QLatin1String(kPrintFailed), this);
+        ShowWriteFailure(printer.outputFileName(), why, QLatin1String(kPrintFailed), this);
 }

@@ -176,7 +176,12 @@ void CLiveTrendPanel::ClearSession()
 
 void CLiveTrendPanel::ShowTrend(std::int64_t now)
 {
-    const KeptReadings kept = m_pMonitor->Records().RecordsAfter(LiveWindowAfter(Window(), now));
+    const std::int64_t after = LiveWindowAfter(Window(), now);
+    KeptReadings kept = m_pMonitor->Records().RecordsAfter(after);
+    PadLiveWindow(kept, after, m_pMonitor->StartInfo().pollInterval);
+    // The read-out on the newest reading, unless the pointer reads one out.
+    if (!m_pChart->underMouse())
+        m_pChart->SetCursorRecord(int(kept.times.size()) - 1);
     // The whole window across the plot, the limits in force with the last reading.
     LoadRecordTrend(*m_pChart, kept.levels, kept.times, m_pMonitor->LowLimit(), m_pMonitor->HighLimit(), kept.gaps,
                     RecordTrendSpan::All);

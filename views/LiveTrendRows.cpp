@@ -3,6 +3,8 @@
 #include "RecordRowTexts.h"
 #include "StatsRows.h"
 
+#include <algorithm>
+
 namespace {
 
 QString Db(double level) { return QString::asprintf("%.1f dB", level); }
@@ -19,6 +21,31 @@ std::int64_t LiveWindowAfter(int index, std::int64_t now)
     if (index < 0 || index >= int(kLiveTrendWindows.size()) || kLiveTrendWindows[std::size_t(index)].seconds == 0)
         return -1;
     return now - kLiveTrendWindows[std::size_t(index)].seconds;
+}
+
+void PadLiveWindow(KeptReadings &kept, std::int64_t windowAfter, int interval)
+{
+    if (windowAfter < 0 || kept.times.empty() || kept.levels.size() != kept.times.size())
+        return;
+    const std::int64_t step = std::max(interval, 1);
+    const std::int64_t first = kept.times.front();
+    if (first <= windowAfter)
+        return;
+    // Places at first - step, first - 2 step ... while later than the window's start.
+    const std::size_t places = std::size_t((first - windowAfter - 1) / step);
+    if (places == 0)
+        return;
+    std::vector<std::int64_t> times(places);
+    for (std::size_t k = 0; k < places; ++k)
+        times[k] = first - std::int64_t(places - k) * step;
+    kept.times.insert(kept.times.begin(), times.begin(), times.end());
+    kept.levels.insert(kept.levels.begin(), places, kept.levels.front());
+    std::vector<int> gaps(places);
+    for (std::size_t k = 0; k < places; ++k)
+        gaps[k] = int(k);
+    for (const int gap : kept.gaps)
+        gaps.push_back(gap + int(places));
+    kept.gaps = std::move(gaps);
 }
 
 std::vector<LiveFigureRow> LiveFigureRows(const RollingFigures &figures)

@@ -3,6 +3,7 @@
 // table, the events as rows of a list and the line that says what the dock shows. Pure.
 
 #include "HighLevelEvents.h"
+#include "RecordBrowse.h"
 #include "RollingFigures.h"
 
 #include <QString>
@@ -27,6 +28,13 @@ inline constexpr int kLiveTrendDefaultWindow = 0;
 // The moment the window of entry index (in kLiveTrendWindows) shows the records after, at now
 // (seconds since 1970 UTC): -1 for the whole session, or an entry out of range.
 std::int64_t LiveWindowAfter(int index, std::int64_t now);
+
+// The readings of a window (those after windowAfter) with places without a reading put before
+// them, one an interval (seconds) back to the window's start, so that the trend spans the whole
+// window from the session's first minutes on instead of stretching the readings there are.
+// A place copies the first reading's level, so that it leaves the Y range alone. Nothing is
+// added for the whole session (windowAfter -1) or a window without readings.
+void PadLiveWindow(KeptReadings &kept, std::int64_t windowAfter, int interval);
 
 // The event setting N (polls in a row above the high limit): 1 up to an hour of polls at one a
 // second.

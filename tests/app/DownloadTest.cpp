@@ -189,7 +189,7 @@ TEST_P(DownloadTest, SavingThatFailsSaysSoAndShowsNothing)
     ASSERT_EQ(m_prompts.FileRequests().size(), 1u);
     EXPECT_EQ(m_prompts.FileRequests().front().proposedPath, previous);
     EXPECT_EQ(m_prompts.Messages(),
-              (std::vector<RecordingPrompts::Shown>{{Icon::Warning, qt_error_string(ENOENT)},
+              (std::vector<RecordingPrompts::Shown>{{Icon::Warning, "Could not write " + bad + ":\n" + qt_error_string(ENOENT)},
                                                     {Icon::Warning, "File:" + bad + "\nCan not be saved!"}}));
     ExpectNothingShown();
     EXPECT_EQ(m_frame->m_strRecordFile, previous);

@@ -144,7 +144,8 @@ protected:
         if (!SmallDisk::FillAllBut(QFile::encodeName(disk + "/filler").toStdString(), free))
             return "no filler";
         if (!StartMonitoring(path)) {
-            const QStringList told{qt_error_string(ENOSPC), "File:" + path + "\nCan not be saved!"};
+            const QStringList told{"Could not write " + path + ":\n" + qt_error_string(ENOSPC),
+                                   "File:" + path + "\nCan not be saved!"};
             if (Texts() != told)
                 return "told: " + Texts().join('|').toStdString();
             if (files() != before)
@@ -209,7 +210,9 @@ TEST_P(MonitorTest, StartPollsIntoTheSessionAndStopEndsIt)
     EXPECT_EQ(m_sim->Exchanges() - before, 10);
     EXPECT_EQ(Readings(), 5);
     EXPECT_EQ(Pane(), "Monitoring: 5 readings");
-    EXPECT_EQ(m_frame->LiveTrendPanel()->Chart()->State().pointCount, 5);
+    // The five readings at the end of the ten minutes the live trend spans.
+    EXPECT_EQ(m_frame->LiveTrendPanel()->Chart()->State().pointCount, 600);
+    EXPECT_EQ(m_frame->LiveTrendPanel()->Chart()->State().gaps.size(), 595u);
     EXPECT_TRUE(m_frame->m_pMeterView->IsMeterDrawn());
 
     m_frame->OnCommand(CmdStopMonitoring);
@@ -273,8 +276,15 @@ TEST_P(MonitorTest, APulledCableIsAGapAndTheReplugResumesTheReadings)
     const LiveRecords &records = m_frame->Monitor()->Records();
     ASSERT_EQ(records.Gaps().size(), 1u);
     EXPECT_EQ(records.Gaps()[0].readingsBefore, before);
+    // In the live trend: the places of the ten minutes before the first reading, then that gap.
     const TrendState &live = m_frame->LiveTrendPanel()->Chart()->State();
-    EXPECT_EQ(live.gaps, std::vector<int>{int(before)});
+    const int places = live.pointCount - int(Readings()) - 1;
+    ASSERT_GE(places, 0);
+    std::vector<int> gaps(std::size_t(places), 0);
+    for (int k = 0; k < places; ++k)
+        gaps[std::size_t(k)] = k;
+    gaps.push_back(places + int(before));
+    EXPECT_EQ(live.gaps, gaps);
 
     const std::int64_t total = Readings();
     m_frame->OnCommand(CmdStopMonitoring);

@@ -48,7 +48,7 @@ TEST_F(SaveRecordFileTest, AFullDiskKeepsTheEarlierRecordingAndSaysWhy)
     const QString path = disk + "/site.WRec";
     std::vector<std::uint8_t> buffer = SmallDownload();
     const QString previous = m_frame->m_strRecordFile;
-    const std::vector<RecordingPrompts::Shown> told{{Icon::Warning, qt_error_string(ENOSPC)},
+    const std::vector<RecordingPrompts::Shown> told{{Icon::Warning, "Could not write " + path + ":\n" + qt_error_string(ENOSPC)},
                                                     {Icon::Warning, "File:" + path + "\nCan not be saved!"}};
     EXPECT_EXIT(
         {
@@ -79,7 +79,7 @@ TEST_F(SaveRecordFileTest, ANameThatIsNoFileIsRefusedAtOnce)
     m_prompts.QueueFile(fifo);
     EXPECT_FALSE(m_frame->SaveRecordFile(buffer)); // returns: nothing waits for a reader
     EXPECT_EQ(m_prompts.Messages(), (std::vector<RecordingPrompts::Shown>{
-                                        {Icon::Warning, "Not a regular file"},
+                                        {Icon::Warning, "Could not write " + fifo + ":\nNot a regular file"},
                                         {Icon::Warning, "File:" + fifo + "\nCan not be saved!"}}));
     EXPECT_TRUE(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
     EXPECT_TRUE(m_app->m_recentFiles.Entries().isEmpty());

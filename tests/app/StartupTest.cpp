@@ -146,9 +146,9 @@ TEST_F(StartupTest, MenusAndToolbarInTheirOrder)
     // With the meter view in front the record view's two commands are not offered.
     EXPECT_EQ(items[0], QStringList({"&Open...", "-", "-", "Recent File", "-", "E&xit"}));
     EXPECT_EQ(items[1], QStringList({"&Connect", "&Disconnect", "-", "&Read Parameters", "&Set Parameters", "-",
-                                     "Set &Time", "&Data Download", "St&op Recording", "-", "Start &Monitoring...",
+                                     "Set &Time", "D&ata Download", "St&op Recording", "-", "Start &Monitoring...",
                                      "Sto&p Monitoring"}));
-    EXPECT_EQ(items[2], QStringList({"&Meter View", "&Record View", "-", "&Tool Bar", "&Status Bar", "-", "S&tatistics",
+    EXPECT_EQ(items[2], QStringList({"&Meter View", "&Record View", "-", "&Tool Bar", "&Status Bar", "-", "St&atistics",
                                      "&Live Trend"}));
     EXPECT_EQ(items[3], QStringList({"&Help", "Record a &Cable Trace...", "-", "&About..."}));
     EXPECT_EQ(m_frame->Action(CmdFileOpen)->shortcut(), QKeySequence("Ctrl+O"));

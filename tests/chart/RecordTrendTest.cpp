@@ -317,6 +317,32 @@ TEST_F(RecordTrendChart, ZoomsDrawOnceAndLeaveTheChartAsComputed)
     EXPECT_FLOAT_EQ(chart.State().series[0].yMax, 45.625f);
 }
 
+// Restore(1x) gives back the axis of the load: its tick rule at the chart's height now, not a
+// tenth of the range (20..130 read 20, 31, 42 ... 130 where the load showed 20, 40 ... 120).
+TEST_F(RecordTrendChart, YRestoreGivesTheTicksOfTheLoadAtTheHeightNow)
+{
+    const std::vector<float> levels = {50.0f, 90.0f, 110.0f};
+    struct Case { int height; float step; };
+    const Case cases[] = {{360, 20.0f}, {361, 11.0f}, {200, 20.0f}, {900, 11.0f}};
+    for (const Case& c : cases) {
+        TrendChart chart;
+        chart.SetClientSize(QSize(700, c.height));
+        SetUpRecordTrend(chart);
+        const RecordTrendLoad load = LoadRecordTrend(chart, levels, Stamps(3), 200, 1300);
+        ASSERT_FLOAT_EQ(load.yMin, 20.0f);
+        ASSERT_FLOAT_EQ(load.yMax, 130.0f);
+        const float loaded = chart.State().series[0].yTickStep;
+        EXPECT_FLOAT_EQ(loaded, c.step) << c.height;
+        ApplyRecordYZoom(chart, load.yMin, load.yMax, 3);
+        const int before = chart.RenderCount();
+        ApplyRecordYZoom(chart, load.yMin, load.yMax, kRecordYZoomRestore);
+        EXPECT_EQ(chart.RenderCount(), before + 1);
+        EXPECT_FLOAT_EQ(chart.State().series[0].yMin, 20.0f) << c.height;
+        EXPECT_FLOAT_EQ(chart.State().series[0].yMax, 130.0f) << c.height;
+        EXPECT_FLOAT_EQ(chart.State().series[0].yTickStep, loaded) << c.height;
+    }
+}
+
 TEST_F(RecordTrendChart, TheYAxisAfterALayoutChangeKeepsTheChosenZoom)
 {
     // Levels 50..130 with limits 40 and 140 dB give the range 40..140. Restore gives the plot's

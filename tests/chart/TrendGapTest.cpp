@@ -156,10 +156,9 @@ TEST_F(TrendGapChart, ReadoutIsEmptyAndSelectionLeavesTheRangeAtAGap)
     EXPECT_FLOAT_EQ(chart.State().series[0].yMin, 0.0f);
     EXPECT_FLOAT_EQ(chart.State().series[0].yMax, 150.0f);
     EXPECT_EQ(chart.State().selected, 25);
-    const TrendColor mark = TrendShiftedColor(kRed);
     int marked = 0;
     for (int y = p.top; y < p.bottom; ++y)
-        marked += At(chart.Image(), Column(25), y) == mark;
+        marked += At(chart.Image(), Column(25), y) == TrendColors::kSelectionOutline; // on a white plot
     EXPECT_EQ(marked, 0);
 }
 

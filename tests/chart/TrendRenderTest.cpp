@@ -123,6 +123,13 @@ TEST_F(TrendRenderTest, LimitLinesSpanTheCurveArea)
     EXPECT_EQ(At(image, p.left, low), kBlue);
     EXPECT_EQ(At(image, p.right - 1, low), kBlue);
     EXPECT_EQ(At(image, p.right, low), kBlack);
+    // Two pixels wide, in the line's own colour.
+    for (const int x : {p.left, p.left + p.Width() / 2, p.right - 1}) {
+        int rows = 0;
+        for (int y = low - 3; y <= low + 3; ++y)
+            rows += At(image, x, y) == kBlue;
+        EXPECT_EQ(rows, 2) << x;
+    }
     int dashes = 0;
     for (int x = p.left; x < p.right; ++x)
         dashes += At(image, x, Row(120.0f)) == kGreen;
@@ -149,26 +156,33 @@ TEST_F(TrendRenderTest, CurveIsClippedToItsArea)
     EXPECT_GE(top, 2);
 }
 
-TEST_F(TrendRenderTest, SelectionTriangleInTheShiftedColourAndMarkers)
+// The selected reading's triangle is white in a black outline a pixel wide, whatever the
+// series' colour: seen on a black plot and on a white one.
+TEST_F(TrendRenderTest, SelectionTriangleWhiteInABlackOutlineAndMarkers)
 {
-    Load();
-    chart.SetMarkerRadius(3);
-    chart.SelectRecord(23);   // records 23 and 13 lie off the grid columns
-    const QImage& image = chart.Image();
-    const int x = Column(23);
-    const int y = Row(75.0f);
-    const TrendColor shifted = TrendShiftedColor(kRed);
-    ASSERT_EQ(shifted, TrendRgb(127, 0, 0));
-    EXPECT_EQ(At(image, x, y - 8), shifted);
-    EXPECT_EQ(At(image, x - 4, y - 8), shifted);
-    EXPECT_EQ(At(image, x + 4, y - 8), shifted);
-    EXPECT_EQ(At(image, x, y), shifted);
-    EXPECT_EQ(At(image, x, y - 9), kWhite);
-    // A marker circle around record 13's point.
-    const int mx = Column(13);
-    EXPECT_EQ(At(image, mx, y - 3), kRed);
-    EXPECT_EQ(At(image, mx, y - 2), kWhite);
-    EXPECT_EQ(At(image, mx, y - 4), kWhite);
+    for (const TrendColor back : {kWhite, kBlack}) {
+        SCOPED_TRACE(back == kWhite ? "on white" : "on black");
+        Load();
+        chart.SetBackColor(back);
+        chart.SetMarkerRadius(3);
+        chart.SelectRecord(23);   // records 23 and 13 lie off the grid columns
+        const QImage& image = chart.Image();
+        const int x = Column(23);
+        const int y = Row(75.0f);
+        // The triangle, four outlines deep: its corners and inside.
+        for (const QPoint p : {QPoint(x, y - 8), QPoint(x - 4, y - 8), QPoint(x + 4, y - 8), QPoint(x, y),
+                               QPoint(x, y - 4), QPoint(x - 2, y - 6)})
+            EXPECT_EQ(At(image, p.x(), p.y()), kWhite) << p.x() - x << "," << p.y() - y;
+        // Its outline just outside: above the top edge, beside the corners, under the tip.
+        for (const QPoint p : {QPoint(x, y - 9), QPoint(x - 5, y - 9), QPoint(x + 5, y - 9), QPoint(x - 5, y - 8),
+                               QPoint(x + 5, y - 8), QPoint(x, y + 1)})
+            EXPECT_EQ(At(image, p.x(), p.y()), kBlack) << p.x() - x << "," << p.y() - y;
+        // A marker circle around record 13's point.
+        const int mx = Column(13);
+        EXPECT_EQ(At(image, mx, y - 3), kRed);
+        EXPECT_EQ(At(image, mx, y - 2), back);
+        EXPECT_EQ(At(image, mx, y - 4), back);
+    }
 }
 
 TEST_F(TrendRenderTest, ReadoutBoxesRightAlignedAboveThePlot)

@@ -1,4 +1,5 @@
-// The desktop program's real message boxes show their text as it is, markup and all.
+// The desktop program's real message boxes show their text as it is, markup and all; its real
+// file dialogs open where the request proposes, with the name it proposes.
 #include "MessageBoxSpy.h"
 #include "QtUserPrompts.h"
 #include "CaptionRoom.h"
@@ -8,7 +9,11 @@
 #include <QTimer>
 #include <vector>
 
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,6 +65,65 @@ TEST(QtUserPrompts, BoxesAreWideEnoughForTheirCaption)
     for (const auto &[width, room] : seen) {
         EXPECT_GE(width, room);
         EXPECT_GT(room, QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("Orvelin Communication Tool")));
+    }
+}
+
+// What the file dialog shows when it comes up: its folder and the name in its name field.
+struct DialogSeen {
+    QString folder;
+    QString name;
+    bool seen = false;
+};
+
+DialogSeen FirstLook(bool save, const FileDialogRequest &request)
+{
+    DialogSeen seen;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, &timer, [&seen] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible())
+            return;
+        const auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        seen = {dialog->directory().absolutePath(), edit ? edit->text() : QStringLiteral("<no field>"), true};
+        dialog->reject();
+    });
+    timer.start(5);
+    QtUserPrompts prompts;
+    const QString chosen = save ? prompts.SaveFile(nullptr, request) : prompts.OpenFile(nullptr, request);
+    EXPECT_TRUE(chosen.isEmpty());
+    return seen;
+}
+
+TEST(QtUserPrompts, FileDialogsOpenInTheProposedFolderWithTheProposedName)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("REC");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    struct Case {
+        const char *what;
+        bool save;
+        QString proposed;
+        QString folder;
+        QString name;
+    };
+    const Case cases[] = {
+        // A folder alone (with or without its slash): that folder and no name, never the
+        // folder's own name as the file to open.
+        {"open a folder", false, folder + "/", folder, ""},
+        {"open a folder without its slash", false, folder, folder, ""},
+        {"open an earlier file", false, folder + "/site.WRec", folder, "site.WRec"},
+        {"save a new file", true, folder + "/site.xls", folder, "site.xls"},
+        {"save into a folder", true, folder + "/", folder, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        FileDialogRequest request;
+        request.proposedPath = c.proposed;
+        request.filter = QStringLiteral("Record File (*.WRec)");
+        const DialogSeen seen = FirstLook(c.save, request);
+        ASSERT_TRUE(seen.seen);
+        EXPECT_EQ(seen.folder, c.folder);
+        EXPECT_EQ(seen.name, c.name);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "ZipEntries.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -76,8 +77,9 @@ TEST(XlsxExport, TwoSheetsWithTheirTypesAndTexts)
     struct Expect { const char *ref; bool text; const char *value; };
     const Expect expected[] = {
         {"A1", true, "Record"}, {"B1", true, "Time"}, {"C1", true, "Noise(dB)"},
-        {"A2", false, "1"}, {"B2", true, "01/03/26 08:00:00"}, {"C2", false, "52.4"},
-        {"A3", false, "2"}, {"C3", false, "60"}, {"B4", true, "01/03/26 08:02:00"}, {"C4", false, "61.5"},
+        // The times are date-times: days since 1900 (Excel's count), the time of day a fraction.
+        {"A2", false, "1"}, {"B2", false, "46082.33333333334"}, {"C2", false, "52.4"},
+        {"A3", false, "2"}, {"C3", false, "60"}, {"B4", false, "46082.33472222222"}, {"C4", false, "61.5"},
     };
     for (const Expect &e : expected) {
         ASSERT_TRUE(records.contains(e.ref)) << e.ref;
@@ -128,6 +130,88 @@ std::vector<std::map<int, double>> XlsColumns(const ExportTables &tables)
 
 // The .xlsx gets the column widths the .xls has, each sheet's columns as wide as their longest
 // text (a time whole), within the bounds the legacy workbook keeps.
+// What openpyxl (Debian's python3-openpyxl) reads in a workbook: each record row's time cell
+// as "type|value|format", then the Parameters sheet's rows as "title|content".
+QStringList OpenpyxlReads(const QString &path)
+{
+    static const char kScript[] = R"(
+import sys, datetime, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+for row in book["Data Record"].iter_rows(min_row=2):
+    cell = row[1]
+    kind = "datetime" if isinstance(cell.value, datetime.datetime) else type(cell.value).__name__
+    value = cell.value.isoformat() if kind == "datetime" else str(cell.value)
+    print("%s|%s|%s" % (kind, value, cell.number_format))
+for row in book["Parameters"].iter_rows(min_row=2):
+    print("%s|%s" % (row[0].value, row[1].value))
+)";
+    QProcess python;
+    python.start(QStringLiteral(ORV_DEBIAN_PYTHON), {QStringLiteral("-c"), QString::fromLatin1(kScript), path});
+    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
+        ADD_FAILURE() << "openpyxl could not read the workbook (python3-openpyxl, scripts/install-deps): "
+                      << python.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The times are date-times a spreadsheet sorts and filters by, equal to the times the list
+// shows, in its format; a text that is no time stays a text; an hour that comes twice (the
+// clocks went back) is said beside the parameters.
+TEST(XlsxExport, TimesAreDateTimesEqualToTheListedTimes)
+{
+    QTemporaryDir dir;
+    ExportTables t = SmallTables();
+    t.records.rows = {
+        {"1", "25/10/26 00:59:59", "50.0"}, {"2", "25/10/26 01:59:59", "51.0"}, {"3", "25/10/26 01:00:00", "52.0"},
+        {"4", "25/10/26 01:00:01", "53.0"}, {"5", "29/02/28 00:00:00", "54.0"}, {"6", "31/12/99 23:59:59", "55.0"},
+        {"7", "not a time", "56.0"},
+    };
+    const QString path = dir.filePath("times.xlsx");
+    QString why;
+    ASSERT_TRUE(WriteExport(path, ExportKind::Xlsx, t, {}, &why)) << why.toStdString();
+    const QStringList read = OpenpyxlReads(path);
+    const QStringList expected = {
+        "datetime|2026-10-25T00:59:59|dd/mm/yy hh:mm:ss",
+        "datetime|2026-10-25T01:59:59|dd/mm/yy hh:mm:ss",
+        "datetime|2026-10-25T01:00:00|dd/mm/yy hh:mm:ss",
+        "datetime|2026-10-25T01:00:01|dd/mm/yy hh:mm:ss",
+        "datetime|2028-02-29T00:00:00|dd/mm/yy hh:mm:ss",
+        "datetime|2099-12-31T23:59:59|dd/mm/yy hh:mm:ss",
+        "str|not a time|General",
+        "Address|1",
+        "Test Name|O'Brien, \"east\"",
+        "Serial Number|噪声-7",
+        "Times|Local wall-clock times without a time zone; from 25/10/26 01:00:00 an hour of times comes "
+        "twice (the clocks went back): the rows' order tells them apart",
+    };
+    EXPECT_EQ(read, expected);
+
+    // Times in order: no word about them.
+    t.records.rows.resize(2);
+    ASSERT_TRUE(WriteExport(path, ExportKind::Xlsx, t, {}, &why)) << why.toStdString();
+    EXPECT_EQ(OpenpyxlReads(path).size(), 5);
+}
+
+TEST(XlsxExport, TheListsTimeTextIsReadBackOrRefused)
+{
+    struct Case {
+        const char *text;
+        std::optional<ExportWallTime> time;
+    };
+    const Case cases[] = {
+        {"01/03/26 08:00:00", ExportWallTime{2026, 3, 1, 8, 0, 0}},
+        {"31/12/99 23:59:59", ExportWallTime{2099, 12, 31, 23, 59, 59}},
+        {"29/02/28 12:00:00", ExportWallTime{2028, 2, 29, 12, 0, 0}},
+        {"29/02/26 12:00:00", std::nullopt}, {"31/04/26 12:00:00", std::nullopt}, {"00/01/26 12:00:00", std::nullopt},
+        {"01/13/26 12:00:00", std::nullopt}, {"01/03/26 24:00:00", std::nullopt}, {"01/03/26 08:60:00", std::nullopt},
+        {"01/03/26 08:00:60", std::nullopt}, {"1/03/26 08:00:00", std::nullopt},  {"01/03/26 08:00:00 ", std::nullopt},
+        {"01-03-26 08:00:00", std::nullopt}, {"", std::nullopt},                  {"٠١/03/26 08:00:00", std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ExportTimeOf(QString::fromUtf8(c.text)), c.time) << c.text;
+}
+
 TEST(XlsxExport, ColumnsAreAsWideAsTheLegacyWorkbooks)
 {
     struct Case { const char *name; ExportTables tables; std::vector<std::map<int, double>> chars; };

@@ -166,6 +166,23 @@ TEST_F(ReportPdf, OutsideTextsNeverReorderTheReportsOwn)
         << text.toStdString();
 }
 
+// A session with gaps lists them under their own heading, with their total among the facts; a
+// recording without any has neither.
+TEST_F(ReportPdf, ASessionsGapsAreListed)
+{
+    SurveyReadings session = Readings(600, 50.0f, 60.0f);
+    session.gaps = {100, 400}; // places of the readings stand for no reading
+    ReportLayout layout;
+    const QString text = PdfText(Write(session, layout));
+    EXPECT_TRUE(text.contains(QStringLiteral("Gaps without readings")));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Start +Length"))));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("01/03/26 08:01:40 +00:00:01"))));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Gaps +2, 00:00:02 in all"))));
+
+    const QString plain = PdfText(Write(Readings(600, 50.0f, 60.0f), layout));
+    EXPECT_FALSE(plain.contains(QStringLiteral("Gaps")));
+}
+
 TEST_F(ReportPdf, VectorsFontsPagesAndTheirFooters)
 {
     // 22 days at one reading a minute: 528 hours fill the hours table over several pages.

@@ -83,6 +83,72 @@ TEST(ReportRows, TheHoursAreTheHourlySeries)
     EXPECT_EQ(hours.rows[1], QStringList({"01/03/26 10:00:00", "1", "55.5"}));
 }
 
+// A session's gaps: each from the moment it began to the next reading, the first fifty listed and
+// the rest counted; their number and total length among the facts.
+TEST(ReportRows, TheGapsOfASessionListedAndSummedUp)
+{
+    TzGuard zone("Asia/Shanghai");
+    struct Case {
+        int gaps;
+        const char *more;
+        const char *fact; // "" for no fact row
+    };
+    const Case cases[] = {{0, "", ""},
+                          {1, "", "1, 00:02:00 in all"},
+                          {50, "", "50, 01:40:00 in all"},
+                          {51, "and 1 more", "51, 01:42:00 in all"},
+                          {120, "and 70 more", "120, 04:00:00 in all"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.gaps);
+        // A reading, then a gap of two minutes, then the next reading, and so on.
+        std::vector<std::int64_t> times;
+        std::vector<float> levels;
+        std::vector<int> gaps;
+        std::int64_t t = Shanghai(1, 8, 0);
+        for (int i = 0; i < c.gaps; ++i) {
+            times.push_back(t);
+            levels.push_back(60.0f);
+            gaps.push_back(int(times.size()));
+            times.push_back(t + 60);
+            levels.push_back(60.0f);
+            t += 180;
+        }
+        times.push_back(t);
+        levels.push_back(61.0f);
+        SurveyReadings survey = Readings(times, levels, Params("A1", u"T"));
+        survey.gaps = gaps;
+        const SurveyReport report = MakeSurveyReport(survey, QString(), {}, 0);
+        const ReportTable table = ReportGapTable(report);
+        EXPECT_EQ(table.titles, QStringList({"Start", "Length"}));
+        ASSERT_EQ(int(table.rows.size()), std::min(c.gaps, 50));
+        EXPECT_EQ(table.more, QLatin1String(c.more));
+        if (c.gaps > 0) {
+            EXPECT_EQ(table.rows[0], QStringList({"01/03/26 08:01:00", "00:02:00"}));
+        }
+        if (c.gaps >= 50) {
+            EXPECT_EQ(table.rows[49], QStringList({"01/03/26 10:28:00", "00:02:00"}));
+        }
+        QString fact;
+        for (const StatsRow &row : ReportFactRows(report)) {
+            if (row.title == "Gaps")
+                fact = row.text;
+        }
+        EXPECT_EQ(fact, QLatin1String(c.fact));
+    }
+
+    // A session that ended in a gap: its length is not known.
+    SurveyReadings open = Readings({Shanghai(1, 8, 0), Shanghai(1, 8, 1)}, {60.0f, 60.0f}, Params("A1", u"T"));
+    open.gaps = {1};
+    const SurveyReport report = MakeSurveyReport(open, QString(), {}, 0);
+    EXPECT_EQ(ReportGapTable(report).rows, (std::vector<QStringList>{{"01/03/26 08:01:00", "-"}}));
+    QString fact;
+    for (const StatsRow &row : ReportFactRows(report)) {
+        if (row.title == "Gaps")
+            fact = row.text;
+    }
+    EXPECT_EQ(fact, "1, 00:00:00 in all (the last one without an end)");
+}
+
 TEST(ReportRows, TheFirstFiftyEpisodesAndHowManyMore)
 {
     TzGuard zone("Asia/Shanghai");

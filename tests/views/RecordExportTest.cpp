@@ -37,7 +37,7 @@ TEST_F(RecordExportTest, TheDialogProposesAWorkbookNamedAfterTheRecordFile)
     const FileDialogRequest request = prompts.FileRequests().front();
     EXPECT_EQ(request.proposedPath, "/rec/site.b.xls");
     EXPECT_EQ(request.defaultExtension, "xls");
-    EXPECT_EQ(request.filter, "Excel File(*.xls);;Text File(*.txt)");
+    EXPECT_EQ(request.filter, "Excel File(*.xls);;Excel Workbook(*.xlsx);;Text File(*.txt)");
     EXPECT_TRUE(prompts.Texts().isEmpty());
     EXPECT_TRUE(view->ExportPath().isEmpty());
 
@@ -89,11 +89,12 @@ TEST_F(RecordExportTest, NamesWithoutAnExtensionAndFailuresAreHandled)
     const QString nowhere = dir.filePath("missing/folder/a.txt");
     prompts.QueueFile(nowhere);
     view->OnCommand(CmdExport);
-    // The system's reason first, then the export's own message.
+    // The system's reason first, saying which file could not be written, then the export's own
+    // message.
     ASSERT_EQ(prompts.Messages().size(), 2u);
     EXPECT_EQ(prompts.Messages()[0].icon, UserPrompts::Icon::Warning);
     EXPECT_EQ(prompts.Messages()[1].icon, UserPrompts::Icon::Warning);
-    EXPECT_EQ(prompts.Texts(), (QStringList{qt_error_string(ENOENT), "File:" + nowhere + "\nExport Failed!"}));
+    EXPECT_EQ(prompts.Texts(), (QStringList{"Could not write " + nowhere + ":\n" + qt_error_string(ENOENT), "File:" + nowhere + "\nExport Failed!"}));
 
     // The record file on show is the export's input: exporting over it is refused, whatever
     // the form its name asks for.
@@ -107,7 +108,7 @@ TEST_F(RecordExportTest, NamesWithoutAnExtensionAndFailuresAreHandled)
     prompts.QueueFile(host.recordFile);
     view->OnCommand(CmdExport);
     EXPECT_EQ(prompts.Texts(),
-              (QStringList{"It is the file the data come from", "File:" + host.recordFile + "\nExport Failed!"}));
+              (QStringList{"Could not write " + host.recordFile + ":\nIt is the file the data come from", "File:" + host.recordFile + "\nExport Failed!"}));
     EXPECT_EQ(Bytes(host.recordFile), "the recording");
 
     // A new load forgets the path.

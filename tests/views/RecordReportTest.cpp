@@ -1,5 +1,5 @@
-// The record view's report of the readings its date filter keeps: saved as a PDF beside the
-// record file, or printed; and its statistics over the periods the dock sets.
+// The record view's report of the readings its date filter keeps: saved as a PDF in the folder
+// last saved into, or printed; and its statistics over the periods the dock sets.
 
 #include "CStatsPanel.h"
 #include "CommandIds.h"
@@ -59,14 +59,15 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(RecordReportTest, ProposesAPdfBesideTheRecordFile)
+TEST_F(RecordReportTest, ProposesAPdfNamedAfterTheRecordFileInTheFolderLastSavedInto)
 {
     host.recordFile = "/data/site.b.WRec";
     LoadFiltered();
     view->OnCommand(CmdReport); // cancelled
     ASSERT_EQ(prompts.FileRequests().size(), 1u);
     const FileDialogRequest request = prompts.FileRequests().front();
-    EXPECT_EQ(request.proposedPath, "/data/site.b.pdf");
+    // Nothing saved yet: the record folder, as the export proposes.
+    EXPECT_EQ(request.proposedPath, "/rec/site.b.pdf");
     EXPECT_EQ(request.defaultExtension, "pdf");
     EXPECT_EQ(request.filter, "PDF File(*.pdf)");
     EXPECT_TRUE(prompts.Texts().isEmpty());
@@ -85,11 +86,35 @@ TEST_F(RecordReportTest, ProposesAPdfBesideTheRecordFile)
     view->OnCommand(CmdReport);
     EXPECT_EQ(prompts.FileRequests().back().proposedPath, path);
 
-    // Another recording loaded: beside its own file again, never the last one's report.
+    // Another recording loaded: named after its own file, never the last one's report, in the
+    // folder the last report went to.
     host.recordFile = "/data/other.WRec";
     LoadFiltered();
     view->OnCommand(CmdReport);
-    EXPECT_EQ(prompts.FileRequests().back().proposedPath, "/data/other.pdf");
+    EXPECT_EQ(prompts.FileRequests().back().proposedPath, dir.filePath("other.pdf"));
+}
+
+TEST_F(RecordReportTest, ExportAndReportProposeTheFolderEitherSavedIntoLast)
+{
+    host.recordFile = "/data/site.WRec";
+    LoadFiltered();
+    QTemporaryDir exports;
+    prompts.QueueFile(exports.filePath("table.xlsx"));
+    view->OnCommand(CmdExport);
+    view->OnCommand(CmdReport); // cancelled
+    EXPECT_EQ(prompts.FileRequests().back().proposedPath, exports.filePath("site.pdf"));
+
+    prompts.QueueFile(dir.filePath("site.pdf"));
+    view->OnCommand(CmdReport);
+    EXPECT_EQ(prompts.Texts().back(), "File:" + dir.filePath("site.pdf") + "\nReport Saved.");
+    view->OnCommand(CmdExport); // cancelled
+    EXPECT_EQ(prompts.FileRequests().back().proposedPath, dir.filePath("table.xlsx"));
+
+    // A save that failed moves nothing: the folder that does not exist is not proposed.
+    prompts.QueueFile(dir.filePath("missing/site.pdf"));
+    view->OnCommand(CmdReport);
+    view->OnCommand(CmdExport); // cancelled
+    EXPECT_EQ(prompts.FileRequests().back().proposedPath, dir.filePath("table.xlsx"));
 }
 
 TEST_F(RecordReportTest, TheReportHoldsTheShownReadings)
@@ -118,7 +143,7 @@ TEST_F(RecordReportTest, FailuresAreToldAndTheRecordFileIsNeverReplaced)
     const QString nowhere = dir.filePath("missing/folder/a.pdf");
     prompts.QueueFile(nowhere);
     view->OnCommand(CmdReport);
-    EXPECT_EQ(prompts.Texts(), (QStringList{qt_error_string(ENOENT), "File:" + nowhere + "\nReport Failed!"}));
+    EXPECT_EQ(prompts.Texts(), (QStringList{"Could not write " + nowhere + ":\n" + qt_error_string(ENOENT), "File:" + nowhere + "\nReport Failed!"}));
     EXPECT_FALSE(QFileInfo::exists(nowhere));
 
     host.recordFile = dir.filePath("site.WRec");

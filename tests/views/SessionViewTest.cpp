@@ -370,6 +370,43 @@ TEST_F(LiveTrendPanelTest, ShowsTheWindowTheFiguresAndTheEventsOfTheSession)
     EXPECT_EQ(panel.Chart()->State().pointCount, 1208);
 }
 
+// Two minutes into a session, "Last 10 min" spans ten minutes: the readings so far at its end,
+// the time before them without readings; the read-out follows the newest reading.
+TEST_F(LiveTrendPanelTest, AWindowSpansItsWholeTimeAndTheReadoutFollowsTheNewestReading)
+{
+    panel.show();
+    panel.SetMonitor(monitor.get());
+    for (int i = 0; i < 119; ++i)
+        Poll(550);
+    Poll(612);
+    panel.Refresh();
+    const TrendState &chart = panel.Chart()->State();
+    ASSERT_EQ(chart.pointCount, 600); // a place a second, the last reading at now
+    EXPECT_EQ(chart.visibleWidth, 599);
+    ASSERT_EQ(chart.gaps.size(), 480u);
+    EXPECT_EQ(chart.gaps.front(), 0);
+    EXPECT_EQ(chart.gaps.back(), 479);
+    EXPECT_EQ(chart.stamps[0], int(nowMs / 1000 - 599)); // one second after the window's start
+    EXPECT_EQ(chart.stamps[479], int(nowMs / 1000 - 120));
+    EXPECT_EQ(chart.stamps[599], int(nowMs / 1000));
+    EXPECT_FLOAT_EQ(chart.series[0].yMin, 30.0f); // the places without readings leave the range alone
+    ASSERT_EQ(panel.Chart()->Readout().series.size(), 1u);
+    EXPECT_EQ(panel.Chart()->Readout().series[0].valueText, "61.2 dB");
+    EXPECT_EQ(panel.Chart()->Readout().x.valueText, "15/12/26 00:01:56");
+
+    Poll(633);
+    panel.Refresh();
+    EXPECT_EQ(chart.pointCount, 600);
+    EXPECT_EQ(panel.Chart()->Readout().series[0].valueText, "63.3 dB");
+    EXPECT_EQ(panel.Chart()->Readout().x.valueText, "15/12/26 00:01:57");
+
+    // The whole session fits the readings there are.
+    panel.SetWindow(3);
+    EXPECT_EQ(chart.pointCount, 121);
+    EXPECT_TRUE(chart.gaps.empty());
+    EXPECT_EQ(panel.Chart()->Readout().series[0].valueText, "63.3 dB");
+}
+
 TEST_F(LiveTrendPanelTest, AnEventGoingOnGrowsInItsRow)
 {
     panel.show();
@@ -397,7 +434,9 @@ TEST_F(LiveTrendPanelTest, AHiddenPanelDrawsNothingUntilShown)
     EXPECT_EQ(panel.RefreshCount(), 0);
     panel.show();
     EXPECT_EQ(panel.RefreshCount(), 1);
-    EXPECT_EQ(panel.Chart()->State().pointCount, 5);
+    // The five readings at the end of the ten minutes the window spans.
+    EXPECT_EQ(panel.Chart()->State().pointCount, 600);
+    EXPECT_EQ(panel.Chart()->State().gaps.size(), 595u);
 }
 
 TEST_F(LiveTrendPanelTest, TheEventSettingIsTheUsersWhileNoSessionRuns)
