@@ -303,6 +303,8 @@ TEST(NoiseStats, PeriodsFollowTheLocalClock)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.zone) + " " + c.name);
         TzGuard zone(c.zone);
+        if (!zone.Set())
+            continue;
         const NoiseStats s = Stats({64.2f}, c.t);
         EXPECT_EQ(s.lday.has_value(), c.period == Day);
         EXPECT_EQ(s.levening.has_value(), c.period == Evening);
