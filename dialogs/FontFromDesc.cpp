@@ -1,5 +1,7 @@
 #include "FontFromDesc.h"
 
+#include "ApplicationFonts.h"
+
 #include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
@@ -46,6 +48,8 @@ QStringList FontFamiliesFor(const QString &face)
 
 void InstallFontStandIns()
 {
+    // The stand-ins themselves, where the platform's font database lacks them.
+    RegisterShippedFonts();
     for (const Substitute &s : kSubstitutes) {
         const QString face = QString::fromUtf8(s.face);
         QFont::removeSubstitutions(face);

@@ -2,6 +2,7 @@
 // companion's stats take them: readings 5 s apart in a zone without daylight saving, and 60 s
 // apart over three weeks that take in a change to summer time.
 
+#include "BenchZone.h"
 #include "NoiseStats.h"
 
 #include <benchmark/benchmark.h>
@@ -34,10 +35,9 @@ Readings MakeReadings(std::int64_t start, int interval)
     return r;
 }
 
-void Run(benchmark::State &state, const char *zone, std::int64_t start, int interval)
+void Run(benchmark::State &state, const char *zone, const char *windowsZone, std::int64_t start, int interval)
 {
-    setenv("TZ", zone, 1);
-    tzset();
+    SetBenchZone(zone, windowsZone);
     const Readings r = MakeReadings(start, interval);
     for (auto _ : state) {
         const std::optional<NoiseStats> stats = ComputeNoiseStats(r.times, r.levels, interval, 45.0f, 85.0f, {}, TimeBase::Pc);
@@ -47,11 +47,11 @@ void Run(benchmark::State &state, const char *zone, std::int64_t start, int inte
 }
 
 // 1 March 2026 00:00:00 in Shanghai (UTC+8): 45 hours of readings.
-void BM_NoiseStats(benchmark::State &state) { Run(state, "Asia/Shanghai", 1772294400, 5); }
+void BM_NoiseStats(benchmark::State &state) { Run(state, "Asia/Shanghai", "CST-8", 1772294400, 5); }
 BENCHMARK(BM_NoiseStats)->Unit(benchmark::kMicrosecond);
 
 // 15 March 2026 00:00:00 UTC in Berlin: 22 days of readings, summer time from 29 March.
-void BM_NoiseStatsAcrossSummerTime(benchmark::State &state) { Run(state, "Europe/Berlin", 1773532800, 60); }
+void BM_NoiseStatsAcrossSummerTime(benchmark::State &state) { Run(state, "Europe/Berlin", "CET-1CEST", 1773532800, 60); }
 BENCHMARK(BM_NoiseStatsAcrossSummerTime)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -2,6 +2,7 @@
 // bytes that go to disk; each form written to a file; and the tables made from a record set
 // (every time text formatted), which every export starts with.
 
+#include "BenchZone.h"
 #include "Biff8Workbook.h"
 #include "ExportFile.h"
 #include "ExportTables.h"
@@ -73,7 +74,7 @@ BENCHMARK(BM_WriteExport)
 // The tables of a record set with every reading kept: the times formatted on the local clock.
 void BM_RecordExportTables(benchmark::State &state)
 {
-    setenv("TZ", "Asia/Shanghai", 1);
+    SetBenchZone("Asia/Shanghai", "CST-8");
     ParamBlock p{};
     p.intervalValue = 5;
     p.startTime = 1772323200u;

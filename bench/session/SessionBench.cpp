@@ -5,6 +5,7 @@
 // session would.
 
 #include "BenchWeekSession.h"
+#include "BenchZone.h"
 #include "MonitorFile.h"
 #include "MonitorSession.h"
 #include "NoiseStats.h"
@@ -81,8 +82,7 @@ BENCHMARK(BM_ReadWeekIntoRecordSet)->Unit(benchmark::kMillisecond);
 
 void BM_WeekStatistics(benchmark::State &state)
 {
-    setenv("TZ", "Asia/Shanghai", 1);
-    tzset();
+    SetBenchZone("Asia/Shanghai", "CST-8");
     RecordSet set;
     LoadRecordsFile(BenchWeekSession::Path(), set);
     KeptReadings kept = KeepReadings(set, -1, -1);

@@ -34,7 +34,9 @@
 #include <cerrno>
 #include <csignal>
 #include <map>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -44,6 +46,7 @@ using Icon = UserPrompts::Icon;
 constexpr std::int64_t kWallStart = 1'797'213'600'000;
 const QString kConnectedOk = QStringLiteral("Connected to the device: OK");
 
+#ifndef _WIN32
 // Files of the process may grow to `bytes` while it lives (a write past it fails with EFBIG, the
 // signal it would raise ignored).
 class FileSizeLimit
@@ -69,6 +72,7 @@ private:
     rlimit m_old = {};
     void (*m_oldSignal)(int) = nullptr;
 };
+#endif
 
 class MonitorTest : public AppFixture, public ::testing::WithParamInterface<SimKind>
 {
@@ -407,7 +411,9 @@ TEST_P(MonitorTest, AFileThatCannotBeMadeOrAnInstrumentThatDoesNotAnswerStartsNo
 }
 
 // The disk refuses a write (here the file size limit of the process, as a full disk would): the
-// session ends with what was committed, and the user learns why.
+// session ends with what was committed, and the user learns why. Windows has no file size
+// limit of a process: there the full disk of StartOverAnEarlierSessionOnANearlyFullDisk is it.
+#ifndef _WIN32
 TEST_P(MonitorTest, AWriteThatFailsEndsTheSessionAndSaysWhy)
 {
     ASSERT_TRUE(StartConnected());
@@ -441,6 +447,7 @@ TEST_P(MonitorTest, AWriteThatFailsEndsTheSessionAndSaysWhy)
     ASSERT_TRUE(file.Open(path)) << file.ErrorText().toStdString();
     EXPECT_EQ(file.CountReadings(), kept);
 }
+#endif
 
 // The events setting ("polls that make an event") as the settings keep it reaches the session
 // the desktop program starts, and so does a change made in the Live Trend dock.

@@ -38,7 +38,10 @@ TEST_F(RecordFolderTest, WritableProgramFolderKeepsRecBesideTheProgramUnlessInst
 
 // A program folder the user cannot write (an installed program in /usr/bin): the user's folder
 // is made and used, and nothing is left beside the program. Run in a child process that is not
-// root, since root may write into any folder.
+// root, since root may write into any folder. Not on Windows, whose folders the read-only
+// attribute does not close and which has no user to become: there a folder is closed by its
+// access list, which Wine does not keep.
+#ifndef _WIN32
 TEST_F(RecordFolderTest, ReadOnlyProgramFolderUsesTheUsersFolder)
 {
     const QString program = m_dir.filePath(QStringLiteral("usr/bin"));
@@ -63,6 +66,7 @@ TEST_F(RecordFolderTest, ReadOnlyProgramFolderUsesTheUsersFolder)
         ::testing::ExitedWithCode(0), "");
     chmod(QFile::encodeName(program).constData(), 0755); // so the temporary folder can go
 }
+#endif
 
 TEST_F(RecordFolderTest, ProgramStartedWhereRecCannotBeAFolderSavesIntoTheUsersFolder)
 {

@@ -3,6 +3,7 @@
 #include "AppFixture.h"
 #include "CaptionRoom.h"
 #include "CDataView.h"
+#include "IdlePipe.h"
 #include "CLumoView.h"
 #include "RecordListModel.h"
 #include "StatusPanes.h"
@@ -319,12 +320,12 @@ TEST_F(RecordFileTest, WhatIsNoRecordFileSaysSoAndKeepsTheLoadedRecords)
     ASSERT_TRUE(m_frame->LoadRecordFile(sample));
     const int shown = m_frame->m_pRecordView->ShownCount();
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder.WRec")));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(m_dir.filePath("fifo.WRec")).constData(), 0644), 0);
+    const IdlePipe pipe(m_dir.filePath("fifo.WRec"), 0644);
+    ASSERT_TRUE(pipe.Made());
     const QString gone = m_dir.filePath("gone.WRec");
     ASSERT_TRUE(QFile::copy(sample, gone));
-    for (const char *name : {"folder.WRec", "fifo.WRec", "gone.WRec"}) {
-        SCOPED_TRACE(name);
-        const QString path = m_dir.filePath(QLatin1String(name));
+    for (const QString &path : {m_dir.filePath("folder.WRec"), pipe.Path(), gone}) {
+        SCOPED_TRACE(path.toStdString());
         m_prompts.QueueFile(path);
         QFile::remove(gone); // after the dialog chose it
         m_frame->OnCommand(CmdFileOpen);

@@ -4,6 +4,7 @@
 #include "TrendModel.h"
 #include "TrendText.h"
 #include "TrendTicks.h"
+#include "TzGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -273,8 +274,7 @@ TEST(TrendText, FormatNumber)
 TEST(TrendText, StampsAreLocalTimeCutTo39Characters)
 {
     // Asia/Shanghai is eight hours ahead of UTC.
-    setenv("TZ", "Asia/Shanghai", 1);
-    tzset();
+    TzGuard zone("Asia/Shanghai");
     EXPECT_EQ(FormatStamp(0, QStringLiteral("%d/%m/%y %H:%M:%S")), QStringLiteral("01/01/70 08:00:00"));
     EXPECT_EQ(FormatStamp(0, QStringLiteral("%Y %Y %Y %Y %Y %Y %Y %Y %Y")).size(), 39);
 }
@@ -283,8 +283,7 @@ TEST(TrendText, StampsPast2038OnEitherClock)
 {
     // 64-bit stamps: 2038-01-20, 2040 and 2105 read right, on the local clock and as a wall
     // clock of their own (an instrument's, which no zone moves); the model keeps them whole.
-    setenv("TZ", "Asia/Shanghai", 1);
-    tzset();
+    TzGuard zone("Asia/Shanghai");
     const QString format = QStringLiteral("%d/%m/%Y %H:%M:%S");
     struct Case {
         std::int64_t stamp;

@@ -1,4 +1,5 @@
 #include "CliRunner.h"
+#include "IdlePipe.h"
 
 #include "CTestCtrl.h"
 #include "LimitChangeSession.h"
@@ -288,8 +289,9 @@ TEST(CliDump, UnreadableFilesFailWithTheMessage)
     f.write("4!!0 not a record file at all, but long enough to look like one ........................");
     f.close();
     // A FIFO nobody writes to must not hold the command; nor does a folder hold anything.
-    const QString fifo = dir.filePath(QStringLiteral("fifo.WRec"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const IdlePipe pipe(dir.filePath(QStringLiteral("fifo.WRec")), 0644);
+    ASSERT_TRUE(pipe.Made());
+    const QString fifo = pipe.Path();
     for (const QString &path : {bad, dir.filePath(QStringLiteral("missing.WRec")), fifo, dir.path()}) {
         const CliResult r = RunCli({QStringLiteral("dump"), path}, QProcessEnvironment::systemEnvironment(), 20000);
         EXPECT_EQ(r.status, 1);

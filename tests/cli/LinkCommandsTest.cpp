@@ -345,6 +345,9 @@ TEST(LinkCommandsDemo, DemoSwitchTalksToTheSimulatorLikeSim)
     EXPECT_TRUE(RunCli({QStringLiteral("--help")}, real).out.contains(QStringLiteral("--demo")));
 }
 
+// Not on Windows, where Ctrl-C is a console's event for its process group (see the console
+// handler's own test).
+#ifndef _WIN32
 TEST_P(LinkCommandsTest, CtrlCStopsTheDownloadWithoutAFile)
 {
     const QString file = Path("interrupted.WRec");
@@ -368,6 +371,7 @@ TEST_P(LinkCommandsTest, CtrlCStopsTheDownloadWithoutAFile)
     EXPECT_EQ(p.readAllStandardError(), QByteArray("User Break!\n"));
     EXPECT_FALSE(QFile::exists(file));
 }
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Bridges, LinkCommandsTest, kBothSimKinds, SimKindName);
 

@@ -144,7 +144,9 @@ TEST_P(MonitorCommandTest, ALineAReading)
 }
 
 // Ctrl-C, SIGTERM and SIGHUP (a closed terminal) end the session cleanly: exit 0, the session
-// closed and whole.
+// closed and whole. On Windows these are the console's Ctrl-C, Ctrl-Break and close events,
+// which reach a console process group, not a process: their test is the console handler's own.
+#ifndef _WIN32
 TEST_P(MonitorCommandTest, CtrlCSigtermAndSighupCloseTheSession)
 {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
@@ -170,6 +172,7 @@ TEST_P(MonitorCommandTest, CtrlCSigtermAndSighupCloseTheSession)
         EXPECT_FALSE(QFile::exists(file + QStringLiteral("-shm")));
     }
 }
+#endif
 
 // While the session grows, our reader and Python's sqlite3 see more each time; killed with
 // kill -9, the session keeps every reading it printed (each is printed once committed).
@@ -204,7 +207,11 @@ TEST_P(MonitorCommandTest, ReadersSeeItGrowAndKillNineLosesNothingPrinted)
     EXPECT_GE(reader.CountReadings().value_or(-1), pythonFirst + 2);
     EXPECT_GE(pythonCount(), pythonFirst + 2);
 
+#ifdef _WIN32
+    p.kill(); // TerminateProcess: nothing of the program runs on
+#else
     ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
+#endif
     ASSERT_TRUE(p.waitForFinished(20000));
     EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
     out += p.readAllStandardOutput();

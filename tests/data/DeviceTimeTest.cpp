@@ -79,6 +79,8 @@ TEST(DeviceTime, CountIsTheWallClockWhateverTheZone)
     for (const char *zone : {"UTC", "Asia/Shanghai", "America/New_York", "Europe/Berlin", "Pacific/Auckland"}) {
         SCOPED_TRACE(zone);
         TzGuard tz(zone);
+        if (!tz.Set())
+            continue;
         std::tm local{};
         local.tm_year = 126;
         local.tm_mon = 11;
@@ -104,6 +106,7 @@ TEST(DeviceTime, ZeroCountIsTheAbsoluteZero)
 TEST(DeviceTime, DaylightSavingIsTheZonesBusiness)
 {
     TzGuard tz("Europe/Berlin");
+    ORV_SKIP_UNLESS_ZONE_SET(tz);
     // Summer: 12:00 wall clock is 10:00 UTC.
     const std::uint32_t summer = UtcSeconds(2026, 7, 1, 12, 0, 0);
     EXPECT_EQ(TimeFromCount(summer), static_cast<std::int64_t>(UtcSeconds(2026, 7, 1, 10, 0, 0)));
@@ -139,6 +142,8 @@ TEST(DeviceTime, ReadingTimesAreTheInstrumentsOwnClock)
     };
     for (const Case &c : cases) {
         TzGuard zone(c.zone);
+        if (!zone.Set())
+            continue;
         ParamBlock p{};
         p.startTime = c.start;
         p.intervalValue = c.value;

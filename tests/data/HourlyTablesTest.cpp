@@ -89,6 +89,8 @@ TEST(HourlyTables, AcrossDaylightSavingInThreeZones)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TzGuard zone(c.zone);
+        if (!zone.Set())
+            continue;
         std::vector<std::pair<QString, int>> expected;
         for (const Row &r : c.rows)
             expected.emplace_back(QString::fromLatin1(r.label), r.count);
@@ -102,6 +104,7 @@ TEST(HourlyTables, AcrossDaylightSavingInThreeZones)
 TEST(HourlyTables, BarLabelsCarryTheOffsetOnlyWhereTheHourRepeats)
 {
     TzGuard zone("Europe/Berlin");
+    ORV_SKIP_UNLESS_ZONE_SET(zone);
     const std::int64_t first = CivilUtcSeconds(2026, 10, 25, 0, 0, 0); // 02:00 +02:00
     EXPECT_EQ(HourBarText(first - 3600, TimeBase::Pc), QStringLiteral("01h"));
     EXPECT_EQ(HourBarText(first, TimeBase::Pc), QStringLiteral("02h +02:00"));
@@ -118,6 +121,8 @@ TEST(HourlyTables, ARecordingsPeriodsAreItsOwnHours)
     for (const char *name : {"Asia/Shanghai", "America/New_York", "UTC"}) {
         SCOPED_TRACE(name);
         TzGuard zone(name);
+        if (!zone.Set())
+            continue;
         ParamBlock block{};
         block.startTime = std::uint32_t(CivilUtcSeconds(2026, 7, 1, 18, 0, 0));
         block.intervalValue = 60;

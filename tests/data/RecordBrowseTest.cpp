@@ -88,6 +88,8 @@ TEST(RecordBrowse, RangesAndTextsOfEachOption)
     for (const BrowseCase &c : cases) {
         SCOPED_TRACE(c.name);
         TzGuard tz(c.zone);
+        if (!tz.Set())
+            continue;
         const BrowseRange r = BrowseRangeOf(c.option, c.days, c.months, c.fromDate, c.toDate, c.now);
         EXPECT_EQ(r.from, c.from);
         EXPECT_EQ(r.to, c.to);

@@ -1,4 +1,5 @@
 #include "CTestCtrl.h"
+#include "IdlePipe.h"
 #include "RecordFile.h"
 #include "RecordSet.h"
 #include "SmallDisk.h"
@@ -156,15 +157,26 @@ TEST_F(RecordFileTest, OnlyARegularFileIsRead)
     // file. A FIFO without a writer must not hold the reader: should it block, the test lets it
     // go by opening the FIFO for writing, and fails.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.WRec")));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("fifo.WRec")).constData(), 0644), 0);
-    for (const char *name : {"folder.WRec", "fifo.WRec", "/dev/zero"}) {
-        SCOPED_TRACE(name);
-        const QString path = name[0] == '/' ? QString::fromLatin1(name) : Path(name);
+    // On Windows the pipe is a named pipe and the endless device the null device.
+    IdlePipe pipe(Path("fifo.WRec"), 0644);
+    ASSERT_TRUE(pipe.Made());
+#ifdef _WIN32
+    const QString device = QStringLiteral("NUL");
+#else
+    const QString device = QStringLiteral("/dev/zero");
+#endif
+    for (const QString &path : {Path("folder.WRec"), pipe.Path(), device}) {
+        SCOPED_TRACE(path.toStdString());
         const std::vector<std::uint8_t> before = buffer;
         auto read = std::async(std::launch::async, [&] { return ReadRecordFile(buffer, path); });
         const bool blocked = read.wait_for(std::chrono::seconds(20)) != std::future_status::ready;
+#ifdef _WIN32
+        if (blocked)
+            pipe.Release();
+#else
         if (blocked)
             ::close(::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK));
+#endif
         EXPECT_FALSE(blocked);
         EXPECT_EQ(read.get(), 0);
         EXPECT_EQ(buffer, before);
@@ -172,7 +184,9 @@ TEST_F(RecordFileTest, OnlyARegularFileIsRead)
 }
 
 // A file the user may not read (chmod 000). Root reads any file, so the read runs in a child
-// process as "nobody".
+// process as "nobody". Not on Windows, where a file is closed by its access list, which Wine
+// does not keep, and there is no user to become.
+#ifndef _WIN32
 TEST_F(RecordFileTest, AnUnreadableFileIsNotRead)
 {
     SetReadings({500, 501});
@@ -192,6 +206,7 @@ TEST_F(RecordFileTest, AnUnreadableFileIsNotRead)
         },
         ::testing::ExitedWithCode(0), "");
 }
+#endif
 
 // A disk that fills up while a record file is saved: the save fails and the file saved before
 // under that name stays as it was, with nothing else left on the disk.

@@ -135,6 +135,7 @@ TEST(LiveTexts, ReadingAndFlags)
 TEST(LiveTexts, ClockAndCount)
 {
     TzGuard tz("Europe/Berlin");
+    ORV_SKIP_UNLESS_ZONE_SET(tz);
     LiveValues live;
     live.deviceTime = 1797246365u; // 14/12/2026 11:06:05 wall clock
     live.storedCount = 4321;
@@ -180,6 +181,8 @@ TEST(RecordRowTexts, TimesAsTheLocalClockFormatsThem)
     // The list's own formatting against the C library's, across a year and in two zones.
     for (const char *zone : {"Asia/Shanghai", "Europe/Berlin"}) {
         TzGuard guard(zone);
+        if (!guard.Set())
+            continue;
         for (std::int64_t t = 946684799; t < 4102444800; t += 7777777)
             ASSERT_EQ(RecordTimeText(t, TimeBase::Pc), FormatLocalTime(t, "%d/%m/%y %H:%M:%S")) << zone << ' ' << t;
     }

@@ -1,6 +1,7 @@
 // Reading sessions: bad files of every kind are refused with the right reason, a reader sees a
 // session grow while it is written and changes nothing of it, and the two kinds of records file
 // are told apart by their contents.
+#include "IdlePipe.h"
 #include "MonitorFile.h"
 #include "MonitorSchema.h"
 #include "MonitorSession.h"
@@ -77,7 +78,8 @@ TEST_F(MonitorFileTest, BadFilesAreRefusedWithTheirReason)
     std::vector<std::uint8_t> record(RecordLayout::kHeaderSize + 2 * 3, 0);
     SetBufferTestRecords(record, 3);
     ASSERT_TRUE(WriteRecordFile(10, Path(QStringLiteral("recording.WMon")), record));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(Path(QStringLiteral("pipe.WMon"))).constData(), 0600), 0);
+    const IdlePipe pipe(Path(QStringLiteral("pipe.WMon")), 0600);
+    ASSERT_TRUE(pipe.Made());
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.WMon")));
 
     struct Row {
@@ -91,7 +93,7 @@ TEST_F(MonitorFileTest, BadFilesAreRefusedWithTheirReason)
     const Row rows[] = {
         {"missing", Path(QStringLiteral("none.WMon")), E::CannotOpen, false, ""},
         {"a folder", Path(QStringLiteral("folder.WMon")), E::CannotOpen, false, ""},
-        {"a FIFO", Path(QStringLiteral("pipe.WMon")), E::CannotOpen, false, ""},
+        {"a FIFO", pipe.Path(), E::CannotOpen, false, ""},
         {"empty", WriteBytes(QStringLiteral("empty.WMon"), {}), E::NotSession, false, ""},
         {"garbage", WriteBytes(QStringLiteral("garbage.WMon"), garbage), E::NotSession, false, ""},
         {"SQLite's header and garbage",

@@ -136,6 +136,7 @@ TEST_P(LinkOverSimTest, ClockIsSetToTheLocalWallClock)
 TEST_P(LinkOverSimTest, ClockAndSettingTimePast2038)
 {
     TzGuard zone("Europe/Berlin");
+    ORV_SKIP_UNLESS_ZONE_SET(zone);
     struct Case {
         const char *name;
         std::int64_t pc;     // the PC's clock, seconds since 1970 UTC

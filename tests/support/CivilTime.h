@@ -14,5 +14,9 @@ inline std::int64_t CivilUtcSeconds(int y, int mo, int d, int h, int mi, int s)
     t.tm_hour = h;
     t.tm_min = mi;
     t.tm_sec = s;
+#ifdef _WIN32
+    return static_cast<std::int64_t>(_mkgmtime64(&t));
+#else
     return static_cast<std::int64_t>(timegm(&t));
+#endif
 }

@@ -8,6 +8,8 @@
 // or under AddressSanitizer the sanitizer's own count, which leaves out the freed blocks its
 // quarantine holds back (those inflate VmRSS by up to 256 MB, so under ASan VmRSS is printed
 // but not judged).
+// On Windows: the bytes of every busy block of the process's heaps, the working set and the
+// count of open handles (a handle kept per round is the leak a descriptor is on Linux).
 
 #include <gtest/gtest.h>
 
@@ -20,10 +22,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fstream>
 #include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h, which it needs.
+#include <psapi.h>
+#include <tlhelp32.h>
+#include <vector>
+#else
+#include <dirent.h>
 #include <unistd.h>
+#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
@@ -78,6 +89,20 @@ inline long long HeapInUse()
 {
 #if defined(__SANITIZE_ADDRESS__)
     return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#elif defined(_WIN32)
+    std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr));
+    heaps.resize(GetProcessHeaps(DWORD(heaps.size()), heaps.data()));
+    long long busy = 0;
+    for (HANDLE heap : heaps) {
+        if (!HeapLock(heap))
+            continue;
+        PROCESS_HEAP_ENTRY entry = {};
+        while (HeapWalk(heap, &entry))
+            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
+                busy += static_cast<long long>(entry.cbData);
+        HeapUnlock(heap);
+    }
+    return busy;
 #else
     const struct mallinfo2 info = mallinfo2();
     return static_cast<long long>(info.uordblks + info.hblkhd);
@@ -86,16 +111,27 @@ inline long long HeapInUse()
 
 inline long long ResidentKb()
 {
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS counters = {};
+    if (!K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
+        return -1;
+    return static_cast<long long>(counters.WorkingSetSize / 1024);
+#else
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
         if (line.rfind("VmRSS:", 0) == 0)
             return std::atoll(line.c_str() + 6);
     return -1;
+#endif
 }
 
 inline int OpenFds()
 {
+#ifdef _WIN32
+    DWORD handles = 0;
+    return GetProcessHandleCount(GetCurrentProcess(), &handles) ? static_cast<int>(handles) : -1;
+#else
     DIR *dir = opendir("/proc/self/fd");
     if (dir == nullptr)
         return -1;
@@ -105,6 +141,7 @@ inline int OpenFds()
             ++count;
     closedir(dir);
     return count - 1; // the directory's own descriptor
+#endif
 }
 
 // Qt's global thread pool (it scales and converts images in parallel while painting) starts its
@@ -136,6 +173,18 @@ inline void SettleThreadPool()
 // from a thread that started during the run.
 inline void PrintDescriptorsAndThreads()
 {
+#ifdef _WIN32
+    // Windows lists no process's handles by name; its threads it does.
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return;
+    THREADENTRY32 thread = {};
+    thread.dwSize = sizeof thread;
+    for (BOOL more = Thread32First(snapshot, &thread); more; more = Thread32Next(snapshot, &thread))
+        if (thread.th32OwnerProcessID == GetCurrentProcessId())
+            std::printf("  thread %lu\n", static_cast<unsigned long>(thread.th32ThreadID));
+    CloseHandle(snapshot);
+#else
     if (DIR *dir = opendir("/proc/self/fd")) {
         while (const dirent *entry = readdir(dir)) {
             if (entry->d_name[0] == '.')
@@ -158,6 +207,7 @@ inline void PrintDescriptorsAndThreads()
         }
         closedir(dir);
     }
+#endif
 }
 
 inline Figures Take()

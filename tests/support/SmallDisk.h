@@ -3,6 +3,24 @@
 // own, so that nobody else sees it and it goes when the process ends. Call MountSmallDisk in a
 // child process (a death test's); SmallDiskAvailable asks a child of its own first, so a test
 // can skip where the machine allows no mount (neither root nor user namespaces).
+//
+// On Windows a program mounts nothing: there Available() is false and the full-disk tests
+// skip (under Wine a small tmpfs would have to be mounted for each test by its runner).
+
+#ifdef _WIN32
+
+#include <string>
+
+namespace SmallDisk {
+
+inline bool Mount(const std::string &, std::size_t) { return false; }
+inline void Fill(const std::string &) {}
+inline bool FillAllBut(const std::string &, long long) { return false; }
+inline bool Available() { return false; }
+
+} // namespace SmallDisk
+
+#else
 
 #include <fcntl.h>
 #include <sched.h>
@@ -88,3 +106,5 @@ inline bool Available()
 }
 
 } // namespace SmallDisk
+
+#endif

@@ -6,6 +6,8 @@
 // describes (a desktop's size instead of the platform's 800 x 600), and one built with
 // ORV_TEST_SCALE_FACTOR runs at that interface scale, as QT_SCALE_FACTOR sets it for a user.
 
+#include "ApplicationFonts.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <gtest/gtest.h>
@@ -24,6 +26,7 @@ int main(int argc, char **argv)
     qputenv("QT_SCALE_FACTOR", ORV_TEST_SCALE_FACTOR);
 #endif
     QApplication app(argc, argv);
+    RegisterShippedFonts(); // the program's stand-in faces where the system has none (Windows)
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
