@@ -152,15 +152,29 @@ void CDataView::ComputeStatistics()
 {
     // The figures count readings: a session's gaps hold none.
     const int interval = m_pRecords->Interval();
-    // The shown rows' times and levels for as long as the figures take.
-    KeptReadings readings{m_pRows->Times(),
-                          m_pRows->Levels(),
-                          {m_pRows->Gaps().begin(), m_pRows->Gaps().end()},
-                          m_shownLimits,
-                          m_pRows->Base()};
-    DropGaps(readings);
-    m_statsLimits = readings.limits.empty() ? m_shownLimits : std::move(readings.limits);
-    m_stats = ComputeNoiseStats(readings.times, readings.levels, interval, m_statsLimits, m_periods, readings.base);
+    // The shown readings' times and levels, gaps left out, for as long as the figures take: made
+    // once, straight from the record set.
+    const int rows = m_pRows->rowCount();
+    const std::size_t readingCount = std::size_t(m_pRows->ReadingCount());
+    std::vector<std::int64_t> times;
+    std::vector<float> levels;
+    times.reserve(readingCount);
+    levels.reserve(readingCount);
+    AlarmLimitSteps limits;
+    AlarmLimitCursor limit(m_shownLimits);
+    const std::span<const int> gaps = m_pRows->Gaps();
+    auto gap = gaps.begin();
+    for (int row = 0; row < rows; ++row) {
+        if (gap != gaps.end() && *gap == row) {
+            ++gap;
+            continue;
+        }
+        AppendLimits(limits, int(times.size()), limit.At(row));
+        times.push_back(m_pRows->Time(row));
+        levels.push_back(m_pRows->Level(row));
+    }
+    m_statsLimits = limits.empty() ? m_shownLimits : std::move(limits);
+    m_stats = ComputeNoiseStats(times, levels, interval, m_statsLimits, m_periods, m_pRows->Base());
 }
 
 void CDataView::SetAssessmentPeriods(const AssessmentPeriods &periods)
