@@ -158,16 +158,10 @@ bool CMainFrame::LoadRecordFile(const QString &path)
 {
     // A monitoring session, told by its contents whatever its name, is read as it stands, also
     // while this program or another still writes it; a record file through the download buffer.
+    // The reader tells them apart, once.
     QString reason;
-    bool loaded = false;
-    RecordFileCounts counts;
-    if (RecordsFileKindOf(path) == RecordsFileKind::Session) {
-        loaded = LoadRecordsFile(path, m_recordSet, &reason);
-    } else if (const int deviceType = ReadRecordFile(m_pDownloadBuf, path, &counts); deviceType != 0) {
-        DecodeRecords(m_pDownloadBuf, m_recordSet, deviceType);
-        loaded = true;
-    }
-    if (!loaded) {
+    QString cutShort;
+    if (!LoadRecordsFile(path, m_recordSet, &reason, &cutShort, m_pDownloadBuf)) {
         const QString cannot = FormatMessage(AppTexts::kCannotOpen, qUtf8Printable(path));
         // A session of a newer program or a damaged one says so under the message.
         ShowWarning(reason.isEmpty() ? cannot : FormatMessage("%s\n%s", qUtf8Printable(cannot), qUtf8Printable(reason)),
@@ -189,9 +183,8 @@ bool CMainFrame::LoadRecordFile(const QString &path)
     QApplication::restoreOverrideCursor();
     UpdateCommandUI();
     // A file cut short shows what it holds, and says that is not all it named.
-    if (counts.Short())
-        ShowWarning(FormatMessage(AppTexts::kFileCutShort, qUtf8Printable(path), qUtf8Printable(ShortRecordFileText(counts))),
-                    this);
+    if (!cutShort.isEmpty())
+        ShowWarning(FormatMessage(AppTexts::kFileCutShort, qUtf8Printable(path), qUtf8Printable(cutShort)), this);
     return true;
 }
 

@@ -103,12 +103,14 @@ void SetRecordLimitLines(TrendChart& chart, std::span<const RecordTrendLimits> l
     chart.EnableLimitLines(0, 1, 1);
 }
 
+RecordTrendLoad SetUpLoadedTrend(TrendChart& chart, int count, float smallest, float largest,
+                                 std::span<const RecordTrendLimits> limits, std::span<const int> gaps);
+
 // The load without switching the redraw: the caller brackets it.
 RecordTrendLoad LoadRecordTrendBatch(TrendChart& chart, std::span<const float> levels, std::span<const std::int64_t> stamps,
                                      std::span<const RecordTrendLimits> limits, std::span<const int> gaps,
                                      TrendStampClock clock)
 {
-    using namespace RecordTrendLook;
     chart.SetStampClock(clock);
     // Recordings stay within an instrument's memory; monitoring sessions run longer.
     const int count = int(std::min({levels.size(), stamps.size(),
@@ -116,6 +118,22 @@ RecordTrendLoad LoadRecordTrendBatch(TrendChart& chart, std::span<const float> l
     chart.SetLongDataSize(1, count);
     if (count == 0)
         return {};
+    float smallest = levels[0];
+    float largest = levels[0];
+    for (int j = 0; j < count; ++j) {
+        chart.SetCurrentSeries(0);
+        chart.SetValue(j, levels[std::size_t(j)]);
+        chart.SetStamp(j, stamps[std::size_t(j)]);
+        smallest = std::min(smallest, levels[std::size_t(j)]);
+        largest = std::max(largest, levels[std::size_t(j)]);
+    }
+    return SetUpLoadedTrend(chart, count, smallest, largest, limits, gaps);
+}
+
+// What follows the values: X set-up, gaps, limit lines and the Y range, in the caller's batch.
+RecordTrendLoad SetUpLoadedTrend(TrendChart& chart, int count, float smallest, float largest,
+                                 std::span<const RecordTrendLimits> limits, std::span<const int> gaps)
+{
     // The range takes in every pair in force.
     std::uint16_t alarmLow = limits.empty() ? 0 : limits.front().low;
     std::uint16_t alarmHigh = limits.empty() ? 0 : limits.front().high;
@@ -131,15 +149,6 @@ RecordTrendLoad LoadRecordTrendBatch(TrendChart& chart, std::span<const float> l
     chart.SetVisibleWidth(x.visibleWidth);
     chart.SetXTickStep(float(x.tickStep));
 
-    float smallest = levels[0];
-    float largest = levels[0];
-    for (int j = 0; j < count; ++j) {
-        chart.SetCurrentSeries(0);
-        chart.SetValue(j, levels[std::size_t(j)]);
-        chart.SetStamp(j, stamps[std::size_t(j)]);
-        smallest = std::min(smallest, levels[std::size_t(j)]);
-        largest = std::max(largest, levels[std::size_t(j)]);
-    }
     // Sizing cleared the marks; a gap's value is its neighbour's copy and leaves the range alone.
     for (const int gap : gaps)
         chart.SetGap(gap, true);
@@ -200,6 +209,19 @@ RecordTrendLoad LoadRecordTrend(TrendChart& chart, std::span<const float> levels
     // One render: the load and the widening in one batch.
     chart.SetAutoRedraw(0);
     const RecordTrendLoad load = LoadSpannedBatch(chart, levels, stamps, limits, gaps, span, clock);
+    chart.SetAutoRedraw(1);
+    return load;
+}
+
+RecordTrendLoad LoadRecordTrend(TrendChart& chart, const TrendSource& source, int count, float smallest, float largest,
+                                std::span<const RecordTrendLimits> limits, std::span<const int> gaps,
+                                TrendStampClock clock)
+{
+    chart.SetAutoRedraw(0);
+    chart.SetStampClock(clock);
+    chart.SetDataSource(&source, 1, count);
+    const RecordTrendLoad load = count > 0 ? SetUpLoadedTrend(chart, count, smallest, largest, limits, gaps)
+                                           : RecordTrendLoad{};
     chart.SetAutoRedraw(1);
     return load;
 }

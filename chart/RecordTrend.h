@@ -99,6 +99,13 @@ RecordTrendLoad LoadRecordTrend(TrendChart& chart, std::span<const float> levels
                                 std::span<const RecordTrendLimits> limits, std::span<const int> gaps,
                                 RecordTrendSpan span, TrendStampClock clock = TrendStampClock::Local);
 
+// The record view's first screen of count readings lent by source (series 0's values and the
+// stamps), which the chart keeps no copy of: only its envelope. smallest and largest are the
+// levels' extremes (gaps left out), for the Y range. One batch, drawn once.
+RecordTrendLoad LoadRecordTrend(TrendChart& chart, const TrendSource& source, int count, float smallest, float largest,
+                                std::span<const RecordTrendLimits> limits, std::span<const int> gaps,
+                                TrendStampClock clock = TrendStampClock::Local);
+
 // Entries of the X zoom list, in order, and of the Y zoom list.
 inline constexpr const char* kRecordXZoomEntries[] = {"Zoom Out 10X", "Zoom Out 5X", "Zoom Out 2X", "Restore(1x)",
                                                       "Zoom In 2X",   "Zoom In 5X",  "Zoom In 10X"};

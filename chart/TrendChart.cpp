@@ -42,6 +42,15 @@ int TrendChart::SetLongDataSize(int seriesCount, int pointCount)
     return 1;
 }
 
+int TrendChart::SetDataSource(const TrendSource* source, int seriesCount, int pointCount)
+{
+    if (!m_model.SetDataSource(source, seriesCount, pointCount))
+        return 0;
+    UpdateScrollBar(m_model, m_bar);
+    ScrollBarChanged();
+    return 1;
+}
+
 int TrendChart::SetCurrentSeries(int series) { return m_model.SetCurrentSeries(series); }
 void TrendChart::SetValue(int index, float value) { m_model.SetValue(index, value); }
 void TrendChart::SetStamp(int index, std::int64_t stamp) { m_model.SetStamp(index, stamp); }
@@ -71,7 +80,7 @@ void TrendChart::AfterRangeChange()
     ApplyChanges();
 }
 
-void TrendChart::SetXRange(float min, float max)
+void TrendChart::SetXRange(double min, double max)
 {
     if (m_model.SetXRange(min, max))
         AfterRangeChange();
@@ -248,7 +257,7 @@ bool TrendChart::RecentreSeries(int series, int record)
     const TrendRect& area = m_geometry.curve;
     const TrendYMap map(area.top, area.bottom, s.yMin, s.yMax);
     const double ppu = map.PixelsPerUnit();
-    const float value = s.values[std::size_t(record)];
+    const float value = State().ValueAt(series, record);
     const int y = map.Row(value);
     if (ppu == 0.0 || (y >= area.top && y < area.bottom))
         return false;
@@ -280,7 +289,7 @@ int TrendChart::ValueToY(int series, int record) const
         return -1;
     const TrendSeries& s = State().series[std::size_t(series)];
     return TrendYMap(m_geometry.curve.top, m_geometry.curve.bottom, s.yMin, s.yMax)
-        .ClampedRow(s.values[std::size_t(record)]);
+        .ClampedRow(State().ValueAt(series, record));
 }
 
 void TrendChart::Invalidate(const QRect&) {}

@@ -36,6 +36,9 @@ public:
     int SetDataSize(int seriesCount, int pointCount);
     // As SetDataSize, for sessions beyond 65536 records (TrendLimits::kMaxLongPoints).
     int SetLongDataSize(int seriesCount, int pointCount);
+    // As SetLongDataSize with the values and stamps read from source instead of kept here: the
+    // chart keeps only its envelope of them (TrendModel::SetDataSource).
+    int SetDataSource(const TrendSource* source, int seriesCount, int pointCount);
     int SetCurrentSeries(int series);
     void SetValue(int index, float value);
     void SetStamp(int index, std::int64_t stamp);
@@ -50,7 +53,7 @@ public:
     void SetFont(int charWidth, int charHeight);
 
     // Axis and appearance; each applies the change (redraws when auto redraw is on).
-    void SetXRange(float min, float max);
+    void SetXRange(double min, double max);
     void SetVisibleWidth(int width);
     float SetXTickStep(float step);
     void SetYRange(int series, float min, float max);

@@ -81,7 +81,7 @@ TrendCurve ComputeCurve(const TrendState& s, const TrendGeometry& g, int series)
             ++gap;
             continue;
         }
-        curve.points.emplace_back(xmap.Column(k), ymap.Row(data.values[std::size_t(k)]));
+        curve.points.emplace_back(xmap.Column(k), ymap.Row(s.ValueAt(series, k)));
         if (k == s.selected)
             curve.selected = curve.points.back();
     }

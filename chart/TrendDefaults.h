@@ -9,9 +9,9 @@ namespace TrendLimits {
 inline constexpr int kMaxSeries = 8;
 inline constexpr int kMaxPoints = 65536;
 // Sessions longer than an instrument's memory (a week at one reading a second is
-// 604,800) are sized with SetLongDataSize, up to the records whose X a float
-// still counts exactly.
-inline constexpr int kMaxLongPoints = 1 << 24;
+// 604,800, a year 31,536,000) are sized with SetLongDataSize, up to the records an
+// int counts with the spare entries.
+inline constexpr int kMaxLongPoints = 2'000'000'000;
 inline constexpr int kSpareEntries = 2;      // every value and stamp array has two more entries
 inline constexpr int kMaxMarkerRadius = 10;
 inline constexpr int kMaxReadoutDecimals = 8;

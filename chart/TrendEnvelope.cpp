@@ -42,7 +42,7 @@ bool TrendEnvelope::Covers(std::size_t count) const
     return !m_stale && m_count == count && m_dirtyLast < m_dirtyFirst;
 }
 
-void TrendEnvelope::Refresh(std::span<const float> values)
+void TrendEnvelope::Refresh(const TrendValues& values)
 {
     if (m_stale || values.size() != m_count)
         Rebuild(values);
@@ -54,7 +54,7 @@ void TrendEnvelope::Refresh(std::span<const float> values)
     m_dirtyLast = -1;
 }
 
-void TrendEnvelope::Rebuild(std::span<const float> values)
+void TrendEnvelope::Rebuild(const TrendValues& values)
 {
     m_count = values.size();
     std::size_t blocks = m_count / kFanOut;
@@ -69,7 +69,7 @@ void TrendEnvelope::Rebuild(std::span<const float> values)
         RecomputeBlocks(values, 0, m_count - 1);
 }
 
-void TrendEnvelope::RecomputeBlocks(std::span<const float> values, std::size_t first, std::size_t last)
+void TrendEnvelope::RecomputeBlocks(const TrendValues& values, std::size_t first, std::size_t last)
 {
     // Level by level, the blocks over readings first..last: from the readings,
     // then from the blocks below.
@@ -96,7 +96,7 @@ void TrendEnvelope::RecomputeBlocks(std::span<const float> values, std::size_t f
     }
 }
 
-TrendExtent TrendEnvelope::Extent(std::span<const float> values, int first, int last) const
+TrendExtent TrendEnvelope::Extent(const TrendValues& values, int first, int last) const
 {
     TrendExtent e;
     if (first < 0)

@@ -15,6 +15,8 @@
 
 #include <cstddef>
 #include <limits>
+#include "TrendValues.h"
+
 #include <span>
 #include <vector>
 
@@ -39,20 +41,20 @@ public:
 
     // Brings the blocks up to date with these values (the series' readings in
     // use, so values.size() is the point count).
-    void Refresh(std::span<const float> values);
+    void Refresh(const TrendValues& values);
 
     // True when Refresh ran over values.size() readings and nothing changed since.
     bool Covers(std::size_t count) const;
 
     // Extremes of values[first..last], both included; values must be those the
     // last Refresh saw.
-    TrendExtent Extent(std::span<const float> values, int first, int last) const;
+    TrendExtent Extent(const TrendValues& values, int first, int last) const;
 
     std::size_t Bytes() const;    // memory held by the blocks
 
 private:
-    void Rebuild(std::span<const float> values);
-    void RecomputeBlocks(std::span<const float> values, std::size_t first, std::size_t last);
+    void Rebuild(const TrendValues& values);
+    void RecomputeBlocks(const TrendValues& values, std::size_t first, std::size_t last);
 
     // m_levels[0] holds the blocks of 8 readings, m_levels[1] those of 64, and
     // so on; only whole blocks are kept, as a run only ever uses whole ones.

@@ -62,7 +62,7 @@ int LastInColumn(const TrendXMap& xmap, int pos, int k, int end)
     return int(low);
 }
 
-void AddMarkers(const TrendState& s, const TrendXMap& xmap, const TrendYMap& ymap, std::span<const float> values,
+void AddMarkers(const TrendState& s, const TrendXMap& xmap, const TrendYMap& ymap, const TrendValues& values,
                 TrendStroke& stroke)
 {
     // The rule of MarkerIndices, run by run, without keeping every point.
@@ -106,7 +106,7 @@ TrendStroke EnvelopeStroke(const TrendState& s, const TrendGeometry& g, int seri
 
     const TrendXMap xmap(g.plot.left, g.plotWidth, s.scrollPos, s.visibleWidth);
     const TrendYMap ymap(g.curve.top, g.curve.bottom, data.yMin, data.yMax);
-    const std::span<const float> values(data.values.data(), std::size_t(s.pointCount));
+    const TrendValues values = s.Values(series);
     const int first = s.firstVisible;
     const int last = first + s.visibleCount - 1;
     auto gap = std::lower_bound(s.gaps.begin(), s.gaps.end(), first);

@@ -20,23 +20,36 @@ int TrendModel::SetLongDataSize(int seriesCount, int pointCount)
     return Size(seriesCount, pointCount, TrendLimits::kMaxLongPoints);
 }
 
-int TrendModel::Size(int seriesCount, int pointCount, int maxPoints)
+int TrendModel::SetDataSource(const TrendSource* source, int seriesCount, int pointCount)
+{
+    if (source == nullptr)
+        return 0;
+    return Size(seriesCount, pointCount, TrendLimits::kMaxLongPoints, source);
+}
+
+int TrendModel::Size(int seriesCount, int pointCount, int maxPoints, const TrendSource* source)
 {
     if (seriesCount < 1 || seriesCount > TrendLimits::kMaxSeries || pointCount < 0)
         return 0;
     const int capacity = std::min(pointCount, maxPoints);
-    const bool sameCapacity = capacity == m_state.capacity && !m_state.stamps.empty();
+    const bool sameCapacity =
+        capacity == m_state.capacity && !m_state.stamps.empty() && source == nullptr && m_state.source == nullptr;
     const std::size_t entries = std::size_t(capacity + TrendLimits::kSpareEntries);
 
-    if (!sameCapacity)
+    if (source != nullptr)
+        std::vector<std::int64_t>().swap(m_state.stamps); // the source's are read
+    else if (!sameCapacity)
         m_state.stamps.assign(entries, 0);
     else
         std::fill(m_state.stamps.begin(), m_state.stamps.end(), 0);
+    m_state.source = source;
     m_state.gaps.clear();
 
     for (int i = 0; i < seriesCount; ++i) {
         TrendSeries& s = m_state.series[std::size_t(i)];
-        if (!(s.allocated && sameCapacity))
+        if (source != nullptr)
+            std::vector<float>().swap(s.values);
+        else if (!(s.allocated && sameCapacity))
             s.values.assign(entries, 0.0f);
         s.allocated = true;
         s.visible = true;
@@ -90,7 +103,9 @@ void TrendModel::SetStamp(int index, std::int64_t stamp)
 
 void TrendModel::SetGap(int index, bool gap)
 {
-    if (index < 0 || index >= int(m_state.stamps.size()))
+    // The records sized for: the arrays' entries, or with a source its records and the spares.
+    const int bound = m_state.source != nullptr ? m_state.capacity + TrendLimits::kSpareEntries : int(m_state.stamps.size());
+    if (index < 0 || index >= bound)
         return;
     std::vector<int>& gaps = m_state.gaps;
     // A session marks its gaps as they happen, at the end; that stays cheap.
@@ -121,7 +136,7 @@ void TrendModel::SetCharSize(int width, int height)
     m_state.charWidth = width != 0 ? width : height / 2;
 }
 
-bool TrendModel::SetXRange(float min, float max)
+bool TrendModel::SetXRange(double min, double max)
 {
     if (!(max > min))
         return false;
@@ -287,14 +302,14 @@ float TrendModel::GetValue(int series, int index) const
     const TrendSeries& s = m_state.series[std::size_t(series)];
     if (!s.allocated)
         return 0.0f;
-    return s.values[std::size_t(ClampToVisible(index))];
+    return m_state.ValueAt(series, ClampToVisible(index));
 }
 
 std::int64_t TrendModel::GetVisibleStamp(int index) const
 {
     if (!HasVisibleRecords())
         return 0;
-    return m_state.stamps[std::size_t(ClampToVisible(index))];
+    return m_state.StampAt(ClampToVisible(index));
 }
 
 void TrendModel::UpdateVisibleRecords()
@@ -334,8 +349,7 @@ void TrendModel::RefreshEnvelopes()
     for (int i = 0; i < m_state.seriesCount; ++i) {
         const TrendSeries& s = m_state.series[std::size_t(i)];
         if (s.allocated)
-            m_envelopes[std::size_t(i)].Refresh(
-                std::span<const float>(s.values.data(), std::size_t(m_state.pointCount)));
+            m_envelopes[std::size_t(i)].Refresh(m_state.Values(i));
     }
 }
 

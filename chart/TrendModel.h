@@ -20,6 +20,9 @@ public:
     int SetDataSize(int seriesCount, int pointCount);   // 1, or 0 when refused
     // The same for sessions beyond 65536 records: up to TrendLimits::kMaxLongPoints.
     int SetLongDataSize(int seriesCount, int pointCount);
+    // The same with the values and stamps read from source, which the chart keeps no copy of
+    // (SetValue and SetStamp then store nothing). Null refuses.
+    int SetDataSource(const TrendSource* source, int seriesCount, int pointCount);
     int SetCurrentSeries(int series);                   // previous current series
     void SetValue(int index, float value);
     void SetStamp(int index, std::int64_t stamp);
@@ -33,7 +36,7 @@ public:
 
     // Axis and appearance. Results follow the chart's interface; a bool result
     // says whether anything was stored (false: the call was ignored).
-    bool SetXRange(float min, float max);
+    bool SetXRange(double min, double max);
     void SetVisibleWidth(int width);
     float SetXTickStep(float step);
     bool SetYRange(int series, float min, float max);
@@ -59,7 +62,7 @@ public:
     // Scrolling, selection and cursor, set by the chart's own algorithms.
     void SetScrollPos(int pos) { m_state.scrollPos = pos; }
     void SetScrollLineStep(int step) { m_state.scrollLineStep = step; }
-    void SetScrollScale(float scale) { m_state.scrollScale = scale; }
+    void SetScrollScale(double scale) { m_state.scrollScale = scale; }
     void SetSelected(int record) { m_state.selected = record; }
     void SetCursorRecord(int record) { m_state.cursorRecord = record; }
 
@@ -78,7 +81,7 @@ public:
     std::span<const TrendEnvelope> Envelopes() const { return m_envelopes; }
 
 private:
-    int Size(int seriesCount, int pointCount, int maxPoints);
+    int Size(int seriesCount, int pointCount, int maxPoints, const TrendSource* source = nullptr);
     bool HasVisibleRecords() const { return m_state.visibleCount > 0; }
     int ClampToVisible(int index) const;
 

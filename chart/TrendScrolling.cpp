@@ -10,7 +10,7 @@
 void UpdateScrollBar(TrendModel& model, TrendScrollBar& bar)
 {
     const TrendState& s = model.State();
-    model.SetScrollScale(1.0f);
+    model.SetScrollScale(1.0);
     if (!ScrollBarNeeded(s)) {
         model.SetScrollLineStep(1);
         model.SetScrollPos(TruncToInt(s.xMin));
@@ -19,20 +19,18 @@ void UpdateScrollBar(TrendModel& model, TrendScrollBar& bar)
     }
 
     // Bar positions are 16-bit: ranges beyond 32767 units are scaled down.
-    const float scale = s.xMax > float(TrendLimits::kScrollUnits)
-                            ? s.xMax / float(TrendLimits::kScrollUnits)
-                            : 1.0f;
+    const double scale = s.xMax > double(TrendLimits::kScrollUnits) ? s.xMax / double(TrendLimits::kScrollUnits) : 1.0;
     model.SetScrollScale(scale);
     const int min = TruncToInt(s.xMin / scale);
     const int max = ClampToInt((long long)TruncToInt(s.xMax / scale) - 1);
-    const int page = TruncToInt(float(s.visibleWidth) / scale);
+    const int page = TruncToInt(double(s.visibleWidth) / scale);
     int pos = bar.Pos();
     if (pos < min || pos > max)
         pos = min;
     bar.SetRangeAndPage(min, max, page);
     bar.SetPos(pos);
     model.SetScrollLineStep(std::max(s.visibleWidth / TrendSizes::kScrollLineDivisor, 1));
-    model.SetScrollPos(TruncToInt(float(bar.Pos()) * scale));
+    model.SetScrollPos(TruncToInt(double(bar.Pos()) * scale));
     bar.SetShown(true);
 }
 
@@ -76,7 +74,7 @@ bool HandleScroll(TrendModel& model, TrendScrollBar& bar, TrendScrollAction acti
     case TrendScrollAction::ThumbTrack: {
         // The thumb position arrives as 16 bits, unsigned.
         const int position = thumb & TrendLimits::kThumbMask;
-        model.SetScrollPos(TruncToInt(s.scrollScale * float(position)));
+        model.SetScrollPos(TruncToInt(s.scrollScale * double(position)));
         bar.SetPos(position);
         break;
     }

@@ -4,6 +4,7 @@
 
 #include "TrendDefaults.h"
 #include "TrendSeries.h"
+#include "TrendValues.h"
 
 #include <QString>
 #include <array>
@@ -26,7 +27,9 @@ struct TrendState {
     int seriesCount = 0;
     int pointCount = 0;
     int capacity = 0;
-    std::vector<std::int64_t> stamps; // capacity + 2 entries once sized
+    std::vector<std::int64_t> stamps; // capacity + 2 entries once sized, none with a source
+    // Lends the values and stamps instead of the arrays (SetDataSource); not owned.
+    const TrendSource* source = nullptr;
     TrendStampClock stampClock = TrendStampClock::Local;
     // Records that have no reading (a monitoring session that lost its cable):
     // ascending, shared by all series, cleared by every sizing. Their values and
@@ -35,12 +38,13 @@ struct TrendState {
     std::vector<int> gaps;
     int currentSeries = 0;
 
-    float xMin = 0.0f;
-    float xMax = 0.0f;
+    // X values count records: doubles count every one a session can hold exactly.
+    double xMin = 0.0;
+    double xMax = 0.0;
     int visibleWidth = TrendDefaults::kVisibleWidth;
     int scrollPos = 0;
     int scrollLineStep = 1;
-    float scrollScale = 1.0f;
+    double scrollScale = 1.0;
     float xTickStep = TrendDefaults::kXTickStep;
     QString timeFormat = QString::fromLatin1(TrendDefaults::kTimeFormat);
     QString xName;
@@ -65,6 +69,23 @@ struct TrendState {
     int cursorRecord = 0;
     int firstVisible = 0;
     int visibleCount = 0;
+
+    // A record's value and stamp, from the source or the chart's own arrays; 0 <= record <
+    // pointCount, series allocated.
+    float ValueAt(int s, int record) const
+    {
+        return source != nullptr ? source->Value(s, record) : series[std::size_t(s)].values[std::size_t(record)];
+    }
+    std::int64_t StampAt(int record) const
+    {
+        return source != nullptr ? source->Stamp(record) : stamps[std::size_t(record)];
+    }
+    TrendValues Values(int s) const
+    {
+        return source != nullptr ? TrendValues(source, s, std::size_t(pointCount))
+                                 : TrendValues(std::span<const float>(series[std::size_t(s)].values.data(),
+                                                                      std::size_t(pointCount)));
+    }
 
     std::array<TrendSeries, TrendLimits::kMaxSeries> series = [] {
         std::array<TrendSeries, TrendLimits::kMaxSeries> s{};

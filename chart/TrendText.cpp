@@ -45,11 +45,11 @@ QString XLabelText(const TrendState& state, int index, bool secondPass)
     if (index >= last) {
         if (!secondPass || last < 0)
             return {};
-        return FormatStamp(state.stamps[std::size_t(last)], state.timeFormat, state.stampClock);
+        return FormatStamp(state.StampAt(last), state.timeFormat, state.stampClock);
     }
     if (index < 0)
         return {};
-    return FormatStamp(state.stamps[std::size_t(index)], state.timeFormat, state.stampClock);
+    return FormatStamp(state.StampAt(index), state.timeFormat, state.stampClock);
 }
 
 TrendLabelLines SplitLabel(const QString& text)

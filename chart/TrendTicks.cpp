@@ -11,9 +11,10 @@ namespace {
 
 // Next tick value, or nothing when adding the step no longer moves the value
 // (a zero, negative or vanishing step would otherwise never end the loop).
-std::optional<float> Advance(float tick, float step)
+template <typename T>
+std::optional<T> Advance(T tick, T step)
 {
-    const float next = tick + step;
+    const T next = tick + step;
     if (!(next > tick))
         return std::nullopt;
     return next;
@@ -57,20 +58,21 @@ bool Fits(const TrendRect& box, const std::optional<TrendRect>& previous, const 
 TrendXAxis ComputeXAxis(const TrendState& s, const TrendGeometry& g)
 {
     TrendXAxis axis;
-    const float step = s.xTickStep;
-    if (!(step > 0.0f) || !std::isfinite(step))
+    // In doubles: a year's records lie beyond the integers a float counts exactly.
+    const double step = s.xTickStep;
+    if (!(step > 0.0) || !std::isfinite(step))
         return axis;
 
     const TrendXMap map(g.plot.left, g.plotWidth, s.scrollPos, s.visibleWidth);
-    const float end = float(double(s.scrollPos) + double(s.visibleWidth));
-    const float first = std::ceil(float(s.scrollPos) / step) * step;
-    if (TooManyTicks(first, double(end) + step, step))
+    const double end = double(s.scrollPos) + double(s.visibleWidth);
+    const double first = std::ceil(double(s.scrollPos) / step) * step;
+    if (TooManyTicks(first, end + step, step))
         return axis;
 
     // First pass: grid lines, and the label boxes measured for crowding.
     int lastGrid = std::numeric_limits<int>::min();
     std::optional<int> previousRight;
-    for (std::optional<float> tick = first; tick && *tick <= end; tick = Advance(*tick, step)) {
+    for (std::optional<double> tick = first; tick && *tick <= end; tick = Advance(*tick, step)) {
         const int column = map.Column(*tick);
         if (column > g.plot.left && column < g.plot.right && column != lastGrid && *tick != end) {
             axis.gridColumns.push_back(column);
@@ -91,7 +93,7 @@ TrendXAxis ComputeXAxis(const TrendState& s, const TrendGeometry& g)
     std::optional<QString> lastDrawn;
     std::optional<TrendRect> lastBox;   // the last drawn label that shows text
     int n = 0;
-    for (std::optional<float> tick = first; tick && *tick <= end + step;
+    for (std::optional<double> tick = first; tick && *tick <= end + step;
          tick = Advance(*tick, step)) {
         ++n;
         TrendXLabel label;

@@ -12,13 +12,13 @@
 #include <vector>
 
 struct TrendXTick {
-    float value = 0.0f;
+    double value = 0.0;
     int column = 0;
     TrendRect box;           // label box measured in the first pass
 };
 
 struct TrendXLabel {
-    float value = 0.0f;
+    double value = 0.0;
     int column = 0;
     QString text;
     TrendLabelLines lines;

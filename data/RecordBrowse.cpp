@@ -89,25 +89,26 @@ BrowseRange BrowseRangeOf(BrowseOption option, int days, int months, QDate fromD
 
 KeptReadings KeepReadings(const RecordSet &records, std::int64_t from, std::int64_t to)
 {
-    const std::vector<std::int64_t> all = records.RecordTimes();
+    const std::size_t count = std::size_t(std::max(records.RecordCount(), 0));
     KeptReadings kept;
     kept.base = records.Base();
     from = BoundOnClock(from, kept.base);
     to = BoundOnClock(to, kept.base);
-    kept.times.reserve(all.size());
-    kept.levels.reserve(all.size());
+    kept.times.reserve(count);
+    kept.levels.reserve(count);
     const AlarmLimitSteps limits = records.LimitSteps();
     AlarmLimitCursor limit(limits);
     auto gap = records.gaps.begin();
-    for (std::size_t i = 0; i < all.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::int64_t t = records.RecordTime(int(i));
         while (gap != records.gaps.end() && std::size_t(*gap) < i)
             ++gap;
-        if (!InBrowseRange(all[i], from, to))
+        if (!InBrowseRange(t, from, to))
             continue;
         if (gap != records.gaps.end() && std::size_t(*gap) == i)
             kept.gaps.push_back(int(kept.times.size()));
         AppendLimits(kept.limits, int(kept.times.size()), limit.At(int(i)));
-        kept.times.push_back(all[i]);
+        kept.times.push_back(t);
         kept.levels.push_back(records.readings[i].Level());
     }
     return kept;

@@ -9,28 +9,27 @@ using namespace RecordLayout;
 
 namespace {
 
-bool IsValidLevel(float v) { return v < kOverRangeLevel; } // false for NaN too
+bool IsValidLevel(std::uint16_t tenths) { return tenths < kOverRangeTenths; }
 
 } // namespace
 
 void RepairOverRange(std::vector<RecordEntry> &entries)
 {
-    constexpr int ch = RecordEntry::kLevelChannel;
     std::size_t last = entries.size(); // "none"
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (IsValidLevel(entries[i].channel[ch])) {
+        if (IsValidLevel(entries[i].tenths)) {
             last = i;
             continue;
         }
         if (last == entries.size()) {
             std::size_t k = i + 1;
-            while (k < entries.size() && !IsValidLevel(entries[k].channel[ch]))
+            while (k < entries.size() && !IsValidLevel(entries[k].tenths))
                 ++k;
             if (k == entries.size())
                 return; // nothing valid remains: the rest keep their values
             last = k;
         }
-        entries[i].channel[ch] = entries[last].channel[ch];
+        entries[i].tenths = entries[last].tenths;
     }
 }
 
@@ -46,7 +45,7 @@ std::uint32_t RecordSet::DownloadTime() const { return BufferDownloadTime(header
 int RecordSet::RecordCount() const
 {
     if (IsSession())
-        return std::min<int>(Count(), static_cast<int>(times.size()));
+        return std::min<int>(Count(), times.Size());
     return std::min<int>(Params().testRecords, Count());
 }
 
@@ -57,11 +56,27 @@ int RecordSet::Interval() const
 
 TimeBase RecordSet::Base() const { return IsSession() ? TimeBase::Pc : TimeBase::Instrument; }
 
-std::vector<std::int64_t> RecordSet::RecordTimes() const
+std::int64_t RecordSet::RecordTime(int i) const
 {
     if (IsSession())
-        return {times.begin(), times.begin() + RecordCount()};
-    return ReadingTimes(Params(), RecordCount());
+        return times.At(i);
+    return std::int64_t(ReadingTime(Params(), std::uint32_t(i)));
+}
+
+std::vector<std::int64_t> RecordSet::RecordTimes() const
+{
+    if (!IsSession())
+        return ReadingTimes(Params(), RecordCount());
+    std::vector<std::int64_t> all(static_cast<std::size_t>(RecordCount()));
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = times.At(int(i));
+    return all;
+}
+
+std::size_t RecordSet::Bytes() const
+{
+    return readings.capacity() * sizeof(RecordEntry) + times.Bytes() + gaps.capacity() * sizeof(int)
+           + limitSteps.capacity() * sizeof(AlarmLimitStep);
 }
 
 bool RecordSet::IsGap(int record) const { return std::binary_search(gaps.begin(), gaps.end(), record); }
@@ -77,7 +92,7 @@ AlarmLimitSteps RecordSet::LimitSteps() const
 void DecodeRecords(std::span<const std::uint8_t> buffer, RecordSet &store, int deviceType)
 {
     store.readings.clear();
-    store.times.clear();
+    store.times.Reset(1);
     store.gaps.clear();
     store.limitSteps.clear();
     store.pollInterval = 0;
@@ -93,7 +108,7 @@ void DecodeRecords(std::span<const std::uint8_t> buffer, RecordSet &store, int d
     store.readings.resize(n);
     const std::uint8_t *p = buffer.data() + kHeaderSize;
     for (std::size_t i = 0; i < n; ++i, p += size)
-        store.readings[i].channel[RecordEntry::kLevelChannel] = static_cast<float>(p[0] + 256 * p[1]) / 10.0f;
+        store.readings[i].tenths = std::uint16_t(p[0] + 256 * p[1]);
     RepairOverRange(store.readings);
 }
 

@@ -7,21 +7,29 @@
 #include "DeviceTime.h"
 #include "ParamBlock.h"
 #include "RecordFile.h"
+#include "RecordTimeline.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <vector>
 
+// One reading as the noise logger gives it: its level in tenths of a dB, two bytes, so that a
+// year at one reading a second fits in memory many times over.
 struct RecordEntry {
-    // Seven channels as other loggers of the family fill them; the noise logger uses channel 4.
-    static constexpr int kChannels = 7;
-    static constexpr int kLevelChannel = 4;
-    float channel[kChannels] = {};
-    float Level() const { return channel[kLevelChannel]; }
+    std::uint16_t tenths = 0;
+    float Level() const { return float(tenths) / 10.0f; }
+    // The reading nearest to a level in dB (0 to 6553.5).
+    static RecordEntry OfLevel(float db) { return {std::uint16_t(std::clamp(std::lround(db * 10.0f), 0L, 65535L))}; }
 };
 
 struct RecordSet {
+    // The most records a set holds: the views count them in an int. A session with more is
+    // refused whole, never cut (63 years at one reading a second).
+    static constexpr int kMaxRecords = 2'000'000'000;
+
     std::array<std::uint8_t, RecordLayout::kHeaderSize> header{};
     int deviceType = 0;
     std::vector<RecordEntry> readings;
@@ -29,8 +37,8 @@ struct RecordSet {
     // A monitoring session's own. A recording's readings come at its start time and interval,
     // and every one holds a level; a session's come when they were polled, and a record may hold
     // none (the instrument did not answer: a gap), whose level is only its neighbour's copy.
-    std::vector<std::int64_t> times; // each record's PC time, seconds since 1970 UTC
-    std::vector<int> gaps;           // the records without a reading, in order
+    RecordTimeline times;  // each record's PC time, seconds since 1970 UTC
+    std::vector<int> gaps; // the records without a reading, in order
     int pollInterval = 0;            // seconds between polls; 0 for a recording
     AlarmLimitSteps limitSteps;      // the limits in force with its records (see LimitSteps)
 
@@ -45,8 +53,13 @@ struct RecordSet {
     int Interval() const;
     // The clock the times are read from: the instrument's for a recording, the PC's for a session.
     TimeBase Base() const;
-    // Times of records 0 .. RecordCount() - 1 on that clock.
+    // The time of record i (0 <= i < RecordCount()) on that clock.
+    std::int64_t RecordTime(int i) const;
+    // Times of records 0 .. RecordCount() - 1 on that clock, all at once (8 bytes a record: for
+    // the companion's commands and tests; the views read RecordTime).
     std::vector<std::int64_t> RecordTimes() const;
+    // Memory the readings and their times hold, in bytes.
+    std::size_t Bytes() const;
     bool IsGap(int record) const;
     // The alarm limits of each record: of a recording, its header's for every reading; of a
     // session, those in force with each reading (a gap takes the reading's before it), or its
@@ -56,8 +69,9 @@ struct RecordSet {
 
 // Levels from this up are the instrument's over-range marks, not readings.
 inline constexpr float kOverRangeLevel = 200.0f;
+inline constexpr std::uint16_t kOverRangeTenths = 2000;
 
-// Over-range marks of the instrument (levels of 200.0 dB or more, and NaN) take the value of the
+// Over-range marks of the instrument (levels of 200.0 dB or more) take the value of the
 // nearest valid reading before them, or, at the start, the first valid reading after them;
 // with no valid reading at all every entry keeps its value.
 void RepairOverRange(std::vector<RecordEntry> &entries);

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -24,6 +25,27 @@ QString DamagedText(const QString &why) { return QStringLiteral("The session fil
 // The fewest bytes a reading takes in the file: its cell's pointer, length and id, and a header
 // byte a column, every value 0 or 1 (which take none).
 constexpr std::int64_t kLeastReadingBytes = 12;
+
+QString TooLargeText(std::int64_t records)
+{
+    return QStringLiteral("The session holds %1 records; this program reads at most %2 at once, and only as many "
+                          "as this computer's memory holds.")
+        .arg(records)
+        .arg(RecordSet::kMaxRecords);
+}
+
+// Room for the records' levels and times, when the machine has it.
+bool ReserveRecords(RecordSet &set, std::size_t records, std::size_t gaps)
+{
+    try {
+        set.readings.reserve(records);
+        set.times.Reserve(records);
+        set.gaps.reserve(gaps);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -262,6 +284,13 @@ bool MonitorFile::ReadEvents(std::vector<MonitorEvent> &events)
     return true;
 }
 
+bool MonitorFile::ReadStopped(MonitorFileError error, const QString &text)
+{
+    m_error = error;
+    m_errorText = text;
+    return false;
+}
+
 bool MonitorFile::ReadFailed(const QString &why)
 {
     m_error = MonitorFileError::Damaged;
@@ -274,7 +303,9 @@ bool MonitorFile::ReadFailed(const QString &why)
     return false;
 }
 
-bool MonitorFile::ReadRecords(RecordSet &set)
+bool MonitorFile::ReadRecords(RecordSet &set) { return ReadRecords(set, {}); }
+
+bool MonitorFile::ReadRecords(RecordSet &set, const ReadProgress &progress)
 {
     ReadTransaction transaction(m_db);
     if (!BeginRead(transaction))
@@ -298,7 +329,10 @@ bool MonitorFile::ReadRecords(RecordSet &set)
     if (last.Step() != Step::Row)
         return ReadFailed();
     const std::int64_t readings = std::clamp<std::int64_t>(last.Int(0), 0, FileBytes() / kLeastReadingBytes);
-    const std::size_t expected = std::min<std::size_t>(std::size_t(readings) + gaps.size(), MonitorSchema::kMaxRecords);
+    const std::int64_t expected = readings + std::int64_t(gaps.size());
+    // Every record is read or none: a session is never shown cut short.
+    if (expected > RecordSet::kMaxRecords)
+        return ReadStopped(MonitorFileError::TooLarge, TooLargeText(expected));
 
     RecordSet read;
     read.deviceType = kNoiseLoggerType;
@@ -307,42 +341,64 @@ bool MonitorFile::ReadRecords(RecordSet &set)
     std::memcpy(read.header.data() + RecordLayout::kParamOffset, &m_info.params, sizeof m_info.params);
     for (int i = 0; i < 4; ++i)
         read.header[std::size_t(i)] = std::uint8_t(RecordLayout::kSignature >> (8 * i));
-    read.readings.reserve(expected);
-    read.times.reserve(expected);
-    read.gaps.reserve(gaps.size());
+    read.times.Reset(m_info.pollInterval);
+    // A reserve the machine cannot give is refused as too large rather than ended by the
+    // allocator.
+    if (!ReserveRecords(read, std::size_t(expected), gaps.size()))
+        return ReadStopped(MonitorFileError::TooLarge, TooLargeText(expected));
 
-    constexpr float kNoReading = std::numeric_limits<float>::quiet_NaN(); // repaired from its neighbour below
+    // Repaired from its neighbour below; it is no reading, whatever its value.
+    constexpr std::uint16_t kNoReading = std::numeric_limits<std::uint16_t>::max();
+    std::int64_t count = 0;
+    const auto add = [&](std::uint16_t tenths, std::int64_t time) {
+        read.readings.push_back({tenths});
+        read.times.Append(time);
+        ++count;
+        return count < RecordSet::kMaxRecords
+               && (!progress || count % kProgressStep != 0 || progress(count, std::max(count, expected)));
+    };
     auto gap = gaps.begin();
     const auto addGapsAfter = [&](std::int64_t reading) {
-        for (; gap != gaps.end() && gap->after <= reading && read.times.size() < std::size_t(MonitorSchema::kMaxRecords);
-             ++gap) {
-            read.gaps.push_back(int(read.times.size()));
-            read.readings.emplace_back().channel[RecordEntry::kLevelChannel] = kNoReading;
-            read.times.push_back(gap->startMs / 1000);
+        for (; gap != gaps.end() && gap->after <= reading; ++gap) {
+            read.gaps.push_back(int(count));
+            if (!add(kNoReading, gap->startMs / 1000))
+                return false;
         }
+        return true;
     };
-    addGapsAfter(0);
+    // Past the records a set holds, or stopped by its reader.
+    const auto stopped = [&]() {
+        return count >= RecordSet::kMaxRecords ? ReadStopped(MonitorFileError::TooLarge, TooLargeText(count + 1))
+                                               : ReadStopped(MonitorFileError::Cancelled, {});
+    };
+    if (!addGapsAfter(0))
+        return stopped();
     SqliteStatement select = m_db.Prepare(MonitorRowCheck::kSelectReadings);
     Step step = Step::Done;
     MonitorRowCheck::ReadingValues row{};
-    while (read.times.size() < std::size_t(MonitorSchema::kMaxRecords) && (step = select.Step()) == Step::Row) {
+    while ((step = select.Step()) == Step::Row) {
         // A command stops here, before it has written anything of the file.
         if (const QString fault = MonitorRowCheck::ReadingFault(select, row); !fault.isEmpty())
             return ReadFailed(fault);
         // The limits in force with the reading, as the instrument reported them.
-        AppendLimits(read.limitSteps, int(read.times.size()), {std::uint16_t(row[6]), std::uint16_t(row[7])});
-        read.readings.emplace_back().channel[RecordEntry::kLevelChannel] = float(row[3]) / 10.0f;
-        read.times.push_back(row[1] / 1000);
-        addGapsAfter(row[0]);
+        AppendLimits(read.limitSteps, int(count), {std::uint16_t(row[6]), std::uint16_t(row[7])});
+        if (!add(std::uint16_t(row[3]), row[1] / 1000) || !addGapsAfter(row[0]))
+            return stopped();
     }
     if (step == Step::Failed)
         return ReadFailed();
-    addGapsAfter(std::numeric_limits<std::int64_t>::max()); // gaps still going on at the end
+    if (!addGapsAfter(std::numeric_limits<std::int64_t>::max())) // gaps still going on at the end
+        return stopped();
 
     RepairOverRange(read.readings);
-    for (RecordEntry &entry : read.readings) // nothing valid to copy from
-        if (std::isnan(entry.Level()))
-            entry.channel[RecordEntry::kLevelChannel] = 0.0f;
+    for (const int g : read.gaps) // nothing valid to copy from
+        if (read.readings[std::size_t(g)].tenths >= kOverRangeTenths)
+            read.readings[std::size_t(g)].tenths = 0;
+    // The reserve was for what the last id said; a file with holes in its ids gives back the rest.
+    if (read.readings.capacity() - read.readings.size() > read.readings.size() / 8)
+        read.readings.shrink_to_fit();
+    if (progress)
+        progress(count, count);
     set = std::move(read);
     return true;
 }

@@ -16,6 +16,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -28,6 +29,8 @@ enum class MonitorFileError {
     NotSession,  // not an SQLite database, or one of another program
     NewerSchema, // a session of a newer version of the program
     Damaged,     // a session whose database is incomplete, broken, or not as this program writes it
+    TooLarge,    // more records than a record set holds, or than this machine's memory takes
+    Cancelled,   // the read was stopped by its progress report
 };
 
 // The session's meta table.
@@ -76,6 +79,12 @@ public:
     // get the record files' over-range repair. Replaces set; false (set untouched, Error() set)
     // when the database could not be read or holds a row out of range.
     bool ReadRecords(RecordSet &set);
+    // How far a read of the records has come: records read, and the records the file holds as
+    // far as its readings and gaps say. False stops the read (Error() Cancelled). Called every
+    // kProgressStep records, so that a year's read can be shown and stopped.
+    using ReadProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
+    static constexpr std::int64_t kProgressStep = 1 << 16;
+    bool ReadRecords(RecordSet &set, const ReadProgress &progress);
     // Readings committed so far; none when the database could not be read.
     std::optional<std::int64_t> CountReadings();
     bool ReadEvents(std::vector<MonitorEvent> &events);
@@ -93,6 +102,8 @@ private:
     bool ReadMeta();
     // A read of an open session failed (SQLite's reason, or why): it is damaged.
     bool ReadFailed(const QString &why = {});
+    // A read of an open session stopped short of its end, the session left open.
+    bool ReadStopped(MonitorFileError error, const QString &text);
     // Each event, checked, in the order they were written; false (Error() set) at the first bad one.
     template <typename Take>
     bool ForEachEvent(Take take);

@@ -64,7 +64,8 @@ RecordsFileKind RecordsFileKindOf(const QString &path)
     return start ? RecordsFileKindOf(*start) : RecordsFileKind::Unreadable;
 }
 
-bool LoadRecordsFile(const QString &path, RecordSet &set, QString *reason, QString *warning)
+bool LoadRecordsFile(const QString &path, RecordSet &set, QString *reason, QString *warning,
+                     std::span<std::uint8_t> buffer)
 {
     if (reason != nullptr)
         reason->clear();
@@ -78,7 +79,11 @@ bool LoadRecordsFile(const QString &path, RecordSet &set, QString *reason, QStri
             *reason = session.ErrorText();
         return false;
     }
-    std::vector<std::uint8_t> buffer(RecordLayout::kDownloadBufferSize, 0);
+    std::vector<std::uint8_t> own;
+    if (buffer.empty()) {
+        own.assign(RecordLayout::kDownloadBufferSize, 0);
+        buffer = own;
+    }
     RecordFileCounts counts;
     const int deviceType = ReadRecordFile(buffer, path, &counts);
     if (deviceType == 0)

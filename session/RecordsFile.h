@@ -4,7 +4,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <optional>
+#include <span>
 
 struct RecordSet;
 
@@ -27,4 +29,7 @@ RecordsFileKind RecordsFileKindOf(const QByteArray &start);
 // opened!", and adds reason when it is not empty (a session of a newer program, a damaged one).
 // A record file cut short is read for what it holds and warning (when given) says so
 // (ShortRecordFileText); it is empty otherwise.
-bool LoadRecordsFile(const QString &path, RecordSet &set, QString *reason = nullptr, QString *warning = nullptr);
+// A record file is read into buffer when one is given (the frame's download buffer, which keeps
+// the file's bytes), else into one of its own.
+bool LoadRecordsFile(const QString &path, RecordSet &set, QString *reason = nullptr, QString *warning = nullptr,
+                     std::span<std::uint8_t> buffer = {});

@@ -196,7 +196,6 @@ private:
 
     // The record set and what the view keeps of it.
     const RecordSet *m_pRecords = nullptr;
-    std::vector<std::int64_t> m_readingTimes; // time of every reading of the set
     int m_nRecordCount = 0;
     int m_nShownCount = 0;
     int m_nDevType = 10;

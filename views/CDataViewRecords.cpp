@@ -52,7 +52,6 @@ void CDataView::LoadRecords(const RecordSet *records)
     // A recording's first testRecords readings at its own clock's times; a session's records,
     // gaps among them, at the PC's.
     m_nRecordCount = records->RecordCount();
-    m_readingTimes = records->RecordTimes();
 
     m_pDateGroup->button(IdcAll)->setChecked(true);
     m_strBrowse = QString::fromLatin1(BrowseTexts::kAll);
@@ -91,26 +90,39 @@ void CDataView::ApplyFilter(std::int64_t from, std::int64_t to)
     from = BoundOnClock(from, base);
     to = BoundOnClock(to, base);
 
-    std::vector<std::int64_t> times;
-    std::vector<float> levels;
+    // The list and the chart read the kept records from the set: what is kept here is the runs
+    // of records the range keeps (one for a session whose clock only went forward).
+    std::vector<RecordRowRun> runs;
     std::vector<int> gaps; // rows without a reading (a session's), kept as rows of their own
     AlarmLimitSteps limits; // of the rows kept
     const AlarmLimitSteps all = m_pRecords->LimitSteps();
     AlarmLimitCursor limit(all);
     auto gap = m_pRecords->gaps.begin();
+    int rows = 0;
+    float smallest = 0.0f, largest = 0.0f;
     for (int i = 0; i < m_nRecordCount; ++i) {
-        const std::int64_t t = m_readingTimes[std::size_t(i)];
+        const std::int64_t t = m_pRecords->RecordTime(i);
         while (gap != m_pRecords->gaps.end() && *gap < i)
             ++gap;
         if (!InBrowseRange(t, from, to))
             continue;
-        if (gap != m_pRecords->gaps.end() && *gap == i)
-            gaps.push_back(int(times.size()));
-        AppendLimits(limits, int(times.size()), limit.At(i));
-        times.push_back(t);
-        levels.push_back(m_pRecords->readings[std::size_t(i)].Level());
+        const bool isGap = gap != m_pRecords->gaps.end() && *gap == i;
+        if (isGap)
+            gaps.push_back(rows);
+        AppendLimits(limits, rows, limit.At(i));
+        if (!runs.empty() && runs.back().firstRecord + runs.back().count == i)
+            ++runs.back().count;
+        else
+            runs.push_back({i, rows, 1});
+        // A gap's level is its neighbour's copy and leaves the range alone.
+        const float level = m_pRecords->readings[std::size_t(i)].Level();
+        if (rows == 0)
+            smallest = largest = level;
+        smallest = std::min(smallest, level);
+        largest = std::max(largest, level);
+        ++rows;
     }
-    m_pRows->SetRows(std::move(times), std::move(levels), std::move(gaps), base);
+    m_pRows->SetRows(m_pRecords, std::move(runs), std::move(gaps));
     m_pRecordList->scrollToBottom();
     m_nShownCount = m_pRows->rowCount();
     ApplyEnableRule();
@@ -126,9 +138,8 @@ void CDataView::ApplyFilter(std::int64_t from, std::int64_t to)
     // One batch: sizing, X set-up, data, limit lines and Y ticks are drawn once. The load
     // leaves series 0 visible (sizing shows every series it allocates). The curve breaks at
     // the gaps; the limit lines step where a session's limits changed.
-    const RecordTrendLoad load =
-        LoadRecordTrend(*m_pChart, m_pRows->Levels(), m_pRows->Times(), TrendLimitsOf(m_shownLimits), m_pRows->Gaps(),
-                        RecordTrendSpan::FirstScreen, StampClockOf(base));
+    const RecordTrendLoad load = LoadRecordTrend(*m_pChart, *m_pRows, m_nShownCount, smallest, largest,
+                                                 TrendLimitsOf(m_shownLimits), m_pRows->Gaps(), StampClockOf(base));
     if (m_nShownCount == 0)
         return;
     m_fYMax = load.yMax;
@@ -141,20 +152,29 @@ void CDataView::ComputeStatistics()
 {
     // The figures count readings: a session's gaps hold none.
     const int interval = m_pRecords->Interval();
-    if (m_pRows->Gaps().empty()) {
-        m_statsLimits = m_shownLimits;
-        m_stats = ComputeNoiseStats(m_pRows->Times(), m_pRows->Levels(), interval, m_statsLimits, m_periods,
-                                    m_pRows->Base());
-        return;
+    // The shown readings' times and levels, gaps left out, for as long as the figures take: made
+    // once, straight from the record set.
+    const int rows = m_pRows->rowCount();
+    const std::size_t readingCount = std::size_t(m_pRows->ReadingCount());
+    std::vector<std::int64_t> times;
+    std::vector<float> levels;
+    times.reserve(readingCount);
+    levels.reserve(readingCount);
+    AlarmLimitSteps limits;
+    AlarmLimitCursor limit(m_shownLimits);
+    const std::span<const int> gaps = m_pRows->Gaps();
+    auto gap = gaps.begin();
+    for (int row = 0; row < rows; ++row) {
+        if (gap != gaps.end() && *gap == row) {
+            ++gap;
+            continue;
+        }
+        AppendLimits(limits, int(times.size()), limit.At(row));
+        times.push_back(m_pRows->Time(row));
+        levels.push_back(m_pRows->Level(row));
     }
-    KeptReadings readings{{m_pRows->Times().begin(), m_pRows->Times().end()},
-                          {m_pRows->Levels().begin(), m_pRows->Levels().end()},
-                          {m_pRows->Gaps().begin(), m_pRows->Gaps().end()},
-                          m_shownLimits,
-                          m_pRows->Base()};
-    DropGaps(readings);
-    m_statsLimits = readings.limits.empty() ? m_shownLimits : std::move(readings.limits);
-    m_stats = ComputeNoiseStats(readings.times, readings.levels, interval, m_statsLimits, m_periods, readings.base);
+    m_statsLimits = limits.empty() ? m_shownLimits : std::move(limits);
+    m_stats = ComputeNoiseStats(times, levels, interval, m_statsLimits, m_periods, m_pRows->Base());
 }
 
 void CDataView::SetAssessmentPeriods(const AssessmentPeriods &periods)

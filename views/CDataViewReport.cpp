@@ -36,11 +36,9 @@ SurveyReport CDataView::BuildReport() const
 {
     const ParamBlock params = m_pRecords != nullptr ? m_pRecords->Params() : ZeroParamBlock();
     const int interval = m_pRecords != nullptr ? m_pRecords->Interval() : 0;
-    const std::span<const std::int64_t> times = m_pRows->Times();
-    const std::span<const float> levels = m_pRows->Levels();
     const std::span<const int> gaps = m_pRows->Gaps();
-    KeptReadings shown{{times.begin(), times.end()}, {levels.begin(), levels.end()}, {gaps.begin(), gaps.end()},
-                       m_shownLimits, m_pRows->Base()};
+    KeptReadings shown{m_pRows->Times(), m_pRows->Levels(), {gaps.begin(), gaps.end()}, m_shownLimits,
+                       m_pRows->Base()};
     return MakeSurveyReport(SurveyOfRecording(m_pHost->RecordFile(), params, interval, std::move(shown)), QString(),
                             m_periods, QDateTime::currentSecsSinceEpoch());
 }

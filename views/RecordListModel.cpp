@@ -1,6 +1,7 @@
 #include "RecordListModel.h"
 
 #include "RecordRowTexts.h"
+#include "RecordSet.h"
 
 #include <algorithm>
 
@@ -14,22 +15,24 @@ void RecordListModel::SetColumns(const QStringList &titles)
 {
     beginResetModel();
     m_titles = titles;
-    m_times.clear();
-    m_levels.clear();
+    m_set = nullptr;
+    m_runs.clear();
+    m_rows = 0;
     m_gaps.clear();
     endResetModel();
 }
 
-void RecordListModel::SetRows(std::vector<std::int64_t> times, std::vector<float> levels, std::vector<int> gaps,
-                              TimeBase base)
+void RecordListModel::SetRows(const RecordSet *set, std::vector<RecordRowRun> runs, std::vector<int> gaps)
 {
     beginResetModel();
-    m_base = base;
-    m_times = std::move(times);
-    m_levels = std::move(levels);
-    m_levels.resize(m_times.size());
+    m_set = set;
+    m_base = set != nullptr ? set->Base() : TimeBase::Pc;
+    m_runs = std::move(runs);
+    if (set == nullptr)
+        m_runs.clear();
+    m_rows = m_runs.empty() ? 0 : m_runs.back().firstRow + m_runs.back().count;
     m_gaps = std::move(gaps);
-    const int rows = int(m_times.size());
+    const int rows = m_rows;
     m_gaps.erase(std::remove_if(m_gaps.begin(), m_gaps.end(), [rows](int g) { return g < 0 || g >= rows; }),
                  m_gaps.end());
     endResetModel();
@@ -37,13 +40,49 @@ void RecordListModel::SetRows(std::vector<std::int64_t> times, std::vector<float
 
 bool RecordListModel::IsGap(int row) const { return std::binary_search(m_gaps.begin(), m_gaps.end(), row); }
 
-void RecordListModel::Clear() { SetRows({}, {}); }
+void RecordListModel::Clear() { SetRows(nullptr, {}, {}); }
+
+int RecordListModel::Record(int row) const
+{
+    // The last run that starts at or before the row.
+    const auto after = std::upper_bound(m_runs.begin(), m_runs.end(), row,
+                                        [](int r, const RecordRowRun &run) { return r < run.firstRow; });
+    const RecordRowRun &run = *(after - 1);
+    return run.firstRecord + (row - run.firstRow);
+}
+
+std::int64_t RecordListModel::Time(int row) const { return m_set->RecordTime(Record(row)); }
+
+float RecordListModel::Level(int row) const { return m_set->readings[std::size_t(Record(row))].Level(); }
+
+std::vector<std::int64_t> RecordListModel::Times() const
+{
+    std::vector<std::int64_t> times;
+    times.reserve(std::size_t(m_rows));
+    for (const RecordRowRun &run : m_runs)
+        for (int k = 0; k < run.count; ++k)
+            times.push_back(m_set->RecordTime(run.firstRecord + k));
+    return times;
+}
+
+std::vector<float> RecordListModel::Levels() const
+{
+    std::vector<float> levels;
+    levels.reserve(std::size_t(m_rows));
+    for (const RecordRowRun &run : m_runs)
+        for (int k = 0; k < run.count; ++k)
+            levels.push_back(m_set->readings[std::size_t(run.firstRecord + k)].Level());
+    return levels;
+}
+
+float RecordListModel::Value(int, int record) const { return Level(record); }
+
+std::int64_t RecordListModel::Stamp(int record) const { return Time(record); }
 
 QString RecordListModel::CellText(int row, int column) const
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return QString();
-    const auto at = static_cast<std::size_t>(row);
     const auto gapsBefore = std::lower_bound(m_gaps.begin(), m_gaps.end(), row);
     const bool gap = gapsBefore != m_gaps.end() && *gapsBefore == row;
     switch (column) {
@@ -51,15 +90,15 @@ QString RecordListModel::CellText(int row, int column) const
         // The place among the readings: the gaps before the row do not count.
         return gap ? QLatin1String(RecordListTexts::kGapPlace)
                    : RecordPlaceText(row + 1 - int(gapsBefore - m_gaps.begin()));
-    case kTimeColumn: return RecordTimeText(m_times[at], m_base);
-    case kLevelColumn: return gap ? QLatin1String(RecordListTexts::kGapLevel) : RecordLevelText(m_levels[at]);
+    case kTimeColumn: return RecordTimeText(Time(row), m_base);
+    case kLevelColumn: return gap ? QLatin1String(RecordListTexts::kGapLevel) : RecordLevelText(Level(row));
     default: return QString();
     }
 }
 
 int RecordListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_times.size());
+    return parent.isValid() ? 0 : m_rows;
 }
 
 int RecordListModel::columnCount(const QModelIndex &parent) const

@@ -46,8 +46,7 @@ const RecordSet &FullMemory()
         std::memcpy(s.header.data() + RecordLayout::kParamOffset, &p, sizeof p);
         s.readings.resize(kReadings);
         for (int i = 0; i < kReadings; ++i)
-            s.readings[std::size_t(i)].channel[RecordEntry::kLevelChannel] =
-                float(std::round(550.0 + 150.0 * std::sin(i / 40.0) + i % 7) / 10.0);
+            s.readings[std::size_t(i)].tenths = std::uint16_t(std::round(550.0 + 150.0 * std::sin(i / 40.0) + i % 7));
         return s;
     }();
     return set;

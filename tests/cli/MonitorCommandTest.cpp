@@ -226,7 +226,7 @@ TEST_P(MonitorCommandTest, ReadersSeeItGrowAndKillNineLosesNothingPrinted)
     ASSERT_GE(set.RecordCount(), printed.size());
     for (qsizetype i = 0; i < printed.size(); ++i) {
         const QJsonObject r = JsonLine(printed[i]);
-        EXPECT_EQ(set.times[std::size_t(i)], r[QStringLiteral("pcMs")].toInteger() / 1000) << i;
+        EXPECT_EQ(set.times.At(int(i)), r[QStringLiteral("pcMs")].toInteger() / 1000) << i;
         EXPECT_FLOAT_EQ(set.readings[std::size_t(i)].Level(), float(r[QStringLiteral("level")].toDouble())) << i;
     }
 }

@@ -82,7 +82,7 @@ TEST_P(MonitorInProcessTest, AReadingEveryIntervalForTheSecondsAsked)
     ASSERT_TRUE(file.ReadRecords(set));
     ASSERT_EQ(set.RecordCount(), 10);
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(set.times[std::size_t(i)], kStartMs / 1000 + 3 * i);
+        EXPECT_EQ(set.times.At(int(std::size_t(i))), kStartMs / 1000 + 3 * i);
 }
 
 // The simulator pulls the cable after its eighth exchange and plugs it back after three refused
@@ -120,8 +120,8 @@ TEST_P(MonitorInProcessTest, TheCablePulledAndPluggedBackLeavesOneGap)
     ASSERT_TRUE(file.ReadRecords(set));
     EXPECT_EQ(set.RecordCount(), *readings + 1);
     EXPECT_EQ(set.gaps, std::vector<int>{int(gap.fromReading)});
-    EXPECT_EQ(set.times[std::size_t(gap.fromReading)], gap.startMs / 1000);
-    EXPECT_EQ(set.times[std::size_t(gap.fromReading) + 1], *gap.endMs / 1000);
+    EXPECT_EQ(set.times.At(int(std::size_t(gap.fromReading))), gap.startMs / 1000);
+    EXPECT_EQ(set.times.At(int(std::size_t(gap.fromReading) + 1)), *gap.endMs / 1000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bridges, MonitorInProcessTest, kBothSimKinds, SimKindName);

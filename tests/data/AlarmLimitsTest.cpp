@@ -102,10 +102,10 @@ RecordSet Session()
     RecordSet set;
     set.deviceType = 10;
     set.pollInterval = 1;
-    set.times = {100, 101, 102, 103, 104, 105};
+    set.times.Assign({100, 101, 102, 103, 104, 105});
     set.gaps = {2};
     for (float level : {45.0f, 55.0f, 0.0f, 55.0f, 60.0f, 52.0f})
-        set.readings.emplace_back().channel[RecordEntry::kLevelChannel] = level;
+        set.readings.push_back(RecordEntry::OfLevel(level));
     set.limitSteps = {{0, kStart}, {4, kLater}};
     return set;
 }

@@ -120,8 +120,8 @@ TEST(RecordBrowse, ASessionsRecordsAndGapsUnderARange)
     const std::vector<std::int64_t> times = {1000, 1005, 1011, 1030, 1040, 1046, 1050, 1090};
     const std::vector<int> gaps = {0, 3, 7}; // one at each end and one inside
     for (std::size_t i = 0; i < times.size(); ++i)
-        set.readings.emplace_back().channel[RecordEntry::kLevelChannel] = 40.0f + float(i);
-    set.times = times;
+        set.readings.push_back(RecordEntry::OfLevel(40.0f + float(i)));
+    set.times.Assign(times);
     set.gaps = gaps;
     SetBufferTestRecords(set.header, 2); // a recording's count: not a session's
     EXPECT_TRUE(set.IsSession());
@@ -170,14 +170,14 @@ TEST(RecordBrowse, DecodingARecordingForgetsTheSession)
 {
     RecordSet set;
     set.pollInterval = 1;
-    set.times = {1, 2};
+    set.times.Assign({1, 2});
     set.gaps = {1};
     set.readings.resize(2);
     std::vector<std::uint8_t> buffer(RecordLayout::kHeaderSize + 4, 0);
     SetBufferTestRecords(buffer, 2);
     DecodeRecords(buffer, set, 10);
     EXPECT_FALSE(set.IsSession());
-    EXPECT_TRUE(set.times.empty());
+    EXPECT_TRUE(set.times.Empty());
     EXPECT_TRUE(set.gaps.empty());
     EXPECT_EQ(set.RecordCount(), 2);
 }

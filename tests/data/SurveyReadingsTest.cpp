@@ -160,7 +160,7 @@ TEST_F(Survey, AGapGivesWayToAReadingOfAnotherFile)
     RecordSet session = MakeSet({t0, 60, 0, 0, {500, 510, 520, 530}, "S1"});
     session.pollInterval = 60;
     for (int i = 0; i < 4; ++i)
-        session.times.push_back(PcAt(i));
+        session.times.Append(PcAt(i));
     session.gaps = {1, 2};
     const RecordSet recording = MakeSet({t0 + 120, 60, 0, 0, {700}, "R2"});
     const std::vector<QString> paths = {QStringLiteral("s.WMon"), QStringLiteral("r.WRec")};

@@ -280,9 +280,7 @@ TEST(RecordExport, TablesOfTheReadingsARangeKeeps)
     set.deviceType = 10;
     std::memcpy(set.header.data() + RecordLayout::kParamOffset, &p, sizeof p);
     for (int i = 0; i < 6; ++i) {
-        RecordEntry e;
-        e.channel[RecordEntry::kLevelChannel] = 50.0f + float(i);
-        set.readings.push_back(e);
+        set.readings.push_back(RecordEntry::OfLevel(50.0f + float(i)));
     }
 
     const ExportTables all = RecordExportTables(set, -1, -1);
@@ -310,10 +308,10 @@ TEST(RecordExport, ASessionsGapsHaveNoRow)
     set.deviceType = 10;
     set.pollInterval = 1;
     const std::int64_t start = CivilUtcSeconds(2026, 3, 2, 9, 0, 0) - 8 * 3600;
-    set.times = {start, start + 1, start + 2, start + 9, start + 10};
+    set.times.Assign({start, start + 1, start + 2, start + 9, start + 10});
     set.gaps = {2};
     for (int i = 0; i < 5; ++i)
-        set.readings.emplace_back().channel[RecordEntry::kLevelChannel] = 60.0f + float(i);
+        set.readings.push_back(RecordEntry::OfLevel(60.0f + float(i)));
 
     const ExportTables tables = RecordExportTables(set, -1, -1);
     ASSERT_EQ(tables.records.rows.size(), 4u);

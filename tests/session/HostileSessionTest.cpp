@@ -303,7 +303,7 @@ TEST_F(HostileSessionTest, ASessionSentWithItsLogAloneReadsWhereNothingCanBeWrit
     file.Close();
     RecordSet loaded;
     ASSERT_TRUE(LoadRecordsFile(sent, loaded, &why)) << why.toStdString();
-    EXPECT_EQ(loaded.times, set.times);
+    EXPECT_EQ(loaded.RecordTimes(), set.RecordTimes());
 
     EXPECT_EQ(QDir(Path(QStringLiteral("sent"))).entryList(QDir::Files | QDir::System), names);
     EXPECT_EQ(FileBytes(sent), database);

@@ -86,7 +86,7 @@ TEST_F(LiveMonitorTest, KeepsInMemoryWhatTheFileReadsBack)
         ASSERT_TRUE(monitor->Stop(kSessionStartMs + 10'000));
         const RecordSet file = ReadBack();
         const KeptReadings memory = monitor->Records().RecordsAfter(-1);
-        EXPECT_EQ(memory.times, file.times);
+        EXPECT_EQ(memory.times, file.RecordTimes());
         EXPECT_EQ(memory.gaps, file.gaps);
         std::vector<float> fileLevels;
         for (const RecordEntry &e : file.readings)

@@ -222,7 +222,7 @@ TEST_F(MonitorFileTest, AReaderSeesTheSessionGrowAndChangesNothing)
         ASSERT_TRUE(another.Open(path));
         RecordSet again;
         ASSERT_TRUE(another.ReadRecords(again));
-        EXPECT_EQ(again.times, set.times);
+        EXPECT_EQ(again.RecordTimes(), set.RecordTimes());
     }
     reader.Close();
     EXPECT_EQ(FileBytes(path), database);

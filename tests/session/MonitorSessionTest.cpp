@@ -96,7 +96,7 @@ TEST_F(MonitorSessionTest, ReadingsAndGapsComeBackInOrderWithTheSessionsMeta)
     EXPECT_EQ(set.gaps, std::vector<int>({5, 9}));
     for (std::size_t k = 0; k < at.size(); ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(set.times[k], SessionReading(at[k]).pcMs / 1000);
+        EXPECT_EQ(set.times.At(int(k)), SessionReading(at[k]).pcMs / 1000);
         // A gap holds its neighbour's level, never one of its own.
         const int levelOf = set.IsGap(int(k)) ? at[k - 1] : at[k];
         EXPECT_FLOAT_EQ(set.readings[k].Level(), SessionReading(levelOf).level / 10.0f);
@@ -393,7 +393,7 @@ TEST_F(MonitorSessionTest, AKilledWriterLosesNothingCommitted)
     ASSERT_TRUE(file.ReadRecords(set));
     ASSERT_EQ(set.RecordCount(), *count);
     for (std::int64_t i = 1; i <= *count; ++i) {
-        ASSERT_EQ(set.times[std::size_t(i - 1)], SessionReading(i).pcMs / 1000) << i;
+        ASSERT_EQ(set.times.At(int(std::size_t(i - 1))), SessionReading(i).pcMs / 1000) << i;
         ASSERT_FLOAT_EQ(set.readings[std::size_t(i - 1)].Level(), SessionReading(i).level / 10.0f) << i;
     }
     file.Close();

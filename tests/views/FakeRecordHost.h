@@ -61,10 +61,7 @@ inline RecordSet MakeRecordSet(const std::vector<float> &levels, std::uint32_t s
     RecordSet set;
     set.deviceType = 10;
     std::memcpy(set.header.data() + RecordLayout::kParamOffset, &p, sizeof p);
-    for (float level : levels) {
-        RecordEntry e;
-        e.channel[RecordEntry::kLevelChannel] = level;
-        set.readings.push_back(e);
-    }
+    for (float level : levels)
+        set.readings.push_back(RecordEntry::OfLevel(level));
     return set;
 }

@@ -107,7 +107,10 @@ TEST_F(RecordViewTest, LoadFillsListsChartSummaryAndControls)
     EXPECT_EQ(view->VisibleWidthBase(), 10);
     const TrendState &chart = view->Chart()->State();
     EXPECT_EQ(chart.pointCount, 3);
-    EXPECT_FLOAT_EQ(view->Chart()->State().series[0].values[1], 65.3f);
+    // The chart reads the record set's readings, keeping no copy of them.
+    EXPECT_TRUE(chart.series[0].values.empty());
+    EXPECT_TRUE(chart.stamps.empty());
+    EXPECT_FLOAT_EQ(chart.ValueAt(0, 1), 65.3f);
 
     for (int id : {IdcXZoom, IdcYZoom, IdcNodeTag, IdcBrowse})
         EXPECT_TRUE(view->Control(id)->isEnabled()) << id;

@@ -106,7 +106,7 @@ TEST_F(SessionViewTest, GapsAreRowsWithoutPlaceOrLevelAndBreakTheTrend)
     const TrendState &chart = view->Chart()->State();
     EXPECT_EQ(chart.pointCount, 6);
     EXPECT_EQ(chart.gaps, std::vector<int>{2});
-    EXPECT_EQ(chart.stamps[3], 1'797'264'001);
+    EXPECT_EQ(chart.StampAt(3), 1'797'264'001);
 
     // The figures count the readings alone, each standing for the polling interval.
     ASSERT_TRUE(view->Statistics());

@@ -1,0 +1,65 @@
+// A month and a year of monitoring at one reading a second opened in the record view at
+// 1920 x 1080, as File > Open opens them: the session's read into the frame's record set, the
+// view's filter, list and chart, one paint. The sessions come from the benchmark cache
+// (BenchLongSession, outside the checkout); the year's, about a gigabyte, only when
+// ORV_BENCH_YEAR=1 asks for it, so CI runs the month alone. Counters: the records shown, the
+// record set's bytes a record, and the process's peak resident memory.
+
+#include "BenchLongSession.h"
+#include "BenchRecordViewHost.h"
+#include "CDataView.h"
+#include "RecordSet.h"
+#include "RecordsFile.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+namespace {
+
+const QSize kScreen(1920, 1080);
+
+double PeakResidentMiB()
+{
+    struct rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+void BM_OpenLongSessionToPaintedView(benchmark::State &state)
+{
+    const std::int64_t readings = state.range(0);
+    if (readings == BenchLongSession::kYear && qgetenv("ORV_BENCH_YEAR") != "1") {
+        state.SkipWithError("the year's session is made only with ORV_BENCH_YEAR=1");
+        return;
+    }
+    const QString path = BenchLongSession::Path(readings);
+    if (path.isEmpty()) {
+        state.SkipWithError("the session could not be made");
+        return;
+    }
+    BenchRecordViewHost host;
+    CDataView view(&host);
+    view.resize(kScreen);
+    view.show();
+    QApplication::processEvents();
+    RecordSet records;
+    for (auto _ : state) {
+        if (!LoadRecordsFile(path, records))
+            state.SkipWithError("the session was not read");
+        view.LoadRecords(&records);
+        view.repaint();
+    }
+    state.counters["records"] = view.ShownCount();
+    state.counters["set_bytes_a_record"] = double(records.Bytes()) / double(std::max(records.Count(), 1));
+    state.counters["peak_MiB"] = PeakResidentMiB();
+}
+BENCHMARK(BM_OpenLongSessionToPaintedView)
+    ->ArgName("readings")
+    ->Arg(BenchLongSession::kMonth)
+    ->Arg(BenchLongSession::kYear)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
