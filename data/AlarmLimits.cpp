@@ -19,6 +19,18 @@ AlarmLimits LimitsAt(std::span<const AlarmLimitStep> steps, int record)
     return after == steps.begin() ? steps.front().limits : std::prev(after)->limits;
 }
 
+AlarmLimitSteps LimitsFrom(std::span<const AlarmLimitStep> steps, int first)
+{
+    AlarmLimitSteps from;
+    if (steps.empty())
+        return from;
+    from.push_back({0, LimitsAt(steps, first)});
+    for (const AlarmLimitStep &step : steps)
+        if (step.from > first)
+            AppendLimits(from, step.from - first, step.limits);
+    return from;
+}
+
 AlarmLimits LimitsSpan(std::span<const AlarmLimitStep> steps)
 {
     if (steps.empty())

@@ -39,6 +39,10 @@ void AppendLimits(AlarmLimitSteps &steps, int record, AlarmLimits limits);
 // for one before all); a default pair when there are no steps.
 AlarmLimits LimitsAt(std::span<const AlarmLimitStep> steps, int record);
 
+// The steps of the records from `first` on, their places counted from it: a run cut off the
+// front of the records keeps the limits in force with each of its records.
+AlarmLimitSteps LimitsFrom(std::span<const AlarmLimitStep> steps, int first);
+
 // Whether the limits change anywhere among the records.
 inline bool LimitsChange(std::span<const AlarmLimitStep> steps) { return steps.size() > 1; }
 

@@ -58,7 +58,7 @@ LiveMonitor::Taken LiveMonitor::OnPoll(bool answered, const LiveValues &live, st
     const MonitorReading reading = MonitorReadingOf(live, pcMs);
     if (!m_session->Append(reading))
         return Fail();
-    m_records.AddReading(pcMs, reading.level);
+    m_records.AddReading(pcMs, reading.level, {reading.lowLimit, reading.highLimit});
     m_lowLimit = reading.lowLimit;
     m_highLimit = reading.highLimit;
     return Taken::Reading;

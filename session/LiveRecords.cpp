@@ -4,8 +4,9 @@
 
 #include <algorithm>
 
-void LiveRecords::AddReading(std::int64_t pcMs, std::uint16_t levelTenths)
+void LiveRecords::AddReading(std::int64_t pcMs, std::uint16_t levelTenths, AlarmLimits limits)
 {
+    AppendLimits(m_limits, ReadingCount(), limits);
     // The same arithmetic as the file's read, so both give the same floats.
     const float level = float(levelTenths) / 10.0f;
     const bool valid = level < kOverRangeLevel;
@@ -25,6 +26,7 @@ void LiveRecords::Clear()
     m_times.clear();
     m_levels.clear();
     m_gaps.clear();
+    m_limits.clear();
     m_firstValid = -1;
 }
 
@@ -68,13 +70,22 @@ KeptReadings LiveRecords::RecordsAfter(std::int64_t after) const
     kept.times.reserve(count);
     kept.levels.reserve(count);
     kept.gaps.reserve(m_gaps.size() - std::size_t(gap));
+    // A gap has the limits of the reading before it (the first reading's before all), as the
+    // file's read steps only at readings; none while no reading came.
+    AlarmLimitCursor limit(m_limits);
+    const auto keepLimits = [&](int readingBefore) {
+        if (!m_limits.empty())
+            AppendLimits(kept.limits, int(kept.times.size()), limit.At(std::max(readingBefore, 0)));
+    };
     for (int i = reading; i <= ReadingCount(); ++i) {
         for (; gap < int(m_gaps.size()) && m_gaps[std::size_t(gap)].readingsBefore <= i; ++gap) {
+            keepLimits(i - 1);
             kept.gaps.push_back(int(kept.times.size()));
             kept.times.push_back(m_gaps[std::size_t(gap)].time);
             kept.levels.push_back(GapLevel(m_gaps[std::size_t(gap)].readingsBefore));
         }
         if (i < ReadingCount()) {
+            keepLimits(i);
             kept.times.push_back(m_times[std::size_t(i)]);
             kept.levels.push_back(m_levels[std::size_t(i)]);
         }

@@ -1,7 +1,8 @@
 #pragma once
 // The figures a live trend shows beside its curve: Leq, Lmax, Lmin, L10 and L90 of every reading
 // since the session began, and of the readings of the last hour. Pure: the statistics of the
-// records (NoiseStats) over the readings alone, gaps left out.
+// records (NoiseStats) over the readings alone, gaps left out, each reading counted against the
+// alarm limits in force with it.
 
 #include "NoiseStats.h"
 
@@ -17,7 +18,5 @@ struct RollingFigures {
 
 inline constexpr std::int64_t kRollingHourSeconds = 3600;
 
-// The figures at now (seconds since 1970 UTC) of readings taken every intervalSeconds, with the
-// alarm limits in dB.
-RollingFigures ComputeRollingFigures(const LiveRecords &records, std::int64_t now, int intervalSeconds, float lowLimit,
-                                     float highLimit);
+// The figures at now (seconds since 1970 UTC) of readings taken every intervalSeconds.
+RollingFigures ComputeRollingFigures(const LiveRecords &records, std::int64_t now, int intervalSeconds);

@@ -5,6 +5,7 @@
 #include "LiveTrendRows.h"
 #include "RecordTrend.h"
 #include "RollingFigures.h"
+#include "TrendLimits.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -182,16 +183,17 @@ void CLiveTrendPanel::ShowTrend(std::int64_t now)
     // The read-out on the newest reading, unless the pointer reads one out.
     if (!m_pChart->underMouse())
         m_pChart->SetCursorRecord(int(kept.times.size()) - 1);
-    // The whole window across the plot, the limits in force with the last reading.
-    LoadRecordTrend(*m_pChart, kept.levels, kept.times, m_pMonitor->LowLimit(), m_pMonitor->HighLimit(), kept.gaps,
-                    RecordTrendSpan::All);
+    // The whole window across the plot, the limit lines stepping where the limits changed. Before
+    // any reading (no limits known yet) the lines stand at the programmed limits.
+    const std::vector<RecordTrendLimits> limits =
+        kept.limits.empty() ? std::vector<RecordTrendLimits>{{0, m_pMonitor->LowLimit(), m_pMonitor->HighLimit()}}
+                            : TrendLimitsOf(kept.limits);
+    LoadRecordTrend(*m_pChart, kept.levels, kept.times, limits, kept.gaps, RecordTrendSpan::All);
 }
 
 void CLiveTrendPanel::ShowFigures(std::int64_t now)
 {
-    const RollingFigures figures =
-        ComputeRollingFigures(m_pMonitor->Records(), now, m_pMonitor->StartInfo().pollInterval,
-                              float(m_pMonitor->LowLimit()) / 10.0f, float(m_pMonitor->HighLimit()) / 10.0f);
+    const RollingFigures figures = ComputeRollingFigures(m_pMonitor->Records(), now, m_pMonitor->StartInfo().pollInterval);
     const std::vector<LiveFigureRow> rows = LiveFigureRows(figures);
     for (int r = 0; r < int(rows.size()); ++r)
         SetRow(*m_pFigures, r, {rows[std::size_t(r)].title, rows[std::size_t(r)].sinceStart, rows[std::size_t(r)].lastHour});

@@ -46,6 +46,10 @@ void PadLiveWindow(KeptReadings &kept, std::int64_t windowAfter, int interval)
     for (const int gap : kept.gaps)
         gaps.push_back(gap + int(places));
     kept.gaps = std::move(gaps);
+    // The limits keep to their readings; the first pair holds for the places before them too.
+    for (AlarmLimitStep &limits : kept.limits)
+        if (limits.from > 0)
+            limits.from += int(places);
 }
 
 std::vector<LiveFigureRow> LiveFigureRows(const RollingFigures &figures)

@@ -14,6 +14,7 @@
 #include "RecordsFile.h"
 #include "RollingFigures.h"
 #include "TrendChart.h"
+#include "TrendLimits.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -79,7 +80,7 @@ const LiveRecords &WeekInMemory()
         for (std::int64_t i = 0; i < kWeek; ++i) {
             if (i == kWeek / 2)
                 records.AddGap(kStartMs + i * 1000);
-            records.AddReading(kStartMs + i * 1000, BenchWeekSession::Level(state));
+            records.AddReading(kStartMs + i * 1000, BenchWeekSession::Level(state), {450, 850});
         }
         return records;
     }();
@@ -99,7 +100,7 @@ void BM_LiveWindowRedraw(benchmark::State &state)
     for (auto _ : state) {
         const KeptReadings kept = week.RecordsAfter(LiveWindowAfter(window, kWeekEnd));
         std::vector<std::int64_t> stamps(kept.times.begin(), kept.times.end());
-        LoadRecordTrend(chart, kept.levels, stamps, 450, 850, kept.gaps, RecordTrendSpan::All);
+        LoadRecordTrend(chart, kept.levels, stamps, TrendLimitsOf(kept.limits), kept.gaps, RecordTrendSpan::All);
         shown = kept.times.size();
     }
     state.counters["records"] = double(shown);
@@ -111,7 +112,7 @@ void BM_RollingFiguresOfAWeek(benchmark::State &state)
 {
     const LiveRecords &week = WeekInMemory();
     for (auto _ : state) {
-        const RollingFigures figures = ComputeRollingFigures(week, kWeekEnd, 1, 45.0f, 85.0f);
+        const RollingFigures figures = ComputeRollingFigures(week, kWeekEnd, 1);
         benchmark::DoNotOptimize(figures.lastHour->leq);
     }
 }

@@ -3,10 +3,12 @@
 
 #include "AppFixture.h"
 #include "CLumoView.h"
+#include "CivilTime.h"
 #include "CMyListCtrl.h"
 #include "CSetParamDlg.h"
 #include "MeterForm.h"
 #include "SetParamTemplate.h"
+#include "TzGuard.h"
 
 #include <QApplication>
 #include <QRadioButton>
@@ -125,6 +127,77 @@ TEST_F(CommandsTest, SetTimeSetsTheClockWhenIdle)
     EXPECT_EQ(m_prompts.Messages().size(), 1u);
     EXPECT_EQ(Texts(), QStringList{"Set the time OK"});
     EXPECT_GT(m_sim->WithInstrument([](SimInstrument &i) { return i.Clock().Now(); }), 1'000'000'000u);
+}
+
+// The PC's clock at the last second the instrument's count holds (2106-02-07 06:28:15 on the
+// local wall clock) and one past it: Set Time and Set Parameters go ahead at the first and are
+// refused at the second, with the reason, nothing sent to the instrument.
+struct PastTheCount {
+    const char *name;
+    std::int64_t pc; // seconds since 1970 UTC; Berlin is an hour ahead in February
+    bool refused;
+};
+const PastTheCount kPastTheCount[] = {
+    {"the last second", CivilUtcSeconds(2106, 2, 7, 5, 28, 15), false},
+    {"one second more", CivilUtcSeconds(2106, 2, 7, 5, 28, 16), true},
+    {"2200", CivilUtcSeconds(2200, 1, 1, 0, 0, 0), true},
+};
+
+TEST_F(CommandsTest, SetTimeIsRefusedPastTheInstrumentsLastSecond)
+{
+    TzGuard zone("Europe/Berlin");
+    for (const PastTheCount &c : kPastTheCount) {
+        SCOPED_TRACE(c.name);
+        m_frame->Link().SetClock([&c] { return c.pc; });
+        m_sim->WithInstrument([](SimInstrument &i) { i.Clock().Set(1000); });
+        m_prompts.Clear();
+        const int before = m_sim->Exchanges();
+        m_frame->OnCommand(CmdSetTime);
+        const std::uint32_t clock = m_sim->WithInstrument([](SimInstrument &i) { return i.Clock().Now(); });
+        if (!c.refused) {
+            EXPECT_EQ(Texts(), QStringList{"Set the time OK"});
+            EXPECT_EQ(clock, 0xFFFFFFFFu);
+            continue;
+        }
+        ASSERT_EQ(m_prompts.Messages().size(), 1u);
+        EXPECT_EQ(m_prompts.Messages()[0].icon, Icon::Warning);
+        EXPECT_EQ(Texts(), QStringList{PcClockBeyondCountText(c.pc) + QStringLiteral(":\nthe time was not set.")});
+        if (c.pc == CivilUtcSeconds(2106, 2, 7, 5, 28, 16)) {
+            EXPECT_EQ(Texts()[0], QStringLiteral("This computer's clock reads 07/02/2106 06:28:16, outside what the "
+                                                 "instrument's clock holds (01/01/1970 00:00:00 to 07/02/2106 "
+                                                 "06:28:15):\nthe time was not set."));
+        }
+        EXPECT_EQ(m_sim->Exchanges() - before, 1); // the live values only, no clock request
+        EXPECT_LT(clock, 1100u);                   // the instrument's clock runs on where it was
+    }
+}
+
+TEST_F(CommandsTest, SetParametersIsRefusedPastTheInstrumentsLastSecond)
+{
+    TzGuard zone("Europe/Berlin");
+    for (const PastTheCount &c : kPastTheCount) {
+        SCOPED_TRACE(c.name);
+        m_frame->Link().SetClock([&c] { return c.pc; });
+        m_prompts.Clear();
+        const ParamBlock shown = m_app->m_testCtrl.g_ParamSet;
+        const ParamBlock stored = m_sim->WithInstrument([](SimInstrument &i) { return i.ProgrammedBlock(); });
+        AnswerSetParam(true, false);
+        const int before = m_sim->Exchanges();
+        m_frame->OnCommand(CmdSetParameters);
+        const ParamBlock after = m_sim->WithInstrument([](SimInstrument &i) { return i.ProgrammedBlock(); });
+        if (!c.refused) {
+            EXPECT_EQ(Texts(), QStringList{"To recording data,you must press the button on the meter."});
+            EXPECT_EQ(+after.settingTime, 0xFFFFFFFFu);
+            EXPECT_EQ(+m_app->m_testCtrl.g_ParamSet.settingTime, 0xFFFFFFFFu);
+            continue;
+        }
+        ASSERT_EQ(m_prompts.Messages().size(), 1u);
+        EXPECT_EQ(m_prompts.Messages()[0].icon, Icon::Warning);
+        EXPECT_EQ(Texts(), QStringList{PcClockBeyondCountText(c.pc) + QStringLiteral(":\nthe parameters were not written.")});
+        EXPECT_EQ(m_sim->Exchanges(), before); // nothing sent after the dialog
+        EXPECT_EQ(std::memcmp(&after, &stored, sizeof after), 0);
+        EXPECT_EQ(std::memcmp(&m_app->m_testCtrl.g_ParamSet, &shown, sizeof shown), 0);
+    }
 }
 
 TEST_F(CommandsTest, StopRecordingAsksAndStops)

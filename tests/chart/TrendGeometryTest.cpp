@@ -229,4 +229,23 @@ TEST(TrendCurveTest, PointsCoverTheVisibleRecordsAndFindTheSelection)
     c.model.SetSelected(70);   // not visible: no selection mark
     curve = ComputeCurve(c.S(), c.geometry, 0);
     EXPECT_FALSE(curve.selected.has_value());
+
+    // The view from position 30, 50 wide: records 30 to 80, both ends in view.
+    Chart view(100, 30, 50, 101);
+    struct Row {
+        int selected;
+        bool marked;
+        int column; // from the plot's left
+    };
+    const Row rows[] = {{29, false, 0}, {30, true, 0}, {80, true, 100}, {81, false, 0}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.selected);
+        view.model.SetSelected(r.selected);
+        const TrendCurve edge = ComputeCurve(view.S(), view.geometry, 0);
+        ASSERT_EQ(edge.points.size(), 51u);
+        ASSERT_EQ(edge.selected.has_value(), r.marked);
+        if (r.marked) {
+            EXPECT_EQ(edge.selected->x(), view.geometry.plot.left + r.column);
+        }
+    }
 }

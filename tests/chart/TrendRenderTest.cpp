@@ -185,6 +185,80 @@ TEST_F(TrendRenderTest, SelectionTriangleWhiteInABlackOutlineAndMarkers)
     }
 }
 
+// "In view" takes both ends: the records from the scroll position to position + visible width.
+// Record 70, selected, then scrolled to each edge and just past it: the mark is drawn at the
+// last record in view (the plot's right column) and at the first, never one past either; for a
+// solid curve (drawn from its envelope) and a dashed one (point by point) alike.
+TEST_F(TrendRenderTest, TheSelectionMarkAtTheEdgesOfTheView)
+{
+    for (const int style : {kPenSolid, kPenDash}) {
+        SCOPED_TRACE(style);
+        chart.SetAutoRedraw(0);
+        chart.SetDataSize(1, 200);
+        chart.SetXRange(0.0f, 199.0f);
+        chart.SetVisibleWidth(50); // a scroll bar: positions 0..149
+        chart.SetXTickStep(10.0f);
+        chart.SetCurrentSeries(0);
+        chart.SetPen(1, style);
+        for (int i = 0; i < 200; ++i) {
+            chart.SetValue(i, 75.0f);
+            chart.SetStamp(i, 1700000000 + 60 * i);
+        }
+        chart.SetYRange(0, 0.0f, 150.0f);
+        chart.SetAutoRedraw(1);
+        chart.SelectRecord(70);
+        ASSERT_EQ(chart.State().selected, 70);
+        // The mark's fill, on a black plot; the read-out above the plot is white too, so only
+        // the plot is searched.
+        chart.SetBackColor(kBlack);
+        const TrendColor shifted = TrendColors::kSelectionFill;
+        const auto marks = [&] {
+            int n = 0;
+            const QImage& image = chart.Image();
+            const TrendRect area = chart.GetPlotRect();
+            for (int y = area.top; y < area.bottom; ++y)
+                for (int x = area.left; x < area.right; ++x)
+                    n += At(image, x, y) == shifted;
+            return n;
+        };
+        struct Edge {
+            int pos;
+            bool marked;
+            const char* what;
+        };
+        const Edge edges[] = {
+            {20, true, "the last record in view"},
+            {19, false, "one past the last"},
+            {21, true, "one before the last"},
+            {70, true, "the first record in view"},
+            {71, false, "one before the first"},
+        };
+        const TrendRect plot = chart.GetPlotRect();
+        for (const Edge& r : edges) {
+            SCOPED_TRACE(r.what);
+            chart.OnHScroll(TrendScrollAction::ThumbTrack, r.pos);
+            ASSERT_EQ(chart.State().scrollPos, r.pos);
+            ASSERT_EQ(chart.State().firstVisible, r.pos);
+            ASSERT_EQ(chart.State().visibleCount, 51);
+            if (!r.marked) {
+                EXPECT_EQ(marks(), 0);
+                continue;
+            }
+            const int x = Column(70);
+            const int y = Row(75.0f);
+            EXPECT_EQ(At(chart.Image(), x, y), shifted);
+            EXPECT_EQ(At(chart.Image(), x, y - 8), shifted);
+            EXPECT_EQ(At(chart.Image(), r.pos == 70 ? x + 4 : x - 4, y - 8), shifted); // the side not clipped
+            if (r.pos == 20) {
+                EXPECT_EQ(x, plot.left + plot.Width() - 1); // on the plot's right column
+            }
+            if (r.pos == 70) {
+                EXPECT_EQ(x, plot.left);
+            }
+        }
+    }
+}
+
 TEST_F(TrendRenderTest, ReadoutBoxesRightAlignedAboveThePlot)
 {
     Load();

@@ -5,6 +5,8 @@
 #include "CliLink.h"
 #include "MonitorCommand.h"
 #include "SimKinds.h"
+#include "SqliteSyncs.h"
+#include "WriteSteps.h"
 
 #include "MonitorFile.h"
 #include "RecordSet.h"
@@ -69,7 +71,16 @@ TEST_P(MonitorInProcessTest, AReadingEveryIntervalForTheSecondsAsked)
     args.path = dir.filePath(QStringLiteral("s.WMon"));
     args.seconds = 30;
     args.interval = 3;
+    WriteSteps steps;
+    SqliteSyncs sqlite;
     ASSERT_EQ(Run(QStringLiteral("latency=off"), args), CliStatus::kOk) << ErrText().toStdString();
+    // The session went into place through the writing rule, synced before the rename; its end
+    // was synced into the file itself, last of all.
+    EXPECT_EQ(steps.FilesBegun(), 1);
+    EXPECT_EQ(steps.SyncedFiles(), 1);
+    EXPECT_GE(sqlite.Count(SqliteSyncs::Kind::Log), 2); // the first commit and the end's, at least
+    ASSERT_FALSE(sqlite.Taken().empty());
+    EXPECT_EQ(sqlite.Taken().back().kind, SqliteSyncs::Kind::Database);
     EXPECT_EQ(m_steady, 30'000); // it waited out its seconds
     ASSERT_EQ(OutLines().size(), 10); // at 0, 3, ... 27 s
 

@@ -50,6 +50,28 @@ TEST(AlarmLimits, AStepOnlyWhereThePairChanges)
     EXPECT_EQ(changes[1].limits, kLater);
 }
 
+// A run cut off the front of the records: each of its records keeps its pair, the places
+// counted from the cut.
+TEST(AlarmLimits, ARunCutOffTheFrontKeepsEachRecordsPair)
+{
+    const AlarmLimitSteps steps{{0, kStart}, {5, kLater}, {9, kStart}};
+    struct Row {
+        int first;
+        AlarmLimitSteps from;
+    };
+    const Row rows[] = {
+        {0, steps},
+        {4, {{0, kStart}, {1, kLater}, {5, kStart}}},
+        {5, {{0, kLater}, {4, kStart}}}, // a cut at a step
+        {6, {{0, kLater}, {3, kStart}}},
+        {9, {{0, kStart}}},
+        {20, {{0, kStart}}}, // past every record: the last pair
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(LimitsFrom(steps, r.first), r.from) << r.first;
+    EXPECT_TRUE(LimitsFrom({}, 3).empty());
+}
+
 // Readings 10 s apart; each is counted against the pair in force with it.
 TEST(AlarmLimits, EachReadingIsCountedAgainstItsOwnLimits)
 {

@@ -8,7 +8,7 @@
 #include "MonitorSession.h"
 #include "RecordSet.h"
 #include "RecordsFile.h"
-#include "SessionTestSupport.h"
+#include "HostileSessions.h"
 #include "SqliteDatabase.h"
 
 #include <QDir>
@@ -39,12 +39,9 @@ QString Redefined(const char *name, const char *from, const char *to)
     return QStringLiteral("DROP TABLE %1; %2").arg(QLatin1String(name), QString(table).replace(QLatin1String(from), QLatin1String(to)));
 }
 
-// A select of endless rows, and one of twenty million.
-const QString kEndless = QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c) ");
-const QString kTwentyMillion =
-    QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 20000000) ");
-const QString kReadingColumns = QStringLiteral(
-    "i AS id, i * 1000 AS pc_ms, i AS device_time, 500 AS level, 0 AS weighting, 0 AS speed, 0 AS low_limit, 0 AS high_limit");
+using HostileSql::kEndless;
+using HostileSql::kReadingColumns;
+using HostileSql::kTwentyMillion;
 
 class HostileSessionTest : public ::testing::Test
 {
@@ -52,27 +49,7 @@ protected:
     QString Path(const QString &name) const { return dir.filePath(name); }
 
     // A closed session of 5 readings with a gap after the third, changed by sql.
-    QString Session(const QString &name, const QString &sql)
-    {
-        const QString path = Path(name);
-        QString why;
-        auto session = MonitorSession::Create(path, SessionStart(), {}, &why);
-        EXPECT_TRUE(session) << why.toStdString();
-        for (int i = 1; i <= 5; ++i) {
-            EXPECT_TRUE(session->Append(SessionReading(i)));
-            if (i == 3) {
-                EXPECT_TRUE(session->MarkGap(SessionReading(i).pcMs + 500));
-            }
-        }
-        EXPECT_TRUE(session->Close(SessionReading(6).pcMs));
-        if (!sql.isEmpty()) {
-            SqliteDatabase db;
-            EXPECT_EQ(db.Open(path, SqliteDatabase::Mode::ReadWrite), 0);
-            EXPECT_EQ(db.Exec(sql.toUtf8().constData()), 0) << name.toStdString() << ": " << db.ErrorText().toStdString();
-            EXPECT_EQ(db.Close(), 0);
-        }
-        return path;
-    }
+    QString Session(const QString &name, const QString &sql) { return MakeHostileSession(Path(name), sql); }
 
     QTemporaryDir dir;
 };
@@ -88,10 +65,8 @@ TEST_F(HostileSessionTest, EveryKindIsRefusedWithItsReasonBeforeAnythingOfItRuns
     };
     const Row rows[] = {
         // The tables' places taken by SQL of the file's own.
-        {"readings renamed, a view of an endless query in its place",
-         QStringLiteral("ALTER TABLE readings RENAME TO kept; CREATE VIEW readings AS ") + kEndless
-             + QStringLiteral("SELECT ") + kReadingColumns + QStringLiteral(" FROM c"),
-         E::Damaged, "it holds the table kept, which a session does not"},
+        {"readings renamed, a view of an endless query in its place", HostileSql::kEndlessReadings, E::Damaged,
+         "it holds the table kept, which a session does not"},
         {"readings a view of an endless query",
          QStringLiteral("DROP TABLE readings; CREATE VIEW readings AS ") + kEndless + QStringLiteral("SELECT ")
              + kReadingColumns + QStringLiteral(" FROM c"),

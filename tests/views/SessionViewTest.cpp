@@ -283,12 +283,12 @@ TEST(LiveTrendRows, FiguresEventsAndTheStateLine)
     EXPECT_EQ(LiveStateText(true, false, "x.WMon", 5), "Session x.WMon ended: 5 readings");
 }
 
-LiveValues Live(std::uint16_t level)
+LiveValues Live(std::uint16_t level, std::uint16_t low = 300, std::uint16_t high = 650)
 {
     LiveValues live;
     live.level = level;
-    live.lowLimit = 300;
-    live.highLimit = 650;
+    live.lowLimit = low;
+    live.highLimit = high;
     live.valid = 1;
     return live;
 }
@@ -306,9 +306,9 @@ protected:
     }
 
     // Polls once a second from the start: level in tenths, 0 for no answer.
-    void Poll(std::uint16_t level)
+    void Poll(std::uint16_t level, std::uint16_t low = 300, std::uint16_t high = 650)
     {
-        monitor->OnPoll(level != 0, Live(level), kBeforeMidnightMs + elapsedMs, elapsedMs);
+        monitor->OnPoll(level != 0, Live(level, low, high), kBeforeMidnightMs + elapsedMs, elapsedMs);
         nowMs = kBeforeMidnightMs + elapsedMs;
         elapsedMs += 1000;
     }
@@ -405,6 +405,43 @@ TEST_F(LiveTrendPanelTest, AWindowSpansItsWholeTimeAndTheReadoutFollowsTheNewest
     EXPECT_EQ(chart.pointCount, 121);
     EXPECT_TRUE(chart.gaps.empty());
     EXPECT_EQ(panel.Chart()->Readout().series[0].valueText, "63.3 dB");
+}
+
+// Set Parameters changed the limits to 40/50 dB while the session ran: the lines step at the
+// first reading that brought them, a gap before it; a window that begins after the change
+// draws them straight at the new pair.
+TEST_F(LiveTrendPanelTest, TheLimitLinesStepWhereTheLimitsChanged)
+{
+    panel.show();
+    panel.SetMonitor(monitor.get());
+    for (int i = 0; i < 700; ++i)
+        Poll(550);
+    Poll(0);
+    for (int i = 0; i < 100; ++i)
+        Poll(550, 400, 500);
+    panel.SetWindow(3); // the whole session: 700 readings, the gap, then the new pair
+    const TrendSeries &whole = panel.Chart()->State().series[0];
+    ASSERT_EQ(whole.limitSteps.size(), 2u);
+    EXPECT_EQ(whole.limitSteps[0].x, 0.0f);
+    EXPECT_EQ(whole.limitSteps[0].values, (std::array<float, 2>{30.0f, 65.0f}));
+    EXPECT_EQ(whole.limitSteps[1].x, 701.0f);
+    EXPECT_EQ(whole.limitSteps[1].values, (std::array<float, 2>{40.0f, 50.0f}));
+
+    // The last 10 min: the records after 600 s before the last poll; the change at its 500th.
+    panel.SetWindow(0);
+    const TrendState &window = panel.Chart()->State();
+    ASSERT_EQ(window.pointCount, 600);
+    ASSERT_EQ(window.series[0].limitSteps.size(), 2u);
+    EXPECT_EQ(window.series[0].limitSteps[1].x, 500.0f);
+
+    // A hundred polls later the change is out of the window: straight lines at the new pair.
+    for (int i = 0; i < 500; ++i)
+        Poll(550, 400, 500);
+    panel.Refresh();
+    const TrendSeries &later = panel.Chart()->State().series[0];
+    EXPECT_TRUE(later.limitSteps.empty());
+    EXPECT_FLOAT_EQ(later.limits[0].value, 40.0f);
+    EXPECT_FLOAT_EQ(later.limits[1].value, 50.0f);
 }
 
 TEST_F(LiveTrendPanelTest, AnEventGoingOnGrowsInItsRow)
