@@ -1,5 +1,7 @@
 #include "SqliteDatabase.h"
 
+#include "SafeFileWriterSystem.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -135,8 +137,8 @@ QString SqliteDatabase::WriteErrorText() const
     // does, and a write of the shared-memory index on a full disk is one.
     if (code == SQLITE_FULL)
         return qt_error_string(ENOSPC);
-    if ((code == SQLITE_IOERR || code == SQLITE_CANTOPEN) && (system == ENOSPC || system == EDQUOT))
-        return qt_error_string(system);
+    if ((code == SQLITE_IOERR || code == SQLITE_CANTOPEN) && SafeFileWriterSystem::IsDiskFull(system))
+        return SafeFileWriterSystem::ErrorText(system);
     return ErrorText();
 }
 
