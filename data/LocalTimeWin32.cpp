@@ -34,12 +34,12 @@ bool SecondsOf(const SYSTEMTIME &time, std::int64_t &t)
     return true;
 }
 
-// The zone with its rules for every year (a zone that changed its offsets in some year is read
-// with that year's), not only this year's.
-bool Zone(DYNAMIC_TIME_ZONE_INFORMATION &zone)
+// The computer's zone with its rules of that year (a zone that changed its offsets is read with
+// the year's own), not only this year's.
+bool Zone(int year, TIME_ZONE_INFORMATION &zone)
 {
     zone = {};
-    return ::GetDynamicTimeZoneInformation(&zone) != TIME_ZONE_ID_INVALID;
+    return ::GetTimeZoneInformationForYear(USHORT(year), nullptr, &zone) != 0;
 }
 
 // Wall-clock seconds counted as if UTC.
@@ -55,8 +55,8 @@ bool LocalFields(std::int64_t t, std::tm &fields)
 {
     SYSTEMTIME utc;
     SYSTEMTIME local;
-    DYNAMIC_TIME_ZONE_INFORMATION zone;
-    if (!SystemTimeOf(t, utc) || !Zone(zone) || !::SystemTimeToTzSpecificLocalTimeEx(&zone, &utc, &local))
+    TIME_ZONE_INFORMATION zone;
+    if (!SystemTimeOf(t, utc) || !Zone(utc.wYear, zone) || !::SystemTimeToTzSpecificLocalTime(&zone, &utc, &local))
         return false;
     if (!CivilFields(WallOf(local), fields))
         return false;
@@ -76,8 +76,9 @@ std::int64_t LocalTimeFromFields(std::tm fields)
     const std::int64_t wall = (DaysFromCivil(year, month, 1) + fields.tm_mday - 1) * 86400
                               + std::int64_t(fields.tm_hour) * 3600 + std::int64_t(fields.tm_min) * 60 + fields.tm_sec;
     std::tm normal{};
-    DYNAMIC_TIME_ZONE_INFORMATION zone;
-    if (!CivilFields(wall, normal) || normal.tm_year + 1900 < 1601 || normal.tm_year + 1900 > 30827 || !Zone(zone))
+    TIME_ZONE_INFORMATION zone;
+    if (!CivilFields(wall, normal) || normal.tm_year + 1900 < 1601 || normal.tm_year + 1900 > 30827
+        || !Zone(normal.tm_year + 1900, zone))
         return -1;
     SYSTEMTIME local = {};
     local.wYear = WORD(normal.tm_year + 1900);
@@ -89,7 +90,7 @@ std::int64_t LocalTimeFromFields(std::tm fields)
     local.wSecond = WORD(normal.tm_sec);
     SYSTEMTIME utc;
     std::int64_t t = 0;
-    if (!::TzSpecificLocalTimeToSystemTimeEx(&zone, &local, &utc) || !SecondsOf(utc, t))
+    if (!::TzSpecificLocalTimeToSystemTime(&zone, &local, &utc) || !SecondsOf(utc, t))
         return -1;
     return t;
 }

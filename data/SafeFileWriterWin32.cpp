@@ -170,9 +170,11 @@ QString TemporaryName(const QString &resolved, int nameRoom, std::uint32_t rando
 int CreateExclusive(const QString &name, FileHandle &file)
 {
     // CREATE_NEW fails on a name that exists, whatever it is; the handle is not inherited by
-    // programs we start.
-    const HANDLE handle = ::CreateFileW(Native(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                        nullptr);
+    // programs we start. Shared, as a descriptor is on Linux: a library writing by name (SQLite,
+    // libxlsxwriter) opens the temporary again while we hold it.
+    const HANDLE handle = ::CreateFileW(Native(name).c_str(), GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         file = kNoFile;
         return LastError();
