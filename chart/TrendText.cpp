@@ -1,5 +1,7 @@
 #include "TrendText.h"
 
+#include "LocalTime.h"
+
 #include <QByteArray>
 #include <algorithm>
 #include <array>
@@ -22,10 +24,9 @@ QString FormatNumber(double value, int decimals, bool trim)
 
 QString FormatStamp(std::int64_t stamp, const QString& format, TrendStampClock clock)
 {
-    const std::time_t t = static_cast<std::time_t>(stamp);
     std::tm local{};
     // A wall-clock stamp is counted as if UTC: its UTC fields are the wall clock's.
-    if (clock == TrendStampClock::Wall ? !gmtime_r(&t, &local) : !localtime_r(&t, &local))
+    if (clock == TrendStampClock::Wall ? !UtcFields(stamp, local) : !LocalFields(stamp, local))
         return {};
     const QByteArray fmt = format.toLocal8Bit();
     std::array<char, 512> buffer{};

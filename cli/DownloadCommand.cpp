@@ -4,6 +4,7 @@
 // "Download Error!".
 
 #include "CliCommand.h"
+#include "CliConsole.h"
 #include "CliLink.h"
 #include "DownloadCommand.h"
 
@@ -12,9 +13,9 @@
 #include "DownloadProgress.h"
 #include "RecordFile.h"
 
-#include <csignal>
+#include <atomic>
 #include <ctime>
-#include <unistd.h>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -23,11 +24,11 @@ const QString kCommand = QStringLiteral("download");
 constexpr int kBarWidth = 40;
 
 // The download Ctrl-C cancels; only ever set while the loop runs.
-DownloadProgress *volatile g_progress = nullptr;
+std::atomic<DownloadProgress *> g_progress{nullptr};
 
-extern "C" void OnInterrupt(int)
+void OnInterrupt()
 {
-    if (DownloadProgress *progress = g_progress)
+    if (DownloadProgress *progress = g_progress.load())
         progress->RequestCancel(); // a lock-free atomic store
 }
 
@@ -36,20 +37,17 @@ class ScopedInterrupt
 public:
     explicit ScopedInterrupt(DownloadProgress &progress)
     {
-        g_progress = &progress;
-        struct sigaction action = {};
-        action.sa_handler = OnInterrupt;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &m_previous);
+        g_progress.store(&progress);
+        m_requests.emplace(CliConsole::StopRequests::Scope::Interrupt, &OnInterrupt);
     }
     ~ScopedInterrupt()
     {
-        sigaction(SIGINT, &m_previous, nullptr);
-        g_progress = nullptr;
+        m_requests.reset();
+        g_progress.store(nullptr);
     }
 
 private:
-    struct sigaction m_previous = {};
+    std::optional<CliConsole::StopRequests> m_requests;
 };
 
 class ConsoleObserver : public DownloadObserver
@@ -128,7 +126,7 @@ int DownloadToFile(CliLink &cli, const QString &path, const DownloadLoop::Pacing
         return ExchangeFailed(kCommand, QStringLiteral("the recording's parameters could not be read"));
 
     DownloadProgress progress(QStringLiteral("Downloading, please wait..."));
-    ConsoleObserver observer(::isatty(STDOUT_FILENO) == 1);
+    ConsoleObserver observer(CliConsole::OutputIsTerminal());
     DownloadLoop loop(cli.Link(), buffer, kNoiseLoggerType);
     if (pacing)
         loop.SetPacingWait(pacing);

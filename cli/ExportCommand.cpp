@@ -15,10 +15,6 @@
 #include <QFile>
 #include <cerrno>
 #include <cstdio>
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
 
 namespace {
 
@@ -76,10 +72,7 @@ int RunExport(const QStringList &args)
     const ExportTables tables = RecordExportTables(set, range.from, range.to);
 
     if (a.out == QLatin1String("-")) {
-        Out().flush();
-#ifdef _WIN32
-        _setmode(_fileno(stdout), _O_BINARY); // UTF-16 bytes as they are, no CR added
-#endif
+        Out().flush(); // standard output passes bytes as they are (CliConsole::Prepare)
         const QByteArray bytes = BuildTextExport(tables);
         errno = 0;
         const bool written = std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout)

@@ -2,13 +2,15 @@
 // instrument's live values every S seconds and keeps every reading in a monitoring session
 // file, committed as it comes. A line a reading on standard output (with --json one object a
 // line); gaps and the end go to standard error. Ends after N seconds, or on Ctrl-C, SIGTERM or
-// SIGHUP (the terminal or the ssh connection closed), with the session closed.
+// SIGHUP (the terminal or the ssh connection closed; on Windows Ctrl-Break or the console
+// closed), with the session closed.
 //
 // A poll that fails opens a gap (nothing is made up for it) and the next polls connect anew,
 // as a replugged cable needs (its bridge starts at another line rate); the first reading
 // that comes ends the gap.
 
 #include "CliCommand.h"
+#include "CliConsole.h"
 #include "CliLink.h"
 #include "MonitorCommand.h"
 
@@ -20,8 +22,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
-#include <csignal>
 #include <thread>
 
 namespace {
@@ -31,40 +33,11 @@ const char kUsage[] = "usage: orvelin-cli monitor -o FILE.WMon [--seconds N] [--
 constexpr int kMaxSeconds = 2'000'000'000;
 constexpr std::int64_t kStopCheckMs = 100; // how soon a wait notices a stop
 
-volatile std::sig_atomic_t g_stop = 0;
+// Set from a signal handler or the console's control handler: lock-free, so safe from both.
+std::atomic<bool> g_stop{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
-extern "C" void OnStopSignal(int) { g_stop = 1; }
-
-// SIGINT, SIGTERM and SIGHUP ask for a stop while the session runs: a closed terminal must not
-// leave the session unclosed any more than kill does. Exchanges under way are not cut
-// (SA_RESTART): a poll interrupted by the signal must not look like a lost instrument.
-class ScopedStopSignals
-{
-public:
-    ScopedStopSignals()
-    {
-        struct sigaction action = {};
-        action.sa_handler = OnStopSignal;
-        action.sa_flags = SA_RESTART;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &m_int);
-        sigaction(SIGTERM, &action, &m_term);
-        sigaction(SIGHUP, &action, &m_hup);
-    }
-    ~ScopedStopSignals()
-    {
-        sigaction(SIGINT, &m_int, nullptr);
-        sigaction(SIGTERM, &m_term, nullptr);
-        sigaction(SIGHUP, &m_hup, nullptr);
-    }
-    ScopedStopSignals(const ScopedStopSignals &) = delete;
-    ScopedStopSignals &operator=(const ScopedStopSignals &) = delete;
-
-private:
-    struct sigaction m_int = {};
-    struct sigaction m_term = {};
-    struct sigaction m_hup = {};
-};
+void OnStopRequest() { g_stop.store(true); }
 
 MonitorClock SystemClock()
 {
@@ -75,7 +48,7 @@ MonitorClock SystemClock()
             .count();
     };
     clock.waitUntil = [steady = clock.steadyMs](std::int64_t until) {
-        for (std::int64_t now = steady(); now < until && g_stop == 0; now = steady())
+        for (std::int64_t now = steady(); now < until && !g_stop.load(); now = steady())
             std::this_thread::sleep_for(std::chrono::milliseconds(std::min(until - now, kStopCheckMs)));
     };
     return clock;
@@ -145,7 +118,7 @@ QString ParseArgs(QStringList args, CliLink &cli, MonitorArgs &a)
 
 } // namespace
 
-void RequestMonitorStop() { g_stop = 1; }
+void RequestMonitorStop() { g_stop.store(true); }
 
 int RunMonitor(const QStringList &args)
 {
@@ -159,7 +132,7 @@ int RunMonitor(const QStringList &args)
 int MonitorToFile(CliLink &cli, const MonitorArgs &args, const MonitorClock &given)
 {
     const MonitorClock clock = given.wallMs ? given : SystemClock();
-    g_stop = 0;
+    g_stop.store(false);
     // A session is not replaced by accident: it cannot be made again.
     if (!args.replace && QFileInfo::exists(args.path))
         return FailWith(CliStatus::kFailed,
@@ -185,19 +158,21 @@ int MonitorToFile(CliLink &cli, const MonitorArgs &args, const MonitorClock &giv
                                                         .arg(args.path, session->ErrorText())));
     };
 
-    ScopedStopSignals signals;
+    // Ctrl-C, SIGTERM, SIGHUP (the terminal or the ssh connection closed) or the console closed
+    // on Windows: a stop with the session closed, never a session left unclosed.
+    const CliConsole::StopRequests stopRequests(CliConsole::StopRequests::Scope::Session, &OnStopRequest);
     const std::int64_t intervalMs = std::int64_t(args.interval) * 1000;
     const std::int64_t begin = clock.steadyMs();
     const std::int64_t end = args.seconds > 0 ? begin + std::int64_t(args.seconds) * 1000 : -1;
     std::int64_t next = begin;
     bool reconnect = false;
-    while (g_stop == 0) {
+    while (!g_stop.load()) {
         if (end >= 0 && next >= end) {
             clock.waitUntil(end);
             break;
         }
         clock.waitUntil(next);
-        if (g_stop != 0)
+        if (g_stop.load())
             break;
         const std::int64_t now = clock.wallMs();
         // After a failure the bridge may have been pulled and plugged back at another rate.
@@ -212,7 +187,7 @@ int MonitorToFile(CliLink &cli, const MonitorArgs &args, const MonitorClock &giv
                 Err() << "monitor: the instrument answers again" << Qt::endl;
             PrintReading(reading, session->ReadingCount(), args.json);
             reconnect = false;
-        } else if (g_stop == 0) {
+        } else if (!g_stop.load()) {
             if (!session->InGap())
                 Err() << "monitor: the instrument does not answer; the gap is kept until it does" << Qt::endl;
             if (!session->MarkGap(now))

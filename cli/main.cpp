@@ -1,6 +1,7 @@
 // orvelin-cli: the desktop program's link and file code, scriptable.
 
 #include "CliCommand.h"
+#include "CliConsole.h"
 #include "CliHeap.h"
 #include "CliLink.h"
 #include "FontFromDesc.h"
@@ -77,6 +78,7 @@ int CheckArgumentsReadBack(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    CliConsole::Prepare();
     if (const int status = CheckArgumentsReadBack(argc, argv))
         return status;
     const CliCommand *command = nullptr;

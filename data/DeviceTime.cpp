@@ -35,16 +35,6 @@ QString FormatFields(bool known, const std::tm &fields, const char *format)
 
 } // namespace
 
-bool LocalFields(std::int64_t t, std::tm &fields)
-{
-    const std::time_t tt = static_cast<std::time_t>(t);
-#ifdef _WIN32
-    return localtime_s(&fields, &tt) == 0;
-#else
-    return localtime_r(&tt, &fields) != nullptr;
-#endif
-}
-
 std::int64_t DaysFromCivil(std::int64_t year, int month, int day)
 {
     year -= month <= 2 ? 1 : 0;
@@ -231,7 +221,7 @@ std::int64_t TimeFromCount(std::uint32_t count)
     fields.tm_min = FromBcd(rec.bytes[BcdCalendar::Minutes]);
     fields.tm_sec = FromBcd(rec.bytes[BcdCalendar::Seconds]);
     fields.tm_isdst = -1; // let the platform decide daylight saving
-    return static_cast<std::int64_t>(std::mktime(&fields));
+    return LocalTimeFromFields(fields);
 }
 
 QString FormatLocalTime(std::int64_t t, const char *format) { return FormatTime(t, TimeBase::Pc, format); }

@@ -9,6 +9,8 @@
 // a real reading). A monitoring session's times are the PC's own, seconds since 1970 UTC, shown on
 // the local clock. Only the PC's clock is ever turned into a count (setting the instrument's).
 
+#include "LocalTime.h"
+
 #include <QString>
 #include <cstdint>
 #include <ctime>
@@ -57,8 +59,7 @@ std::int64_t DaysFromCivil(std::int64_t year, int month, int day);
 // only for years beyond what struct tm holds.
 bool CivilFields(std::int64_t wall, std::tm &fields);
 
-// The local calendar fields of absolute time t; false when the platform cannot give them.
-bool LocalFields(std::int64_t t, std::tm &fields);
+// LocalFields: the local calendar fields of absolute time t (LocalTime.h).
 
 // The zone's offset from UTC at absolute time t in seconds (0 when the platform cannot say).
 std::int64_t ZoneOffsetAt(std::int64_t t);

@@ -1,6 +1,7 @@
 #include "RecordBrowse.h"
 
 #include "DeviceTime.h"
+#include "LocalTime.h"
 #include "RecordSet.h"
 
 #include <algorithm>
@@ -17,7 +18,7 @@ constexpr const char *kDateFormat = "%d/%m/%Y";
 std::int64_t LocalTime(std::tm fields)
 {
     fields.tm_isdst = -1;
-    return static_cast<std::int64_t>(std::mktime(&fields));
+    return LocalTimeFromFields(fields);
 }
 
 std::int64_t LocalTimeOfDate(QDate date, int hour, int minute, int second)

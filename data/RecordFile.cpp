@@ -1,17 +1,12 @@
 #include "RecordFile.h"
 
 #include "CTestCtrl.h"
+#include "RegularFile.h"
 #include "SafeFileWriter.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <cstring>
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 using namespace RecordLayout;
 
@@ -74,26 +69,10 @@ int ReadRecordFile(std::span<std::uint8_t> buffer, const QString &path, RecordFi
     if (path.isEmpty() || buffer.size() < kHeaderSize)
         return 0;
     // Only a regular file is read: opening a FIFO waits for a writer that may never come and a
-    // device may never end, so the file is opened without waiting (and without becoming the
-    // controlling terminal) and its kind checked on what was opened.
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return 0;
-    struct stat status = {};
+    // device may never end.
     QFile file;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)
-        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    if (!OpenRegularFile(path, file))
         return 0;
-    }
-#else
-    if (!QFileInfo(path).isFile())
-        return 0;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-#endif
     return ReadRecordFile(buffer, file, counts);
 }
 

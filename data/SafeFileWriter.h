@@ -21,6 +21,7 @@
 #include <QStringList>
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 // What went wrong, one value a failing step.
@@ -79,7 +80,8 @@ public:
     // device"; empty when nothing failed.
     QString ErrorText() const;
 
-    // Tests only: called before each system call; a non-zero errno makes that call fail with it.
+    // Tests only: called before each system call; a non-zero error code of the system (errno, or
+    // a Win32 error code on Windows) makes that call fail with it.
     using FaultHook = int (*)(FileWriteStep step);
     static void SetFaultHookForTesting(FaultHook hook);
 
@@ -89,9 +91,9 @@ private:
 
     QString m_target;
     QStringList m_inputs;
-    QByteArray m_resolved; // the target's name as the file system takes it, links followed
-    QByteArray m_temporary;
-    int m_fd = -1;
+    QString m_resolved; // the target, links followed
+    QString m_temporary;
+    std::intptr_t m_file = -1; // SafeFileWriterSystem::FileHandle
     int m_nameRoom = 0;
     bool m_targetExists = false;
     unsigned m_targetMode = 0;

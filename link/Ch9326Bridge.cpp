@@ -2,8 +2,8 @@
 
 #include "Ch9326Framing.h"
 #include "HidapiSystem.h"
+#include "SystemDeviceWatcher.h"
 #include "TracingHidSystem.h"
-#include "UdevDeviceWatcher.h"
 
 #include <cstring>
 
@@ -18,11 +18,11 @@ Ch9326Bridge::~Ch9326Bridge()
 
 void Ch9326Bridge::Init() { m_system->Init(); }
 
-QString Ch9326Bridge::DeviceInterfaceClass() const { return QStringLiteral("hidraw"); }
+QString Ch9326Bridge::DeviceInterfaceClass() const { return SystemDeviceInterfaceClass(); }
 
 std::unique_ptr<DeviceWatcher> Ch9326Bridge::CreateDeviceWatcher(QObject *parent)
 {
-    return std::make_unique<UdevDeviceWatcher>(DeviceInterfaceClass(), parent);
+    return CreateSystemDeviceWatcher(parent);
 }
 
 HidPort *Ch9326Bridge::Find(BridgeHandle handle)

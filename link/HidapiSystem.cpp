@@ -1,27 +1,18 @@
 #include "HidapiSystem.h"
 
+#include "HidSetupChannel.h"
 #include "TimedWriter.h"
 
 #include <hidapi/hidapi.h>
-
-#include <fcntl.h>
-#include <linux/hidraw.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
 
-#ifndef HIDIOCSOUTPUT
-// Sends an output report on the control pipe; Linux 5.11 and later (include/uapi/linux/hidraw.h).
-#define HIDIOCSOUTPUT(len) _IOC(_IOC_WRITE | _IOC_READ, 'H', 0x0B, len)
-#endif
-
 namespace {
 
-// hidraw wants the report number (0: none) in front of the report.
+// The report number (0: none) in front of the report, as hidapi and the set-up channel want it.
 std::vector<std::uint8_t> WithReportNumber(std::span<const std::uint8_t> report)
 {
     // The report number first, then the report. Appended rather than copied into a sized
@@ -34,33 +25,12 @@ std::vector<std::uint8_t> WithReportNumber(std::span<const std::uint8_t> report)
     return wire;
 }
 
-// Our own descriptor of the hidraw node hidapi opened, for the set-up report's ioctl. hidapi
-// keeps its descriptor to itself, and opening the node by name again later could reach another
-// device: after an unplug and replug the same /dev/hidrawN may be given to something else. So
-// the node is opened once, right after hid_open_path (microseconds apart, where a replugged
-// device takes far longer to appear), and checked to be a device with the ids asked for; the
-// port keeps it for its lifetime. -1 when it cannot be opened or is another
-// device.
-int OpenSetupDescriptor(const char *path, std::uint16_t vendorId, std::uint16_t productId)
-{
-    const int fd = ::open(path, O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    hidraw_devinfo info = {};
-    if (::ioctl(fd, HIDIOCGRAWINFO, &info) < 0 || static_cast<std::uint16_t>(info.vendor) != vendorId
-        || static_cast<std::uint16_t>(info.product) != productId) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 class HidapiPort : public HidPort
 {
 public:
-    // setupFd: the port's own descriptor of the node (OpenSetupDescriptor); the port closes it.
-    HidapiPort(hid_device *device, int setupFd, BackgroundCloser &closer)
-        : m_device(device), m_setupFd(setupFd), m_closer(closer),
+    // setup: the port's own channel to the device for the set-up report; the port closes it.
+    HidapiPort(hid_device *device, std::unique_ptr<HidSetupChannel> setup, BackgroundCloser &closer)
+        : m_device(device), m_setup(std::move(setup)), m_closer(closer),
           m_writer(std::make_unique<TimedWriter>([device](const std::vector<std::uint8_t> &wire) {
               return hid_write(device, wire.data(), wire.size()) == static_cast<int>(wire.size());
           }))
@@ -69,7 +39,7 @@ public:
 
     ~HidapiPort() override
     {
-        ::close(m_setupFd); // set-up reports are sent on the caller's thread, never after this
+        m_setup.reset(); // set-up reports are sent on the caller's thread, never after this
         const bool writing = m_writer->Busy();
         auto close = [writer = std::move(m_writer), device = m_device]() mutable {
             writer.reset(); // waits for a write the kernel has not ended yet
@@ -102,12 +72,12 @@ public:
     bool SendSetupReport(std::span<const std::uint8_t> report) override
     {
         std::vector<std::uint8_t> wire = WithReportNumber(report);
-        return ::ioctl(m_setupFd, HIDIOCSOUTPUT(wire.size()), wire.data()) >= 0;
+        return m_setup->Send(wire);
     }
 
 private:
     hid_device *m_device;
-    const int m_setupFd; // the hidraw node hidapi opened, e.g. /dev/hidraw3, opened by us too
+    std::unique_ptr<HidSetupChannel> m_setup; // the device hidapi opened, opened by us too
     BackgroundCloser &m_closer;
     std::unique_ptr<TimedWriter> m_writer;
 };
@@ -138,12 +108,12 @@ std::unique_ptr<HidPort> HidapiSystem::Open(std::uint16_t vendorId, std::uint16_
         hid_device *device = hid_open_path(info->path);
         if (device == nullptr)
             continue;
-        const int setupFd = OpenSetupDescriptor(info->path, vendorId, productId);
-        if (setupFd < 0) {
+        std::unique_ptr<HidSetupChannel> setup = HidSetupChannel::Open(info->path, vendorId, productId);
+        if (!setup) {
             hid_close(device); // gone already, or not the device enumerated
             continue;
         }
-        port = std::make_unique<HidapiPort>(device, setupFd, m_closer);
+        port = std::make_unique<HidapiPort>(device, std::move(setup), m_closer);
     }
     hid_free_enumeration(list);
     return port;

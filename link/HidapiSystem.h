@@ -1,10 +1,11 @@
 #pragma once
-// The operating system's HID access through hidapi's hidraw backend. Input reports are read
-// with hidapi; the line set-up goes as an output report on the control pipe, which hidapi
-// cannot send, so it is written with the HIDIOCSOUTPUT ioctl on a descriptor of the hidraw node
-// that the port opens beside hidapi's when it opens the device, and keeps until it closes.
+// The operating system's HID access through hidapi (its hidraw backend on Linux, its Windows
+// backend there). Input reports are read with hidapi; the line set-up goes as an output report
+// on the control pipe, which hidapi cannot send, so it goes through the port's own channel to
+// the device (HidSetupChannel), opened beside hidapi's when it opens the device and kept until
+// it closes.
 //
-// A hidraw write cannot be cut short (the kernel gives up on a stuck device only after a few
+// A write cannot be cut short (the kernel gives up on a stuck device only after a few
 // seconds), so each port writes through a TimedWriter and WriteReport stops waiting at its
 // time-out. A port closed while such a write is still in the kernel is closed on a thread of its
 // own once the write ends, so closing never waits for it; the system waits for those closes

@@ -4,40 +4,18 @@
 #include "MonitorSchema.h"
 #include "RecordFile.h"
 #include "RecordSet.h"
+#include "RegularFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <vector>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 std::optional<QByteArray> ReadFileStart(const QString &path, int count)
 {
     if (path.isEmpty())
         return std::nullopt;
     QFile file;
-#ifdef Q_OS_UNIX
-    // Opened without waiting (a FIFO would wait for a writer) and checked on what was opened.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    if (!OpenRegularFile(path, file))
         return std::nullopt;
-    struct stat status = {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)
-        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-#else
-    if (!QFileInfo(path).isFile())
-        return std::nullopt;
-    file.setFileName(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-#endif
     QByteArray start = file.read(count);
     if (start.isNull() && file.error() != QFileDevice::NoError)
         return std::nullopt;

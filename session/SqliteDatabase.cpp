@@ -1,5 +1,7 @@
 #include "SqliteDatabase.h"
 
+#include "SafeFileWriterSystem.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -38,7 +40,9 @@ int SqliteDatabase::Open(const QString &path, Mode mode)
 {
     Close();
     int flags = SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX;
-    QByteArray name = QFile::encodeName(path);
+    // SQLite takes names in UTF-8 on every system (the local encoding of Linux; on Windows its
+    // own calls take them as UTF-16).
+    QByteArray name = path.toUtf8();
     const char *vfs = nullptr;
     switch (mode) {
     case Mode::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
@@ -52,7 +56,7 @@ int SqliteDatabase::Open(const QString &path, Mode mode)
         // Only a URI carries the parameter: the absolute name, every byte that could be read as
         // part of a URI escaped.
         flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
-        name = "file:" + EscapedForUri(QFile::encodeName(QFileInfo(path).absoluteFilePath())) + "?immutable=1";
+        name = "file:" + EscapedForUri(QFileInfo(path).absoluteFilePath().toUtf8()) + "?immutable=1";
         break;
     case Mode::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
     case Mode::Create: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
@@ -135,8 +139,8 @@ QString SqliteDatabase::WriteErrorText() const
     // does, and a write of the shared-memory index on a full disk is one.
     if (code == SQLITE_FULL)
         return qt_error_string(ENOSPC);
-    if ((code == SQLITE_IOERR || code == SQLITE_CANTOPEN) && (system == ENOSPC || system == EDQUOT))
-        return qt_error_string(system);
+    if ((code == SQLITE_IOERR || code == SQLITE_CANTOPEN) && SafeFileWriterSystem::IsDiskFull(system))
+        return SafeFileWriterSystem::ErrorText(system);
     return ErrorText();
 }
 

@@ -1,0 +1,98 @@
+#include "LocalTime.h"
+
+#include "DeviceTime.h"
+
+#include <windows.h>
+
+namespace {
+
+// FILETIME counts 100 ns from 1601-01-01 UTC.
+constexpr std::int64_t kFileTimeEpoch = 11644473600; // seconds from 1601 to 1970
+constexpr std::int64_t kTicksPerSecond = 10000000;
+// SYSTEMTIME holds the years 1601 to 30827.
+constexpr std::int64_t kFirstSecond = -kFileTimeEpoch;
+constexpr std::int64_t kLastSecond = 910692730085; // 30827-12-31 23:59:59 UTC
+
+bool SystemTimeOf(std::int64_t t, SYSTEMTIME &time)
+{
+    if (t < kFirstSecond || t > kLastSecond)
+        return false;
+    const std::uint64_t ticks = std::uint64_t(t + kFileTimeEpoch) * kTicksPerSecond;
+    FILETIME file;
+    file.dwLowDateTime = DWORD(ticks);
+    file.dwHighDateTime = DWORD(ticks >> 32);
+    return ::FileTimeToSystemTime(&file, &time) != 0;
+}
+
+bool SecondsOf(const SYSTEMTIME &time, std::int64_t &t)
+{
+    FILETIME file;
+    if (!::SystemTimeToFileTime(&time, &file))
+        return false;
+    const std::uint64_t ticks = std::uint64_t(file.dwHighDateTime) << 32 | file.dwLowDateTime;
+    t = std::int64_t(ticks / kTicksPerSecond) - kFileTimeEpoch;
+    return true;
+}
+
+// The computer's zone with its rules of that year (a zone that changed its offsets is read with
+// the year's own), not only this year's.
+bool Zone(int year, TIME_ZONE_INFORMATION &zone)
+{
+    zone = {};
+    return ::GetTimeZoneInformationForYear(USHORT(year), nullptr, &zone) != 0;
+}
+
+// Wall-clock seconds counted as if UTC.
+std::int64_t WallOf(const SYSTEMTIME &time)
+{
+    return DaysFromCivil(time.wYear, time.wMonth, time.wDay) * 86400 + time.wHour * 3600 + time.wMinute * 60
+           + time.wSecond;
+}
+
+} // namespace
+
+bool LocalFields(std::int64_t t, std::tm &fields)
+{
+    SYSTEMTIME utc;
+    SYSTEMTIME local;
+    TIME_ZONE_INFORMATION zone;
+    if (!SystemTimeOf(t, utc) || !Zone(utc.wYear, zone) || !::SystemTimeToTzSpecificLocalTime(&zone, &utc, &local))
+        return false;
+    if (!CivilFields(WallOf(local), fields))
+        return false;
+    // Daylight saving is an offset other than the zone's standard one.
+    const std::int64_t offset = WallOf(local) - WallOf(utc);
+    fields.tm_isdst = offset != -std::int64_t(zone.Bias + zone.StandardBias) * 60 ? 1 : 0;
+    return true;
+}
+
+std::int64_t LocalTimeFromFields(std::tm fields)
+{
+    // Fields out of range run on, as mktime's do: the months into the year, the rest into
+    // seconds.
+    const std::int64_t months = std::int64_t(fields.tm_year) * 12 + fields.tm_mon;
+    const std::int64_t year = 1900 + (months >= 0 ? months / 12 : (months - 11) / 12);
+    const int month = int(months - (year - 1900) * 12) + 1;
+    const std::int64_t wall = (DaysFromCivil(year, month, 1) + fields.tm_mday - 1) * 86400
+                              + std::int64_t(fields.tm_hour) * 3600 + std::int64_t(fields.tm_min) * 60 + fields.tm_sec;
+    std::tm normal{};
+    TIME_ZONE_INFORMATION zone;
+    if (!CivilFields(wall, normal) || normal.tm_year + 1900 < 1601 || normal.tm_year + 1900 > 30827
+        || !Zone(normal.tm_year + 1900, zone))
+        return -1;
+    SYSTEMTIME local = {};
+    local.wYear = WORD(normal.tm_year + 1900);
+    local.wMonth = WORD(normal.tm_mon + 1);
+    local.wDay = WORD(normal.tm_mday);
+    local.wDayOfWeek = WORD(normal.tm_wday);
+    local.wHour = WORD(normal.tm_hour);
+    local.wMinute = WORD(normal.tm_min);
+    local.wSecond = WORD(normal.tm_sec);
+    SYSTEMTIME utc;
+    std::int64_t t = 0;
+    if (!::TzSpecificLocalTimeToSystemTime(&zone, &local, &utc) || !SecondsOf(utc, t))
+        return -1;
+    return t;
+}
+
+bool UtcFields(std::int64_t t, std::tm &fields) { return CivilFields(t, fields); }
