@@ -18,7 +18,8 @@ public:
 
     // While one lives, the user's requests to stop call onStop instead of ending the program:
     //   Interrupt: Ctrl-C (on Windows Ctrl-Break too); a call under way may be cut short.
-    //   Session:   as Interrupt, and the end of the terminal or the console (SIGTERM, SIGHUP; on
+    //   Session:   as Interrupt, and the end of the terminal or the console (SIGTERM, SIGHUP, and
+    //              SIGPIPE when the reader of standard output went away; on
     //              Windows the console closed, the user logging off, the system shutting down,
     //              where the program is held until this scope ends, so a session is closed).
     //              Calls under way are not cut: a poll must not look like a lost instrument.

@@ -26,6 +26,7 @@ struct CliConsole::StopRequests::Saved {
     struct sigaction interrupt = {};
     struct sigaction terminate = {};
     struct sigaction hangUp = {};
+    struct sigaction brokenPipe = {};
 };
 
 CliConsole::StopRequests::StopRequests(Scope scope, void (*onStop)()) : m_saved(std::make_unique<Saved>())
@@ -42,6 +43,9 @@ CliConsole::StopRequests::StopRequests(Scope scope, void (*onStop)()) : m_saved(
         // A closed terminal must not leave the session unclosed any more than kill does.
         sigaction(SIGTERM, &action, &m_saved->terminate);
         sigaction(SIGHUP, &action, &m_saved->hangUp);
+        // Nor a reader of its lines that went away (`monitor ... | head -1`): the write fails
+        // instead of killing the program, and the session ends as at Ctrl-C.
+        sigaction(SIGPIPE, &action, &m_saved->brokenPipe);
     }
 }
 
@@ -51,6 +55,7 @@ CliConsole::StopRequests::~StopRequests()
     if (m_saved->scope == Scope::Session) {
         sigaction(SIGTERM, &m_saved->terminate, nullptr);
         sigaction(SIGHUP, &m_saved->hangUp, nullptr);
+        sigaction(SIGPIPE, &m_saved->brokenPipe, nullptr);
     }
     g_onStop.store(nullptr);
 }

@@ -172,6 +172,32 @@ TEST_P(MonitorCommandTest, CtrlCSigtermAndSighupCloseTheSession)
         EXPECT_FALSE(QFile::exists(file + QStringLiteral("-shm")));
     }
 }
+
+// A reader of its lines that goes away (`monitor ... | head -2`) ends the session as Ctrl-C
+// does, rather than killing the program with the session left open.
+TEST_P(MonitorCommandTest, AReaderThatGoesAwayClosesTheSession)
+{
+    const QString file = Path("piped.WMon");
+    const QString status = Path("status");
+    QProcessEnvironment runEnv = env;
+    const QStringList args = WithSim({QStringLiteral("monitor"), QStringLiteral("-o"), file}, runEnv);
+    runEnv.insert(QStringLiteral("STATUS"), status);
+    const CliResult r = RunProgram(QStringLiteral("/bin/sh"),
+                                   QStringList{QStringLiteral("-c"),
+                                               QStringLiteral("{ \"$0\" \"$@\"; echo $? > \"$STATUS\"; } | head -2"),
+                                               QStringLiteral(ORV_CLI_PATH)}
+                                       + args,
+                                   runEnv, 60000);
+    EXPECT_EQ(r.out.count('\n'), 2);
+    QFile code(status);
+    ASSERT_TRUE(code.open(QIODevice::ReadOnly));
+    EXPECT_EQ(code.readAll().trimmed(), "0"); // not 141, killed by SIGPIPE
+    MonitorFile session;
+    ASSERT_TRUE(session.Open(file));
+    EXPECT_TRUE(session.Info().endMs);
+    EXPECT_GE(session.CountReadings().value_or(0), 2);
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral("-wal")));
+}
 #endif
 
 // While the session grows, our reader and Python's sqlite3 see more each time; killed with
