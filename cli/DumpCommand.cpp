@@ -143,11 +143,9 @@ int RunDump(const QStringList &args)
         Out().flush();
         Err() << PrintableText(QStringLiteral("File:%1: %2").arg(path, file.Warning())) << Qt::endl;
     }
-    // A bad row further on stops the listing there, with the reason on standard error.
-    if (!(json ? PrintJson(file) : PrintText(file))) {
-        Out() << Qt::endl;
+    // Every row is checked before the first line (ParamRows): a bad one leaves nothing printed.
+    if (!(json ? PrintJson(file) : PrintText(file)))
         return FailFile(path, file);
-    }
     Out().flush();
     return CliStatus::kOk;
 }

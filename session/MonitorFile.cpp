@@ -383,33 +383,23 @@ bool MonitorFile::ReadSummary(MonitorSummary &summary)
                 ++read.gaps;
         }))
         return false;
-    SqliteStatement count = m_db.Prepare("SELECT count(*) FROM readings");
-    if (count.Step() != Step::Row)
-        return ReadFailed();
-    read.readings = count.Int(0);
+    // Every reading, checked as the records will be: a listing that prints as it reads then
+    // never starts on a session it cannot finish.
     read.firstLimits = read.lastLimits = {m_info.params.alarmLow, m_info.params.alarmHigh};
-    // The first and the last reading, each checked as every reading is.
-    const QByteArray last = QByteArray(MonitorRowCheck::kSelectReadings) + " DESC LIMIT 1";
-    for (const QByteArray &sql : {QByteArray(MonitorRowCheck::kSelectReadings) + " LIMIT 1", last}) {
-        SqliteStatement select = m_db.Prepare(sql.constData());
-        const Step step = select.Step();
-        if (step == Step::Failed)
-            return ReadFailed();
-        if (step != Step::Row)
-            continue;
-        MonitorRowCheck::ReadingValues row{};
+    SqliteStatement select = m_db.Prepare(MonitorRowCheck::kSelectReadings);
+    MonitorRowCheck::ReadingValues row{};
+    Step step;
+    while ((step = select.Step()) == Step::Row) {
         if (const QString fault = MonitorRowCheck::ReadingFault(select, row); !fault.isEmpty())
             return ReadFailed(fault);
-        (sql == last ? read.lastLimits : read.firstLimits) = {std::uint16_t(row[6]), std::uint16_t(row[7])};
+        const AlarmLimits limits = {std::uint16_t(row[6]), std::uint16_t(row[7])};
+        if (read.readings++ == 0)
+            read.firstLimits = limits;
+        read.limitsChange = read.limitsChange || !(limits == read.firstLimits);
+        read.lastLimits = limits;
     }
-    // A row holding anything but the first pair: a bad value counts as other, and the read of
-    // the readings themselves then refuses it.
-    SqliteStatement other = m_db.Prepare("SELECT EXISTS(SELECT 1 FROM readings WHERE low_limit IS NOT ?1 OR "
-                                         "high_limit IS NOT ?2)");
-    if (!other.Bind(1, std::int64_t(read.firstLimits.low)) || !other.Bind(2, std::int64_t(read.firstLimits.high))
-        || other.Step() != Step::Row)
+    if (step == Step::Failed)
         return ReadFailed();
-    read.limitsChange = read.readings > 0 && other.Int(0) != 0;
     summary = read;
     return true;
 }

@@ -108,7 +108,8 @@ public:
     bool StartRecords();
     MonitorRecordStep NextRecord(MonitorRecord &record);
     void EndRecords();
-    // The counts and limits the parameter list shows; false (Error() set) as ReadRecords.
+    // The counts and limits the parameter list shows, every reading checked on the way; false
+    // (Error() set) as ReadRecords.
     bool ReadSummary(MonitorSummary &summary);
 
 private:
