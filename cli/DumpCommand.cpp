@@ -2,15 +2,14 @@
 // monitoring session, as a recording list and the record list show them. A session's lines
 // tell the session (its start, polling interval, limits, readings and gaps) instead of a
 // download time and the programmed recording, have no time count column (its readings carry
-// the PC's time), and show each gap as a line of its own.
+// the PC's time), and show each gap as a line of its own. The readings are printed as they are
+// read: a session of a year takes no more memory than one of an hour.
 
 #include "CliCommand.h"
 
-#include "CTestCtrl.h"
 #include "DeviceTime.h"
-#include "RecordParamRows.h"
 #include "RecordRowTexts.h"
-#include "RecordSet.h"
+#include "RecordsStream.h"
 
 #include <vector>
 
@@ -18,88 +17,103 @@ namespace {
 
 constexpr const char *kDateTimeFormat = "%d/%m/%Y %H:%M:%S";
 
-struct Reading {
-    int number; // place among the readings; 0 for a gap
-    std::uint32_t count;
-    QString time;
-    float level;
-};
-
-std::vector<Reading> ReadingsOf(const RecordSet &set)
-{
-    const ParamBlock params = set.Params();
-    const std::vector<std::int64_t> times = set.RecordTimes();
-    std::vector<Reading> out;
-    out.reserve(times.size());
-    int number = 0;
-    for (std::size_t i = 0; i < times.size(); ++i) {
-        const bool gap = set.IsGap(int(i));
-        const std::uint32_t count = set.IsSession() ? 0 : ReadingTime(params, static_cast<std::uint32_t>(i));
-        out.push_back({gap ? 0 : ++number, count, RecordTimeText(times[i], set.Base()), set.readings[i].Level()});
-    }
-    return out;
-}
-
 QString Level(float level) { return QString::number(static_cast<double>(level), 'f', 1); }
 
-void PrintText(const RecordSet &set)
+int FailFile(const QString &path, const RecordsStream &file)
 {
-    QTextStream &out = Out();
-    // A session's rows tell it whole (its start, interval, limits, readings and gaps).
-    if (!set.IsSession())
-        out << "Download Time: " << FormatLocalTime(set.DownloadTime(), kDateTimeFormat) << '\n';
-    for (const ParamListRow &row : RecordParamRows(set))
-        out << row.title << ": " << PrintableText(row.text) << '\n';
-    const std::vector<Reading> readings = ReadingsOf(set);
-    if (set.IsSession()) {
-        out << "No.\tTime\tLevel(dB)\n";
-        for (const Reading &r : readings) {
-            if (r.number == 0)
-                out << "-\t" << r.time << "\tno reading\n";
-            else
-                out << r.number << '\t' << r.time << '\t' << Level(r.level) << '\n';
-        }
-        return;
-    }
-    out << "Readings: " << readings.size() << '\n';
-    out << "No.\tTime\tCount\tLevel(dB)\n";
-    for (const Reading &r : readings)
-        out << r.number << '\t' << r.time << '\t' << r.count << '\t' << Level(r.level) << '\n';
+    QString message = QStringLiteral("File:%1\nCan not be opened!").arg(path);
+    if (!file.Reason().isEmpty())
+        message += QLatin1Char('\n') + file.Reason();
+    return FailWith(CliStatus::kFailed, message);
 }
 
-void PrintJson(const RecordSet &set)
+// Each record in turn: its place among the readings (0 for a gap), its time count (a
+// recording's), its time as the list shows it and its level. False at a session's bad row.
+template <typename Print>
+bool ForEachReading(RecordsStream &file, Print print)
+{
+    if (!file.Start())
+        return false;
+    const ParamBlock params = file.Params();
+    MonitorRecord record;
+    MonitorRecordStep step;
+    std::int64_t number = 0;
+    std::uint32_t index = 0;
+    while ((step = file.Next(record)) == MonitorRecordStep::Record) {
+        const std::uint32_t count = file.IsSession() ? 0 : ReadingTime(params, index++);
+        print(record.gap ? 0 : ++number, count, RecordTimeText(record.time, file.Base()), record.level);
+    }
+    return step == MonitorRecordStep::End;
+}
+
+bool PrintText(RecordsStream &file)
 {
     QTextStream &out = Out();
-    out << "{\"deviceType\":" << set.deviceType;
-    if (set.IsSession())
-        out << ",\"session\":true,\"startTime\":" << set.DownloadTime() << ",\"pollInterval\":" << set.pollInterval;
+    std::vector<ParamListRow> rows;
+    std::int64_t readings = 0, gaps = 0;
+    if (!file.ParamRows(rows) || !file.Counts(readings, gaps))
+        return false;
+    // A session's rows tell it whole (its start, interval, limits, readings and gaps).
+    if (!file.IsSession())
+        out << "Download Time: " << FormatLocalTime(file.DownloadTime(), kDateTimeFormat) << '\n';
+    for (const ParamListRow &row : rows)
+        out << row.title << ": " << PrintableText(row.text) << '\n';
+    if (file.IsSession()) {
+        out << "No.\tTime\tLevel(dB)\n";
+        return ForEachReading(file, [&out](std::int64_t number, std::uint32_t, const QString &time, float level) {
+            if (number == 0)
+                out << "-\t" << time << "\tno reading\n";
+            else
+                out << number << '\t' << time << '\t' << Level(level) << '\n';
+        });
+    }
+    out << "Readings: " << readings << '\n';
+    out << "No.\tTime\tCount\tLevel(dB)\n";
+    return ForEachReading(file, [&out](std::int64_t number, std::uint32_t count, const QString &time, float level) {
+        out << number << '\t' << time << '\t' << count << '\t' << Level(level) << '\n';
+    });
+}
+
+bool PrintJson(RecordsStream &file)
+{
+    QTextStream &out = Out();
+    std::vector<ParamListRow> rows;
+    std::int64_t readings = 0, gaps = 0;
+    if (!file.ParamRows(rows) || !file.Counts(readings, gaps))
+        return false;
+    out << "{\"deviceType\":" << file.DeviceType();
+    if (file.IsSession())
+        out << ",\"session\":true,\"startTime\":" << file.DownloadTime() << ",\"pollInterval\":" << file.Interval();
     else
-        out << ",\"downloadTime\":" << set.DownloadTime();
+        out << ",\"downloadTime\":" << file.DownloadTime();
     out << ",\"params\":[";
     bool first = true;
-    for (const ParamListRow &row : RecordParamRows(set)) {
+    for (const ParamListRow &row : rows) {
         out << (first ? "" : ",") << "{\"title\":" << JsonString(row.title) << ",\"text\":" << JsonString(row.text)
             << '}';
         first = false;
     }
-    const std::vector<Reading> readings = ReadingsOf(set);
-    out << "],\"count\":" << readings.size() - set.gaps.size();
-    if (set.IsSession())
-        out << ",\"gaps\":" << set.gaps.size();
+    out << "],\"count\":" << readings;
+    if (file.IsSession())
+        out << ",\"gaps\":" << gaps;
     out << ",\"readings\":[";
     first = true;
-    for (const Reading &r : readings) {
-        out << (first ? "" : ",");
-        if (r.number == 0)
-            out << "{\"gap\":true,\"time\":" << JsonString(r.time) << '}';
-        else if (set.IsSession())
-            out << "{\"n\":" << r.number << ",\"time\":" << JsonString(r.time) << ",\"level\":" << Level(r.level) << '}';
-        else
-            out << "{\"n\":" << r.number << ",\"count\":" << r.count << ",\"time\":" << JsonString(r.time)
-                << ",\"level\":" << Level(r.level) << '}';
-        first = false;
-    }
-    out << "]}\n";
+    const bool session = file.IsSession();
+    const bool whole =
+        ForEachReading(file, [&](std::int64_t number, std::uint32_t count, const QString &time, float level) {
+            out << (first ? "" : ",");
+            if (number == 0)
+                out << "{\"gap\":true,\"time\":" << JsonString(time) << '}';
+            else if (session)
+                out << "{\"n\":" << number << ",\"time\":" << JsonString(time) << ",\"level\":" << Level(level) << '}';
+            else
+                out << "{\"n\":" << number << ",\"count\":" << count << ",\"time\":" << JsonString(time)
+                    << ",\"level\":" << Level(level) << '}';
+            first = false;
+        });
+    if (whole)
+        out << "]}\n";
+    return whole;
 }
 
 } // namespace
@@ -122,13 +136,16 @@ int RunDump(const QStringList &args)
     if (path.isEmpty())
         return FailWith(CliStatus::kUsage, QStringLiteral("usage: orvelin-cli dump FILE [--json]"));
 
-    RecordSet set;
-    if (const int status = LoadRecordSet(path, set))
-        return status;
-    if (json)
-        PrintJson(set);
-    else
-        PrintText(set);
+    RecordsStream file;
+    if (!file.Open(path))
+        return FailFile(path, file);
+    if (!file.Warning().isEmpty()) {
+        Out().flush();
+        Err() << PrintableText(QStringLiteral("File:%1: %2").arg(path, file.Warning())) << Qt::endl;
+    }
+    // Every row is checked before the first line (ParamRows): a bad one leaves nothing printed.
+    if (!(json ? PrintJson(file) : PrintText(file)))
+        return FailFile(path, file);
     Out().flush();
     return CliStatus::kOk;
 }

@@ -8,13 +8,18 @@
 
 #include "ExportFile.h"
 #include "RecordExport.h"
+#include "RecordBrowse.h"
+#include "RecordRowTexts.h"
 #include "RecordSet.h"
+#include "RecordsStream.h"
+#include "SafeFileWriter.h"
 #include "TextExport.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -57,6 +62,72 @@ QString ParseArgs(const QStringList &args, ExportArgs &a)
     return DateOptionsConflict(a.dates, command);
 }
 
+int FailFile(const QString &path, const RecordsStream &file)
+{
+    QString message = QStringLiteral("File:%1\nCan not be opened!").arg(path);
+    if (!file.Reason().isEmpty())
+        message += QLatin1Char('\n') + file.Reason();
+    return FailWith(CliStatus::kFailed, message);
+}
+
+// Bytes of the text form gathered before each write.
+constexpr qsizetype kTextChunk = 1 << 20;
+
+// The text form of a session, a row at a time, handed to write in chunks of about kTextChunk:
+// the readings of RecordExportTables (gaps have no row), numbered among themselves. kOk, or
+// kFailed after the lines that say why (a bad row of the session: nothing is put in place).
+int StreamTextExport(RecordsStream &file, const ExportArgs &a, const std::function<bool(const QByteArray &)> &write,
+                     const std::function<int()> &writeFailed)
+{
+    ExportTables tables;
+    for (const char *title : RecordListTexts::kColumnTitles)
+        tables.records.titles << QString::fromLatin1(title);
+    for (const char *title : RecordListTexts::kParamColumnTitles)
+        tables.parameters.titles << QString::fromLatin1(title);
+    std::vector<ParamListRow> rows;
+    if (!file.ParamRows(rows) || !file.Start())
+        return FailFile(a.path, file);
+    for (const ParamListRow &row : rows)
+        tables.parameters.rows.push_back({row.title, row.text});
+    QByteArray bytes = TextExportHead(tables);
+    const qsizetype columns = tables.records.titles.size();
+    const BrowseRange range = DateOptionsRange(a.dates, QDateTime::currentSecsSinceEpoch());
+    const std::int64_t from = BoundOnClock(range.from, file.Base()), to = BoundOnClock(range.to, file.Base());
+    MonitorRecord record;
+    MonitorRecordStep step;
+    int place = 0;
+    while ((step = file.Next(record)) == MonitorRecordStep::Record) {
+        if (record.gap || !InBrowseRange(record.time, from, to))
+            continue;
+        AppendTextExportRow(bytes,
+                            {RecordPlaceText(++place), RecordTimeText(record.time, file.Base()),
+                             RecordLevelText(record.level)},
+                            columns);
+        if (bytes.size() >= kTextChunk) {
+            if (!write(bytes))
+                return writeFailed();
+            bytes.clear();
+        }
+    }
+    if (step == MonitorRecordStep::Failed)
+        return FailFile(a.path, file);
+    if (!write(bytes))
+        return writeFailed();
+    return CliStatus::kOk;
+}
+
+bool WriteStdout(const QByteArray &bytes)
+{
+    return std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) == std::size_t(bytes.size());
+}
+
+// The system's reason for a failed write to standard output (a full disk behind it, say).
+int StdoutFailed()
+{
+    const QString why = errno != 0 ? qt_error_string(errno) : QStringLiteral("The output could not be written");
+    return FailWith(CliStatus::kFailed, QStringLiteral("File:-\nExport Failed!\n%1").arg(why));
+}
+
 } // namespace
 
 int RunExport(const QStringList &args)
@@ -65,28 +136,47 @@ int RunExport(const QStringList &args)
     if (const QString error = ParseArgs(args, a); !error.isEmpty())
         return FailWith(CliStatus::kUsage, error);
 
+    ExportKind kind = ExportKindOf(a.out);
+    if (kind == ExportKind::None)
+        kind = ExportKind::Text; // the companion always writes something: a name without an extension gets text
+    const bool toStdout = a.out == QLatin1String("-");
+    if (toStdout || kind == ExportKind::Text) {
+        // The text form goes out as the session is read: a year takes no more memory than an hour.
+        RecordsStream file;
+        if (!file.Open(a.path))
+            return FailFile(a.path, file);
+        if (!file.Warning().isEmpty()) {
+            Out().flush();
+            Err() << PrintableText(QStringLiteral("File:%1: %2").arg(a.path, file.Warning())) << Qt::endl;
+        }
+        if (toStdout) {
+            Out().flush(); // standard output passes bytes as they are (CliConsole::Prepare)
+            errno = 0;
+            const int status = StreamTextExport(file, a, WriteStdout, StdoutFailed);
+            if (status == CliStatus::kOk && std::fflush(stdout) != 0)
+                return StdoutFailed();
+            return status;
+        }
+        SafeFileWriter writer(a.out, {a.path});
+        if (!writer.Open())
+            return FailWith(CliStatus::kFailed, QStringLiteral("File:%1\nExport Failed!\n%2").arg(a.out, writer.ErrorText()));
+        const auto failed = [&] {
+            return FailWith(CliStatus::kFailed, QStringLiteral("File:%1\nExport Failed!\n%2").arg(a.out, writer.ErrorText()));
+        };
+        const auto write = [&writer](const QByteArray &bytes) { return writer.Write(bytes); };
+        if (const int status = StreamTextExport(file, a, write, failed))
+            return status; // the writer's temporary goes; an earlier file stays as it was
+        if (!writer.Commit())
+            return failed();
+        return CliStatus::kOk;
+    }
+
     RecordSet set;
     if (const int status = LoadRecordSet(a.path, set))
         return status;
     const BrowseRange range = DateOptionsRange(a.dates, QDateTime::currentSecsSinceEpoch());
     const ExportTables tables = RecordExportTables(set, range.from, range.to);
 
-    if (a.out == QLatin1String("-")) {
-        Out().flush(); // standard output passes bytes as they are (CliConsole::Prepare)
-        const QByteArray bytes = BuildTextExport(tables);
-        errno = 0;
-        const bool written = std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout)
-                                 == std::size_t(bytes.size())
-                             && std::fflush(stdout) == 0;
-        if (written)
-            return CliStatus::kOk;
-        // A full disk behind the redirection, say: the system says what went wrong.
-        const QString why = errno != 0 ? qt_error_string(errno) : QStringLiteral("The output could not be written");
-        return FailWith(CliStatus::kFailed, QStringLiteral("File:-\nExport Failed!\n%1").arg(why));
-    }
-    ExportKind kind = ExportKindOf(a.out);
-    if (kind == ExportKind::None)
-        kind = ExportKind::Text; // the companion always writes something: a name without an extension gets text
     QString why;
     if (!WriteExport(a.out, kind, tables, {a.path}, &why))
         return FailWith(CliStatus::kFailed, QStringLiteral("File:%1\nExport Failed!\n%2").arg(a.out, why));

@@ -8,8 +8,10 @@
 #include "CliCommand.h"
 #include "CliDateOptions.h"
 #include "CliSurvey.h"
+#include "CliSurveyStream.h"
 
 #include "NoiseStats.h"
+#include "NoiseStatsAccumulator.h"
 #include "RecordRowTexts.h"
 
 #include <QDateTime>
@@ -166,19 +168,38 @@ int RunStats(const QStringList &args)
     if (const QString error = ParseArgs(args, a); !error.isEmpty())
         return FailWith(CliStatus::kUsage, error);
 
-    // The readings the record view keeps under the same option, of every file named.
+    // The readings the record view keeps under the same option, of every file named, a reading
+    // at a time. The figures count readings: a session's gaps hold none. Each reading is counted
+    // against the limits in force with it.
     const BrowseRange range = DateOptionsRange(a.dates, QDateTime::currentSecsSinceEpoch());
-    SurveyReadings survey;
-    if (const int status = LoadSurvey(a.paths, range, survey))
+    CliSurveyStream survey;
+    if (const int status = survey.Open(a.paths, range))
         return status;
-    // The figures count readings: a session's gaps hold none. Each reading is counted against
-    // the limits in force with it.
-    const KeptReadings kept = SurveyReadingsOnly(survey);
+    // The episodes are listed in JSON alone; the text counts them.
+    NoiseStatsAccumulator figures(survey.Interval(), a.periods, survey.Base(), a.json);
     Limits limits;
-    limits.steps = kept.limits;
-    limits.changes = LimitChanges(limits.steps, kept.times);
-    const std::optional<NoiseStats> stats =
-        ComputeNoiseStats(kept.times, kept.levels, survey.interval, limits.steps, a.periods, survey.base);
+    const CliSurveyStream::Result result = survey.Run([&](const MonitorRecord &record) {
+        if (record.gap)
+            return;
+        if (limits.changes.empty() || !(limits.changes.back().limits == record.limits)) {
+            AppendLimits(limits.steps, int(figures.Count()), record.limits);
+            limits.changes.push_back({record.time, record.limits});
+        }
+        figures.Add(record.time, record.level, record.limits);
+    });
+    if (result == CliSurveyStream::Result::Failed)
+        return CliStatus::kFailed;
+    std::optional<NoiseStats> stats = figures.Result();
+    if (result == CliSurveyStream::Result::Unordered) {
+        // Files whose times go back merge only whole.
+        SurveyReadings whole;
+        if (const int status = LoadSurvey(a.paths, range, whole))
+            return status;
+        const KeptReadings kept = SurveyReadingsOnly(whole);
+        limits.steps = kept.limits;
+        limits.changes = LimitChanges(limits.steps, kept.times);
+        stats = ComputeNoiseStats(kept.times, kept.levels, whole.interval, limits.steps, a.periods, whole.base);
+    }
     if (!stats)
         Out() << (a.json ? "{\"count\":0}\n" : "No readings in this range.\n");
     else if (a.json)

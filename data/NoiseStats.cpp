@@ -7,27 +7,17 @@
 #include <cmath>
 #include <ctime>
 
+using namespace NoiseMath;
+
 namespace {
 
 constexpr std::int64_t kDay = 86400;
 constexpr std::int64_t kHour = 3600;
-constexpr int kMaxTenths = 65535; // the instrument stores levels as 16-bit tenths
 
 std::int64_t FloorMod(std::int64_t a, std::int64_t b)
 {
     const std::int64_t r = a % b;
     return r < 0 ? r + b : r;
-}
-
-// A level as whole tenths of a dB, rounded to the nearest, held to the instrument's range (NaN as 0).
-int LevelTenths(float level)
-{
-    const double tenths = static_cast<double>(level) * 10.0;
-    if (!(tenths > 0.0))
-        return 0;
-    // level × 10 is exact in a double, so adding one half and cutting off rounds halves up as
-    // lround would, without its call.
-    return tenths >= kMaxTenths ? kMaxTenths : static_cast<int>(tenths + 0.5);
 }
 
 // A limit as whole tenths, rounded to the nearest; whenNaN stands for a limit no reading passes.
@@ -38,10 +28,6 @@ std::int64_t LimitTenths(float limit, std::int64_t whenNaN)
         return whenNaN;
     return static_cast<std::int64_t>(std::clamp(std::round(tenths), -1e15, 1e15));
 }
-
-// Energies are taken relative to the loudest grid level so that levels far above the instrument's
-// range still sum without overflow: 10^((level - ref) / 10) stays near or below 1.
-double RelativeEnergy(double level, double ref) { return std::exp((level - ref) * (std::log(10.0) / 10.0)); }
 
 // A sum of relative energies over count readings.
 struct EnergySum {
@@ -56,19 +42,6 @@ struct EnergySum {
     std::optional<double> LeqIfAny(double ref) const { return count ? std::optional<double>(Leq(ref)) : std::nullopt; }
 };
 
-double Lden(double day, double evening, double night, const AssessmentPeriods &periods)
-{
-    // Each period weighs with its hours; the penalties apply to evening and night. Relative to
-    // the largest term, as above.
-    const double e = evening + AssessmentPenalty::kEvening, n = night + AssessmentPenalty::kNight;
-    const double ref = std::max({day, e, n});
-    const double mean = (PeriodHours(periods, AssessmentPeriod::Day) * RelativeEnergy(day, ref)
-                         + PeriodHours(periods, AssessmentPeriod::Evening) * RelativeEnergy(e, ref)
-                         + PeriodHours(periods, AssessmentPeriod::Night) * RelativeEnergy(n, ref))
-                        / 24.0;
-    return ref + 10.0 * std::log10(mean);
-}
-
 // Limits in whole tenths from a reading's place on.
 struct TenthsStep {
     std::size_t from;
@@ -81,6 +54,32 @@ std::optional<NoiseStats> ComputeStats(std::span<const std::int64_t> times, std:
                                        const AssessmentPeriods &periods, TimeBase base);
 
 } // namespace
+
+int NoiseMath::LevelTenths(float level)
+{
+    const double tenths = static_cast<double>(level) * 10.0;
+    if (!(tenths > 0.0))
+        return 0;
+    // level × 10 is exact in a double, so adding one half and cutting off rounds halves up as
+    // lround would, without its call.
+    return tenths >= kMaxTenths ? kMaxTenths : static_cast<int>(tenths + 0.5);
+}
+
+double NoiseMath::RelativeEnergy(double level, double ref) { return std::exp((level - ref) * (std::log(10.0) / 10.0)); }
+
+
+double NoiseMath::Lden(double day, double evening, double night, const AssessmentPeriods &periods)
+{
+    // Each period weighs with its hours; the penalties apply to evening and night. Relative to
+    // the largest term, as above.
+    const double e = evening + AssessmentPenalty::kEvening, n = night + AssessmentPenalty::kNight;
+    const double ref = std::max({day, e, n});
+    const double mean = (PeriodHours(periods, AssessmentPeriod::Day) * RelativeEnergy(day, ref)
+                         + PeriodHours(periods, AssessmentPeriod::Evening) * RelativeEnergy(e, ref)
+                         + PeriodHours(periods, AssessmentPeriod::Night) * RelativeEnergy(n, ref))
+                        / 24.0;
+    return ref + 10.0 * std::log10(mean);
+}
 
 std::int64_t LocalClock::WallTime(std::int64_t t)
 {

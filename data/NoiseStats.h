@@ -72,6 +72,18 @@ struct NoiseStats {
     TimeBase base = TimeBase::Pc;  // the clock every time here was read from
 };
 
+// The steps every form of the statistics shares.
+namespace NoiseMath {
+inline constexpr int kMaxTenths = 65535; // the instrument stores levels as 16-bit tenths
+// A level as whole tenths of a dB, rounded to the nearest, held to the instrument's range (NaN as 0).
+int LevelTenths(float level);
+// 10^((level - ref) / 10): energies are taken relative to the loudest grid level so that levels
+// far above the instrument's range still sum without overflow.
+double RelativeEnergy(double level, double ref);
+// Lden of the three period levels, each weighing with its hours, the penalties added.
+double Lden(double day, double evening, double night, const AssessmentPeriods &periods);
+} // namespace NoiseMath
+
 // The local wall clock of absolute times, equal to LocalFields reading by reading, but asking the
 // platform only a few times a day: the zone's offset from UTC is held over the stretch in which it
 // is known not to change (a zone changes its offset at most once within a UTC day). Cheapest for

@@ -69,7 +69,36 @@ void AppendRow(QString &text, const QStringList &cells, qsizetype columns, qsize
     }
 }
 
+void AppendUtf16(QByteArray &bytes, const QString &text)
+{
+    for (const QChar ch : text) {
+        const char16_t unit = ch.unicode();
+        bytes.append(char(unit & 0xFF)).append(char(unit >> 8));
+    }
+}
+
 } // namespace
+
+QByteArray TextExportHead(const ExportTables &tables)
+{
+    using namespace TextExportLimits;
+    QString text;
+    const qsizetype paramColumns = tables.parameters.titles.size();
+    for (const QStringList &row : tables.parameters.rows)
+        AppendRow(text, row, paramColumns, kCellChars, IsUserTextRow(row) ? Fields::UserTexts : Fields::Cells);
+    AppendRow(text, tables.records.titles, tables.records.titles.size(), kTitleChars, Fields::Titles);
+    QByteArray bytes;
+    bytes.append('\xFF').append('\xFE');
+    AppendUtf16(bytes, text);
+    return bytes;
+}
+
+void AppendTextExportRow(QByteArray &bytes, const QStringList &cells, qsizetype columns)
+{
+    QString text;
+    AppendRow(text, cells, columns, TextExportLimits::kCellChars, Fields::Cells);
+    AppendUtf16(bytes, text);
+}
 
 QByteArray BuildTextExport(const ExportTables &tables)
 {

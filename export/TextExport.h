@@ -22,3 +22,10 @@ inline constexpr qsizetype kCellChars = 50;
 } // namespace TextExportLimits
 
 QByteArray BuildTextExport(const ExportTables &tables);
+
+// The same file a part at a time, for records too many to hold: the head (the byte order mark,
+// the parameter list and the record list's titles; tables.records.rows are left out), then the
+// record rows in turn, each as the bytes of its line. Head and rows put together are the bytes
+// of BuildTextExport.
+QByteArray TextExportHead(const ExportTables &tables);
+void AppendTextExportRow(QByteArray &bytes, const QStringList &cells, qsizetype columns);

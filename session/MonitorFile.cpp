@@ -135,6 +135,7 @@ bool MonitorFile::BeginRead(ReadTransaction &transaction)
 
 void MonitorFile::Close()
 {
+    m_stream.reset();
     m_limits.Release();
     m_db.Close();
 }
@@ -289,6 +290,149 @@ bool MonitorFile::ReadStopped(MonitorFileError error, const QString &text)
     m_error = error;
     m_errorText = text;
     return false;
+}
+
+// A read under way with NextRecord: the gaps, read first and put in order, are placed after the
+// readings they follow as the readings go by; a level the instrument marked over its range takes
+// the last good one, or before any the first good one of the session, as ReadRecords repairs it.
+struct MonitorFile::RecordStream {
+    explicit RecordStream(SqliteDatabase &db) : transaction(db) {}
+    ReadTransaction transaction;
+    struct Gap {
+        std::int64_t after;
+        std::int64_t startMs;
+    };
+    std::vector<Gap> gaps;
+    std::size_t nextGap = 0;
+    SqliteStatement select;
+    std::int64_t lastId = 0;   // the last reading given; the gaps after it come next
+    bool readingsDone = false;
+    std::optional<float> lastGood; // the last level within the instrument's range
+    std::optional<float> firstGood; // the session's first such level
+    AlarmLimits limits;        // the last reading's (before the first: the first reading's)
+};
+
+bool MonitorFile::StartRecords()
+{
+    m_stream.reset();
+    auto stream = std::make_shared<RecordStream>(m_db);
+    if (!Refresh())
+        return false;
+    m_limits.StartRead(FileBytes());
+    if (!stream->transaction.Begin())
+        return ReadFailed();
+    if (const QString why = MonitorSchemaCheck::Difference(m_db, MonitorSchemaCheck::Scope::All); !why.isEmpty())
+        return ReadFailed(why);
+    std::vector<RecordStream::Gap> &gaps = stream->gaps;
+    if (!ForEachEvent([&gaps](MonitorEvent &&e) {
+            if (e.kind == QLatin1String(MonitorSchema::Event::kGap))
+                gaps.push_back({e.fromReading, e.startMs});
+        }))
+        return false;
+    std::stable_sort(gaps.begin(), gaps.end(),
+                     [](const RecordStream::Gap &a, const RecordStream::Gap &b) { return a.after < b.after; });
+
+    // The first reading's limits and the first good level, for the records before them: one
+    // row as a rule, every row checked on the way.
+    stream->limits = {m_info.params.alarmLow, m_info.params.alarmHigh};
+    SqliteStatement ahead = m_db.Prepare(MonitorRowCheck::kSelectReadings);
+    MonitorRowCheck::ReadingValues row{};
+    Step step;
+    bool first = true;
+    while ((step = ahead.Step()) == Step::Row) {
+        if (const QString fault = MonitorRowCheck::ReadingFault(ahead, row); !fault.isEmpty())
+            return ReadFailed(fault);
+        if (first)
+            stream->limits = {std::uint16_t(row[6]), std::uint16_t(row[7])};
+        first = false;
+        const float level = float(row[3]) / 10.0f;
+        if (level < kOverRangeLevel) {
+            stream->firstGood = level;
+            break;
+        }
+    }
+    if (step == Step::Failed)
+        return ReadFailed();
+    ahead = SqliteStatement();
+    stream->select = m_db.Prepare(MonitorRowCheck::kSelectReadings);
+    if (!stream->select.Ok())
+        return ReadFailed();
+    m_stream = std::move(stream);
+    return true;
+}
+
+MonitorRecordStep MonitorFile::NextRecord(MonitorRecord &record)
+{
+    if (!m_stream)
+        return MonitorRecordStep::End;
+    RecordStream &s = *m_stream;
+    if (s.nextGap < s.gaps.size() && s.gaps[s.nextGap].after <= s.lastId) {
+        // Nothing good anywhere: the record without a reading shows 0, as ReadRecords leaves it.
+        record = {s.gaps[s.nextGap].startMs / 1000, s.lastGood.value_or(s.firstGood.value_or(0.0f)), true, s.limits};
+        ++s.nextGap;
+        return MonitorRecordStep::Record;
+    }
+    if (s.readingsDone)
+        return MonitorRecordStep::End;
+    MonitorRowCheck::ReadingValues row{};
+    const Step step = s.select.Step();
+    if (step == Step::Failed) {
+        ReadFailed();
+        return MonitorRecordStep::Failed;
+    }
+    if (step == Step::Done) {
+        s.readingsDone = true;
+        s.lastId = std::numeric_limits<std::int64_t>::max(); // gaps still going on at the end
+        return NextRecord(record);
+    }
+    // A command stops here, before it has put anything of the file in place.
+    if (const QString fault = MonitorRowCheck::ReadingFault(s.select, row); !fault.isEmpty()) {
+        ReadFailed(fault);
+        return MonitorRecordStep::Failed;
+    }
+    float level = float(row[3]) / 10.0f;
+    if (level < kOverRangeLevel)
+        s.lastGood = level;
+    else if (s.lastGood || s.firstGood)
+        level = s.lastGood.value_or(*s.firstGood);
+    s.limits = {std::uint16_t(row[6]), std::uint16_t(row[7])};
+    s.lastId = row[0];
+    record = {row[1] / 1000, level, false, s.limits};
+    return MonitorRecordStep::Record;
+}
+
+void MonitorFile::EndRecords() { m_stream.reset(); }
+
+bool MonitorFile::ReadSummary(MonitorSummary &summary)
+{
+    ReadTransaction transaction(m_db);
+    if (!BeginRead(transaction))
+        return false;
+    MonitorSummary read;
+    if (!ForEachEvent([&read](MonitorEvent &&e) {
+            if (e.kind == QLatin1String(MonitorSchema::Event::kGap))
+                ++read.gaps;
+        }))
+        return false;
+    // Every reading, checked as the records will be: a listing that prints as it reads then
+    // never starts on a session it cannot finish.
+    read.firstLimits = read.lastLimits = {m_info.params.alarmLow, m_info.params.alarmHigh};
+    SqliteStatement select = m_db.Prepare(MonitorRowCheck::kSelectReadings);
+    MonitorRowCheck::ReadingValues row{};
+    Step step;
+    while ((step = select.Step()) == Step::Row) {
+        if (const QString fault = MonitorRowCheck::ReadingFault(select, row); !fault.isEmpty())
+            return ReadFailed(fault);
+        const AlarmLimits limits = {std::uint16_t(row[6]), std::uint16_t(row[7])};
+        if (read.readings++ == 0)
+            read.firstLimits = limits;
+        read.limitsChange = read.limitsChange || !(limits == read.firstLimits);
+        read.lastLimits = limits;
+    }
+    if (step == Step::Failed)
+        return ReadFailed();
+    summary = read;
+    return true;
 }
 
 bool MonitorFile::ReadFailed(const QString &why)

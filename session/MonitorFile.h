@@ -10,6 +10,7 @@
 // one this program writes (MonitorSchemaCheck), every value read must be in its column's range
 // (MonitorRowCheck), and every read is bounded by the file's size (SqliteReadLimits).
 
+#include "AlarmLimits.h"
 #include "ParamBlock.h"
 #include "SqliteDatabase.h"
 #include "SqliteReadLimits.h"
@@ -17,6 +18,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -55,6 +57,26 @@ struct MonitorEvent {
     std::optional<int> lmax; // tenths of a dB
 };
 
+// One record of a session as NextRecord gives it: a reading, or a record without one (a gap).
+struct MonitorRecord {
+    std::int64_t time = 0; // the PC's, seconds since 1970 UTC
+    float level = 0.0f;    // dB, repaired as ReadRecords repairs it (a gap's is its neighbour's)
+    bool gap = false;
+    AlarmLimits limits;    // in force with it: a gap takes the reading's before it
+};
+
+// What a session's parameter list tells of it, read without its readings.
+struct MonitorSummary {
+    std::int64_t readings = 0;
+    std::int64_t gaps = 0;
+    // The limits of the first and the last reading; the header's when there are none.
+    AlarmLimits firstLimits;
+    AlarmLimits lastLimits;
+    bool limitsChange = false; // some reading has limits other than the first's
+};
+
+enum class MonitorRecordStep { Record, End, Failed };
+
 class MonitorFile
 {
 public:
@@ -89,8 +111,19 @@ public:
     std::optional<std::int64_t> CountReadings();
     bool ReadEvents(std::vector<MonitorEvent> &events);
 
+    // The records of ReadRecords one at a time, in its order, with every check it makes, in
+    // memory bounded by the gaps: StartRecords, then NextRecord until it gives End (or Failed,
+    // with Error() set, at the first bad row). One committed state of the session throughout.
+    bool StartRecords();
+    MonitorRecordStep NextRecord(MonitorRecord &record);
+    void EndRecords();
+    // The counts and limits the parameter list shows, every reading checked on the way; false
+    // (Error() set) as ReadRecords.
+    bool ReadSummary(MonitorSummary &summary);
+
 private:
     class ReadTransaction;
+    struct RecordStream;
     bool OpenDatabase();
     bool OpenAs(SqliteDatabase::Mode mode);
     bool Refresh();
@@ -112,6 +145,7 @@ private:
     SqliteDatabase::Mode m_mode = SqliteDatabase::Mode::Immutable;
     SqliteReadLimits m_limits;
     SqliteDatabase m_db;
+    std::shared_ptr<RecordStream> m_stream; // a read under way with NextRecord; ends before m_db closes
     MonitorInfo m_info;
     MonitorFileError m_error = MonitorFileError::None;
     QString m_errorText;

@@ -8,17 +8,17 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace BenchLongSession {
+namespace {
 
-QString CacheFolder()
-{
-    const QByteArray dir = qgetenv("ORV_BENCH_CACHE");
-    return dir.isEmpty() ? QDir::homePath() + QStringLiteral("/.cache/orvelin-bench") : QString::fromLocal8Bit(dir);
-}
+// Bump when the readings made change, so that an older cached file is not taken for this one.
+constexpr int kVersion = 1;
 
-bool Make(const QString &path, std::int64_t readings)
+void Make(const QString &path, std::int64_t readings)
 {
     using namespace BenchWeekSession;
     QFile::remove(path);
@@ -30,18 +30,19 @@ bool Make(const QString &path, std::int64_t readings)
     QString why;
     std::unique_ptr<MonitorSession> session = MonitorSession::Create(path, start, {}, &why);
     if (!session || !session->Close(kStartMs))
-        return false;
+        std::abort();
     session.reset();
     SqliteDatabase db;
     if (db.Open(path, SqliteDatabase::Mode::ReadWrite) != 0)
-        return false;
-    // One transaction for all of it: a commit a reading would take hours.
-    db.Exec("PRAGMA cache_size=-65536");
-    db.Exec("BEGIN");
+        std::abort();
+    // One transaction a day: a commit a reading would take hours.
+    db.Exec("PRAGMA synchronous=OFF");
     SqliteStatement insert = db.Prepare("INSERT INTO readings(id, pc_ms, device_time, level, weighting, speed,"
                                         " low_limit, high_limit) VALUES(?1, ?2, ?3, ?4, 0, 0, ?5, ?6)");
     std::uint32_t state = 12345;
     for (std::int64_t i = 1; i <= readings; ++i) {
+        if (i % 86400 == 1)
+            db.Exec("BEGIN");
         insert.Bind(1, i);
         insert.Bind(2, kStartMs + i * 1000 + std::int64_t(state >> 28));
         insert.Bind(3, std::int64_t(1'772'323'200 + i));
@@ -49,36 +50,50 @@ bool Make(const QString &path, std::int64_t readings)
         insert.Bind(5, std::int64_t(kLowLimit));
         insert.Bind(6, std::int64_t(kHighLimit));
         insert.Run();
+        if (i % 86400 == 0 || i == readings) {
+            if (db.Exec("COMMIT") != 0)
+                std::abort();
+        }
     }
-    const std::int64_t middle = readings / 2;
-    SqliteStatement gap = db.Prepare("INSERT INTO events(kind, start_ms, end_ms, from_reading, to_reading)"
-                                     " VALUES('gap', ?1, ?2, ?3, ?4)");
-    gap.Bind(1, kStartMs + middle * 1000 + 500);
-    gap.Bind(2, kStartMs + middle * 1000 + 3'600'500);
-    gap.Bind(3, middle);
-    gap.Bind(4, middle + 1);
-    gap.Run();
-    const bool committed = db.Exec("COMMIT") == 0;
     insert = SqliteStatement();
-    gap = SqliteStatement();
-    db.Close();
-    return committed;
+    const std::int64_t middle = readings / 2;
+    const QByteArray gap = QByteArrayLiteral("INSERT INTO events(kind, start_ms, end_ms, from_reading, to_reading) "
+                                             "VALUES('gap', ")
+                           + QByteArray::number(kStartMs + middle * 1000 + 500) + ", "
+                           + QByteArray::number(kStartMs + middle * 1000 + 3'600'000) + ", "
+                           + QByteArray::number(middle) + ", " + QByteArray::number(middle + 1) + ")";
+    if (db.Exec(gap.constData()) != 0 || db.Close() != 0)
+        std::abort();
 }
 
-QString Path(std::int64_t readings)
+} // namespace
+
+std::int64_t Readings(Span span) { return span == Span::Month ? kMonthReadings : kYearReadings; }
+
+QString CacheFolder()
+{
+    QString folder = QString::fromLocal8Bit(qgetenv("ORV_BENCH_CACHE"));
+    if (folder.isEmpty()) {
+        const QString xdg = QString::fromLocal8Bit(qgetenv("XDG_CACHE_HOME"));
+        folder = (xdg.isEmpty() ? QDir::homePath() + QStringLiteral("/.cache") : xdg) + QStringLiteral("/orvelin-bench");
+    }
+    return QDir().mkpath(folder) ? folder : QString();
+}
+
+QString Path(Span span)
 {
     const QString folder = CacheFolder();
-    const QString path = folder + QStringLiteral("/session-%1.WMon").arg(readings);
-    // The mark beside it says the session was made whole; a run stopped half way leaves none.
-    const QString made = path + QStringLiteral(".made");
-    if (QFileInfo::exists(made) && QFileInfo::exists(path))
+    if (folder.isEmpty())
+        std::abort();
+    const QString name = QStringLiteral("%1-1s-v%2.WMon").arg(span == Span::Month ? "month" : "year").arg(kVersion);
+    const QString path = folder + QLatin1Char('/') + name;
+    if (QFileInfo::exists(path))
         return path;
-    QFile::remove(made);
-    if (!QDir().mkpath(folder) || !Make(path, readings))
-        return QString();
-    QFile mark(made);
-    if (!mark.open(QIODevice::WriteOnly))
-        return QString();
+    std::fprintf(stderr, "Making %s (%lld readings) ...\n", qPrintable(path), static_cast<long long>(Readings(span)));
+    const QString temporary = folder + QStringLiteral("/.making-") + name;
+    Make(temporary, Readings(span));
+    if (!QFile::rename(temporary, path))
+        std::abort();
     return path;
 }
 

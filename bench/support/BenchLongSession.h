@@ -1,10 +1,10 @@
 #pragma once
 
-// Long monitoring sessions for the record view's benchmarks: a week, a month or a year at one
-// reading a second, each with an hour's gap in the middle, made once into a cache folder outside
-// the checkout (ORV_BENCH_CACHE, default ~/.cache/orvelin-bench) and reused by later runs, since
-// a year's file is about a gigabyte and takes minutes to make. Never made in CI: the benchmarks
-// that need the year skip it unless it is asked for.
+// Sessions of a month and of a year at one reading a second (2,678,400 and 31,536,000 readings),
+// made on first use into a cache outside the checkout and kept there: the year's file is about
+// a gigabyte and takes minutes to make. The cache is the folder ORV_BENCH_CACHE names, else
+// $XDG_CACHE_HOME/orvelin-bench, else ~/.cache/orvelin-bench. The readings follow the week's
+// (BenchWeekSession): the same levels and limits, a timer's jitter, an hour's gap in the middle.
 
 #include <QString>
 
@@ -12,19 +12,19 @@
 
 namespace BenchLongSession {
 
-inline constexpr std::int64_t kWeek = 604'800;
-inline constexpr std::int64_t kMonth = 2'678'400; // 31 days
-inline constexpr std::int64_t kYear = 31'536'000; // 365 days
+enum class Span { Month, Year };
 
-// The cache folder.
+inline constexpr std::int64_t kMonthReadings = 31LL * 86400;  // 2,678,400
+inline constexpr std::int64_t kYearReadings = 365LL * 86400;  // 31,536,000
+
+std::int64_t Readings(Span span);
+
+// The cache folder, made when missing; empty when it cannot be.
 QString CacheFolder();
 
-// The session of that many readings, made when the cache has none yet (or one left half made);
-// empty when it cannot be made.
-QString Path(std::int64_t readings);
-
-// Makes the session at path: the readings of BenchWeekSession's sequence, a second apart with a
-// timer's jitter, and the gap after the middle reading. False when it could not be made.
-bool Make(const QString &path, std::int64_t readings);
+// The session file of the span, made when the cache lacks it; the program aborts if it cannot
+// be made. A file is made under a temporary name and renamed when whole, so a run stopped while
+// it is made leaves none that looks whole.
+QString Path(Span span);
 
 } // namespace BenchLongSession

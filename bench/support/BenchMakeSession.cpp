@@ -1,5 +1,5 @@
 // Makes (or finds) a long session in the benchmark cache and prints its path, for the
-// whole-process measures of the desktop program: bench_make_session week|month|year.
+// whole-process measures of the desktop program: bench_make_session month|year.
 
 #include "BenchLongSession.h"
 
@@ -11,19 +11,13 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const char *which = argc > 1 ? argv[1] : "";
-    const std::int64_t readings = std::strcmp(which, "week") == 0    ? BenchLongSession::kWeek
-                                  : std::strcmp(which, "month") == 0 ? BenchLongSession::kMonth
-                                  : std::strcmp(which, "year") == 0  ? BenchLongSession::kYear
-                                                                     : 0;
-    if (readings == 0) {
-        std::fprintf(stderr, "usage: bench_make_session week|month|year\n");
+    const bool month = std::strcmp(which, "month") == 0;
+    if (!month && std::strcmp(which, "year") != 0) {
+        std::fprintf(stderr, "usage: bench_make_session month|year\n");
         return 2;
     }
-    const QString path = BenchLongSession::Path(readings);
-    if (path.isEmpty()) {
-        std::fprintf(stderr, "the session could not be made in %s\n", qUtf8Printable(BenchLongSession::CacheFolder()));
-        return 1;
-    }
+    // Path() makes the file when the cache lacks it, and aborts when it cannot.
+    const QString path = BenchLongSession::Path(month ? BenchLongSession::Span::Month : BenchLongSession::Span::Year);
     std::printf("%s\n", qUtf8Printable(path));
     return 0;
 }

@@ -29,16 +29,12 @@ double PeakResidentMiB()
 
 void BM_OpenLongSessionToPaintedView(benchmark::State &state)
 {
-    const std::int64_t readings = state.range(0);
-    if (readings == BenchLongSession::kYear && qgetenv("ORV_BENCH_YEAR") != "1") {
+    const auto span = state.range(0) == 0 ? BenchLongSession::Span::Month : BenchLongSession::Span::Year;
+    if (span == BenchLongSession::Span::Year && qgetenv("ORV_BENCH_YEAR") != "1") {
         state.SkipWithError("the year's session is made only with ORV_BENCH_YEAR=1");
         return;
     }
-    const QString path = BenchLongSession::Path(readings);
-    if (path.isEmpty()) {
-        state.SkipWithError("the session could not be made");
-        return;
-    }
+    const QString path = BenchLongSession::Path(span);
     BenchRecordViewHost host;
     CDataView view(&host);
     view.resize(kScreen);
@@ -56,9 +52,9 @@ void BM_OpenLongSessionToPaintedView(benchmark::State &state)
     state.counters["peak_MiB"] = PeakResidentMiB();
 }
 BENCHMARK(BM_OpenLongSessionToPaintedView)
-    ->ArgName("readings")
-    ->Arg(BenchLongSession::kMonth)
-    ->Arg(BenchLongSession::kYear)
+    ->ArgName("year")
+    ->Arg(0)
+    ->Arg(1)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -1,0 +1,115 @@
+// The companion's file commands on a month and a year of monitoring at 1 s, each as a whole
+// process from start to its output on disk: the time, the time per reading and the peak
+// resident memory (the process's own, from wait4), and what stats says of the session. The
+// year runs only when ORV_BENCH_YEAR=1 (its file is about a gigabyte; see BenchLongSession).
+
+#include "BenchLongSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+using BenchLongSession::Span;
+
+struct Run {
+    bool ok = false;
+    double peakMiB = 0.0;
+};
+
+// Runs the companion with args, its standard output into outPath.
+Run RunCli(const QStringList &args, const QString &outPath)
+{
+    std::vector<QByteArray> bytes{QByteArrayLiteral(ORV_CLI_PATH)};
+    for (const QString &a : args)
+        bytes.push_back(QFile::encodeName(a));
+    std::vector<char *> argv;
+    for (QByteArray &b : bytes)
+        argv.push_back(b.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, QFile::encodeName(outPath).constData(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_t pid = 0;
+    Run run;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        struct rusage usage = {};
+        if (wait4(pid, &status, 0, &usage) == pid) {
+            run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            run.peakMiB = double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+        }
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return run;
+}
+
+QStringList Command(int which, const QString &session, const QString &dir)
+{
+    switch (which) {
+    case 0: return {"stats", session};
+    case 1: return {"plot", session, "-o", dir + "/plot.png", "--size", "1920x1080", "--all"};
+    case 2: return {"report", session, "-o", dir + "/report.pdf"};
+    case 3: return {"dump", session};
+    default: return {"export", session, "-o", dir + "/export.txt"};
+    }
+}
+
+constexpr const char *kNames[] = {"stats", "plot --all", "report", "dump", "export -o .txt"};
+
+void BM_LongSession(benchmark::State &state)
+{
+    const Span span = state.range(0) == 0 ? Span::Month : Span::Year;
+    if (span == Span::Year && qgetenv("ORV_BENCH_YEAR") != "1") {
+        state.SkipWithError("the year runs with ORV_BENCH_YEAR=1");
+        return;
+    }
+    const QString session = BenchLongSession::Path(span);
+    QTemporaryDir dir;
+    const int which = int(state.range(1));
+    const QString out = dir.filePath("stdout.txt");
+    double peak = 0.0;
+    for (auto _ : state) {
+        const Run run = RunCli(Command(which, session, dir.path()), out);
+        if (!run.ok) {
+            state.SkipWithError("the command failed");
+            return;
+        }
+        peak = std::max(peak, run.peakMiB);
+    }
+    const double readings = double(BenchLongSession::Readings(span));
+    state.counters["peak_MiB"] = peak;
+    state.counters["ns_per_reading"] = benchmark::Counter(
+        readings * double(state.iterations()) / 1e9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetLabel(kNames[which]);
+    // What the session is said to hold: its readings and last time.
+    if (which == 0) {
+        QFile text(out);
+        if (text.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : text.readAll().split('\n'))
+                if (line.startsWith("Readings:") || line.startsWith("Last Time:"))
+                    std::fprintf(stderr, "%s %s: %s\n", span == Span::Month ? "month" : "year", kNames[which],
+                                 line.constData());
+    }
+}
+BENCHMARK(BM_LongSession)
+    ->ArgNames({"year", "command"})
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+} // namespace

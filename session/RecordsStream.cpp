@@ -1,0 +1,130 @@
+#include "RecordsStream.h"
+
+#include "CTestCtrl.h"
+#include "RecordsFile.h"
+
+#include <cstring>
+
+bool RecordsStream::Open(const QString &path)
+{
+    m_session.reset();
+    m_summary.reset();
+    m_reason.clear();
+    m_warning.clear();
+    if (RecordsFileKindOf(path) != RecordsFileKind::Session)
+        return LoadRecordsFile(path, m_set, &m_reason, &m_warning);
+    auto session = std::make_unique<MonitorFile>();
+    if (!session->Open(path)) {
+        m_reason = session->ErrorText();
+        return false;
+    }
+    // The header ReadRecords gives a session's record set, without its records.
+    const MonitorInfo &info = session->Info();
+    m_set = RecordSet();
+    m_set.deviceType = kNoiseLoggerType;
+    m_set.pollInterval = info.pollInterval;
+    SetBufferDownloadTime(m_set.header, std::uint32_t(info.startMs / 1000));
+    std::memcpy(m_set.header.data() + RecordLayout::kParamOffset, &info.params, sizeof info.params);
+    for (int i = 0; i < 4; ++i)
+        m_set.header[std::size_t(i)] = std::uint8_t(RecordLayout::kSignature >> (8 * i));
+    m_session = std::move(session);
+    return true;
+}
+
+RecordSet RecordsStream::HeaderSet() const
+{
+    RecordSet set;
+    set.header = m_set.header;
+    set.deviceType = m_set.deviceType;
+    set.pollInterval = m_set.pollInterval;
+    return set;
+}
+
+bool RecordsStream::Fail()
+{
+    m_reason = m_session->ErrorText();
+    return false;
+}
+
+bool RecordsStream::Summary()
+{
+    if (m_summary)
+        return true;
+    MonitorSummary summary;
+    if (!m_session->ReadSummary(summary))
+        return Fail();
+    m_summary = summary;
+    return true;
+}
+
+bool RecordsStream::ParamRows(std::vector<ParamListRow> &rows)
+{
+    if (!m_session) {
+        rows = RecordParamRows(m_set);
+        return true;
+    }
+    if (!Summary())
+        return false;
+    SessionListFacts facts;
+    facts.params = m_set.Params();
+    facts.startTime = m_set.DownloadTime();
+    facts.pollInterval = m_set.pollInterval;
+    facts.firstLimits = m_summary->firstLimits;
+    facts.lastLimits = m_summary->lastLimits;
+    facts.limitsChange = m_summary->limitsChange;
+    facts.readings = m_summary->readings;
+    facts.gaps = m_summary->gaps;
+    rows = SessionParamRows(facts);
+    return true;
+}
+
+bool RecordsStream::FirstLimits(AlarmLimits &limits)
+{
+    if (!m_session) {
+        limits = LimitsAt(m_set.LimitSteps(), 0);
+        return true;
+    }
+    if (!Summary())
+        return false;
+    limits = m_summary->firstLimits;
+    return true;
+}
+
+bool RecordsStream::Counts(std::int64_t &readings, std::int64_t &gaps)
+{
+    if (!m_session) {
+        readings = m_set.RecordCount();
+        gaps = 0;
+        return true;
+    }
+    if (!Summary())
+        return false;
+    readings = m_summary->readings;
+    gaps = m_summary->gaps;
+    return true;
+}
+
+bool RecordsStream::Start()
+{
+    if (m_session)
+        return m_session->StartRecords() || Fail();
+    m_times = m_set.RecordTimes();
+    m_limits = LimitsAt(m_set.LimitSteps(), 0);
+    m_next = 0;
+    return true;
+}
+
+MonitorRecordStep RecordsStream::Next(MonitorRecord &record)
+{
+    if (m_session) {
+        const MonitorRecordStep step = m_session->NextRecord(record);
+        if (step == MonitorRecordStep::Failed)
+            Fail();
+        return step;
+    }
+    if (m_next >= m_times.size())
+        return MonitorRecordStep::End;
+    record = {m_times[m_next], m_set.readings[m_next].Level(), false, m_limits};
+    ++m_next;
+    return MonitorRecordStep::Record;
+}

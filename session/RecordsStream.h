@@ -1,0 +1,60 @@
+#pragma once
+// A record file or a monitoring session read a record at a time, for the companion's commands
+// that go through every reading once: a session is never held whole (a year at 1 s is 31.5
+// million readings), with every check LoadRecordsFile makes; a recording, one instrument's
+// memory, is read whole as LoadRecordsFile reads it. The records come as the record view keeps
+// them: a recording's readings at its start and interval on the instrument's clock, a session's
+// readings and gaps in the order they were written, on the PC's.
+
+#include "MonitorFile.h"
+#include "RecordParamRows.h"
+#include "RecordSet.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class RecordsStream
+{
+public:
+    // Opens the file as LoadRecordsFile reads it; false when it cannot be read, with Reason()
+    // (empty, or why a session was refused). Warning() tells of a record file cut short.
+    bool Open(const QString &path);
+    QString Reason() const { return m_reason; }
+    QString Warning() const { return m_warning; }
+
+    bool IsSession() const { return m_session != nullptr; }
+    ParamBlock Params() const { return m_set.Params(); }
+    int DeviceType() const { return m_set.deviceType; }
+    // Seconds each reading stands for, and the clock of the times.
+    int Interval() const { return m_set.Interval(); }
+    TimeBase Base() const { return m_set.Base(); }
+    // The file's header as a record set without its records (for SurveyRefusal).
+    RecordSet HeaderSet() const;
+    // A recording's download time; a session's start.
+    std::uint32_t DownloadTime() const { return m_set.DownloadTime(); }
+
+    // The parameter list as RecordParamRows shows it, and the limits of the first record; a
+    // session's are read from it (false, Reason() set, when that fails).
+    bool ParamRows(std::vector<ParamListRow> &rows);
+    bool FirstLimits(AlarmLimits &limits);
+    // The readings and the records without one (a session's gaps) it holds.
+    bool Counts(std::int64_t &readings, std::int64_t &gaps);
+
+    // Start, then Next until End; Failed (Reason() set) at a session's first bad row.
+    bool Start();
+    MonitorRecordStep Next(MonitorRecord &record);
+
+private:
+    bool Summary();
+    bool Fail();
+
+    RecordSet m_set; // a recording's readings; a session's header alone
+    std::unique_ptr<MonitorFile> m_session;
+    std::optional<MonitorSummary> m_summary;
+    std::vector<std::int64_t> m_times; // a recording's
+    AlarmLimits m_limits;              // a recording's
+    std::size_t m_next = 0;
+    QString m_reason;
+    QString m_warning;
+};
