@@ -76,10 +76,6 @@ inline constexpr int kMaxPollInterval = 10;
 inline constexpr std::int64_t kFirstPcMs = 0;
 inline constexpr std::int64_t kLastPcMs = 4'294'967'295LL * 1000 + 999;
 
-// A session holds at most as many records as the trend chart can show (2^24: over 190 days at
-// one reading a second); a reader stops there.
-inline constexpr int kMaxRecords = 1 << 24;
-
 } // namespace MonitorSchema
 
 // The version of the program that writes a session, as meta keeps it.
