@@ -10,12 +10,6 @@ constexpr std::uint32_t kSecondsPerDay = 86400;
 constexpr std::int64_t kDay = 86400;
 constexpr int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
-{
-    const std::int64_t q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
 // Wall-clock seconds, counted as if UTC, of calendar fields.
 std::int64_t WallOfFields(const std::tm &f)
 {

@@ -30,6 +30,17 @@ enum class TimeBase : std::uint8_t {
 // The last second a count holds: 2106-02-07 06:28:15 on the instrument's wall clock.
 inline constexpr std::int64_t kLastCountSecond = 0xFFFFFFFFll;
 
+inline constexpr std::int64_t kHourSeconds = 3600;
+inline constexpr std::int64_t kDaySeconds = 86400;
+
+// Quotient and remainder rounded down, as a calendar counts days and hours before 1970 too.
+inline std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
+{
+    const std::int64_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+inline std::int64_t FloorMod(std::int64_t a, std::int64_t b) { return a - FloorDiv(a, b) * b; }
+
 // Packs 0..99 as two BCD digits; 100 or more becomes 0x99.
 std::uint8_t ToBcd(int value);
 // Reads a byte as two decimal digits (tens in the high nibble).

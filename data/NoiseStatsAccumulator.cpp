@@ -1,5 +1,7 @@
 #include "NoiseStatsAccumulator.h"
 
+#include "DeviceTime.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,14 +9,8 @@ using namespace NoiseMath;
 
 namespace {
 
-constexpr std::int64_t kDay = 86400;
-constexpr std::int64_t kHour = 3600;
-
-std::int64_t FloorMod(std::int64_t a, std::int64_t b)
-{
-    const std::int64_t r = a % b;
-    return r < 0 ? r + b : r;
-}
+constexpr std::int64_t kDay = kDaySeconds;
+constexpr std::int64_t kHour = kHourSeconds;
 
 } // namespace
 

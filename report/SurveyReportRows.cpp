@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::int64_t kDay = 86400;
+constexpr std::int64_t kDay = kDaySeconds;
 const QString kNone = QStringLiteral("-");
 
 ParamTexts TextsOf(const ParamBlock &params)
@@ -50,8 +50,6 @@ QString PeriodsText(const AssessmentPeriods &p)
         .arg(AssessmentPenalty::kEvening)
         .arg(AssessmentPenalty::kNight);
 }
-
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b < 0 ? 1 : 0); }
 
 // The recordings' limits, each once; where they changed among the readings, each pair in turn.
 QString AlarmLimitsFact(const SurveyReport &report)
