@@ -56,19 +56,6 @@ struct EnergySum {
     std::optional<double> LeqIfAny(double ref) const { return count ? std::optional<double>(Leq(ref)) : std::nullopt; }
 };
 
-double Lden(double day, double evening, double night, const AssessmentPeriods &periods)
-{
-    // Each period weighs with its hours; the penalties apply to evening and night. Relative to
-    // the largest term, as above.
-    const double e = evening + AssessmentPenalty::kEvening, n = night + AssessmentPenalty::kNight;
-    const double ref = std::max({day, e, n});
-    const double mean = (PeriodHours(periods, AssessmentPeriod::Day) * RelativeEnergy(day, ref)
-                         + PeriodHours(periods, AssessmentPeriod::Evening) * RelativeEnergy(e, ref)
-                         + PeriodHours(periods, AssessmentPeriod::Night) * RelativeEnergy(n, ref))
-                        / 24.0;
-    return ref + 10.0 * std::log10(mean);
-}
-
 // Limits in whole tenths from a reading's place on.
 struct TenthsStep {
     std::size_t from;
@@ -278,7 +265,7 @@ std::optional<NoiseStats> ComputeStats(std::span<const std::int64_t> times, std:
     s.levening = sums[int(AssessmentPeriod::Evening)].LeqIfAny(ref);
     s.lnight = sums[int(AssessmentPeriod::Night)].LeqIfAny(ref);
     if (s.lday && s.levening && s.lnight)
-        s.lden = Lden(*s.lday, *s.levening, *s.lnight, periods);
+        s.lden = DayEveningNightLevel(*s.lday, *s.levening, *s.lnight, periods);
     return s;
 }
 
