@@ -1,9 +1,11 @@
-// orvelin-cli dump FILE [--json]: the parameters and every reading of a record file or a
+// orvelin-cli dump FILE [--json] [--between TIME TIME]: the parameters and every reading (or those
+// of a span, numbered by their place in the file) of a record file or a
 // monitoring session, as a recording list and the record list show them. A session's lines
 // tell the session (its start, polling interval, limits, readings and gaps) instead of a
 // download time and the programmed recording, have no time count column (its readings carry
 // the PC's time), and show each gap as a line of its own.
 
+#include "CliAssessOptions.h"
 #include "CliCommand.h"
 
 #include "CTestCtrl.h"
@@ -25,8 +27,10 @@ struct Reading {
     float level;
 };
 
-std::vector<Reading> ReadingsOf(const RecordSet &set)
+std::vector<Reading> ReadingsOf(const RecordSet &set, const BrowseRange &range)
 {
+    const std::int64_t from = BoundOnClock(range.from, set.Base()), to = BoundOnClock(range.to, set.Base());
+    const auto kept = [&](std::int64_t t) { return (range.from < 0 || t >= from) && (range.to < 0 || t <= to); };
     const ParamBlock params = set.Params();
     const std::vector<std::int64_t> times = set.RecordTimes();
     std::vector<Reading> out;
@@ -35,14 +39,17 @@ std::vector<Reading> ReadingsOf(const RecordSet &set)
     for (std::size_t i = 0; i < times.size(); ++i) {
         const bool gap = set.IsGap(int(i));
         const std::uint32_t count = set.IsSession() ? 0 : ReadingTime(params, static_cast<std::uint32_t>(i));
-        out.push_back({gap ? 0 : ++number, count, RecordTimeText(times[i], set.Base()), set.readings[i].Level()});
+        if (!gap)
+            ++number;
+        if (kept(times[i]))
+            out.push_back({gap ? 0 : number, count, RecordTimeText(times[i], set.Base()), set.readings[i].Level()});
     }
     return out;
 }
 
 QString Level(float level) { return QString::number(static_cast<double>(level), 'f', 1); }
 
-void PrintText(const RecordSet &set)
+void PrintText(const RecordSet &set, const BrowseRange &range)
 {
     QTextStream &out = Out();
     // A session's rows tell it whole (its start, interval, limits, readings and gaps).
@@ -50,7 +57,7 @@ void PrintText(const RecordSet &set)
         out << "Download Time: " << FormatLocalTime(set.DownloadTime(), kDateTimeFormat) << '\n';
     for (const ParamListRow &row : RecordParamRows(set))
         out << row.title << ": " << PrintableText(row.text) << '\n';
-    const std::vector<Reading> readings = ReadingsOf(set);
+    const std::vector<Reading> readings = ReadingsOf(set, range);
     if (set.IsSession()) {
         out << "No.\tTime\tLevel(dB)\n";
         for (const Reading &r : readings) {
@@ -67,7 +74,7 @@ void PrintText(const RecordSet &set)
         out << r.number << '\t' << r.time << '\t' << r.count << '\t' << Level(r.level) << '\n';
 }
 
-void PrintJson(const RecordSet &set)
+void PrintJson(const RecordSet &set, const BrowseRange &range)
 {
     QTextStream &out = Out();
     out << "{\"deviceType\":" << set.deviceType;
@@ -82,7 +89,7 @@ void PrintJson(const RecordSet &set)
             << '}';
         first = false;
     }
-    const std::vector<Reading> readings = ReadingsOf(set);
+    const std::vector<Reading> readings = ReadingsOf(set, range);
     out << "],\"count\":" << readings.size() - set.gaps.size();
     if (set.IsSession())
         out << ",\"gaps\":" << set.gaps.size();
@@ -108,9 +115,15 @@ int RunDump(const QStringList &args)
 {
     QString path;
     bool json = false;
+    CliAssessOptions between;
     bool operands = false; // after "--"
-    for (const QString &a : args) {
-        if (!operands && IsOptionsEnd(a))
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        QString error;
+        if (!operands && TakeBetweenOption(args, i, between, QStringLiteral("dump"), error)) {
+            if (!error.isEmpty())
+                return FailWith(CliStatus::kUsage, error);
+        } else if (!operands && IsOptionsEnd(a))
             operands = true;
         else if (!operands && a == QLatin1String("--json"))
             json = true;
@@ -120,15 +133,16 @@ int RunDump(const QStringList &args)
             return FailWith(CliStatus::kUsage, QStringLiteral("dump: unexpected argument '%1'").arg(a));
     }
     if (path.isEmpty())
-        return FailWith(CliStatus::kUsage, QStringLiteral("usage: orvelin-cli dump FILE [--json]"));
+        return FailWith(CliStatus::kUsage, QStringLiteral("usage: orvelin-cli dump FILE [--json] [--between TIME TIME]"));
 
     RecordSet set;
     if (const int status = LoadRecordSet(path, set))
         return status;
+    const BrowseRange range = NarrowedRange(BrowseRange{}, between);
     if (json)
-        PrintJson(set);
+        PrintJson(set, range);
     else
-        PrintText(set);
+        PrintText(set, range);
     Out().flush();
     return CliStatus::kOk;
 }

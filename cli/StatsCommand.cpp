@@ -1,13 +1,15 @@
 // orvelin-cli stats FILE... [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N]
-// [--periods D,E,N] [--json]: noise statistics of the readings the record view shows under a
+// [--periods D,E,N] [--between TIME TIME] [--limits day=DB,...] [--occupational] [--json]: noise statistics of the readings the record view shows under a
 // date option, of a record file or a monitoring session, or of several taken as one survey:
 // Leq, the extremes, the percentile levels, time beyond the alarm limits (those in force with each
 // reading of a session; of several recordings, the first file's), the episodes above the high
-// limit, the limits where they changed, the day-evening-night levels and the hourly Leq.
+// limit, the limits where they changed, the day-evening-night levels and the hourly Leq; with
+// --limits the verdicts per period, with --occupational the noise dose and daily exposure.
 
 #include "CliCommand.h"
 #include "CliDateOptions.h"
 #include "CliSurvey.h"
+#include "StatsAssessment.h"
 
 #include "NoiseStats.h"
 #include "RecordRowTexts.h"
@@ -21,12 +23,14 @@ namespace {
 
 const char kUsage[] =
     "usage: orvelin-cli stats FILE... [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] "
-    "[--periods D,E,N] [--json]";
+    "[--periods D,E,N] [--between TIME TIME] [--limits day=DB,evening=DB,night=DB[,lden=DB][,lnight=DB][,nightmax=DB]] "
+    "[--occupational] [--json]";
 
 struct StatsArgs {
     QStringList paths;
     CliDateOptions dates;
     AssessmentPeriods periods;
+    CliAssessOptions assess;
     bool json = false;
 };
 
@@ -45,7 +49,8 @@ QString ParseArgs(const QStringList &args, StatsArgs &a)
         if (!operands && arg == QLatin1String("--json")) {
             a.json = true;
         } else if (!operands && (TakeDateOption(args, i, a.dates, command, error)
-                                 || TakePeriodsOption(args, i, a.periods, command, error))) {
+                                 || TakePeriodsOption(args, i, a.periods, command, error)
+                                 || TakeAssessOption(args, i, a.assess, command, error))) {
             if (!error.isEmpty())
                 return error;
         } else if (operands || !arg.startsWith(QLatin1Char('-'))) {
@@ -72,7 +77,7 @@ QString OptionalLevel(const std::optional<double> &level, const char *none)
     return level ? Level(*level) : QString::fromLatin1(none);
 }
 
-void PrintText(const NoiseStats &s, const Limits &limits)
+void PrintText(const NoiseStats &s, const Limits &limits, const StatsAssessment &assessment)
 {
     // One pair holds throughout (a recording's always): its levels; else the pairs in turn below.
     const bool changed = LimitsChange(limits.steps);
@@ -117,9 +122,10 @@ void PrintText(const NoiseStats &s, const Limits &limits)
     out << "Hour\tLeq(dB)\tReadings\n";
     for (const HourlyLeq &h : s.hourly)
         out << HourStartText(h.start, s.base) << '\t' << Level(h.leq) << '\t' << h.count << '\n';
+    out << AssessmentText(assessment);
 }
 
-void PrintJson(const NoiseStats &s, const Limits &limits)
+void PrintJson(const NoiseStats &s, const Limits &limits, const StatsAssessment &assessment)
 {
     QTextStream &out = Out();
     const auto time = [&s](std::int64_t t) { return JsonString(RecordTimeText(t, s.base)); };
@@ -155,7 +161,7 @@ void PrintJson(const NoiseStats &s, const Limits &limits)
             << '}';
         first = false;
     }
-    out << "]}\n";
+    out << ']' << AssessmentJsonMembers(assessment) << "}\n";
 }
 
 } // namespace
@@ -167,7 +173,7 @@ int RunStats(const QStringList &args)
         return FailWith(CliStatus::kUsage, error);
 
     // The readings the record view keeps under the same option, of every file named.
-    const BrowseRange range = DateOptionsRange(a.dates, QDateTime::currentSecsSinceEpoch());
+    const BrowseRange range = NarrowedRange(DateOptionsRange(a.dates, QDateTime::currentSecsSinceEpoch()), a.assess);
     SurveyReadings survey;
     if (const int status = LoadSurvey(a.paths, range, survey))
         return status;
@@ -181,10 +187,13 @@ int RunStats(const QStringList &args)
         ComputeNoiseStats(kept.times, kept.levels, survey.interval, limits.steps, a.periods, survey.base);
     if (!stats)
         Out() << (a.json ? "{\"count\":0}\n" : "No readings in this range.\n");
-    else if (a.json)
-        PrintJson(*stats, limits);
-    else
-        PrintText(*stats, limits);
+    else {
+        const StatsAssessment assessment = AssessForStats(AssessmentReadingsOf(kept, survey), a.assess, a.periods);
+        if (a.json)
+            PrintJson(*stats, limits, assessment);
+        else
+            PrintText(*stats, limits, assessment);
+    }
     Out().flush();
     return CliStatus::kOk;
 }
