@@ -34,18 +34,6 @@ const char kSampleNote[] = "a logged reading is a sample, not the true maximum b
 
 } // namespace
 
-AssessmentReadings AssessmentReadingsOf(const KeptReadings &kept, const SurveyReadings &survey)
-{
-    AssessmentReadings r;
-    r.times = kept.times;
-    r.levels = kept.levels;
-    r.interval = survey.interval;
-    r.base = survey.base;
-    r.weighting = survey.params.weighting == 0 ? LevelWeighting::A : LevelWeighting::C;
-    r.fast = survey.params.sampleSpeed == 0;
-    return r;
-}
-
 StatsAssessment AssessForStats(const AssessmentReadings &readings, const CliAssessOptions &options,
                                const AssessmentPeriods &periods)
 {

@@ -16,10 +16,6 @@ struct StatsAssessment {
     TimeBase base = TimeBase::Pc;
 };
 
-// The counted readings of a survey: its readings alone, each standing for the survey's interval,
-// on its clock, with its weighting and time weighting.
-AssessmentReadings AssessmentReadingsOf(const KeptReadings &kept, const SurveyReadings &survey);
-
 // The assessments the options ask for over the readings.
 StatsAssessment AssessForStats(const AssessmentReadings &readings, const CliAssessOptions &options,
                                const AssessmentPeriods &periods);

@@ -188,7 +188,7 @@ int RunStats(const QStringList &args)
     if (!stats)
         Out() << (a.json ? "{\"count\":0}\n" : "No readings in this range.\n");
     else {
-        const StatsAssessment assessment = AssessForStats(AssessmentReadingsOf(kept, survey), a.assess, a.periods);
+        const StatsAssessment assessment = AssessForStats(AssessmentReadingsOfSurvey(kept, survey), a.assess, a.periods);
         if (a.json)
             PrintJson(*stats, limits, assessment);
         else

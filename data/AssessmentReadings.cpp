@@ -1,5 +1,7 @@
 #include "AssessmentReadings.h"
 
+#include "SurveyReadings.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +12,18 @@ bool AssessmentReadings::Counted(std::size_t i) const
     if (!excluded.Empty() && excluded.Contains(times[i]))
         return false;
     return !excludedAt || !excludedAt(i);
+}
+
+AssessmentReadings AssessmentReadingsOfSurvey(const KeptReadings &kept, const SurveyReadings &survey)
+{
+    AssessmentReadings r;
+    r.times = kept.times;
+    r.levels = kept.levels;
+    r.interval = survey.interval;
+    r.base = survey.base;
+    r.weighting = survey.params.weighting == 0 ? LevelWeighting::A : LevelWeighting::C;
+    r.fast = survey.params.sampleSpeed == 0;
+    return r;
 }
 
 const char *LeqName(LevelWeighting weighting) { return weighting == LevelWeighting::C ? "LCeq" : "LAeq"; }

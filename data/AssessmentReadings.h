@@ -13,6 +13,9 @@
 #include <span>
 #include <vector>
 
+struct KeptReadings;
+struct SurveyReadings;
+
 enum class LevelWeighting : std::uint8_t { A, C };
 
 struct AssessmentReadings {
@@ -32,6 +35,11 @@ struct AssessmentReadings {
     // for some time.
     bool Counted(std::size_t i) const;
 };
+
+// The readings of a survey (its readings alone, without the gaps: kept) as an assessment counts
+// them, each standing for the survey's interval, on its clock, with its weighting and speed. The
+// result views kept's arrays.
+AssessmentReadings AssessmentReadingsOfSurvey(const KeptReadings &kept, const SurveyReadings &survey);
 
 // "LAeq" or "LCeq": the name each figure carries.
 const char *LeqName(LevelWeighting weighting);

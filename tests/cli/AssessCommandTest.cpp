@@ -2,6 +2,7 @@
 // members and their refusals.
 
 #include "CliRunner.h"
+#include "PdfReadBack.h"
 
 #include "CivilTime.h"
 #include "CTestCtrl.h"
@@ -145,6 +146,24 @@ TEST_F(CliAssess, BetweenNarrowsAndBadArgumentsExitTwo)
     // The repeated hour is told apart by its offset.
     r = RunCli({"stats", path, "--between", "2026-10-25T02:30:00+01:00", "2026-10-26 00:00:00"});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CliAssess, ReportHasAPageOfVerdicts)
+{
+    Write(0);
+    const QString pdf = dir.filePath("r.pdf");
+    const CliResult r = RunCli({"report", path, "-o", pdf, "--limits", "day=55,evening=50,night=45,nightmax=60", "--occupational"});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QString text = PdfText(pdf).simplified();
+    for (const char *want : {"Limits per period", "01/03/2026 Day 07-19 56.0 55.0 1.0 Exceeds",
+                             "01/03/2026 Evening 19-23 50.0 50.0 0.0 Within", "01/03/2026 Night 23-07 44.0 45.0 -1.0 Within",
+                             "Periods exceeding 1", "Worst margin 1.0", "Night readings above 0 60.0 Within",
+                             "a sample, not the true maximum", "EU exposure limit value LEX,8h", "peak meter"})
+        EXPECT_TRUE(text.contains(QLatin1String(want))) << want << "\n" << text.toStdString();
 }
 
 } // namespace
