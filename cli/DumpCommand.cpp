@@ -1,10 +1,12 @@
-// orvelin-cli dump FILE [--json]: the parameters and every reading of a record file or a
+// orvelin-cli dump FILE [--json] [--between TIME TIME]: the parameters and every reading (or those
+// of a span, numbered by their place in the file) of a record file or a
 // monitoring session, as a recording list and the record list show them. A session's lines
 // tell the session (its start, polling interval, limits, readings and gaps) instead of a
 // download time and the programmed recording, have no time count column (its readings carry
 // the PC's time), and show each gap as a line of its own. The readings are printed as they are
 // read: a session of a year takes no more memory than one of an hour.
 
+#include "CliAssessOptions.h"
 #include "CliCommand.h"
 
 #include "DeviceTime.h"
@@ -27,13 +29,15 @@ int FailFile(const QString &path, const RecordsStream &file)
     return FailWith(CliStatus::kFailed, message);
 }
 
-// Each record in turn: its place among the readings (0 for a gap), its time count (a
-// recording's), its time as the list shows it and its level. False at a session's bad row.
+// Each record the range keeps, in turn: its place among all the readings (0 for a gap), its time
+// count (a recording's), its time as the list shows it and its level. False at a session's bad
+// row.
 template <typename Print>
-bool ForEachReading(RecordsStream &file, Print print)
+bool ForEachReading(RecordsStream &file, const BrowseRange &range, Print print)
 {
     if (!file.Start())
         return false;
+    const std::int64_t from = BoundOnClock(range.from, file.Base()), to = BoundOnClock(range.to, file.Base());
     const ParamBlock params = file.Params();
     MonitorRecord record;
     MonitorRecordStep step;
@@ -41,17 +45,31 @@ bool ForEachReading(RecordsStream &file, Print print)
     std::uint32_t index = 0;
     while ((step = file.Next(record)) == MonitorRecordStep::Record) {
         const std::uint32_t count = file.IsSession() ? 0 : ReadingTime(params, index++);
-        print(record.gap ? 0 : ++number, count, RecordTimeText(record.time, file.Base()), record.level);
+        const std::int64_t place = record.gap ? 0 : ++number;
+        if (InBrowseRange(record.time, from, to))
+            print(place, count, RecordTimeText(record.time, file.Base()), record.level);
     }
     return step == MonitorRecordStep::End;
 }
 
-bool PrintText(RecordsStream &file)
+// The readings and gaps the range keeps: the file's own counts for the whole file, else a pass
+// that counts them (a reading at a time, as the listing goes).
+bool CountKept(RecordsStream &file, const BrowseRange &range, std::int64_t &readings, std::int64_t &gaps)
+{
+    if (range.from < 0 && range.to < 0)
+        return file.Counts(readings, gaps);
+    readings = gaps = 0;
+    return ForEachReading(file, range, [&](std::int64_t number, std::uint32_t, const QString &, float) {
+        ++(number == 0 ? gaps : readings);
+    });
+}
+
+bool PrintText(RecordsStream &file, const BrowseRange &range)
 {
     QTextStream &out = Out();
     std::vector<ParamListRow> rows;
     std::int64_t readings = 0, gaps = 0;
-    if (!file.ParamRows(rows) || !file.Counts(readings, gaps))
+    if (!file.ParamRows(rows) || !CountKept(file, range, readings, gaps))
         return false;
     // A session's rows tell it whole (its start, interval, limits, readings and gaps).
     if (!file.IsSession())
@@ -60,7 +78,7 @@ bool PrintText(RecordsStream &file)
         out << row.title << ": " << PrintableText(row.text) << '\n';
     if (file.IsSession()) {
         out << "No.\tTime\tLevel(dB)\n";
-        return ForEachReading(file, [&out](std::int64_t number, std::uint32_t, const QString &time, float level) {
+        return ForEachReading(file, range, [&out](std::int64_t number, std::uint32_t, const QString &time, float level) {
             if (number == 0)
                 out << "-\t" << time << "\tno reading\n";
             else
@@ -69,17 +87,17 @@ bool PrintText(RecordsStream &file)
     }
     out << "Readings: " << readings << '\n';
     out << "No.\tTime\tCount\tLevel(dB)\n";
-    return ForEachReading(file, [&out](std::int64_t number, std::uint32_t count, const QString &time, float level) {
+    return ForEachReading(file, range, [&out](std::int64_t number, std::uint32_t count, const QString &time, float level) {
         out << number << '\t' << time << '\t' << count << '\t' << Level(level) << '\n';
     });
 }
 
-bool PrintJson(RecordsStream &file)
+bool PrintJson(RecordsStream &file, const BrowseRange &range)
 {
     QTextStream &out = Out();
     std::vector<ParamListRow> rows;
     std::int64_t readings = 0, gaps = 0;
-    if (!file.ParamRows(rows) || !file.Counts(readings, gaps))
+    if (!file.ParamRows(rows) || !CountKept(file, range, readings, gaps))
         return false;
     out << "{\"deviceType\":" << file.DeviceType();
     if (file.IsSession())
@@ -100,7 +118,7 @@ bool PrintJson(RecordsStream &file)
     first = true;
     const bool session = file.IsSession();
     const bool whole =
-        ForEachReading(file, [&](std::int64_t number, std::uint32_t count, const QString &time, float level) {
+        ForEachReading(file, range, [&](std::int64_t number, std::uint32_t count, const QString &time, float level) {
             out << (first ? "" : ",");
             if (number == 0)
                 out << "{\"gap\":true,\"time\":" << JsonString(time) << '}';
@@ -122,9 +140,15 @@ int RunDump(const QStringList &args)
 {
     QString path;
     bool json = false;
+    CliAssessOptions between;
     bool operands = false; // after "--"
-    for (const QString &a : args) {
-        if (!operands && IsOptionsEnd(a))
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        QString error;
+        if (!operands && TakeBetweenOption(args, i, between, QStringLiteral("dump"), error)) {
+            if (!error.isEmpty())
+                return FailWith(CliStatus::kUsage, error);
+        } else if (!operands && IsOptionsEnd(a))
             operands = true;
         else if (!operands && a == QLatin1String("--json"))
             json = true;
@@ -134,7 +158,7 @@ int RunDump(const QStringList &args)
             return FailWith(CliStatus::kUsage, QStringLiteral("dump: unexpected argument '%1'").arg(a));
     }
     if (path.isEmpty())
-        return FailWith(CliStatus::kUsage, QStringLiteral("usage: orvelin-cli dump FILE [--json]"));
+        return FailWith(CliStatus::kUsage, QStringLiteral("usage: orvelin-cli dump FILE [--json] [--between TIME TIME]"));
 
     RecordsStream file;
     if (!file.Open(path))
@@ -143,8 +167,9 @@ int RunDump(const QStringList &args)
         Out().flush();
         Err() << PrintableText(QStringLiteral("File:%1: %2").arg(path, file.Warning())) << Qt::endl;
     }
+    const BrowseRange range = NarrowedRange(BrowseRange{}, between);
     // Every row is checked before the first line (ParamRows): a bad one leaves nothing printed.
-    if (!(json ? PrintJson(file) : PrintText(file)))
+    if (!(json ? PrintJson(file, range) : PrintText(file, range)))
         return FailFile(path, file);
     Out().flush();
     return CliStatus::kOk;

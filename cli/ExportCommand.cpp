@@ -4,6 +4,7 @@
 // else the UTF-16 text file); "-o -" writes the text form to standard output.
 
 #include "CliCommand.h"
+#include "CliAssessOptions.h"
 #include "CliDateOptions.h"
 
 #include "ExportFile.h"
@@ -24,12 +25,13 @@
 namespace {
 
 const char kUsage[] =
-    "usage: orvelin-cli export FILE -o OUT [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N]";
+    "usage: orvelin-cli export FILE -o OUT [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] [--between TIME TIME]";
 
 struct ExportArgs {
     QString path;
     QString out;
     CliDateOptions dates;
+    CliAssessOptions assess;
 };
 
 // Reads the arguments; an empty text, or the line to show for a bad command line.
@@ -48,7 +50,8 @@ QString ParseArgs(const QStringList &args, ExportArgs &a)
             if (i + 1 >= args.size())
                 return QStringLiteral("export: %1 needs a value").arg(arg);
             a.out = args.at(++i);
-        } else if (!operands && TakeDateOption(args, i, a.dates, command, error)) {
+        } else if (!operands && (TakeDateOption(args, i, a.dates, command, error)
+                                 || TakeBetweenOption(args, i, a.assess, command, error))) {
             if (!error.isEmpty())
                 return error;
         } else if (a.path.isEmpty() && (operands || !arg.startsWith(QLatin1Char('-')))) {
@@ -174,7 +177,7 @@ int RunExport(const QStringList &args)
     RecordSet set;
     if (const int status = LoadRecordSet(a.path, set))
         return status;
-    const BrowseRange range = DateOptionsRange(a.dates, QDateTime::currentSecsSinceEpoch());
+    const BrowseRange range = NarrowedRange(DateOptionsRange(a.dates, QDateTime::currentSecsSinceEpoch()), a.assess);
     const ExportTables tables = RecordExportTables(set, range.from, range.to);
 
     QString why;

@@ -5,6 +5,7 @@
 
 #include "CliCommand.h"
 
+#include "CliAssessOptions.h"
 #include "CliDateOptions.h"
 #include "CliSurvey.h"
 #include "DeviceTime.h"
@@ -46,13 +47,14 @@ int RunPlot(const QStringList &args)
 {
     const QString usage = QStringLiteral(
         "usage: orvelin-cli plot FILE... -o OUT.png [--size WxH] [--all] [--from YYYY-MM-DD] [--to YYYY-MM-DD] "
-        "[--days N | --months N]");
+        "[--days N | --months N] [--between TIME TIME]");
     const QString command = QStringLiteral("plot");
     QStringList paths;
     QString out;
     QSize size = kDefaultSize;
     bool all = false;
     CliDateOptions dates;
+    CliAssessOptions assess;
     bool operands = false; // after "--"
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -69,7 +71,7 @@ int RunPlot(const QStringList &args)
                                 QStringLiteral("plot: --size wants WIDTHxHEIGHT, each %1 to %2 pixels").arg(kMinSide).arg(kMaxSide));
         } else if (a == QLatin1String("--all")) {
             all = true;
-        } else if (TakeDateOption(args, i, dates, command, error)) {
+        } else if (TakeDateOption(args, i, dates, command, error) || TakeBetweenOption(args, i, assess, command, error)) {
             if (!error.isEmpty())
                 return FailWith(CliStatus::kUsage, error);
         } else if (!a.startsWith(QLatin1Char('-'))) {
@@ -84,7 +86,7 @@ int RunPlot(const QStringList &args)
         return FailWith(CliStatus::kUsage, conflict);
 
     // The readings the record view keeps under the same date option, of every file named.
-    const BrowseRange range = DateOptionsRange(dates, QDateTime::currentSecsSinceEpoch());
+    const BrowseRange range = NarrowedRange(DateOptionsRange(dates, QDateTime::currentSecsSinceEpoch()), assess);
     SurveyReadings kept;
     if (const int status = LoadSurvey(paths, range, kept))
         return status;

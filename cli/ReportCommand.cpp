@@ -2,6 +2,7 @@
 // [--paper a4|letter]: the survey report of one recording or several taken as one, as a PDF,
 // without the desktop program (and without a display).
 
+#include "CliAssessOptions.h"
 #include "CliCommand.h"
 
 #include "CliDateOptions.h"
@@ -15,7 +16,8 @@
 namespace {
 
 const char kUsage[] = "usage: orvelin-cli report FILE... -o OUT.pdf [--title TEXT] [--from YYYY-MM-DD] "
-                      "[--to YYYY-MM-DD] [--days N | --months N] [--periods D,E,N] [--paper a4|letter]";
+                      "[--to YYYY-MM-DD] [--days N | --months N] [--periods D,E,N] [--paper a4|letter] "
+                      "[--between TIME TIME] [--limits day=DB,...] [--occupational]";
 
 struct ReportArgs {
     QStringList paths;
@@ -23,6 +25,7 @@ struct ReportArgs {
     QString title;
     CliDateOptions dates;
     AssessmentPeriods periods;
+    CliAssessOptions assess;
     QPageSize::PageSizeId paper = DefaultReportPaper();
 };
 
@@ -49,7 +52,8 @@ QString ParseArgs(const QStringList &args, ReportArgs &a)
                 return QStringLiteral("report: --paper takes a4 or letter, not '%1'").arg(args.at(i));
             a.paper = *paper;
         } else if (TakeDateOption(args, i, a.dates, command, error)
-                   || TakePeriodsOption(args, i, a.periods, command, error)) {
+                   || TakePeriodsOption(args, i, a.periods, command, error)
+                   || TakeAssessOption(args, i, a.assess, command, error)) {
             if (!error.isEmpty())
                 return error;
         } else {
@@ -72,9 +76,11 @@ int RunReport(const QStringList &args)
     // Every file is read before anything is written: a bad one leaves no report behind.
     const std::int64_t now = QDateTime::currentSecsSinceEpoch();
     SurveyReadings survey;
-    if (const int status = LoadSurvey(a.paths, DateOptionsRange(a.dates, now), survey))
+    if (const int status = LoadSurvey(a.paths, NarrowedRange(DateOptionsRange(a.dates, now), a.assess), survey))
         return status;
-    const QByteArray pdf = SurveyReportPdf(MakeSurveyReport(std::move(survey), a.title, a.periods, now), a.paper);
+    SurveyReport report = MakeSurveyReport(std::move(survey), a.title, a.periods, now);
+    AssessSurveyReport(report, a.assess.limits, a.assess.occupational);
+    const QByteArray pdf = SurveyReportPdf(report, a.paper);
     if (pdf.isEmpty())
         return FailWith(CliStatus::kFailed, QStringLiteral("report: could not draw %1").arg(a.out));
     QString why;

@@ -1,14 +1,16 @@
 // orvelin-cli stats FILE... [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N]
-// [--periods D,E,N] [--json]: noise statistics of the readings the record view shows under a
+// [--periods D,E,N] [--between TIME TIME] [--limits day=DB,...] [--occupational] [--json]: noise statistics of the readings the record view shows under a
 // date option, of a record file or a monitoring session, or of several taken as one survey:
 // Leq, the extremes, the percentile levels, time beyond the alarm limits (those in force with each
 // reading of a session; of several recordings, the first file's), the episodes above the high
-// limit, the limits where they changed, the day-evening-night levels and the hourly Leq.
+// limit, the limits where they changed, the day-evening-night levels and the hourly Leq; with
+// --limits the verdicts per period, with --occupational the noise dose and daily exposure.
 
 #include "CliCommand.h"
 #include "CliDateOptions.h"
 #include "CliSurvey.h"
 #include "CliSurveyStream.h"
+#include "StatsAssessment.h"
 
 #include "NoiseStats.h"
 #include "NoiseStatsAccumulator.h"
@@ -23,12 +25,14 @@ namespace {
 
 const char kUsage[] =
     "usage: orvelin-cli stats FILE... [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] "
-    "[--periods D,E,N] [--json]";
+    "[--periods D,E,N] [--between TIME TIME] [--limits day=DB,evening=DB,night=DB[,lden=DB][,lnight=DB][,nightmax=DB]] "
+    "[--occupational] [--json]";
 
 struct StatsArgs {
     QStringList paths;
     CliDateOptions dates;
     AssessmentPeriods periods;
+    CliAssessOptions assess;
     bool json = false;
 };
 
@@ -47,7 +51,8 @@ QString ParseArgs(const QStringList &args, StatsArgs &a)
         if (!operands && arg == QLatin1String("--json")) {
             a.json = true;
         } else if (!operands && (TakeDateOption(args, i, a.dates, command, error)
-                                 || TakePeriodsOption(args, i, a.periods, command, error))) {
+                                 || TakePeriodsOption(args, i, a.periods, command, error)
+                                 || TakeAssessOption(args, i, a.assess, command, error))) {
             if (!error.isEmpty())
                 return error;
         } else if (operands || !arg.startsWith(QLatin1Char('-'))) {
@@ -74,7 +79,7 @@ QString OptionalLevel(const std::optional<double> &level, const char *none)
     return level ? Level(*level) : QString::fromLatin1(none);
 }
 
-void PrintText(const NoiseStats &s, const Limits &limits)
+void PrintText(const NoiseStats &s, const Limits &limits, const StatsAssessment &assessment)
 {
     // One pair holds throughout (a recording's always): its levels; else the pairs in turn below.
     const bool changed = LimitsChange(limits.steps);
@@ -119,9 +124,10 @@ void PrintText(const NoiseStats &s, const Limits &limits)
     out << "Hour\tLeq(dB)\tReadings\n";
     for (const HourlyLeq &h : s.hourly)
         out << HourStartText(h.start, s.base) << '\t' << Level(h.leq) << '\t' << h.count << '\n';
+    out << AssessmentText(assessment);
 }
 
-void PrintJson(const NoiseStats &s, const Limits &limits)
+void PrintJson(const NoiseStats &s, const Limits &limits, const StatsAssessment &assessment)
 {
     QTextStream &out = Out();
     const auto time = [&s](std::int64_t t) { return JsonString(RecordTimeText(t, s.base)); };
@@ -157,7 +163,7 @@ void PrintJson(const NoiseStats &s, const Limits &limits)
             << '}';
         first = false;
     }
-    out << "]}\n";
+    out << ']' << AssessmentJsonMembers(assessment) << "}\n";
 }
 
 } // namespace
@@ -171,7 +177,7 @@ int RunStats(const QStringList &args)
     // The readings the record view keeps under the same option, of every file named, a reading
     // at a time. The figures count readings: a session's gaps hold none. Each reading is counted
     // against the limits in force with it.
-    const BrowseRange range = DateOptionsRange(a.dates, QDateTime::currentSecsSinceEpoch());
+    const BrowseRange range = NarrowedRange(DateOptionsRange(a.dates, QDateTime::currentSecsSinceEpoch()), a.assess);
     CliSurveyStream survey;
     if (const int status = survey.Open(a.paths, range))
         return status;
@@ -202,10 +208,21 @@ int RunStats(const QStringList &args)
     }
     if (!stats)
         Out() << (a.json ? "{\"count\":0}\n" : "No readings in this range.\n");
-    else if (a.json)
-        PrintJson(*stats, limits);
-    else
-        PrintText(*stats, limits);
+    else {
+        // An assessment reads the survey whole: its rules look at each period and span at once.
+        // Plain figures stream, in the memory of what they show.
+        StatsAssessment assessment;
+        if (a.assess.limits || a.assess.occupational) {
+            SurveyReadings whole;
+            if (const int status = LoadSurvey(a.paths, range, whole))
+                return status;
+            assessment = AssessForStats(AssessmentReadingsOfSurvey(SurveyReadingsOnly(whole), whole), a.assess, a.periods);
+        }
+        if (a.json)
+            PrintJson(*stats, limits, assessment);
+        else
+            PrintText(*stats, limits, assessment);
+    }
     Out().flush();
     return CliStatus::kOk;
 }

@@ -1,6 +1,8 @@
 #include "AssessmentPeriods.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -65,4 +67,17 @@ QString PeriodSpanText(const AssessmentPeriods &p, AssessmentPeriod period)
     case AssessmentPeriod::Night: return Hour(p.night) + QLatin1Char('-') + Hour(p.day);
     }
     return QString();
+}
+
+double DayEveningNightLevel(double day, double evening, double night, const AssessmentPeriods &p)
+{
+    // Relative to the largest term, so that levels far beyond any instrument's range still sum.
+    const double e = evening + AssessmentPenalty::kEvening, n = night + AssessmentPenalty::kNight;
+    const double ref = std::max({day, e, n});
+    const auto energy = [ref](double level) { return std::pow(10.0, (level - ref) / 10.0); };
+    const double mean = (PeriodHours(p, AssessmentPeriod::Day) * energy(day)
+                         + PeriodHours(p, AssessmentPeriod::Evening) * energy(e)
+                         + PeriodHours(p, AssessmentPeriod::Night) * energy(n))
+                        / double(kHours);
+    return ref + 10.0 * std::log10(mean);
 }

@@ -39,5 +39,9 @@ std::optional<AssessmentPeriods> ParsePeriods(const QString &text);
 // "07,19,23": the form ParsePeriods reads and the setting keeps.
 QString PeriodsSetting(const AssessmentPeriods &periods);
 
+// Lden of the three periods' levels: each weighs with its hours, the evening and night with their
+// penalties added.
+double DayEveningNightLevel(double day, double evening, double night, const AssessmentPeriods &periods);
+
 // "07-19" for the day, "19-23" for the evening, "23-07" for the night.
 QString PeriodSpanText(const AssessmentPeriods &periods, AssessmentPeriod period);

@@ -271,7 +271,7 @@ std::optional<NoiseStats> ComputeStats(std::span<const std::int64_t> times, std:
     s.levening = sums[int(AssessmentPeriod::Evening)].LeqIfAny(ref);
     s.lnight = sums[int(AssessmentPeriod::Night)].LeqIfAny(ref);
     if (s.lday && s.levening && s.lnight)
-        s.lden = Lden(*s.lday, *s.levening, *s.lnight, periods);
+        s.lden = DayEveningNightLevel(*s.lday, *s.levening, *s.lnight, periods);
     return s;
 }
 

@@ -32,3 +32,15 @@ SurveyReport MakeSurveyReport(SurveyReadings survey, const QString &title, const
 }
 
 QString ReportProgramText() { return QLatin1String(ReportTexts::kProgram) + QLatin1Char(' ') + QLatin1String(ORV_VERSION); }
+
+void AssessSurveyReport(SurveyReport &report, const std::optional<PeriodLimitSet> &limits, bool occupational)
+{
+    const KeptReadings kept = SurveyReadingsOnly(report.survey);
+    const AssessmentReadings readings = AssessmentReadingsOfSurvey(kept, report.survey);
+    report.assessment.reset();
+    report.occupational.reset();
+    if (limits && limits->Any())
+        report.assessment = AssessLimits(readings, *limits, report.periods);
+    if (occupational)
+        report.occupational = AssessOccupational(readings);
+}

@@ -5,6 +5,8 @@
 
 #include "AssessmentPeriods.h"
 #include "NoiseStats.h"
+#include "OccupationalNoise.h"
+#include "PeriodLimits.h"
 #include "SurveyReadings.h"
 
 #include <QString>
@@ -28,7 +30,14 @@ struct SurveyReport {
     float lowLimit = 0.0f;
     float highLimit = 0.0f;
     std::optional<NoiseStats> stats; // none when no reading was kept
+    // The assessments asked for: verdicts against limits per period, occupational noise.
+    std::optional<LimitsAssessment> assessment;
+    std::optional<OccupationalNoise> occupational;
 };
+
+// Adds the assessments to a report: the limits' verdicts where limits are given, the
+// occupational figures where asked, both over the report's readings and periods.
+void AssessSurveyReport(SurveyReport &report, const std::optional<PeriodLimitSet> &limits, bool occupational);
 
 // The report of a survey made at time now. An empty title takes the first recording's test
 // name (or kUntitled when that is empty too).

@@ -1,5 +1,7 @@
 #include "SurveyReportLayout.h"
 
+#include "AssessmentReportRows.h"
+
 #include "DeviceTime.h"
 #include "HourlyLeqScale.h"
 #include "IsolatedText.h"
@@ -290,6 +292,32 @@ ReportLayout LayOutSurveyReport(QPagedPaintDevice &device, QPainter *painter, co
         static constexpr Column kGapColumns[] = {{0.6, Qt::AlignLeft}, {0.4, Qt::AlignRight}};
         Heading(page, QStringLiteral("Gaps without readings"), row * 2);
         Table(page, gaps, kGapColumns, 2);
+    }
+
+    // The verdicts on a page of their own, when any were asked for.
+    if (report.assessment || report.occupational) {
+        page.NewPage();
+        Heading(page, QStringLiteral("Assessment"), row * 2);
+        static constexpr Column kPeriodColumns[] = {{0.16, Qt::AlignLeft},  {0.22, Qt::AlignLeft},  {0.16, Qt::AlignRight},
+                                                    {0.16, Qt::AlignRight}, {0.14, Qt::AlignRight}, {0.16, Qt::AlignLeft}};
+        static constexpr Column kSummaryColumns[] = {{0.32, Qt::AlignLeft},  {0.16, Qt::AlignRight}, {0.16, Qt::AlignRight},
+                                                     {0.16, Qt::AlignRight}, {0.20, Qt::AlignLeft}};
+        static constexpr Column kOccupationalColumns[] = {{0.34, Qt::AlignLeft}, {0.30, Qt::AlignLeft},
+                                                          {0.14, Qt::AlignRight}, {0.22, Qt::AlignLeft}};
+        if (report.assessment) {
+            Heading(page, QStringLiteral("Limits per period"), row * 2);
+            Table(page, AssessmentPeriodTable(report), kPeriodColumns, 1);
+            Heading(page, QStringLiteral("Limits over the span"), row * 2);
+            Table(page, AssessmentSummaryTable(report), kSummaryColumns, 1);
+        }
+        if (report.occupational) {
+            Heading(page, QStringLiteral("Occupational noise"), row * 2);
+            Table(page, OccupationalTable(report), kOccupationalColumns, 1);
+        }
+        for (const QString &note : AssessmentNotes(report)) {
+            page.Keep(row);
+            page.Text(page.Take(row), ReportFont::Small, Qt::AlignLeft | Qt::AlignVCenter, note);
+        }
     }
 
     layout.pages = page.Page();

@@ -392,7 +392,8 @@ TEST_F(CliReport, BadArgumentsHaveTheirStatus)
     };
     const QString usage = QStringLiteral(
         "usage: orvelin-cli report FILE... -o OUT.pdf [--title TEXT] [--from YYYY-MM-DD] [--to YYYY-MM-DD] "
-        "[--days N | --months N] [--periods D,E,N] [--paper a4|letter]\n");
+        "[--days N | --months N] [--periods D,E,N] [--paper a4|letter] [--between TIME TIME] [--limits day=DB,...] "
+        "[--occupational]\n");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
         const CliResult r = RunCli(c.args);

@@ -282,7 +282,8 @@ TEST_F(CliStats, BadArgumentsAndFailuresHaveTheirStatus)
     };
     const Case cases[] = {
         {{"stats"}, "usage: orvelin-cli stats FILE... [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] "
-                    "[--periods D,E,N] [--json]"},
+                    "[--periods D,E,N] [--between TIME TIME] "
+                    "[--limits day=DB,evening=DB,night=DB[,lden=DB][,lnight=DB][,nightmax=DB]] [--occupational] [--json]"},
         {{"stats", path, "--days", "0"}, "stats: --days takes a whole number from 1 to 300"},
         {{"stats", path, "--months", "31"}, "stats: --months takes a whole number from 1 to 30"},
         {{"stats", path, "--days", "3", "--months", "2"}, "stats: choose one of --from/--to, --days and --months"},

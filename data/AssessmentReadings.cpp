@@ -1,0 +1,52 @@
+#include "AssessmentReadings.h"
+
+#include "SurveyReadings.h"
+
+#include <algorithm>
+#include <cmath>
+
+bool AssessmentReadings::Counted(std::size_t i) const
+{
+    if (IntervalAt(i) <= 0 || std::isnan(levels[i]))
+        return false;
+    if (!excluded.Empty() && excluded.Contains(times[i]))
+        return false;
+    return !excludedAt || !excludedAt(i);
+}
+
+AssessmentReadings AssessmentReadingsOfSurvey(const KeptReadings &kept, const SurveyReadings &survey)
+{
+    AssessmentReadings r;
+    r.times = kept.times;
+    r.levels = kept.levels;
+    r.interval = survey.interval;
+    r.base = survey.base;
+    r.weighting = survey.params.weighting == 0 ? LevelWeighting::A : LevelWeighting::C;
+    r.fast = survey.params.sampleSpeed == 0;
+    return r;
+}
+
+const char *LeqName(LevelWeighting weighting) { return weighting == LevelWeighting::C ? "LCeq" : "LAeq"; }
+
+std::optional<double> LoudestCounted(const AssessmentReadings &r)
+{
+    std::optional<double> loudest;
+    for (std::size_t i = 0, n = r.Count(); i < n; ++i)
+        if (r.Counted(i) && (!loudest || r.levels[i] > *loudest))
+            loudest = r.levels[i];
+    return loudest;
+}
+
+double RelativeLevelEnergy(double level, double ref) { return std::exp((level - ref) * (std::log(10.0) / 10.0)); }
+
+std::optional<double> LeqSum::Leq(double ref) const
+{
+    if (seconds <= 0 || !(energy > 0.0))
+        return std::nullopt;
+    return ref + 10.0 * std::log10(energy / double(seconds));
+}
+
+std::int64_t LevelTenthsOf(double level)
+{
+    return static_cast<std::int64_t>(std::llround(std::clamp(level * 10.0, -1e15, 1e15)));
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The readings an assessment rule counts: their times on one clock (TimeBase), their levels, the
+// seconds each stands for (a survey may join recordings taken at different intervals), and what is
+// left out: excluded spans of time and, for marks kept by reading, a predicate on a reading's
+// place. Pure and cheap to pass: it views the caller's arrays.
+
+#include "DeviceTime.h"
+#include "TimeSpans.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+struct KeptReadings;
+struct SurveyReadings;
+
+enum class LevelWeighting : std::uint8_t { A, C };
+
+struct AssessmentReadings {
+    std::span<const std::int64_t> times;
+    std::span<const float> levels;
+    std::span<const int> intervals; // each reading's seconds; empty when all take `interval`
+    int interval = 0;
+    TimeBase base = TimeBase::Pc;
+    LevelWeighting weighting = LevelWeighting::A;
+    bool fast = false; // the readings were taken with the Fast time weighting
+    TimeSpanSet excluded;
+    std::function<bool(std::size_t)> excludedAt; // a reading's place left out; may be empty
+
+    std::size_t Count() const { return times.size() < levels.size() ? times.size() : levels.size(); }
+    int IntervalAt(std::size_t i) const { return i < intervals.size() ? intervals[i] : interval; }
+    // Whether reading i is counted: not in an excluded span, not left out by place, and standing
+    // for some time.
+    bool Counted(std::size_t i) const;
+};
+
+// The readings of a survey (its readings alone, without the gaps: kept) as an assessment counts
+// them, each standing for the survey's interval, on its clock, with its weighting and speed. The
+// result views kept's arrays.
+AssessmentReadings AssessmentReadingsOfSurvey(const KeptReadings &kept, const SurveyReadings &survey);
+
+// "LAeq" or "LCeq": the name each figure carries.
+const char *LeqName(LevelWeighting weighting);
+
+// The loudest counted level, the reference the energy sums below are taken against so that
+// levels far beyond any instrument's range still sum without overflow; none when none counts.
+std::optional<double> LoudestCounted(const AssessmentReadings &readings);
+
+// 10^((level - ref) / 10): a level's energy relative to the reference.
+double RelativeLevelEnergy(double level, double ref);
+
+// A time-weighted energy mean: each reading weighs with its seconds.
+struct LeqSum {
+    double energy = 0.0;      // sum of seconds × relative energy
+    std::int64_t seconds = 0; // sum of seconds
+    void Add(double relativeEnergy, int readingSeconds)
+    {
+        energy += relativeEnergy * readingSeconds;
+        seconds += readingSeconds;
+    }
+    std::optional<double> Leq(double ref) const;
+};
+
+// A level as whole tenths of a dB, rounded to the nearest (the readings' grid).
+std::int64_t LevelTenthsOf(double level);

@@ -1,0 +1,20 @@
+#pragma once
+// The report's page of verdict tables: the limits per period with their verdicts, the levels
+// over the whole span and the night maximum, and occupational noise. Pure: rows of texts.
+
+#include "SurveyReport.h"
+#include "SurveyReportRows.h"
+
+// Day, period, level, limit, margin and verdict of each period with a limit.
+ReportTable AssessmentPeriodTable(const SurveyReport &report);
+
+// Figure, level, limit, margin, verdict: the periods exceeding and the worst margin, Lden and
+// Lnight where their limits are given, the night readings above the night maximum.
+ReportTable AssessmentSummaryTable(const SurveyReport &report);
+
+// Rule, figure, value judged against, verdict: doses, TWAs and LEX,8h; one row of refusal for
+// C-weighted readings.
+ReportTable OccupationalTable(const SurveyReport &report);
+
+// The lines under the tables that say what the logger cannot support.
+QStringList AssessmentNotes(const SurveyReport &report);
