@@ -30,6 +30,12 @@ void CDataView::LoadRecords(const RecordSet *records)
 {
     if (records == nullptr)
         return;
+    // The list and the trend lend their rows from the frame's record set, which was just read
+    // anew in place: both let go of it before anything is drawn again.
+    m_pRows->Clear();
+    const int redraw = m_pChart->SetAutoRedraw(0);
+    m_pChart->SetLongDataSize(1, 0);
+    m_pChart->SetAutoRedraw(redraw);
     const int oldDevType = m_nDevType;
     m_nDevType = records->deviceType;
     m_nChannels = kNoiseChannels;
