@@ -90,10 +90,12 @@ TEST_F(RecordsLoadTest, TheWorkerReadsTheSessionAsTheForegroundReadDoesAndSaysHo
     RecordSet expected;
     ASSERT_TRUE(LoadRecordsFile(s_big, expected));
     RecordsLoadWorker worker(s_big);
+    // Received on this thread: the announcements are queued to it.
+    QObject receiver;
     int announced = 0;
-    QObject::connect(&worker, &RecordsLoadWorker::Progressed, [&announced] { ++announced; });
+    QObject::connect(&worker, &RecordsLoadWorker::Progressed, &receiver, [&announced] { ++announced; });
     bool finished = false;
-    QObject::connect(&worker, &RecordsLoadWorker::Finished, [&finished] { finished = true; });
+    QObject::connect(&worker, &RecordsLoadWorker::Finished, &receiver, [&finished] { finished = true; });
     ASSERT_TRUE(worker.Start());
     EXPECT_FALSE(worker.Start()); // one read a worker
     ASSERT_TRUE(DeliverUntil([&finished] { return finished; }));
