@@ -25,6 +25,7 @@
 #include "MeterViewHost.h"
 #include "RecordViewHost.h"
 #include "RecordSet.h"
+#include "RecordsLoadWorker.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -47,6 +48,7 @@ class QDockWidget;
 class CommandActions;
 class QMdiArea;
 class QMdiSubWindow;
+class QProgressDialog;
 class StatusPanes;
 
 class CMainFrame : public QMainWindow, public MeterViewHost, public RecordViewHost
@@ -117,7 +119,20 @@ public:
     void ShowRecordView();
     void UpdateViewTitle() override;
     void OnFileOpen();
+    // Opens a record file or a session (CMainFrameRecords.cpp). A session larger than the
+    // background size is read on a thread of its own, with its progress shown in a dialog that
+    // leaves the window free: true then says the read has started, and a failure is told when it
+    // ends. A read under way is cancelled by the next open. False: the file cannot be opened.
     bool LoadRecordFile(const QString &path);
+    // Sessions of more bytes than this are read in the background (a smaller one is read before
+    // a progress dialog could be seen); tests set it.
+    static constexpr std::int64_t kBackgroundLoadBytes = 8 << 20;
+    void SetBackgroundLoadBytes(std::int64_t bytes) { m_nBackgroundLoadBytes = bytes; }
+    // The background read under way and its dialog; null when none runs.
+    RecordsLoadWorker *RecordsLoad() const { return m_pLoadWorker.get(); }
+    QProgressDialog *RecordsLoadDialog() const;
+    // Stops a background read and waits for it; the records shown stay.
+    void CancelRecordsLoad();
     // Files dropped on the window: the first one is opened when it is a record file.
     void OnDropFiles(const QStringList &paths);
     void OnHelp();
@@ -287,6 +302,16 @@ private:
     int m_nSizeFitTries = 0;
     bool m_bSizeFitted = false;
     bool m_bMaximizePending = false; // kept maximised: maximise once the size is fitted
+
+    // Record files (CMainFrameRecords.cpp).
+    bool StartRecordsLoad(const QString &path);
+    void OnRecordsLoadProgress();
+    void OnRecordsLoaded();
+    void ShowLoadedRecords(const QString &path, const QString &cutShort);
+    void EndRecordsLoad();
+    std::int64_t m_nBackgroundLoadBytes = kBackgroundLoadBytes;
+    std::unique_ptr<RecordsLoadWorker> m_pLoadWorker;
+    QPointer<QProgressDialog> m_pLoadDlg;
 
     // Download. Declared last so that a worker still running stops before the link and the
     // buffer it uses go.

@@ -42,6 +42,8 @@ void CMainFrame::BeginDownload()
     // One download at a time: a second start would rewrite the buffer under the worker.
     if (m_app.g_bBusy)
         return;
+    // The download's records replace whatever a background read would bring.
+    CancelRecordsLoad();
     // Download preparation, PC time and the recording's block into the header, line rate and
     // time-outs on the open handle.
     if (!DownloadLoop::Prepare(m_link, m_pDownloadBuf, static_cast<std::int64_t>(std::time(nullptr)))) {

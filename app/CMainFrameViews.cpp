@@ -1,5 +1,6 @@
 // The main frame's views: switching between the meter view and the record view, their titles,
-// opening record files (menu, drop, recent files, command line) and the help file.
+// opening record files (menu, drop, recent files, command line; the read itself is in
+// CMainFrameRecords.cpp) and the help file.
 
 #include "CMainFrame.h"
 
@@ -152,40 +153,6 @@ void CMainFrame::OnFileOpen()
     const QString path = Prompts().OpenFile(this, request);
     if (!path.isEmpty() && LoadRecordFile(path))
         m_app.AddToRecentFileList(path);
-}
-
-bool CMainFrame::LoadRecordFile(const QString &path)
-{
-    // A monitoring session, told by its contents whatever its name, is read as it stands, also
-    // while this program or another still writes it; a record file through the download buffer.
-    // The reader tells them apart, once.
-    QString reason;
-    QString cutShort;
-    if (!LoadRecordsFile(path, m_recordSet, &reason, &cutShort, m_pDownloadBuf)) {
-        const QString cannot = FormatMessage(AppTexts::kCannotOpen, qUtf8Printable(path));
-        // A session of a newer program or a damaged one says so under the message.
-        ShowWarning(reason.isEmpty() ? cannot : FormatMessage("%s\n%s", qUtf8Printable(cannot), qUtf8Printable(reason)),
-                    this);
-        return false;
-    }
-    m_strRecordFile = path;
-    m_app.m_settings.m_strDatRecFile = path;
-    m_bRecordLoaded = 1;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    // Every command that loads a file brings the record view first; a caller that did not
-    // still gets its records shown.
-    if (m_pRecordView == nullptr)
-        ShowRecordView();
-    if (m_pRecordView != nullptr)
-        m_pRecordView->LoadRecords(&m_recordSet);
-    if (m_nActiveView != AppTexts::kRecordViewIndex)
-        ShowRecordView();
-    QApplication::restoreOverrideCursor();
-    UpdateCommandUI();
-    // A file cut short shows what it holds, and says that is not all it named.
-    if (!cutShort.isEmpty())
-        ShowWarning(FormatMessage(AppTexts::kFileCutShort, qUtf8Printable(path), qUtf8Printable(cutShort)), this);
-    return true;
 }
 
 void CMainFrame::OnDropFiles(const QStringList &paths)

@@ -45,13 +45,19 @@ RecordsFileKind RecordsFileKindOf(const QString &path)
 bool LoadRecordsFile(const QString &path, RecordSet &set, QString *reason, QString *warning,
                      std::span<std::uint8_t> buffer)
 {
+    return LoadRecordsFile(path, set, reason, warning, buffer, {});
+}
+
+bool LoadRecordsFile(const QString &path, RecordSet &set, QString *reason, QString *warning,
+                     std::span<std::uint8_t> buffer, const RecordsLoadProgress &progress)
+{
     if (reason != nullptr)
         reason->clear();
     if (warning != nullptr)
         warning->clear();
     if (RecordsFileKindOf(path) == RecordsFileKind::Session) {
         MonitorFile session;
-        if (session.Open(path) && session.ReadRecords(set))
+        if (session.Open(path) && session.ReadRecords(set, progress))
             return true;
         if (reason != nullptr)
             *reason = session.ErrorText();

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -33,3 +34,9 @@ RecordsFileKind RecordsFileKindOf(const QByteArray &start);
 // the file's bytes), else into one of its own.
 bool LoadRecordsFile(const QString &path, RecordSet &set, QString *reason = nullptr, QString *warning = nullptr,
                      std::span<std::uint8_t> buffer = {});
+// The same, telling a session's read how far it has come (MonitorFile::ReadRecords' progress:
+// records read and expected; false stops the read, which then fails with an empty reason). A
+// record file, a few hundred kilobytes at most, is read without a word.
+using RecordsLoadProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
+bool LoadRecordsFile(const QString &path, RecordSet &set, QString *reason, QString *warning,
+                     std::span<std::uint8_t> buffer, const RecordsLoadProgress &progress);

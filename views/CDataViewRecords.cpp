@@ -6,6 +6,7 @@
 #include "CMyListCtrl.h"
 #include "CTrendWave.h"
 #include "ListHelpers.h"
+#include "NoiseStatsAccumulator.h"
 #include "RecordForm.h"
 #include "RecordListModel.h"
 #include "StampClock.h"
@@ -156,31 +157,28 @@ void CDataView::ApplyFilter(std::int64_t from, std::int64_t to)
 
 void CDataView::ComputeStatistics()
 {
-    // The figures count readings: a session's gaps hold none.
-    const int interval = m_pRecords->Interval();
-    // The shown readings' times and levels, gaps left out, for as long as the figures take: made
-    // once, straight from the record set.
+    // The figures count readings: a session's gaps hold none. They are summed a reading at a
+    // time straight from the record set, so a year of readings costs them no copy; the view
+    // shows the episodes' count, not their list.
+    NoiseStatsAccumulator figures(m_pRecords->Interval(), m_periods, m_pRows->Base(), false);
     const int rows = m_pRows->rowCount();
-    const std::size_t readingCount = std::size_t(m_pRows->ReadingCount());
-    std::vector<std::int64_t> times;
-    std::vector<float> levels;
-    times.reserve(readingCount);
-    levels.reserve(readingCount);
     AlarmLimitSteps limits;
     AlarmLimitCursor limit(m_shownLimits);
     const std::span<const int> gaps = m_pRows->Gaps();
     auto gap = gaps.begin();
+    int readings = 0;
     for (int row = 0; row < rows; ++row) {
         if (gap != gaps.end() && *gap == row) {
             ++gap;
             continue;
         }
-        AppendLimits(limits, int(times.size()), limit.At(row));
-        times.push_back(m_pRows->Time(row));
-        levels.push_back(m_pRows->Level(row));
+        const AlarmLimits rowLimits = limit.At(row);
+        AppendLimits(limits, readings, rowLimits);
+        figures.Add(m_pRows->Time(row), m_pRows->Level(row), rowLimits);
+        ++readings;
     }
     m_statsLimits = limits.empty() ? m_shownLimits : std::move(limits);
-    m_stats = ComputeNoiseStats(times, levels, interval, m_statsLimits, m_periods, m_pRows->Base());
+    m_stats = figures.Result();
 }
 
 void CDataView::SetAssessmentPeriods(const AssessmentPeriods &periods)

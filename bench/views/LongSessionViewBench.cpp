@@ -3,7 +3,7 @@
 // view's filter, list and chart, one paint. The sessions come from the benchmark cache
 // (BenchLongSession, outside the checkout); the year's, about a gigabyte, only when
 // ORV_BENCH_YEAR=1 asks for it, so CI runs the month alone. Counters: the records shown, the
-// record set's bytes a record, and the process's peak resident memory.
+// seconds the read took, the record set's bytes a record, and the process's peak resident memory.
 
 #include "BenchLongSession.h"
 #include "BenchRecordViewHost.h"
@@ -12,6 +12,7 @@
 #include "RecordsFile.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -41,12 +42,18 @@ void BM_OpenLongSessionToPaintedView(benchmark::State &state)
     view.show();
     QApplication::processEvents();
     RecordSet records;
+    double readSeconds = 0.0;
     for (auto _ : state) {
+        QElapsedTimer read;
+        read.start();
         if (!LoadRecordsFile(path, records))
             state.SkipWithError("the session was not read");
+        readSeconds += double(read.nsecsElapsed()) / 1e9;
         view.LoadRecords(&records);
         view.repaint();
     }
+    // The read's share of the time; the rest is the view's.
+    state.counters["read_s"] = readSeconds / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["records"] = view.ShownCount();
     state.counters["set_bytes_a_record"] = double(records.Bytes()) / double(std::max(records.Count(), 1));
     state.counters["peak_MiB"] = PeakResidentMiB();
