@@ -17,9 +17,9 @@ const QString kHolds = QStringLiteral(
 
 } // namespace
 
-TraceRecorder::TraceRecorder(const QString &path, std::int64_t limitBytes)
+TraceRecorder::TraceRecorder(const QString &path, std::int64_t limitBytes, const QStringList &others)
     : m_path(path), m_limit(std::clamp(limitBytes, kMinLimitBytes, kMaxLimitBytes)), m_start(std::chrono::steady_clock::now()),
-      m_writer(path)
+      m_writer(path, others)
 {
 }
 

@@ -145,19 +145,29 @@ struct FaultRow {
     const char *options;
 };
 
+// The live run's options: a short recording, the line free, and the row's faults.
+SimOptions LiveOptionsOf(const char *faults)
+{
+    SimOptions options;
+    options.records = 40;
+    options.lineLatency = false;
+    QString error;
+    EXPECT_TRUE(ParseSimOptions(QLatin1String(faults), options, &error)) << error.toStdString();
+    return options;
+}
+
 class TraceReplayTest : public ::testing::TestWithParam<std::tuple<SimKind, FaultRow>>
 {
 protected:
-    SimOptions LiveOptions() const
-    {
-        SimOptions options;
-        options.records = 40;
-        options.lineLatency = false;
-        QString error;
-        EXPECT_TRUE(ParseSimOptions(QLatin1String(std::get<1>(GetParam()).options), options, &error)) << error.toStdString();
-        return options;
-    }
+    SimOptions LiveOptions() const { return LiveOptionsOf(std::get<1>(GetParam()).options); }
 
+    QTemporaryDir dir;
+};
+
+// Of a clean trace, once for each simulated bridge.
+class TraceCutTest : public ::testing::TestWithParam<SimKind>
+{
+protected:
     QTemporaryDir dir;
 };
 
@@ -195,14 +205,12 @@ TEST_P(TraceReplayTest, ReplayGivesWhatTheLiveRunGave)
 
 // Cut at every line, a trace is replayed up to its end and no further: what it still holds
 // is answered as recorded, and the rest meets a silent instrument.
-TEST_P(TraceReplayTest, ACutTraceIsReplayedUpToItsEnd)
+TEST_P(TraceCutTest, ACutTraceIsReplayedUpToItsEnd)
 {
-    if (std::string(std::get<1>(GetParam()).name) != "clean")
-        GTEST_SKIP() << "once, on the clean trace";
-    const SimKind kind = std::get<0>(GetParam());
+    const SimKind kind = GetParam();
     ManualHost host;
     const QString liveTrace = dir.filePath(QStringLiteral("live.trace"));
-    Traced(CreateSimulatedBridge(kind, LiveOptions(), host.Fn()), liveTrace, kLiveSeconds);
+    Traced(CreateSimulatedBridge(kind, LiveOptionsOf(""), host.Fn()), liveTrace, kLiveSeconds);
     QFile file(liveTrace);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
@@ -248,6 +256,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, TraceReplayTest,
                          [](const auto &row) {
                              return SimKindName({std::get<0>(row.param), row.index}) + "_" + std::get<1>(row.param).name;
                          });
+
+INSTANTIATE_TEST_SUITE_P(Bridges, TraceCutTest, kBothSimKinds, SimKindName);
 
 TEST(TraceReplayNoticeTest, APullComesBetweenTheSameExchangesAsInTheTrace)
 {
