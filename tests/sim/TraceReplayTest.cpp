@@ -16,6 +16,7 @@
 #include "SimKinds.h"
 #include "SimOptions.h"
 #include "SimTestSupport.h"
+#include "SimChipBridge.h"
 #include "SimulatedBridge.h"
 #include "TraceReader.h"
 #include "TraceRecorder.h"
@@ -354,4 +355,89 @@ TEST(TraceReplayChipTest, RepliesInPiecesEmptyReportsAndLateBytesGoThroughTheRea
     EXPECT_EQ(seen[3].request, seen[2].request);
     ASSERT_TRUE(seen[3].reply);
     EXPECT_EQ(seen[3].reply->size(), 31u);
+}
+
+namespace {
+
+// The HID events of a trace as the backend met them: kind, result and bytes, without times.
+std::vector<QString> HidEventsOf(const QString &path)
+{
+    std::vector<QString> out;
+    TraceReader reader;
+    QString error;
+    EXPECT_TRUE(reader.Read(path, [&out](const TraceEvent &e, int, QString *) {
+        if (e.IsHid() && e.kind != TraceKind::HidLate)
+            out.push_back(QStringLiteral("%1 ok=%2 n=%3 %4")
+                              .arg(int(e.kind))
+                              .arg(e.ok)
+                              .arg(e.result)
+                              .arg(QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(e.bytes.data()),
+                                                                  qsizetype(e.bytes.size())).toHex())));
+        else if (e.kind == TraceKind::HidLate)
+            out.push_back(QStringLiteral("late"));
+        return true;
+    }, &error)) << error.toStdString();
+    return out;
+}
+
+// A request given up at its write time-out, the chip taking it afterwards, then the next
+// exchanges: what the bridge's calls returned.
+std::vector<int> LateWriteSession(Bridge &bridge, SimChip *stuckChip)
+{
+    std::vector<int> results;
+    LiveValues live;
+    InstrumentLink link(bridge, live);
+    results.push_back(link.ConnectAttempt());
+    const BridgeHandle h = link.Handle();
+    results.push_back(bridge.SetTimeOut(h, 50, 400));
+    if (stuckChip != nullptr)
+        stuckChip->SetStuck(true);
+    const Request liveRequest = BuildLiveValuesRequest();
+    results.push_back(bridge.WriteData(h, liveRequest.bytes.data(), int(liveRequest.length), nullptr));
+    std::uint8_t buffer[100];
+    int length = 100;
+    results.push_back(bridge.ReadData(h, buffer, &length, 18, nullptr)); // nothing read meanwhile
+    if (stuckChip != nullptr)
+        stuckChip->SetStuck(false); // the live-values request goes out now, and is answered
+    const Request identify = BuildIdentifyRequest();
+    results.push_back(bridge.WriteData(h, identify.bytes.data(), int(identify.length), nullptr));
+    length = 100;
+    results.push_back(bridge.ReadData(h, buffer, &length, 11, nullptr));
+    results.push_back(length);
+    results.push_back(link.ReadLiveValues());
+    link.Close();
+    return results;
+}
+
+} // namespace
+
+// A write given up at its time-out that went out after all: the replay gives it out late as
+// the trace says, the backend hears of it and drops its reply before the next request, as on
+// the live chip.
+TEST(TraceReplayChipTest, AWriteThatWentOutLateGoesOutLateInTheReplay)
+{
+    QTemporaryDir dir;
+    SimOptions options;
+    options.lineLatency = false;
+    ManualHost host;
+    auto chipBridge = std::make_unique<SimChipBridge>(options, host.Fn());
+    SimChip *chip = &chipBridge->Chip();
+    const QString liveTrace = dir.filePath(QStringLiteral("live.trace"));
+    TracingBridge live(std::move(chipBridge), QStringLiteral("sim-chip:latency=off"));
+    ASSERT_TRUE(live.StartTrace(liveTrace, TraceRecorder::kDefaultLimitBytes, nullptr));
+    const std::vector<int> liveResults = LateWriteSession(live, chip);
+    ASSERT_TRUE(live.StopTrace(nullptr));
+    EXPECT_EQ(liveResults, (std::vector<int>{1, 1, 0, 0, 1, 1, 11, 1}));
+    const std::vector<QString> liveHid = HidEventsOf(liveTrace);
+    ASSERT_EQ(std::count(liveHid.begin(), liveHid.end(), QStringLiteral("late")), 1);
+
+    std::unique_ptr<Bridge> replayed = Replay(SimKind::Chip, liveTrace);
+    ASSERT_TRUE(replayed);
+    const QString replayTrace = dir.filePath(QStringLiteral("replay.trace"));
+    TracingBridge replay(std::move(replayed), QStringLiteral("sim-chip:replay"));
+    ASSERT_TRUE(replay.StartTrace(replayTrace, TraceRecorder::kDefaultLimitBytes, nullptr));
+    EXPECT_EQ(LateWriteSession(replay, nullptr), liveResults);
+    ASSERT_TRUE(replay.StopTrace(nullptr));
+    EXPECT_EQ(HidEventsOf(replayTrace), liveHid);
+    EXPECT_EQ(ExchangesOf(replayTrace), ExchangesOf(liveTrace));
 }
