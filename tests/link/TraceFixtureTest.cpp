@@ -81,6 +81,18 @@ Outcome LiveSession(const QString &selection, const QString &path)
     return o;
 }
 
+// The input reports of a trace that carried bytes.
+int InputReportsOf(const QString &path)
+{
+    int reports = 0;
+    TraceReader reader;
+    EXPECT_TRUE(reader.Read(path, [&reports](const TraceEvent &e, int, QString *) {
+        reports += e.kind == TraceKind::HidRead && e.result > 0 && !e.bytes.empty() && e.bytes[0] > 0;
+        return true;
+    }, nullptr));
+    return reports;
+}
+
 class TraceFixtureTest : public ::testing::TestWithParam<std::tuple<SimKind, FixtureRow>>
 {
 protected:
@@ -116,7 +128,11 @@ TEST_P(TraceFixtureTest, TheReplayShowsWhatTheLiveSimulatorShows)
     ExpectSameDownload(live.buffer, replay.buffer);
     EXPECT_EQ(ExchangesOf(replayTrace), recorded);
 
-    if (std::string(Row().name) != "clean") {
+    if (std::string(Row().name) == "gap") {
+        // The replies came in more pieces; the backend put them together as before.
+        EXPECT_GT(InputReportsOf(fixture), InputReportsOf(FixturePath(Kind(), kRows[0])));
+        EXPECT_EQ(recorded, ExchangesOf(FixturePath(Kind(), kRows[0])));
+    } else if (std::string(Row().name) != "clean") {
         EXPECT_NE(recorded, ExchangesOf(FixturePath(Kind(), kRows[0]))); // the fault showed on the line
     } else {
         EXPECT_EQ(live.results, (std::vector<int>{1, 1, 1, 1, 1, 1, 1, DownloadResult::kComplete}));
