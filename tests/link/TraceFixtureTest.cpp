@@ -6,7 +6,8 @@
 // same results, warnings and download, and the same exchanges as the trace holds.
 //
 // The fixtures are made again (after a change of the simulator or of the session) by the
-// disabled test below, which writes them into the source tree:
+// disabled test below, which writes them into the source tree (in the tests' time zone, which
+// the instrument's clock follows):
 //   build/tests/link/link_replay_tests --gtest_also_run_disabled_tests --gtest_filter='*MakeTheFixtures*'
 // It is not run otherwise.
 
@@ -18,6 +19,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 namespace {
 
@@ -153,6 +156,10 @@ INSTANTIATE_TEST_SUITE_P(ChipFixtures, TraceFixtureTest,
 // Makes the fixtures again, into the source tree (see the top of this file).
 TEST(TraceFixtureMaker, DISABLED_MakeTheFixtures)
 {
+    // The instrument's clock is the PC's local time: in the zone the test runs see (the tests'
+    // CMake file sets it).
+    qputenv("TZ", "Asia/Shanghai");
+    tzset();
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(ORV_TRACES_DIR "/fixtures")));
     const auto make = [](SimKind kind, const FixtureRow &row) {
         const QString path = FixturePath(kind, row);
