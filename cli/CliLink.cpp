@@ -6,6 +6,8 @@
 #include "TraceRecorder.h"
 #include "TracingBridge.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <atomic>
 
 #include <chrono>
@@ -15,6 +17,32 @@ namespace {
 
 std::atomic<bool> g_traceFailed{false};
 constexpr std::int64_t kMegabyte = std::int64_t(1) << 20;
+
+// A name as a file made under it would be named: absolute, its folder's links resolved.
+QString MadeName(const QFileInfo &file)
+{
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? QDir::cleanPath(file.absoluteFilePath()) : folder + QLatin1Char('/') + file.fileName();
+}
+
+// Whether two names reach the same file: where both exist, by where their links end (the same
+// file under two hard links is left to the writing rule's input check); where neither does,
+// by the names files made under them would have.
+bool NameTheSameFile(const QString &a, const QString &b)
+{
+#ifdef Q_OS_WIN
+    constexpr Qt::CaseSensitivity kCase = Qt::CaseInsensitive;
+#else
+    constexpr Qt::CaseSensitivity kCase = Qt::CaseSensitive;
+#endif
+    const QFileInfo fa(a);
+    const QFileInfo fb(b);
+    if (fa.exists() != fb.exists())
+        return false;
+    if (fa.exists())
+        return fa.canonicalFilePath().compare(fb.canonicalFilePath(), kCase) == 0;
+    return MadeName(fa).compare(MadeName(fb), kCase) == 0;
+}
 
 } // namespace
 
@@ -29,12 +57,33 @@ CliLink::~CliLink()
 
 bool CliLink::TraceFailed() { return g_traceFailed; }
 
+QString CliLink::Selection() const { return m_selectionGiven ? m_selection : SelectionFromEnvironment(); }
+
+void CliLink::AddCommandFile(const QString &option, const QString &path) { m_commandFiles.emplace_back(option, path); }
+
+QString CliLink::TraceClash() const
+{
+    std::vector<std::pair<QString, QString>> files = m_commandFiles;
+    for (const SelectionFile &f : SelectionFiles(Selection()))
+        files.emplace_back(f.option, f.path);
+    for (const auto &[option, path] : files)
+        if (NameTheSameFile(m_tracePath, path))
+            return QStringLiteral("--trace: '%1' is the file %2 names; a trace needs a file of its own")
+                .arg(m_tracePath, option == QLatin1String("-o") ? option : option + path);
+    return {};
+}
+
 bool CliLink::StartTrace()
 {
-    auto tracing = std::make_unique<TracingBridge>(std::move(m_bridge), m_selectionGiven ? m_selection
-                                                                                       : qEnvironmentVariable("ORVELIN_BRIDGE"));
+    auto tracing = std::make_unique<TracingBridge>(std::move(m_bridge), Selection());
+    QStringList others;
+    for (const auto &file : m_commandFiles)
+        others << file.second;
+    for (const SelectionFile &f : SelectionFiles(Selection()))
+        others << f.path;
     QString error;
-    if (!tracing->StartTrace(m_tracePath, m_traceLimit, &error)) {
+    // The writing rule's check sees what names do not: the same file reached by a hard link.
+    if (!tracing->StartTrace(m_tracePath, m_traceLimit, &error, others)) {
         FailWith(CliStatus::kFailed, QStringLiteral("trace: %1").arg(error));
         return false;
     }
@@ -100,8 +149,11 @@ int CliLink::Connect()
 {
     if (!m_optionError.isEmpty())
         return FailWith(CliStatus::kUsage, m_optionError);
+    if (!m_tracePath.isEmpty())
+        if (const QString clash = TraceClash(); !clash.isEmpty())
+            return FailWith(CliStatus::kUsage, clash);
     QString error;
-    m_bridge = m_selectionGiven ? CreateBridge(m_selection, &error) : CreateBridgeFromEnvironment(&error);
+    m_bridge = CreateBridge(Selection(), &error);
     if (!m_bridge)
         return FailWith(CliStatus::kUsage, error);
     if (!m_tracePath.isEmpty() && !StartTrace())

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class Bridge;
 class TracingBridge;
@@ -31,6 +33,10 @@ public:
     // CliStatus::kOk or the status of the failure, already reported.
     int Start(const QString &command, QStringList args);
 
+    // A file the command writes or reads (option: how its user named it, "-o"): a trace may
+    // not be one of them, nor a file of the bridge's selection (its replay trace, its state).
+    void AddCommandFile(const QString &option, const QString &path);
+
     // Creates the bridge and connects: up to six attempts while the bridge opens but the
     // instrument does not identify itself, half a second apart. CliStatus::kOk or the status of
     // the failure, already reported.
@@ -50,13 +56,18 @@ public:
     static bool TraceFailed();
 
 private:
+    // What picks the bridge: --sim's selection, else the environment's.
+    QString Selection() const;
     bool StartTrace();
+    // The reason the trace may not be written where --trace says; empty when it may.
+    QString TraceClash() const;
     void StopTrace();
 
     QString m_selection;
     QString m_tracePath;
     std::int64_t m_traceLimit;
     QString m_optionError;
+    std::vector<std::pair<QString, QString>> m_commandFiles; // option, path
     TracingBridge *m_tracing = nullptr; // the bridge, when a trace is recorded
     bool m_selectionGiven = false;
     std::unique_ptr<Bridge> m_bridge;

@@ -113,6 +113,7 @@ int RunDownload(const QStringList &arguments)
 
 int DownloadToFile(CliLink &cli, const QString &path, const DownloadLoop::PacingWait &pacing)
 {
+    cli.AddCommandFile(QStringLiteral("-o"), path);
     if (const int status = cli.Connect())
         return status;
     if (!cli.ReadLive(kCommand))

@@ -133,6 +133,7 @@ int MonitorToFile(CliLink &cli, const MonitorArgs &args, const MonitorClock &giv
 {
     const MonitorClock clock = given.wallMs ? given : SystemClock();
     g_stop.store(false);
+    cli.AddCommandFile(QStringLiteral("-o"), args.path);
     // A session is not replaced by accident: it cannot be made again.
     if (!args.replace && QFileInfo::exists(args.path))
         return FailWith(CliStatus::kFailed,

@@ -43,6 +43,13 @@ bool SafeFileWriter::Refuse(FileWriteError error, int systemError)
         m_error = error;
         m_systemError = systemError;
     }
+    if (m_keepOnFailure && !m_temporary.isEmpty()) {
+        if (m_file != Sys::kNoFile)
+            Sys::Close(m_file);
+        m_file = Sys::kNoFile;
+        m_kept = m_temporary;
+        m_temporary.clear();
+    }
     Cancel();
     return false;
 }

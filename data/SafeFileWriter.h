@@ -56,6 +56,11 @@ public:
     // Before Open: a library that writes by name and keeps side files named after the file with
     // up to `bytes` more (SQLite's "-wal") needs that room in the temporary's name too.
     void ReserveNameRoom(int bytes) { m_nameRoom = bytes; }
+    // Before Open: on a failure the temporary is closed and kept instead of removed, for a file
+    // whose part is worth more than nothing (a cable trace up to its last event). The target
+    // stays as it was either way; KeptTemporary names what is left.
+    void KeepTemporaryOnFailure() { m_keepOnFailure = true; }
+    QString KeptTemporary() const { return m_kept; }
     // Checks the target and makes the temporary. False with Error() set on refusal or failure.
     bool Open();
     bool Write(std::span<const char> bytes);
@@ -95,6 +100,8 @@ private:
     QString m_temporary;
     std::intptr_t m_file = -1; // SafeFileWriterSystem::FileHandle
     int m_nameRoom = 0;
+    bool m_keepOnFailure = false;
+    QString m_kept; // the temporary kept after a failure
     bool m_targetExists = false;
     unsigned m_targetMode = 0;
     unsigned m_targetOwner = 0;

@@ -1,5 +1,7 @@
 #include "TraceRecorder.h"
 
+#include <QFile>
+
 #include "TraceFormat.h"
 
 #include <QCoreApplication>
@@ -17,10 +19,11 @@ const QString kHolds = QStringLiteral(
 
 } // namespace
 
-TraceRecorder::TraceRecorder(const QString &path, std::int64_t limitBytes)
+TraceRecorder::TraceRecorder(const QString &path, std::int64_t limitBytes, const QStringList &others)
     : m_path(path), m_limit(std::clamp(limitBytes, kMinLimitBytes, kMaxLimitBytes)), m_start(std::chrono::steady_clock::now()),
-      m_writer(path)
+      m_writer(path, others)
 {
+    m_writer.KeepTemporaryOnFailure(); // what was recorded is worth sending even so
 }
 
 TraceRecorder::~TraceRecorder()
@@ -62,6 +65,8 @@ bool TraceRecorder::Start(const QString &bridge, QString *error)
     header += TraceFormat::HeaderLine(QStringLiteral("holds"), kHolds);
     if (!WriteLocked(header)) {
         m_writer.Cancel();
+        if (!m_writer.KeptTemporary().isEmpty())
+            QFile::remove(m_writer.KeptTemporary()); // nothing recorded yet
         m_open = false;
         if (error != nullptr)
             *error = QStringLiteral("%1: %2").arg(m_path, m_writer.ErrorText());
@@ -121,8 +126,11 @@ bool TraceRecorder::Finish(QString *error)
     }
     if (m_failed || !m_writer.Commit()) {
         m_failed = true;
-        if (error != nullptr)
+        if (error != nullptr) {
             *error = QStringLiteral("%1: %2").arg(m_path, m_writer.ErrorText());
+            if (!m_writer.KeptTemporary().isEmpty())
+                *error += QStringLiteral("; what was recorded is kept in %1").arg(m_writer.KeptTemporary());
+        }
         m_writer.Cancel();
         return false;
     }

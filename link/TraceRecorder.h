@@ -27,8 +27,9 @@ public:
     static constexpr std::int64_t kMinLimitBytes = 4096;
     static constexpr std::int64_t kMaxLimitBytes = TraceReader::kMaxTraceBytes;
 
-    // limitBytes is kept within kMinLimitBytes..kMaxLimitBytes.
-    explicit TraceRecorder(const QString &path, std::int64_t limitBytes = kDefaultLimitBytes);
+    // limitBytes is kept within kMinLimitBytes..kMaxLimitBytes. others: files the trace must
+    // not be (the writing rule's inputs).
+    explicit TraceRecorder(const QString &path, std::int64_t limitBytes = kDefaultLimitBytes, const QStringList &others = {});
     ~TraceRecorder(); // a trace not finished is finished here, its result unheard
 
     // Makes the temporary and writes the header; bridge names the bridge ("ch9326",

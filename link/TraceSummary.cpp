@@ -77,18 +77,23 @@ void TraceSummary::Add(const TraceEvent &event, int line)
     case TraceKind::Open:
         m_checksum.Reset(); // the program learns the sums anew with every open
         m_awaitingReply = false;
+        m_lastRequest.clear(); // a request after an open starts a call of its own
         break;
     case TraceKind::Write: {
         const std::vector<std::uint8_t> &r = event.bytes;
         const QString kind = r.size() >= 2 && r[0] == Frame::kRequestStart ? KindOf(r[1]) : QStringLiteral("unknown");
         ++m_exchanges[kind];
-        if (!m_lastRequest.empty() && r == m_lastRequest)
+        // The program asks again only for a record block whose request or reply failed (twice a
+        // call, and the download calls twice): the same request right after itself, unanswered.
+        // Polls and connect attempts repeat a request too, but are not retries.
+        if (r.size() >= 2 && r[1] == Command::kReadRecords && r == m_lastRequest && !m_lastAccepted)
             ++m_retries;
         if (r.size() < 2 || r[0] != Frame::kRequestStart || !RuleFor(r))
             Reject(line, QStringLiteral("a request the program does not send: %1").arg(Hex(r, 8)));
         else if (FrameChecksum({r.data(), r.size() - 1}) != r.back())
             Reject(line, QStringLiteral("the request's sum is wrong"));
         m_lastRequest = r;
+        m_lastAccepted = false; // until a reply the program's rules accept is read
         m_awaitingReply = event.ok;
         if (!event.ok)
             ++m_failed;
@@ -111,7 +116,8 @@ void TraceSummary::Add(const TraceEvent &event, int line)
 
 void TraceSummary::AddRead(const TraceEvent &event, int line)
 {
-    if (!m_awaitingReply)
+    const bool answers = m_awaitingReply;
+    if (!answers)
         Reject(line, QStringLiteral("a read without a request written before it"));
     m_awaitingReply = false;
     if (!event.ok) {
@@ -138,6 +144,8 @@ void TraceSummary::AddRead(const TraceEvent &event, int line)
             Reject(line, QStringLiteral("a reply the %1 rules refuse: %2").arg(KindOf(rule->command), Hex(reply, 12)));
     } else if (!m_checksum.Accept(reply)) {
         Reject(line, QStringLiteral("the reply's last byte is not its sum"));
+    } else {
+        m_lastAccepted = answers;
     }
 }
 

@@ -29,6 +29,9 @@ public:
     std::int64_t Events() const { return m_events; }
     // Exchanges by kind ("identify", "live", ..., "unknown"): requests written.
     const std::map<QString, int> &Exchanges() const { return m_exchanges; }
+    // Record-block requests written again after their exchange failed (the write, the read or
+    // the reply's checks), as the program and the download ask again; a poll or connect
+    // attempt that repeats a request is not one.
     int Retries() const { return m_retries; }
     int Failed() const { return m_failed; }
     int Short() const { return m_short; }
@@ -68,5 +71,6 @@ private:
     int m_rejectedCount = 0;
     std::vector<std::uint8_t> m_lastRequest; // the request the next read answers
     bool m_awaitingReply = false;
+    bool m_lastAccepted = false; // the last request's reply was accepted
     ReplyChecksum m_checksum;
 };

@@ -27,10 +27,10 @@ TracingBridge::~TracingBridge()
     StopTrace(nullptr);
 }
 
-bool TracingBridge::StartTrace(const QString &path, std::int64_t limitBytes, QString *error)
+bool TracingBridge::StartTrace(const QString &path, std::int64_t limitBytes, QString *error, const QStringList &others)
 {
     StopTrace(nullptr);
-    auto recorder = std::make_shared<TraceRecorder>(path, limitBytes);
+    auto recorder = std::make_shared<TraceRecorder>(path, limitBytes, others);
     if (!recorder->Start(m_selection, error))
         return false;
     m_tap->Attach(std::move(recorder));

@@ -15,6 +15,7 @@
 #include "TraceTap.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class TraceRecorder;
@@ -29,8 +30,9 @@ public:
     Bridge &Inner() { return *m_inner; }
 
     // Starts recording into path (any trace recorded till now is finished first). False with
-    // a one-line reason when the file cannot be made.
-    bool StartTrace(const QString &path, std::int64_t limitBytes, QString *error);
+    // a one-line reason when the file cannot be made, or is one of others (the files the
+    // program reads and writes meanwhile, by the writing rule's input check).
+    bool StartTrace(const QString &path, std::int64_t limitBytes, QString *error, const QStringList &others = {});
     // Finishes the trace and puts it in place. False with a reason when it could not be
     // written; true when none was being recorded.
     bool StopTrace(QString *error);

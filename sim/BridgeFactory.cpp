@@ -53,6 +53,23 @@ std::unique_ptr<Bridge> CreateReplayBridge(SimKind kind, const SimOptions &optio
     return bridge;
 }
 
+std::vector<SelectionFile> SelectionFiles(const QString &selection)
+{
+    const QString text = selection.trimmed();
+    std::optional<QString> optionText = OptionsOf(text, kSimChip);
+    if (!optionText)
+        optionText = OptionsOf(text, kSim);
+    SimOptions options;
+    if (!optionText || !ParseSimOptions(*optionText, options, nullptr))
+        return {};
+    std::vector<SelectionFile> files;
+    if (!options.replayFile.isEmpty())
+        files.push_back({QStringLiteral("replay="), options.replayFile});
+    if (!options.stateFile.isEmpty())
+        files.push_back({QStringLiteral("state="), options.stateFile});
+    return files;
+}
+
 std::unique_ptr<Bridge> CreateBridge(const QString &selection, QString *error)
 {
     const QString text = selection.trimmed();
@@ -79,7 +96,9 @@ std::unique_ptr<Bridge> CreateBridge(const QString &selection, QString *error)
     return bridge;
 }
 
+QString SelectionFromEnvironment() { return qEnvironmentVariable(kBridgeVariable); }
+
 std::unique_ptr<Bridge> CreateBridgeFromEnvironment(QString *error)
 {
-    return CreateBridge(qEnvironmentVariable(kBridgeVariable), error);
+    return CreateBridge(SelectionFromEnvironment(), error);
 }

@@ -15,6 +15,7 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 inline constexpr char kBridgeVariable[] = "ORVELIN_BRIDGE";
 
@@ -33,6 +34,18 @@ std::unique_ptr<SimulatedBridge> CreateSimulatedBridge(SimKind kind, const SimOp
 // bridge's calls (Instrument) or of HID reports under the real CH9326 backend (Chip). Nullptr
 // with a reason (naming the trace's line) when the trace cannot be replayed so.
 std::unique_ptr<Bridge> CreateReplayBridge(SimKind kind, const SimOptions &options, QString *error);
+
+// The files a selection's bridge reads or writes (the replay's trace, the simulator's state),
+// each with the option that names it ("replay=", "state="); none for the real bridge or a
+// selection that cannot be read.
+struct SelectionFile {
+    QString option;
+    QString path;
+};
+std::vector<SelectionFile> SelectionFiles(const QString &selection);
+
+// The selection CreateBridgeFromEnvironment uses.
+QString SelectionFromEnvironment();
 
 // CreateBridge of the environment variable.
 std::unique_ptr<Bridge> CreateBridgeFromEnvironment(QString *error);

@@ -26,9 +26,18 @@ bool HidReplay::Load(const QString &path, QString *error)
     std::int64_t sentAt = 0;
     long long written = 0;
     bool anyHid = false;
-    const auto flush = [this, &current] {
-        if (current)
-            m_queues[current->first].push_back(std::move(current->second));
+    // The last report given up at its time-out, once in its queue, and when its write returned:
+    // a late write is told before the next request's reports, but may come later.
+    std::optional<std::pair<QByteArray, std::size_t>> refused;
+    std::int64_t refusedAt = 0;
+    int readsSinceRefused = 0;
+    const auto flush = [this, &current, &refused] {
+        if (current) {
+            std::deque<HidReplayRequest> &queue = m_queues[current->first];
+            if (!current->second.taken)
+                refused.emplace(current->first, queue.size());
+            queue.push_back(std::move(current->second));
+        }
         current.reset();
     };
     TraceReader reader;
@@ -47,10 +56,30 @@ bool HidReplay::Load(const QString &path, QString *error)
             case TraceKind::HidWrite:
                 flush();
                 ++written;
-                current.emplace(KeyOfReport(e.bytes), HidReplayRequest{e.ok, e.durationUs, {}});
+                current.emplace(KeyOfReport(e.bytes), HidReplayRequest{e.ok, e.durationUs, {}, std::nullopt});
                 sentAt = e.timeUs;
+                if (!e.ok) {
+                    refusedAt = e.timeUs;
+                    readsSinceRefused = 0;
+                }
                 break;
+            case TraceKind::HidLate: {
+                // It went out `ago` ms before this line: after its write returned.
+                const std::int64_t after = std::max<std::int64_t>(0, e.timeUs - std::int64_t(e.result) * 1000 - refusedAt);
+                HidReplayRequest *late = nullptr;
+                if (current && !current->second.taken)
+                    late = &current->second;
+                else if (refused)
+                    late = &m_queues[refused->first][refused->second];
+                if (late != nullptr) {
+                    late->lateAfterUs = after;
+                    late->lateAfterReads = readsSinceRefused;
+                }
+                refused.reset();
+                break;
+            }
             case TraceKind::HidRead:
+                readsSinceRefused = std::min(readsSinceRefused + 1, 1'000'000);
                 if (current && e.result != 0) {
                     HidReplayInput input;
                     input.afterUs = e.timeUs - sentAt;

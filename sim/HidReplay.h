@@ -4,7 +4,8 @@
 // report, matched by ReplayKey) the queue of what the trace recorded after it, in order:
 // whether the report was taken, and each input report that came before the next request (a
 // reply in pieces, empty reports, late bytes, the device gone), with when it came after the
-// request went out. The opens and set-up reports in order, and the device notices.
+// request went out; for a report given up at its time-out, whether and when it went out late
+// (the trace's hid-late line). The opens and set-up reports in order, and the device notices.
 //
 // A trace without HID reports (one recorded over the simulated instrument's bridge, say)
 // cannot be replayed so and is refused with the reason.
@@ -30,6 +31,13 @@ struct HidReplayRequest {
     bool taken = false;
     std::int64_t writeUs = 0;
     std::vector<HidReplayInput> inputs;
+    // A report given up at its time-out (not taken) that went out after all: when, after the
+    // write returned. Its reply is among the inputs.
+    std::optional<std::int64_t> lateAfterUs;
+    // The reads the backend made before it went out: they got nothing, as nothing is read
+    // while a write is under way. (A trace over a simulated chip without its line model runs
+    // on the chip's own clock, so its time stamps do not tell when; the order does.)
+    int lateAfterReads = 0;
 };
 
 class HidReplay

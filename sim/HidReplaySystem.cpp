@@ -18,25 +18,26 @@ public:
     bool WriteReport(std::span<const std::uint8_t> report, int timeoutMs) override
     {
         m_system.ReachNotices();
-        if (Gone() || report.empty())
-            return false;
+        if (Gone() || report.empty() || (m_late && m_late->out))
+            return false; // a write that went out late is told first (TakeLateWrite)
         const std::size_t count = std::min<std::size_t>(report[0], report.size() - 1);
         const std::optional<HidReplayRequest> answer = m_system.TakeRequest(ReplayKey({report.data() + 1, count}));
         const std::int64_t start = m_system.NowUs();
         const std::int64_t took = answer ? std::min<std::int64_t>(answer->writeUs, std::int64_t(std::max(timeoutMs, 0)) * 1000) : 0;
         m_system.WaitUntilUs(start + took);
-        if (answer && !answer->taken)
-            return false;
-        if (answer) {
-            const std::int64_t sent = m_system.NowUs();
-            for (const HidReplayInput &input : answer->inputs) {
-                Due due{sent + input.afterUs, input.length, input.bytes};
-                m_due.insert(std::upper_bound(m_due.begin(), m_due.end(), due,
-                                              [](const Due &a, const Due &b) { return a.atUs < b.atUs; }),
-                             due);
-            }
+        if (!answer)
+            return true;
+        const std::int64_t sent = m_system.NowUs();
+        if (answer->taken) {
+            for (const HidReplayInput &input : answer->inputs)
+                Queue(sent + input.afterUs, input);
+        } else if (answer->lateAfterUs) {
+            // Given up, it goes out later; its reply comes after that.
+            m_late = Late{sent + *answer->lateAfterUs, answer->lateAfterReads, *answer->lateAfterUs, answer->inputs};
+            if (m_late->readsLeft == 0 && m_late->atUs <= sent)
+                GoOutLate();
         }
-        return true;
+        return answer->taken;
     }
 
     int ReadReport(std::span<std::uint8_t> report, int timeoutMs) override
@@ -44,6 +45,16 @@ public:
         if (Gone())
             return -1;
         const std::int64_t limit = m_system.NowUs() + std::int64_t(std::max(timeoutMs, 0)) * 1000;
+        // Nothing is read while a write given up is still under way: until it goes out.
+        if (m_late && !m_late->out) {
+            if (m_late->readsLeft > 0 || limit <= m_late->atUs) {
+                m_system.WaitUntilUs(limit);
+                if (m_late->readsLeft > 0 && --m_late->readsLeft == 0)
+                    m_late->atUs = std::max(m_late->atUs, m_system.NowUs());
+                return 0;
+            }
+            GoOutLate();
+        }
         if (m_due.empty() || m_due.front().atUs > limit) {
             m_system.WaitUntilUs(limit);
             m_system.ReachNotices();
@@ -61,7 +72,16 @@ public:
         return static_cast<int>(n);
     }
 
-    std::optional<std::int64_t> TakeLateWrite() override { return std::nullopt; }
+    // Told once it has gone out, as the kernel tells it: when, on the replay's clock.
+    std::optional<std::int64_t> TakeLateWrite() override
+    {
+        if (!m_late || m_late->readsLeft > 0 || m_system.NowUs() < m_late->atUs)
+            return std::nullopt;
+        GoOutLate();
+        const std::int64_t at = m_late->atUs / 1000;
+        m_late.reset();
+        return at;
+    }
 
     bool SendSetupReport(std::span<const std::uint8_t>) override
     {
@@ -74,6 +94,30 @@ private:
         int length;
         std::array<std::uint8_t, 32> bytes;
     };
+    struct Late {
+        std::int64_t atUs;  // when it goes out
+        int readsLeft;      // reads that get nothing before it does
+        std::int64_t afterUs; // as recorded: after its write returned
+        std::vector<HidReplayInput> inputs;
+        bool out = false;
+    };
+
+    void Queue(std::int64_t atUs, const HidReplayInput &input)
+    {
+        Due due{atUs, input.length, input.bytes};
+        m_due.insert(std::upper_bound(m_due.begin(), m_due.end(), due, [](const Due &a, const Due &b) { return a.atUs < b.atUs; }),
+                     due);
+    }
+
+    // The write given up goes out: its reply comes as long after as the trace had it.
+    void GoOutLate()
+    {
+        if (m_late->out)
+            return;
+        m_late->out = true;
+        for (const HidReplayInput &input : m_late->inputs)
+            Queue(m_late->atUs + std::max<std::int64_t>(0, input.afterUs - m_late->afterUs), input);
+    }
 
     bool Gone()
     {
@@ -86,6 +130,7 @@ private:
     const int m_generation;
     bool m_gone = false;
     std::deque<Due> m_due;
+    std::optional<Late> m_late; // a write given up that goes out after all, not yet told
 };
 
 } // namespace

@@ -3,7 +3,9 @@
 // program's real CH9326 backend drives as it drives hidapi. Each output report is answered
 // with the input reports the trace recorded after the same request, split and spaced as they
 // came (empty reports and late bytes too: they wait to be read, as on the cable); a request
-// the trace holds no more answers for meets a silent instrument. Opens and set-up reports give
+// the trace holds no more answers for meets a silent instrument. A report the trace gave up
+// at its time-out and saw go out late (hid-late) goes out late here too, when the trace says,
+// TakeLateWrite tells it, and its reply comes as recorded. Opens and set-up reports give
 // what the trace's gave, in order, and fail once they run out; notices come between the same
 // requests as in the trace, and a removal fails the open ports.
 //

@@ -199,7 +199,7 @@ TEST(TraceSummaryTest, CountsWhatTheProgramWouldSeeAndReject)
     add("3 read handle=0 size=100 expect=11 ok=1 us=1000 bytes=5A005A4E3530340000009B"); // accepted
     add("4 write handle=0 ok=1 us=0 bytes=A501A6");
     add("5 read handle=0 size=100 expect=18 ok=0 us=400000 bytes="); // failed
-    add("6 write handle=0 ok=1 us=0 bytes=A501A6");                   // a retry
+    add("6 write handle=0 ok=1 us=0 bytes=A501A6");                   // a poll again, no retry
     add("7 read handle=0 size=100 expect=18 ok=1 us=3000 bytes=5A01"); // short, line 8
     add("8 write handle=0 ok=1 us=0 bytes=A50802000000");               // bad request sum, line 9
     add("9 write handle=0 ok=1 us=0 bytes=A5080100000000");             // not a request of the program, line 10
@@ -209,7 +209,7 @@ TEST(TraceSummaryTest, CountsWhatTheProgramWouldSeeAndReject)
     EXPECT_EQ(s.Exchanges().at(QStringLiteral("identify")), 1);
     EXPECT_EQ(s.Exchanges().at(QStringLiteral("live")), 2);
     EXPECT_EQ(s.Exchanges().at(QStringLiteral("read-records")), 2);
-    EXPECT_EQ(s.Retries(), 1);
+    EXPECT_EQ(s.Retries(), 0);
     EXPECT_EQ(s.Failed(), 1);
     EXPECT_EQ(s.Short(), 1);
     EXPECT_EQ(s.SumsValid(), 1);
@@ -225,6 +225,63 @@ TEST(TraceSummaryTest, CountsWhatTheProgramWouldSeeAndReject)
     EXPECT_DOUBLE_EQ(latency->minMs, 1.0);
     EXPECT_DOUBLE_EQ(latency->medianMs, 1.0); // nearest rank of two: the first
     EXPECT_DOUBLE_EQ(latency->maxMs, 3.0);
+}
+
+namespace {
+
+// A record-block reply for block 0 (with its sum), or one that names block 1 instead.
+QByteArray BlockReply(bool wrongBlock)
+{
+    QByteArray r = QByteArray::fromHex("5A0800") + char(wrongBlock ? 1 : 0) + QByteArray(26, '\x11');
+    std::uint8_t sum = 0;
+    for (char c : r)
+        sum = std::uint8_t(sum + std::uint8_t(c));
+    return r + char(sum);
+}
+
+} // namespace
+
+// A retry is what the program's rule makes one: a record block asked for again because its
+// write, its read or its reply's checks failed. Connect attempts and polls that repeat a
+// request are not.
+TEST(TraceSummaryTest, RetriesAreTheRecordBlocksAskedForAgain)
+{
+    const QByteArray open = "open vid=1A86 pid=E010 handle=0 us=0";
+    const QByteArray block0 = "write handle=0 ok=1 us=0 bytes=A5080000" "00AD";
+    const QByteArray blockFails = "write handle=0 ok=0 us=0 bytes=A5080000" "00AD";
+    const QByteArray accepted = "read handle=0 size=100 expect=31 ok=1 us=0 bytes=" + BlockReply(false).toHex().toUpper();
+    const QByteArray otherBlock = "read handle=0 size=100 expect=31 ok=1 us=0 bytes=" + BlockReply(true).toHex().toUpper();
+    const QByteArray nothing = "read handle=0 size=100 expect=31 ok=0 us=0 bytes=";
+    const QByteArray identify = "write handle=0 ok=1 us=0 bytes=A500A5";
+    const QByteArray noIdentity = "read handle=0 size=100 expect=11 ok=0 us=0 bytes=";
+    const QByteArray live = "write handle=0 ok=1 us=0 bytes=A501A6";
+    struct Row {
+        const char *name;
+        std::vector<QByteArray> events;
+        int retries;
+    };
+    const Row rows[] = {
+        {"no reply, asked again", {open, block0, nothing, block0, accepted}, 1},
+        {"a reply naming another block, asked again", {open, block0, otherBlock, block0, accepted}, 1},
+        {"the write failed, the download calls again", {open, blockFails, block0, accepted}, 1},
+        {"two calls of two attempts each", {open, block0, nothing, block0, nothing, block0, nothing, block0, nothing}, 3},
+        {"accepted, then the same block asked for again", {open, block0, accepted, block0, accepted}, 0},
+        {"a failed block, then a new connection", {open, block0, nothing, open, block0, accepted}, 0},
+        {"connect attempts", {open, identify, noIdentity, open, identify, noIdentity}, 0},
+        {"identify twice", {open, identify, noIdentity, identify, noIdentity}, 0},
+        {"polls of the live values", {open, live, nothing, live, nothing}, 0},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        TraceSummary s;
+        int line = 1;
+        for (const QByteArray &text : row.events) {
+            TraceEvent e;
+            ASSERT_TRUE(TraceFormat::ParseEvent(QByteArray::number(line) + ' ' + text, e, nullptr)) << text.toStdString();
+            s.Add(e, ++line);
+        }
+        EXPECT_EQ(s.Retries(), row.retries);
+    }
 }
 
 TEST(TraceSummaryTest, The99thPercentileIsTheNearestRank)

@@ -2,6 +2,7 @@
 // is put in place at its end, ends at its size limit with a line that says so, and the bridge
 // decorator records every call with what it passed and returned.
 
+#include "SafeFileWriter.h"
 #include "ScriptedBridge.h"
 #include "TraceReader.h"
 #include "TraceRecorder.h"
@@ -12,6 +13,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
 
 namespace {
 
@@ -89,6 +93,45 @@ TEST(TraceRecorderTest, EndsAtItsSizeLimitWithALineThatSaysSo)
     EXPECT_EQ(reader.EndReason(), QStringLiteral("size-limit-4096-bytes"));
     EXPECT_EQ(reader.Header().bridge, QStringLiteral("ch9326"));
     EXPECT_GT(events.size(), 20u);
+}
+
+// A trace that cannot be put in place (at the program's end nobody is asked) keeps its
+// temporary, readable as after a crash, and the reason names it; the target stays as it was.
+TEST(TraceRecorderTest, ATraceThatCannotBePutInPlaceKeepsItsTemporary)
+{
+    struct Row {
+        const char *what;
+        SafeFileWriter::FaultHook hook;
+        std::size_t events; // read back from what is kept
+    };
+    static std::atomic<int> writes{0};
+    const Row rows[] = {
+        {"the rename fails", [](FileWriteStep step) { return step == FileWriteStep::Rename ? EACCES : 0; }, 3},
+        {"the sync fails", [](FileWriteStep step) { return step == FileWriteStep::Sync ? EIO : 0; }, 3},
+        {"the disk fills after the first event",
+         [](FileWriteStep step) { return step == FileWriteStep::Write && ++writes > 1 ? ENOSPC : 0; }, 1},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        writes = 0;
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("cable.trace"));
+        ASSERT_TRUE(QFile(target).open(QIODevice::WriteOnly)); // an older file, kept
+        TraceRecorder recorder(target);
+        ASSERT_TRUE(recorder.Start(QString(), nullptr));
+        SafeFileWriter::SetFaultHookForTesting(row.hook);
+        recorder.Record(Close(1));
+        recorder.Record(Close(2));
+        QString error;
+        EXPECT_FALSE(recorder.Finish(&error));
+        SafeFileWriter::SetFaultHookForTesting(nullptr);
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        ASSERT_EQ(left.size(), 2) << left.join(QLatin1Char(' ')).toStdString();
+        const QString kept = dir.filePath(left.filter(QStringLiteral(".part")).value(0));
+        EXPECT_TRUE(error.contains(QStringLiteral("what was recorded is kept in ") + kept)) << error.toStdString();
+        EXPECT_EQ(QFileInfo(target).size(), 0);
+        EXPECT_EQ(ReadEvents(kept).size(), row.events);
+    }
 }
 
 TEST(TraceRecorderTest, ATargetTheWritingRuleRefusesIsNotStarted)

@@ -16,9 +16,11 @@
 #include "SimKinds.h"
 #include "SimOptions.h"
 #include "SimTestSupport.h"
+#include "SimChipBridge.h"
 #include "SimulatedBridge.h"
 #include "TraceReader.h"
 #include "TraceRecorder.h"
+#include "TraceSession.h"
 #include "TracingBridge.h"
 
 #include <QCoreApplication>
@@ -28,136 +30,34 @@
 
 namespace {
 
-class WarningObserver : public DownloadObserver
-{
-public:
-    std::vector<QString> warnings;
-    void Notify(int, int) override {}
-    void ProgressTextChanged(const QString &) override {}
-    bool AskStop(const QString &) override { return true; }
-    void Warn(const QString &message) override { warnings.push_back(message); }
-};
-
-// What a session showed the program.
-struct Outcome {
-    std::vector<int> results; // each step: 1 accepted, 0 refused
-    std::vector<std::uint8_t> buffer;
-    std::vector<QString> warnings;
-};
-
-// One session as the desktop program runs it; the host clock tells the PC's time.
-Outcome RunSession(Bridge &bridge, std::int64_t hostSeconds)
-{
-    Outcome o;
-    LiveValues live;
-    InstrumentLink link(bridge, live);
-    link.SetClock([hostSeconds] { return hostSeconds; });
-    o.results.push_back(link.ConnectAttempt());
-    o.results.push_back(link.ReadLiveValues());
-    ParamBlock block = DefaultParamBlock(); // what a failed read leaves must not differ between runs
-    o.results.push_back(link.ReadParamBlock(InstrumentLink::ParamMode::Programmed, block));
-    block.totalRecords = 40;
-    o.results.push_back(link.WriteParamBlock(block));
-    o.results.push_back(link.SetDeviceClock());
-    ParamBlock stopped;
-    o.results.push_back(link.ReadParamBlock(InstrumentLink::ParamMode::Stop, stopped));
-    o.buffer.assign(RecordLayout::kDownloadBufferSize, 0);
-    const bool prepared = DownloadLoop::Prepare(link, o.buffer, hostSeconds);
-    o.results.push_back(prepared);
-    if (prepared) {
-        DownloadLoop loop(link, o.buffer, 10);
-        loop.SetPacingWait([](ManualResetEvent &, int) {});
-        DownloadProgress progress;
-        WarningObserver observer;
-        o.results.push_back(loop.Run(progress, observer));
-        o.warnings = observer.warnings;
-    }
-    link.Close();
-    return o;
-}
-
-struct Exchange {
-    QByteArray request; // as the replay matches it
-    bool writeOk;
-    std::optional<std::vector<std::uint8_t>> reply; // nullopt: the read failed
-    bool operator==(const Exchange &) const = default;
-};
-
-void PrintTo(const Exchange &e, std::ostream *os)
-{
-    *os << e.request.toHex().constData() << (e.writeOk ? " -> " : " (write failed) -> ");
-    if (e.reply)
-        *os << QByteArray(reinterpret_cast<const char *>(e.reply->data()), qsizetype(e.reply->size())).toHex().constData();
-    else
-        *os << "nothing";
-}
-
-std::vector<Exchange> ExchangesOf(const QString &path)
-{
-    std::vector<Exchange> out;
-    TraceReader reader;
-    QString error;
-    EXPECT_TRUE(reader.Read(path, [&out](const TraceEvent &e, int, QString *) {
-        if (e.kind == TraceKind::Write)
-            out.push_back({ReplayKey(e.bytes), e.ok, std::nullopt});
-        else if (e.kind == TraceKind::Read && !out.empty() && e.ok)
-            out.back().reply = e.bytes;
-        return true;
-    }, &error)) << error.toStdString();
-    return out;
-}
-
-// The session on a traced bridge; the trace is written to path.
-Outcome Traced(std::unique_ptr<Bridge> inner, const QString &path, std::int64_t hostSeconds)
-{
-    TracingBridge bridge(std::move(inner), QStringLiteral("test"));
-    EXPECT_TRUE(bridge.StartTrace(path, TraceRecorder::kDefaultLimitBytes, nullptr));
-    Outcome o = RunSession(bridge, hostSeconds);
-    EXPECT_TRUE(bridge.StopTrace(nullptr));
-    return o;
-}
-
-std::unique_ptr<Bridge> Replay(SimKind kind, const QString &trace)
-{
-    SimOptions options;
-    options.replayFile = trace;
-    options.replaySpeed = 0;
-    QString error;
-    std::unique_ptr<Bridge> bridge = CreateReplayBridge(kind, options, &error);
-    EXPECT_TRUE(bridge) << error.toStdString();
-    return bridge;
-}
-
-constexpr std::int64_t kLiveSeconds = kStartHostMs / 1000;
-constexpr std::int64_t kReplaySeconds = kLiveSeconds + 3 * 86400 + 17; // another day: other clock bytes
-
-// Buffers equal but for the download time (bytes 4-7).
-void ExpectSameDownload(std::vector<std::uint8_t> a, std::vector<std::uint8_t> b)
-{
-    ASSERT_EQ(a.size(), b.size());
-    std::fill(a.begin() + 4, a.begin() + 8, 0);
-    std::fill(b.begin() + 4, b.begin() + 8, 0);
-    EXPECT_TRUE(a == b);
-}
-
 struct FaultRow {
     const char *name;
     const char *options;
 };
 
+// The live run's options: a short recording, the line free, and the row's faults.
+SimOptions LiveOptionsOf(const char *faults)
+{
+    SimOptions options;
+    options.records = 40;
+    options.lineLatency = false;
+    QString error;
+    EXPECT_TRUE(ParseSimOptions(QLatin1String(faults), options, &error)) << error.toStdString();
+    return options;
+}
+
 class TraceReplayTest : public ::testing::TestWithParam<std::tuple<SimKind, FaultRow>>
 {
 protected:
-    SimOptions LiveOptions() const
-    {
-        SimOptions options;
-        options.records = 40;
-        options.lineLatency = false;
-        QString error;
-        EXPECT_TRUE(ParseSimOptions(QLatin1String(std::get<1>(GetParam()).options), options, &error)) << error.toStdString();
-        return options;
-    }
+    SimOptions LiveOptions() const { return LiveOptionsOf(std::get<1>(GetParam()).options); }
 
+    QTemporaryDir dir;
+};
+
+// Of a clean trace, once for each simulated bridge.
+class TraceCutTest : public ::testing::TestWithParam<SimKind>
+{
+protected:
     QTemporaryDir dir;
 };
 
@@ -195,14 +95,12 @@ TEST_P(TraceReplayTest, ReplayGivesWhatTheLiveRunGave)
 
 // Cut at every line, a trace is replayed up to its end and no further: what it still holds
 // is answered as recorded, and the rest meets a silent instrument.
-TEST_P(TraceReplayTest, ACutTraceIsReplayedUpToItsEnd)
+TEST_P(TraceCutTest, ACutTraceIsReplayedUpToItsEnd)
 {
-    if (std::string(std::get<1>(GetParam()).name) != "clean")
-        GTEST_SKIP() << "once, on the clean trace";
-    const SimKind kind = std::get<0>(GetParam());
+    const SimKind kind = GetParam();
     ManualHost host;
     const QString liveTrace = dir.filePath(QStringLiteral("live.trace"));
-    Traced(CreateSimulatedBridge(kind, LiveOptions(), host.Fn()), liveTrace, kLiveSeconds);
+    Traced(CreateSimulatedBridge(kind, LiveOptionsOf(""), host.Fn()), liveTrace, kLiveSeconds);
     QFile file(liveTrace);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
@@ -248,6 +146,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, TraceReplayTest,
                          [](const auto &row) {
                              return SimKindName({std::get<0>(row.param), row.index}) + "_" + std::get<1>(row.param).name;
                          });
+
+INSTANTIATE_TEST_SUITE_P(Bridges, TraceCutTest, kBothSimKinds, SimKindName);
 
 TEST(TraceReplayNoticeTest, APullComesBetweenTheSameExchangesAsInTheTrace)
 {
@@ -344,4 +244,89 @@ TEST(TraceReplayChipTest, RepliesInPiecesEmptyReportsAndLateBytesGoThroughTheRea
     EXPECT_EQ(seen[3].request, seen[2].request);
     ASSERT_TRUE(seen[3].reply);
     EXPECT_EQ(seen[3].reply->size(), 31u);
+}
+
+namespace {
+
+// The HID events of a trace as the backend met them: kind, result and bytes, without times.
+std::vector<QString> HidEventsOf(const QString &path)
+{
+    std::vector<QString> out;
+    TraceReader reader;
+    QString error;
+    EXPECT_TRUE(reader.Read(path, [&out](const TraceEvent &e, int, QString *) {
+        if (e.IsHid() && e.kind != TraceKind::HidLate)
+            out.push_back(QStringLiteral("%1 ok=%2 n=%3 %4")
+                              .arg(int(e.kind))
+                              .arg(e.ok)
+                              .arg(e.result)
+                              .arg(QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(e.bytes.data()),
+                                                                  qsizetype(e.bytes.size())).toHex())));
+        else if (e.kind == TraceKind::HidLate)
+            out.push_back(QStringLiteral("late"));
+        return true;
+    }, &error)) << error.toStdString();
+    return out;
+}
+
+// A request given up at its write time-out, the chip taking it afterwards, then the next
+// exchanges: what the bridge's calls returned.
+std::vector<int> LateWriteSession(Bridge &bridge, SimChip *stuckChip)
+{
+    std::vector<int> results;
+    LiveValues live;
+    InstrumentLink link(bridge, live);
+    results.push_back(link.ConnectAttempt());
+    const BridgeHandle h = link.Handle();
+    results.push_back(bridge.SetTimeOut(h, 50, 400));
+    if (stuckChip != nullptr)
+        stuckChip->SetStuck(true);
+    const Request liveRequest = BuildLiveValuesRequest();
+    results.push_back(bridge.WriteData(h, liveRequest.bytes.data(), int(liveRequest.length), nullptr));
+    std::uint8_t buffer[100];
+    int length = 100;
+    results.push_back(bridge.ReadData(h, buffer, &length, 18, nullptr)); // nothing read meanwhile
+    if (stuckChip != nullptr)
+        stuckChip->SetStuck(false); // the live-values request goes out now, and is answered
+    const Request identify = BuildIdentifyRequest();
+    results.push_back(bridge.WriteData(h, identify.bytes.data(), int(identify.length), nullptr));
+    length = 100;
+    results.push_back(bridge.ReadData(h, buffer, &length, 11, nullptr));
+    results.push_back(length);
+    results.push_back(link.ReadLiveValues());
+    link.Close();
+    return results;
+}
+
+} // namespace
+
+// A write given up at its time-out that went out after all: the replay gives it out late as
+// the trace says, the backend hears of it and drops its reply before the next request, as on
+// the live chip.
+TEST(TraceReplayChipTest, AWriteThatWentOutLateGoesOutLateInTheReplay)
+{
+    QTemporaryDir dir;
+    SimOptions options;
+    options.lineLatency = false;
+    ManualHost host;
+    auto chipBridge = std::make_unique<SimChipBridge>(options, host.Fn());
+    SimChip *chip = &chipBridge->Chip();
+    const QString liveTrace = dir.filePath(QStringLiteral("live.trace"));
+    TracingBridge live(std::move(chipBridge), QStringLiteral("sim-chip:latency=off"));
+    ASSERT_TRUE(live.StartTrace(liveTrace, TraceRecorder::kDefaultLimitBytes, nullptr));
+    const std::vector<int> liveResults = LateWriteSession(live, chip);
+    ASSERT_TRUE(live.StopTrace(nullptr));
+    EXPECT_EQ(liveResults, (std::vector<int>{1, 1, 0, 0, 1, 1, 11, 1}));
+    const std::vector<QString> liveHid = HidEventsOf(liveTrace);
+    ASSERT_EQ(std::count(liveHid.begin(), liveHid.end(), QStringLiteral("late")), 1);
+
+    std::unique_ptr<Bridge> replayed = Replay(SimKind::Chip, liveTrace);
+    ASSERT_TRUE(replayed);
+    const QString replayTrace = dir.filePath(QStringLiteral("replay.trace"));
+    TracingBridge replay(std::move(replayed), QStringLiteral("sim-chip:replay"));
+    ASSERT_TRUE(replay.StartTrace(replayTrace, TraceRecorder::kDefaultLimitBytes, nullptr));
+    EXPECT_EQ(LateWriteSession(replay, nullptr), liveResults);
+    ASSERT_TRUE(replay.StopTrace(nullptr));
+    EXPECT_EQ(HidEventsOf(replayTrace), liveHid);
+    EXPECT_EQ(ExchangesOf(replayTrace), ExchangesOf(liveTrace));
 }

@@ -1,0 +1,101 @@
+// --trace FILE on the companion's instrument commands: a trace that would be the command's own
+// output, or a file of the simulator's selection (its replay trace, its state), is refused with
+// the reason before anything runs: no exchange, no file, no temporary left.
+
+#include "CliRunner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+
+class TraceCommandsTest : public ::testing::Test
+{
+protected:
+    TraceCommandsTest() { env.remove(QStringLiteral("ORVELIN_BRIDGE")); }
+
+    QString Path(const char *name) const { return dir.filePath(QLatin1String(name)); }
+    QStringList Files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir dir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+};
+
+} // namespace
+
+TEST_F(TraceCommandsTest, ATraceThatIsAnotherFileOfTheCommandIsRefusedBeforeAnythingRuns)
+{
+    const QString sim = QStringLiteral("--sim=latency=off,records=30");
+    // A trace to replay, so that replay= names a file that exists.
+    const QString replay = Path("cable.trace");
+    const CliResult made = RunCli({QStringLiteral("identify"), sim, QStringLiteral("--trace"), replay}, env);
+    ASSERT_EQ(made.status, 0) << made.err.toStdString();
+    const QString state = Path("meter.sim");
+    struct Row {
+        const char *what;
+        QStringList args;
+        QString reason;
+    };
+    const Row rows[] = {
+        {"download, the same name",
+         {QStringLiteral("download"), QStringLiteral("-o"), Path("a.WRec"), sim, QStringLiteral("--trace"), Path("a.WRec")},
+         QStringLiteral("is the file -o names")},
+        {"download, another name of the same place",
+         {QStringLiteral("download"), QStringLiteral("-o"), Path("a.WRec"), sim, QStringLiteral("--trace"),
+          dir.path() + QStringLiteral("/./x/../a.WRec")},
+         QStringLiteral("is the file -o names")},
+        {"monitor",
+         {QStringLiteral("monitor"), QStringLiteral("-o"), Path("s.WMon"), QStringLiteral("--seconds"), QStringLiteral("1"), sim,
+          QStringLiteral("--trace"), Path("s.WMon")},
+         QStringLiteral("is the file -o names")},
+        {"the trace replayed",
+         {QStringLiteral("identify"), QStringLiteral("--sim=replay=") + replay, QStringLiteral("--trace"), replay},
+         QStringLiteral("is the file replay=") + replay + QStringLiteral(" names")},
+        {"the simulator's state",
+         {QStringLiteral("identify"), sim + QStringLiteral(",state=") + state, QStringLiteral("--trace"), state},
+         QStringLiteral("is the file state=") + state + QStringLiteral(" names")},
+    };
+    const QByteArray replayBytes = [&] {
+        QFile f(replay);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        const CliResult r = RunCli(row.args, env);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("--trace: '"))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(row.reason)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.endsWith(QStringLiteral("a trace needs a file of its own\n"))) << r.err.toStdString();
+        EXPECT_EQ(Files(), QStringList{QStringLiteral("cable.trace")}); // nothing written, no temporary
+        QFile f(replay);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), replayBytes);
+    }
+
+#ifdef Q_OS_UNIX
+    // The same file under another hard link: the writing rule's input check refuses it.
+    const QString output = Path("b.WRec");
+    ASSERT_TRUE(QFile::copy(replay, output));
+    ASSERT_EQ(::link(QFile::encodeName(output).constData(), QFile::encodeName(Path("b.trace")).constData()), 0);
+    const CliResult linked = RunCli(
+        {QStringLiteral("download"), QStringLiteral("-o"), output, sim, QStringLiteral("--trace"), Path("b.trace")}, env);
+    EXPECT_EQ(linked.status, 1);
+    EXPECT_TRUE(linked.err.contains(QLatin1String("It is the file the data come from"))) << linked.err.toStdString();
+    QFile kept(output);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), replayBytes);
+#endif
+
+    // Files of their own: the command runs and both are written.
+    const CliResult apart = RunCli(
+        {QStringLiteral("download"), QStringLiteral("-o"), Path("c.WRec"), sim, QStringLiteral("--trace"), Path("c.trace")}, env);
+    EXPECT_EQ(apart.status, 0) << apart.err.toStdString();
+    EXPECT_TRUE(QFile::exists(Path("c.WRec")));
+    EXPECT_TRUE(QFile::exists(Path("c.trace")));
+}
