@@ -228,6 +228,26 @@ TEST_F(WindowLayoutTest, TheTrendKeepsItsPlotAndTheListsGiveWay)
     }
 }
 
+// With the docks open (as a start may bring them back) the window still fits the screen: what it
+// needs at least is no larger than the screen's free area, at any scale.
+TEST_F(WindowLayoutTest, TheWindowWithItsDocksOpenFitsTheScreen)
+{
+    ASSERT_TRUE(m_frame->LoadRecordFile(QStringLiteral(ORV_SAMPLES_DIR "/Sample.WRec")));
+    const QRect free = m_frame->screen()->availableGeometry();
+    for (const auto &[statistics, liveTrend] : {std::pair{true, false}, {false, true}, {true, true}}) {
+        SCOPED_TRACE(std::to_string(statistics) + std::to_string(liveTrend));
+        m_frame->StatsDock()->setVisible(statistics);
+        m_frame->LiveTrendDock()->setVisible(liveTrend);
+        for (int view : {CmdMeterView, CmdRecordView}) {
+            m_frame->OnCommand(view);
+            Settle();
+            const QSize least = m_frame->minimumSizeHint().expandedTo(m_frame->minimumSize());
+            EXPECT_LE(least.width(), free.width()) << view;
+            EXPECT_LE(least.height(), free.height()) << view;
+        }
+    }
+}
+
 // The record summary is read whole in the status bar at the sizes the window starts at and
 // users keep it at, with the simulator's warning and the connection beside it.
 TEST_F(WindowLayoutTest, TheRecordSummaryIsWholeInTheStatusBar)
