@@ -13,10 +13,11 @@ inline constexpr char kPaneConnected[] = "%s:Connected<%s>";       // string 615
 inline constexpr char kPaneNoDevice[] = "No device";               // string 616
 inline constexpr char kSetTimeOk[] = "Set the time OK";            // string 622
 inline constexpr char kSetTimeFailed[] = "Communication failure,can not set the time!"; // string 623
-inline constexpr int kPaneWidthChars = 33;                         // string 31800: 33 blanks
 inline constexpr char kIdleMessage[] = "Ready";
 // The status bar pane shown while the program talks to the simulated instrument.
 inline constexpr char kSimulatorPane[] = "SIMULATED INSTRUMENT";
+// Its shorter form, while the whole one would cut the record summary beside it.
+inline constexpr char kSimulatorPaneShort[] = "SIMULATED";
 inline constexpr char kSimulatorTip[] =
     "Started with --demo or ORVELIN_BRIDGE=sim or sim-chip: the readings come from a simulated ZN-504, not from a logger.";
 

@@ -231,7 +231,7 @@ void CMainFrame::UpdateCommandUI()
     m_pActions->Update(State());
     // The record view's own commands are in the menu and the toolbar only while it is in front.
     const bool recordViewActive = m_nActiveView == AppTexts::kRecordViewIndex;
-    for (int id : {CmdExport, CmdCopyTrend, CmdReport, CmdPrintReport})
+    for (int id : {CmdExport, CmdCopyTrend, CmdReport, CmdPrintReport, CmdPrintPreview})
         Action(id)->setVisible(recordViewActive);
     m_pPanes->SetConnectionText(StatusPaneText());
 }
@@ -257,6 +257,7 @@ void CMainFrame::OnCommand(int commandId)
     case CmdCopyTrend:
     case CmdReport:
     case CmdPrintReport:
+    case CmdPrintPreview:
         // The record view's own commands, while it is in front.
         if (m_pRecordView != nullptr && m_nActiveView == AppTexts::kRecordViewIndex)
             m_pRecordView->OnCommand(commandId);

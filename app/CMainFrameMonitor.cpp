@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QDir>
 #include <QDockWidget>
+#include <QScrollArea>
 
 bool CMainFrame::IsMonitoring() const { return m_pMonitor && m_pMonitor->IsRunning(); }
 
@@ -32,7 +33,13 @@ void CMainFrame::CreateLiveTrendDock()
     m_pLivePanel->SetEventPolls(m_app.m_settings.m_nEventPolls);
     connect(m_pLivePanel, &CLiveTrendPanel::eventPollsChanged, this,
             [this](int polls) { m_app.m_settings.m_nEventPolls = polls; });
-    m_pLiveDock->setWidget(m_pLivePanel);
+    // The trend, its figures and its events ask for more height than a short window has (at
+    // interface scale 2 the window would grow past the screen): the panel scrolls instead.
+    auto *scroller = new QScrollArea(m_pLiveDock);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(m_pLivePanel);
+    m_pLiveDock->setWidget(scroller);
     addDockWidget(Qt::RightDockWidgetArea, m_pLiveDock);
     tabifyDockWidget(m_pStatsDock, m_pLiveDock);
     m_pLiveDock->hide();

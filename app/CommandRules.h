@@ -14,7 +14,7 @@ struct CommandRule {
 };
 
 // Every command the frame makes an action for. Recent-file entries are enabled like Open.
-inline constexpr std::array<CommandRule, 27> kCommandRules{{
+inline constexpr std::array<CommandRule, 28> kCommandRules{{
     {CmdConnect, EnableRule::Disconnected},
     {CmdDisconnect, EnableRule::Connected},
     {CmdReadParameters, EnableRule::Connected},
@@ -34,6 +34,7 @@ inline constexpr std::array<CommandRule, 27> kCommandRules{{
     {CmdCopyTrend, EnableRule::RecordsLoaded},
     {CmdReport, EnableRule::RecordsLoaded},
     {CmdPrintReport, EnableRule::RecordsLoaded},
+    {CmdPrintPreview, EnableRule::RecordsLoaded},
     {CmdAbout, EnableRule::Always},
     {CmdExit, EnableRule::Always},
     {CmdViewToolBar, EnableRule::Always},
@@ -58,7 +59,8 @@ struct MenuLayout {
     std::span<const int> items;
 };
 
-inline constexpr int kFileMenu[] = {CmdFileOpen, 0, CmdExport, CmdReport, CmdPrintReport, CmdCopyTrend, 0,
+inline constexpr int kFileMenu[] = {CmdFileOpen, 0, CmdExport, CmdReport, CmdPrintReport, CmdPrintPreview,
+                                    CmdCopyTrend, 0,
                                     CmdRecentFileFirst, CmdExit};
 inline constexpr int kCommunicationMenu[] = {CmdConnect, CmdDisconnect, 0, CmdReadParameters, CmdSetParameters,
                                              0, CmdSetTime, CmdDataDownload, CmdStopRecord, 0, CmdStartMonitoring,

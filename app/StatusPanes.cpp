@@ -7,6 +7,8 @@
 #include "ResourceIds.h"
 
 #include <QBitmap>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -25,14 +27,23 @@ const LockPane kLockPanes[] = {
     {IndicatorScrollLock, "SCRL"},
 };
 
+// A lock's pane is shown only while its lock is on: three empty panes held a sixth of a
+// 1000-pixel bar that the record summary needs.
 QLabel *MakeLockPane(QStatusBar &bar, const LockPane &pane)
 {
     auto *label = new QLabel(&bar);
     label->setObjectName(QStringLiteral("Indicator%1").arg(pane.indicator));
     label->setAlignment(Qt::AlignCenter);
     label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QLatin1String(pane.text)) + 8);
+    label->hide();
     bar.addPermanentWidget(label);
     return label;
+}
+
+void ShowLock(QLabel &label, bool on, const char *text)
+{
+    label.setText(on ? QLatin1String(text) : QString());
+    label.setVisible(on);
 }
 
 } // namespace
@@ -51,6 +62,7 @@ StatusPanes::StatusPanes(QStatusBar &bar) : QObject(&bar)
     // the panes on its right, cut with "…" and whole in its tooltip.
     m_pMessage = new ElidedLabel(QLatin1String(AppTexts::kIdleMessage), &bar);
     m_pMessage->setObjectName(QStringLiteral("MessagePane"));
+    m_pMessage->installEventFilter(this);
     bar.addWidget(m_pMessage, 1);
 
     m_pMonitor = new QLabel(&bar);
@@ -80,9 +92,10 @@ StatusPanes::StatusPanes(QStatusBar &bar) : QObject(&bar)
     layout->setSpacing(3);
     m_pLamp = new QLabel(pane);
     m_pLamp->setFixedSize(16, 16);
+    // As wide as its text: a connected text is wider than the 33 blanks the pane once kept, and
+    // "No device" needs less than half of them, which the record summary beside it can use.
     m_pConnection = new QLabel(pane);
-    m_pConnection->setMinimumWidth(
-        m_pConnection->fontMetrics().horizontalAdvance(QString(AppTexts::kPaneWidthChars, QLatin1Char(' '))));
+    m_pConnection->setTextFormat(Qt::PlainText);
     layout->addWidget(m_pLamp);
     layout->addWidget(m_pConnection, 1);
     bar.addPermanentWidget(pane);
@@ -119,7 +132,11 @@ QString StatusPanes::MonitorText() const { return m_pMonitor->text(); }
 
 bool StatusPanes::MonitorShown() const { return !m_pMonitor->isHidden(); }
 
-void StatusPanes::SetSimulated(bool simulated) { m_pSimulator->setVisible(simulated); }
+void StatusPanes::SetSimulated(bool simulated)
+{
+    m_pSimulator->setVisible(simulated);
+    FitSimulatorText();
+}
 
 void StatusPanes::SetTraceText(const QString &text)
 {
@@ -135,9 +152,9 @@ QString StatusPanes::SimulatorText() const { return m_pSimulator->text(); }
 
 void StatusPanes::SetKeyLocks(const KeyLockStates &locks)
 {
-    m_pCaps->setText(locks.caps ? QLatin1String(kLockPanes[0].text) : QString());
-    m_pNum->setText(locks.num ? QLatin1String(kLockPanes[1].text) : QString());
-    m_pScroll->setText(locks.scroll ? QLatin1String(kLockPanes[2].text) : QString());
+    ShowLock(*m_pCaps, locks.caps, kLockPanes[0].text);
+    ShowLock(*m_pNum, locks.num, kLockPanes[1].text);
+    ShowLock(*m_pScroll, locks.scroll, kLockPanes[2].text);
 }
 
 QString StatusPanes::KeyLockText() const
@@ -152,6 +169,29 @@ QString StatusPanes::KeyLockText() const
 void StatusPanes::SetMessageText(const QString &text)
 {
     m_pMessage->setText(text.isEmpty() ? QLatin1String(AppTexts::kIdleMessage) : text);
+    FitSimulatorText();
+}
+
+bool StatusPanes::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_pMessage && event->type() == QEvent::Resize)
+        FitSimulatorText();
+    return QObject::eventFilter(watched, event);
+}
+
+void StatusPanes::FitSimulatorText()
+{
+    if (m_pSimulator->isHidden())
+        return;
+    m_pSimulator->ensurePolished(); // its style sheet's bold face
+    const QString whole = QLatin1String(AppTexts::kSimulatorPane), brief = QLatin1String(AppTexts::kSimulatorPaneShort);
+    const QFontMetrics simulator = m_pSimulator->fontMetrics();
+    const int wider = simulator.horizontalAdvance(whole) - simulator.horizontalAdvance(brief);
+    const int roomBesideWhole = m_pMessage->width() - (m_pSimulator->text() == whole ? 0 : wider);
+    const bool fits = roomBesideWhole >= m_pMessage->fontMetrics().horizontalAdvance(m_pMessage->text());
+    const QString &wanted = fits ? whole : brief;
+    if (m_pSimulator->text() != wanted)
+        m_pSimulator->setText(wanted);
 }
 
 QString StatusPanes::MessageText() const { return m_pMessage->text(); }

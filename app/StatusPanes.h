@@ -1,8 +1,10 @@
 #pragma once
 // The status bar's panes, left to right: the message pane, the monitoring pane (only while a
 // monitoring session runs: "Monitoring: N readings"), the simulator pane (only while the program
-// talks to the simulated instrument), the connection pane (lamp and text, as wide as 33 blanks),
-// and the Caps, Num and Scroll Lock indicators.
+// talks to the simulated instrument; "SIMULATED" where "SIMULATED INSTRUMENT" would cut the
+// message), the connection pane (lamp and text, as wide as its text),
+// and the Caps, Num and Scroll Lock indicators (each shown while its lock is on). The message
+// pane takes the width the others leave.
 
 #include "FrameLogic.h"
 #include "KeyLocks.h"
@@ -50,7 +52,15 @@ public:
     void SetKeyLocks(const KeyLockStates &locks);
     QString KeyLockText() const; // "CAP NUM SCRL" with only the locks that are on, for tests
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // The simulator pane's whole text where the message keeps its whole width beside it, else
+    // its short form. The message pane's width and the simulator pane's add up to the same
+    // either way, so the choice does not swing back once the bar is laid out again.
+    void FitSimulatorText();
+
     ElidedLabel *m_pMessage = nullptr;
     QLabel *m_pMonitor = nullptr;
     QLabel *m_pSimulator = nullptr;

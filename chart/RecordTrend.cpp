@@ -56,7 +56,7 @@ void SetUpRecordTrend(TrendChart& chart)
     const std::array<int, 2> widths = {kXReadoutWidth, kValueReadoutWidth};
     chart.SetReadoutWidths(widths);
     chart.SetTimeFormat(QString::fromLatin1(kTimeFormat));
-    chart.SetBottomMargin(2 * TrendDefaults::kFontHeight + 4);
+    chart.SetBottomMargin(TrendDefaults::kBottomMargin); // two lines of X labels
     chart.SetReadoutDecimals(-1, 0);
     chart.SetBackColor(kBack);
     chart.SetCurrentSeries(0);
@@ -340,6 +340,10 @@ void PaintRecordTrend(QPainter& painter, std::span<const float> levels, std::spa
     chart.SetAutoRedraw(0);
     LoadSpannedBatch(chart, levels, stamps, limits, gaps, RecordTrendSpan::All, clock);
     chart.SetBackColor(plotBack);
+    // Dark labels on a white frame, and room below the plot for half the lowest Y label.
+    const int gap = TrendDefaults::kFontHeight / 2 + 1;
+    chart.SetBottomMargin(TrendDefaults::kBottomMargin + gap);
+    chart.SetPaperLook({RecordTrendLook::kPaperText, plotBack, gap});
     chart.Layout();
     chart.RenderWithoutReadout(painter);
 }

@@ -30,6 +30,7 @@ inline constexpr float kYMin = 0.0f;
 inline constexpr float kYMax = 150.0f;
 inline constexpr float kYTickStep = 15.0f;
 inline constexpr int kSmallPlotHeight = 300;   // plots up to this high get 5 Y divisions, else 10
+inline constexpr TrendColor kPaperText = TrendRgb(0, 0, 0);              // every label, on paper
 } // namespace RecordTrendLook
 
 // X set-up for shownCount records: range 0..max, visible width and tick step.
@@ -159,8 +160,10 @@ void WidenToWholeTrend(TrendChart& chart);
 
 // The record view's trend of these readings with every reading across the plot, laid out at
 // size (the chart's pixels) and painted onto any painter: a PDF page or a printer, scaled as the
-// painter's transform says. The plot's background is plotBack; there is no read-out row. The
-// curve breaks at the gaps (places that hold no reading), as the record view's does.
+// painter's transform says. The plot's background is plotBack, and so is the frame around it;
+// the labels are dark and the X labels stand half a line lower, clear of the lowest Y label; there
+// is no read-out row. The curve breaks at the gaps (places that hold no reading), as the record
+// view's does.
 void PaintRecordTrend(QPainter& painter, std::span<const float> levels, std::span<const std::int64_t> stamps,
                       std::uint16_t alarmLow, std::uint16_t alarmHigh, QSize size, TrendColor plotBack,
                       std::span<const int> gaps = {}, TrendStampClock clock = TrendStampClock::Local);

@@ -197,6 +197,12 @@ void TrendChart::SetBottomMargin(int pixels)
     ApplyChanges();
 }
 
+void TrendChart::SetPaperLook(const TrendPaperLook& look)
+{
+    m_model.SetPaperLook(look);
+    ApplyChanges();
+}
+
 int TrendChart::SetAutoRedraw(int on)
 {
     const bool previous = m_model.SetAutoRedraw(on != 0);

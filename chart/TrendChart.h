@@ -75,6 +75,8 @@ public:
     TrendColor SetBackColor(TrendColor color);
     void SetReadoutWidths(std::span<const int> widths);
     void SetBottomMargin(int pixels);
+    // The look for paper; set after the bottom margin, which holds the gap.
+    void SetPaperLook(const TrendPaperLook& look);
     int SelectRecord(int index);
     // The record the read-out shows until the pointer tracks another (limited into the
     // visible records); taken at the next render. A live trend keeps it on its newest reading.

@@ -275,6 +275,13 @@ void TrendModel::SetReadoutWidths(std::span<const int> widths)
 
 void TrendModel::SetBottomMargin(int pixels) { m_state.margins.bottom = pixels; }
 
+void TrendModel::SetPaperLook(const TrendPaperLook& look)
+{
+    m_state.labelText = look.labelText & 0xFFFFFFu;
+    m_state.frame = look.frame & 0xFFFFFFu;
+    m_state.xLabelGap = std::clamp(look.xLabelGap, 0, std::max(0, m_state.margins.bottom - 2));
+}
+
 void TrendModel::SetSideMargins(int pixels)
 {
     m_state.margins.left = pixels;

@@ -56,6 +56,7 @@ public:
     TrendColor SetBackColor(TrendColor color);          // previous
     void SetReadoutWidths(std::span<const int> widths);
     void SetBottomMargin(int pixels);
+    void SetPaperLook(const TrendPaperLook& look);
     void SetSideMargins(int pixels);
     bool SetAutoRedraw(bool on);                        // previous
 

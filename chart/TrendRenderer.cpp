@@ -28,7 +28,7 @@ void DrawYAxes(QPainter& painter, const TrendState& s, const TrendGeometry& g)
         input.charWidth = s.charWidth;
         input.charHeight = s.charHeight;
         input.severalSeries = g.visibleSeries > 1;
-        DrawYAxis(painter, ComputeYAxis(input), g.curve, s.grid, series.color);
+        DrawYAxis(painter, ComputeYAxis(input), g.curve, s.grid, s.labelText.value_or(series.color));
     }
 }
 
@@ -44,7 +44,7 @@ void RenderTrend(QPainter& painter, const TrendScene& scene)
     if (scene.focused)
         DrawFocusFrame(painter, g.plot, s.border, s.frame, true);
     FillRect(painter, g.plot, s.plotBack);
-    DrawXAxis(painter, ComputeXAxis(s, g), g, s.grid, TrendColors::kLabelText);
+    DrawXAxis(painter, ComputeXAxis(s, g), g, s.grid, s.labelText.value_or(TrendColors::kLabelText));
     DrawYAxes(painter, s, g);
     DrawLimitLines(painter, s, g);
     if (g.visibleSeries > 0 && s.pointCount > 0) {

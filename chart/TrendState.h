@@ -9,6 +9,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 struct TrendMargins {
@@ -22,6 +23,15 @@ struct TrendMargins {
 // clock, or as wall-clock readings counted as if UTC, shown as they are (an instrument's own
 // clock, which no zone or daylight saving touches).
 enum class TrendStampClock { Local, Wall };
+
+// A chart printed on white paper: the screen's label colours are meant for a black plot on a
+// grey frame (olive Y labels read pale on paper), and its lowest Y label, centred on the plot's
+// bottom edge, reaches into the X labels' row unless that row is set lower.
+struct TrendPaperLook {
+    TrendColor labelText = TrendRgb(0, 0, 0);
+    TrendColor frame = TrendRgb(255, 255, 255);
+    int xLabelGap = 0; // pixels between the plot's bottom and the X labels, within the bottom margin
+};
 
 struct TrendState {
     int seriesCount = 0;
@@ -56,6 +66,11 @@ struct TrendState {
     TrendColor border = TrendColors::kBorder;
     TrendColor grid = TrendColors::kGrid;
     TrendMargins margins;
+    // A chart on paper (see TrendPaperLook): every label in its one colour, and the X labels set
+    // lower by xLabelGap pixels. None: on screen, the X labels black on the frame's grey and the
+    // Y labels in their series' colour.
+    std::optional<TrendColor> labelText;
+    int xLabelGap = 0;
     int charWidth = TrendDefaults::kFontWidth;
     int charHeight = TrendDefaults::kFontHeight;
     std::array<int, TrendLimits::kReadoutWidthCount> readoutWidths = [] {

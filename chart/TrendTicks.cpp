@@ -30,9 +30,9 @@ bool TooManyTicks(double from, double to, double step)
 TrendRect XLabelBox(const TrendGeometry& g, const TrendState& s, int column, int chars)
 {
     const int width = chars * s.charWidth;
-    const int top = g.plot.bottom + TrendSizes::kBorderWidth + 1;
+    const int top = g.plot.bottom + TrendSizes::kBorderWidth + 1 + s.xLabelGap;
     const int left = column - width / 2;
-    return {left, top, left + width, top + s.margins.bottom - 2};
+    return {left, top, left + width, top + s.margins.bottom - 2 - s.xLabelGap};
 }
 
 // Whether a label stands clear of the one before it: a character's width apart at least. The

@@ -30,6 +30,7 @@ enum CommandId : int {
     CmdReport = 32806,          // "&Report..." (record view): the survey report as a PDF
     CmdPrintReport = 32807,     // "&Print Report..." (record view)
     CmdRecordTrace = 32808,     // "Record a &Cable Trace...": the cable's exchanges into a trace file
+    CmdPrintPreview = 32809,    // "Print Pre&view..." (record view): the report as it would print
     // The framework's standard numbers, kept so the recent-file and About numbers stay the ones
     // the rest of the program knows.
     CmdRecentFileFirst = 57616, // recent-file entries 57616..57631
@@ -54,7 +55,7 @@ struct CommandInfo {
 };
 
 // One row per command; recent-file entries are made from the recent-file list at run time.
-inline constexpr std::array<CommandInfo, 29> kCommandTable{{
+inline constexpr std::array<CommandInfo, 30> kCommandTable{{
     {CmdFileOpen, "&Open...\tCtrl+O"},
     {CmdSetParameters, "&Set Parameters"},
     {CmdDataDownload, "&Data Download"},
@@ -83,6 +84,7 @@ inline constexpr std::array<CommandInfo, 29> kCommandTable{{
     {CmdViewLiveTrend, "&Live Trend"},
     {CmdReport, "&Report..."},
     {CmdPrintReport, "&Print Report..."},
+    {CmdPrintPreview, "Print Pre&view..."},
     {CmdRecordTrace, "Record a &Cable Trace..."},
 }};
 

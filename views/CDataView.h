@@ -71,8 +71,8 @@ public:
     // Rebuilds the summary text and has the host retitle the view.
     void UpdateSummary();
 
-    // The record view's commands: CmdExport, CmdCopyTrend, CmdReport and CmdPrintReport. False
-    // for other ids.
+    // The record view's commands: CmdExport, CmdCopyTrend, CmdReport, CmdPrintReport and
+    // CmdPrintPreview. False for other ids.
     bool OnCommand(int commandId);
     // Export: asks for a file and writes the two lists as they are shown (workbook or text).
     void OnExport();
@@ -85,9 +85,21 @@ public:
     void OnReport();
     // Print Report: the print dialog on printer, then the report onto it.
     void OnPrintReport(QPrinter &printer);
+    // Print Preview: the report's pages on printer's paper (which its page set-up changes); its
+    // Print button is Print Report's dialog and printing, on the paper chosen.
+    void OnPrintPreview(QPrinter &printer);
     // The report of the shown readings, and drawn onto any paged device (false: not drawn).
     SurveyReport BuildReport() const;
     bool PrintReportTo(QPagedPaintDevice &device) const;
+
+private:
+    // Print Report's steps, shared with the preview: the report's paper and name on printer; the
+    // print dialog over parent (with the report's pages to choose from), then the pages chosen
+    // printed or, printed to a file, written by the writing rule. False: cancelled.
+    void SetUpReportPrinter(QPrinter &printer, const SurveyReport &report) const;
+    bool PrintThroughDialog(QPrinter &printer, const SurveyReport &report, QWidget *parent);
+
+public:
     // The day, evening and night periods the statistics are summed over; the figures follow.
     void SetAssessmentPeriods(const AssessmentPeriods &periods);
     const AssessmentPeriods &Periods() const { return m_periods; }

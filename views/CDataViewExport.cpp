@@ -43,6 +43,11 @@ bool CDataView::OnCommand(int commandId)
         OnPrintReport(printer);
         return true;
     }
+    case CmdPrintPreview: {
+        QPrinter printer(QPrinter::HighResolution);
+        OnPrintPreview(printer);
+        return true;
+    }
     default:
         return false;
     }

@@ -1,5 +1,5 @@
 // The record view's report: the readings the date filter keeps, summed up and drawn as the
-// survey report, saved as a PDF or printed.
+// survey report, saved as a PDF, printed or previewed.
 
 #include "CDataView.h"
 
@@ -18,7 +18,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QAction>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QMarginsF>
 #include <QPrinter>
 #include <algorithm>
@@ -30,6 +32,7 @@ const char kReportName[] = "Report"; // the proposed name when the readings come
 const char kReportSaved[] = "File:%s\nReport Saved.";
 const char kReportFailed[] = "File:%s\nReport Failed!";
 const char kPrintFailed[] = "Print Report Failed!";
+const char kPreviewTitle[] = "Print Preview";
 } // namespace
 
 SurveyReport CDataView::BuildReport() const
@@ -75,19 +78,20 @@ void CDataView::OnReport()
     ShowWriteFailure(m_strReportPath, why, FormatMessage(kReportFailed, path.constData()), this);
 }
 
-void CDataView::OnPrintReport(QPrinter &printer)
+void CDataView::SetUpReportPrinter(QPrinter &printer, const SurveyReport &report) const
 {
-    if (!m_pHost->RecordsLoaded())
-        return;
-    const SurveyReport report = BuildReport();
     printer.setPageSize(QPageSize(DefaultReportPaper()));
     printer.setPageMargins(QMarginsF(kReportMarginMm, kReportMarginMm, kReportMarginMm, kReportMarginMm),
                            QPageLayout::Millimeter);
     printer.setDocName(report.title);
-    QPrintDialog dialog(&printer, this);
+}
+
+bool CDataView::PrintThroughDialog(QPrinter &printer, const SurveyReport &report, QWidget *parent)
+{
+    QPrintDialog dialog(&printer, parent);
     dialog.setMinMax(1, std::max(1, LayOutSurveyReport(printer, nullptr, report, 0).pages));
     if (dialog.exec() != QDialog::Accepted)
-        return;
+        return false;
     const ReportPageRange range{printer.fromPage(), printer.toPage()}; // 0 to 0: all of them
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString why;
@@ -102,5 +106,41 @@ void CDataView::OnPrintReport(QPrinter &printer)
     }
     QApplication::restoreOverrideCursor();
     if (!printed)
-        ShowWriteFailure(printer.outputFileName(), why, QLatin1String(kPrintFailed), this);
+        ShowWriteFailure(printer.outputFileName(), why, QLatin1String(kPrintFailed), parent);
+    return true;
+}
+
+void CDataView::OnPrintReport(QPrinter &printer)
+{
+    if (!m_pHost->RecordsLoaded())
+        return;
+    const SurveyReport report = BuildReport();
+    SetUpReportPrinter(printer, report);
+    PrintThroughDialog(printer, report, this);
+}
+
+void CDataView::OnPrintPreview(QPrinter &printer)
+{
+    if (!m_pHost->RecordsLoaded())
+        return;
+    const SurveyReport report = BuildReport();
+    SetUpReportPrinter(printer, report);
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setWindowTitle(QLatin1String(kPreviewTitle));
+    // Every page, on the paper the preview's page set-up has chosen.
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [&report](QPrinter *onto) { RenderSurveyReport(*onto, report); });
+    // The preview's own Print would print every page straight onto the printer, a file too,
+    // past the writing rule: it opens Print Report's dialog instead, and the preview closes once
+    // something was printed.
+    for (QAction *action : preview.findChildren<QAction *>()) {
+        if (action->text() != QPrintPreviewDialog::tr("Print"))
+            continue;
+        disconnect(action, nullptr, &preview, nullptr);
+        connect(action, &QAction::triggered, &preview, [this, &printer, &report, &preview] {
+            if (PrintThroughDialog(printer, report, &preview))
+                preview.accept();
+        });
+    }
+    preview.exec();
 }

@@ -66,6 +66,7 @@ TEST_F(MenuLettersFrameTest, NoTwoItemsOfAMainMenuShareALetter)
     EXPECT_EQ(m_frame->Action(CmdViewStatusBar)->text(), "&Status Bar");
     EXPECT_EQ(m_frame->Action(CmdViewToolBar)->text(), "&Tool Bar");
     EXPECT_EQ(m_frame->Action(CmdViewStatistics)->text(), "St&atistics");
+    EXPECT_EQ(m_frame->Action(CmdPrintPreview)->text(), "Print Pre&view...");
 }
 
 } // namespace

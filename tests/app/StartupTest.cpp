@@ -172,14 +172,14 @@ TEST_F(StartupTest, MenusAndToolbarInTheirOrder)
     // The record view in front brings them, disabled until their actions exist.
     m_frame->OnCommand(CmdRecordView);
     EXPECT_EQ(MenuTexts(m_frame->menuBar()->actions().first()->menu()),
-              QStringList({"&Open...", "-", "&Export...", "&Report...", "&Print Report...", "&Copy Trend To Clipboard",
-                           "-", "Recent File", "-", "E&xit"}));
+              QStringList({"&Open...", "-", "&Export...", "&Report...", "&Print Report...", "Print Pre&view...",
+                           "&Copy Trend To Clipboard", "-", "Recent File", "-", "E&xit"}));
     EXPECT_EQ(buttons(), QStringList({"Connect", "Disconnect", "-", "Open", "Export", "-", "Data Download",
                                       "Set Parameters", "-", "Set Time", "Query Refresh", "-", "About"}));
-    for (int id : {CmdExport, CmdReport, CmdPrintReport, CmdCopyTrend})
+    for (int id : {CmdExport, CmdReport, CmdPrintReport, CmdPrintPreview, CmdCopyTrend})
         EXPECT_FALSE(m_frame->Action(id)->isEnabled()) << id;
     m_frame->OnCommand(CmdMeterView);
-    for (int id : {CmdExport, CmdReport, CmdPrintReport, CmdCopyTrend})
+    for (int id : {CmdExport, CmdReport, CmdPrintReport, CmdPrintPreview, CmdCopyTrend})
         EXPECT_FALSE(m_frame->Action(id)->isVisible()) << id;
 }
 

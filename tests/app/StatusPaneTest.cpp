@@ -1,5 +1,5 @@
-// The status bar's message pane: a long record summary gives way to the panes on its right,
-// cut with an ellipsis and whole in its tooltip.
+// The status bar's message pane: the record summary whole at the default width; a longer one
+// gives way to the panes on its right, cut with an ellipsis and whole in its tooltip.
 
 #include "AppFixture.h"
 #include "CDataView.h"
@@ -58,31 +58,68 @@ class StatusPaneTest : public AppFixture
 {
 };
 
-TEST_F(StatusPaneTest, TheSummaryGivesWayToTheSimulatorPaneAt1000Pixels)
+// At the default width the summary is whole beside the simulator's warning and the connection;
+// a longer one takes the warning's short form first, then is cut with its tooltip.
+TEST_F(StatusPaneTest, TheSummaryIsWholeAt1000PixelsAndALongerOneGivesWayLast)
 {
     ASSERT_TRUE(Start());
     m_frame->resize(1000, 700);
     ASSERT_TRUE(m_frame->LoadRecordFile(QStringLiteral(ORV_SAMPLES_DIR "/Sample.WRec")));
     Deliver();
-    auto *pane = m_frame->statusBar()->findChild<ElidedLabel *>(QStringLiteral("MessagePane"));
-    const QWidget *simulator = m_frame->statusBar()->findChild<QWidget *>(QStringLiteral("SimulatorPane"));
+    QStatusBar *bar = m_frame->statusBar();
+    auto *pane = bar->findChild<ElidedLabel *>(QStringLiteral("MessagePane"));
+    const QWidget *simulator = bar->findChild<QWidget *>(QStringLiteral("SimulatorPane"));
     ASSERT_NE(pane, nullptr);
     ASSERT_NE(simulator, nullptr);
     ASSERT_TRUE(simulator->isVisible());
 
-    EXPECT_EQ(pane->text(), m_frame->m_pRecordView->SummaryText());
+    const QString summary = m_frame->m_pRecordView->SummaryText();
+    EXPECT_EQ(pane->text(), summary);
     EXPECT_LT(pane->geometry().right(), simulator->geometry().left());
-    EXPECT_LE(m_frame->statusBar()->width(), 1000);
-    EXPECT_TRUE(pane->IsElided());
-    EXPECT_TRUE(pane->ShownText().startsWith(QStringLiteral("SN:ZN504-0001 Test Name:Main Street")));
-    EXPECT_EQ(ToolTipOf(*pane), pane->text());
-    QToolTip::hideText();
-
-    // A longer text does not widen what the window needs at least.
-    const int leastWidth = m_frame->statusBar()->minimumSizeHint().width();
-    m_frame->Panes().SetMessageText(pane->text() + QStringLiteral(" ") + pane->text());
+    EXPECT_LE(bar->width(), 1000);
+    EXPECT_FALSE(pane->IsElided());
+    EXPECT_EQ(m_frame->Panes().SimulatorText(), "SIMULATED INSTRUMENT");
+    EXPECT_EQ(ToolTipOf(*pane), QString());
+    // The lock panes take no room while their locks are off, and show while one is on.
+    for (int id : {59137, 59138, 59139})
+        EXPECT_FALSE(bar->findChild<QWidget *>(QStringLiteral("Indicator%1").arg(id))->isVisible()) << id;
+    m_frame->Panes().SetKeyLocks({true, false, false});
     Deliver();
-    EXPECT_EQ(m_frame->statusBar()->minimumSizeHint().width(), leastWidth);
+    EXPECT_TRUE(bar->findChild<QWidget *>(QStringLiteral("Indicator59137"))->isVisible());
+    EXPECT_EQ(m_frame->Panes().KeyLockText(), "CAP");
+    m_frame->Panes().SetKeyLocks({});
+    Deliver();
+
+    struct Case {
+        const char *what;
+        QString text;
+        const char *simulator;
+        bool elided;
+    };
+    const Case cases[] = {
+        // "Date from[..] to [..]" in place of "All": whole beside "SIMULATED".
+        {"a dated browse", QString(summary).replace("Browse:All", "Browse:Date from[01/03/2026] to [02/03/2026]"),
+         "SIMULATED", false},
+        {"twice the summary", summary + QStringLiteral(" ") + summary, "SIMULATED", true},
+        {"the summary again", summary, "SIMULATED INSTRUMENT", false},
+    };
+    const int leastWidth = bar->minimumSizeHint().width();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_frame->Panes().SetMessageText(c.text);
+        Deliver();
+        EXPECT_EQ(m_frame->Panes().SimulatorText(), c.simulator);
+        EXPECT_EQ(pane->IsElided(), c.elided) << pane->width();
+        if (c.elided) {
+            EXPECT_EQ(ToolTipOf(*pane), c.text);
+        } else {
+            EXPECT_EQ(pane->ShownText(), c.text);
+        }
+        EXPECT_LT(pane->geometry().right(), simulator->geometry().left());
+        // A longer text does not widen what the window needs at least.
+        EXPECT_LE(bar->minimumSizeHint().width(), leastWidth);
+    }
+    QToolTip::hideText();
 }
 
 } // namespace

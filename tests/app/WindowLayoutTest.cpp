@@ -10,6 +10,7 @@
 #include "RecordPanes.h"
 #include "CMyListCtrl.h"
 #include "CommandRules.h"
+#include "ElidedLabel.h"
 #include "MeterForm.h"
 
 #include <QAbstractButton>
@@ -224,6 +225,70 @@ TEST_F(WindowLayoutTest, TheTrendKeepsItsPlotAndTheListsGiveWay)
         // Inside the view, and the lists beside or above it do not cover it.
         EXPECT_TRUE(view->rect().contains(chart->geometry())) << Text(chart->geometry()) << " in " << Text(view->rect());
         EXPECT_FALSE(chart->geometry().intersects(view->Control(kRecordList)->geometry()));
+    }
+}
+
+// With the docks open (as a start may bring them back) the window still fits the screen: what it
+// needs at least is no larger than the screen's free area, at any scale.
+TEST_F(WindowLayoutTest, TheWindowWithItsDocksOpenFitsTheScreen)
+{
+    ASSERT_TRUE(m_frame->LoadRecordFile(QStringLiteral(ORV_SAMPLES_DIR "/Sample.WRec")));
+    const QRect free = m_frame->screen()->availableGeometry();
+    for (const auto &[statistics, liveTrend] : {std::pair{true, false}, {false, true}, {true, true}}) {
+        SCOPED_TRACE(std::to_string(statistics) + std::to_string(liveTrend));
+        m_frame->StatsDock()->setVisible(statistics);
+        m_frame->LiveTrendDock()->setVisible(liveTrend);
+        for (int view : {CmdMeterView, CmdRecordView}) {
+            m_frame->OnCommand(view);
+            Settle();
+            const QSize least = m_frame->minimumSizeHint().expandedTo(m_frame->minimumSize());
+            EXPECT_LE(least.width(), free.width()) << view;
+            EXPECT_LE(least.height(), free.height()) << view;
+        }
+    }
+}
+
+// The record summary is read whole in the status bar at the sizes the window starts at and
+// users keep it at, with the simulator's warning and the connection beside it.
+TEST_F(WindowLayoutTest, TheRecordSummaryIsWholeInTheStatusBar)
+{
+    ASSERT_TRUE(m_frame->LoadRecordFile(QStringLiteral(ORV_SAMPLES_DIR "/Sample.WRec")));
+    Settle();
+    const QRect free = m_frame->screen()->availableGeometry();
+    struct Case {
+        const char *name;
+        QSize frame; // empty: the size it started at
+        bool connected;
+    };
+    const Case cases[] = {
+        {"as started", {}, false}, {"1000 x 700", {1000, 700}, false}, {"1024 x 768", {1024, 768}, false},
+        {"1000 x 700, connected", {1000, 700}, true}, {"1024 x 768, connected", {1024, 768}, true},
+    };
+    auto *pane = m_frame->statusBar()->findChild<ElidedLabel *>(QStringLiteral("MessagePane"));
+    ASSERT_NE(pane, nullptr);
+    const QSize started = m_frame->size();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QSize size = c.frame.isEmpty() ? started : c.frame;
+        if (size.width() > free.width() || size.height() > free.height())
+            continue; // larger than the screen at this scale: the window is never that big
+        if (c.connected && !m_frame->m_bConnected) {
+            ASSERT_TRUE(Connect());
+            m_frame->OnCommand(CmdRecordView); // connecting brought the meter to the front
+        }
+        m_frame->resize(size);
+        Settle();
+        ASSERT_EQ(pane->text(), m_frame->m_pRecordView->SummaryText());
+        EXPECT_FALSE(pane->IsElided()) << pane->width() << " for " << pane->fontMetrics().horizontalAdvance(pane->text());
+        EXPECT_EQ(pane->ShownText(), pane->text());
+        // Inside the bar, left of the panes beside it.
+        EXPECT_LE(pane->geometry().right(), m_frame->statusBar()->width());
+        for (const char *name : {"SimulatorPane", "Indicator31800"}) {
+            const QWidget *other = m_frame->statusBar()->findChild<QWidget *>(QLatin1String(name));
+            ASSERT_NE(other, nullptr);
+            EXPECT_TRUE(other->isVisible()) << name;
+            EXPECT_LT(pane->geometry().right(), other->geometry().left()) << name;
+        }
     }
 }
 

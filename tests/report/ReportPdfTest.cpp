@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -108,6 +109,60 @@ TEST_F(ReportPdf, TheTrendShowsEveryReadingAndTheLimits)
     // Nine hours of readings: nine olive bars.
     const QImage barsPage = PdfPageImage(pdf, layout.barsPage, kDpi);
     EXPECT_GT(Near(barsPage, layout.barsRect, kOlive, 0.0, 0.0, 1.0, 1.0), 500);
+}
+
+// On paper the trend's labels are dark on white (the screen's olive Y labels on a grey frame read
+// pale), and its lowest Y label stands whole, clear of the X labels below it.
+TEST_F(ReportPdf, TheTrendsLabelsAreDarkAndTheLowestStandsClear)
+{
+    struct Case {
+        const char *what;
+        float quiet, loud;
+    };
+    const Case cases[] = {{"quiet at 20 dB", 20.0f, 60.0f}, {"quiet at 40 dB", 40.0f, 90.0f}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ReportLayout layout;
+        const QString pdf = Write(Readings(3600, c.quiet, c.loud), layout);
+        ASSERT_GE(layout.trendPage, 1);
+        const QRectF rect = layout.trendRect;
+
+        // The Y labels left of the plot, and the X labels (times) below it.
+        std::vector<PdfWord> left, times;
+        for (const PdfWord &w : PdfWords(pdf, layout.trendPage)) {
+            if (!rect.adjusted(-1, -1, 1, 1).contains(w.box.center()))
+                continue;
+            bool number = false;
+            w.text.toInt(&number);
+            if (number && w.box.right() < rect.left() + rect.width() * 0.06)
+                left.push_back(w);
+            else if (w.text.contains(QLatin1Char(':')))
+                times.push_back(w);
+        }
+        ASSERT_GE(left.size(), 3u);
+        ASSERT_FALSE(times.empty());
+        const auto lowest = std::max_element(left.begin(), left.end(), [](const PdfWord &a, const PdfWord &b) {
+            return a.box.top() < b.box.top();
+        });
+        // Whole: the smallest number of the axis, at or below the quietest level, inside the
+        // chart and above every X label.
+        for (const PdfWord &w : left)
+            EXPECT_LE(lowest->text.toInt(), w.text.toInt()) << w.text.toStdString();
+        EXPECT_LE(lowest->text.toInt(), int(c.quiet));
+        EXPECT_TRUE(rect.contains(lowest->box)) << lowest->text.toStdString();
+        for (const PdfWord &t : times)
+            EXPECT_LE(lowest->box.bottom(), t.box.top()) << lowest->text.toStdString() << " over " << t.text.toStdString();
+        EXPECT_TRUE(PdfText(pdf).contains(QRegularExpression(QStringLiteral("(^|\\s)%1(\\s|$)").arg(lowest->text),
+                                                             QRegularExpression::MultilineOption)));
+
+        // Dark labels: black at the left labels, no olive; a white frame above the plot.
+        const QImage page = PdfPageImage(pdf, layout.trendPage, kDpi);
+        ASSERT_FALSE(page.isNull());
+        EXPECT_GT(Near(page, rect, Qt::black, 0.0, 0.0, 0.04, 1.0), 50);
+        EXPECT_EQ(Near(page, rect, kOlive, 0.0, 0.0, 0.04, 1.0), 0);
+        EXPECT_EQ(Near(page, rect, QColor(192, 192, 192), 0.1, 0.0, 0.9, 0.04), 0);
+        EXPECT_GT(Near(page, rect, Qt::white, 0.1, 0.0, 0.9, 0.04), 1000);
+    }
 }
 
 // A session across the autumn change: the hour whose local reading repeats is listed twice, each

@@ -5,10 +5,12 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <vector>
 
 inline QString RunPdfTool(const char *tool, const QStringList &args)
 {
@@ -64,4 +66,26 @@ inline QImage PdfPageImage(const QString &pdf, int page, int dpi)
                               QString::number(dpi), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
                               QString::number(page), pdf, base});
     return QImage(base + QStringLiteral(".png"));
+}
+
+struct PdfWord {
+    QString text;
+    QRectF box; // in points from the page's top left
+};
+
+// The words of page (from 1) with their boxes, as pdftotext -bbox finds them.
+inline std::vector<PdfWord> PdfWords(const QString &pdf, int page)
+{
+    const QString html = RunPdfTool(ORV_PDFTOTEXT, {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                                    QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>"));
+    std::vector<PdfWord> words;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QPointF from(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF to(m.captured(3).toDouble(), m.captured(4).toDouble());
+        words.push_back({m.captured(5), QRectF(from, to)});
+    }
+    return words;
 }

@@ -17,7 +17,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QAction>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -260,6 +263,105 @@ TEST_F(RecordReportTest, PrintsThePagesAskedForAndAFileByTheWritingRule)
     QFile f(host.recordFile);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "record");
+}
+
+// Print Preview: every page of the report on the printer's paper; its Print button is Print
+// Report's dialog, with the report's pages to choose from, and prints by the writing rule.
+TEST_F(RecordReportTest, PreviewsThePagesAndPrintsThroughThePrintDialog)
+{
+    host.recordFile = dir.filePath("long.WRec");
+    Load(MakeRecordSet(std::vector<float>(400, 58.0f), kMarch1, 3600)); // several pages
+    const QString whole = dir.filePath("whole.pdf");
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(whole);
+        ASSERT_TRUE(view->PrintReportTo(printer));
+    }
+    const int pages = PdfPages(whole);
+    ASSERT_GE(pages, 4);
+
+    struct Case {
+        const char *what;
+        QString file;
+        int from, to; // chosen in the print dialog; 0: all
+        bool print;   // the preview's Print pressed and its dialog accepted
+        int sheets;
+    };
+    const Case cases[] = {
+        {"closed", dir.filePath("closed.pdf"), 0, 0, false, 0},
+        {"all pages", dir.filePath("all.pdf"), 0, 0, true, pages},
+        {"pages 2 to 3", dir.filePath("some.pdf"), 2, 3, true, 2},
+        {"onto the record file", host.recordFile, 0, 0, true, 0},
+    };
+    {
+        QFile f(host.recordFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("record");
+    }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.Clear();
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(c.file);
+        int previewed = -1, minPage = -1, maxPage = -1;
+        WhenModal([&](QDialog *dialog) {
+            auto *preview = qobject_cast<QPrintPreviewDialog *>(dialog);
+            ASSERT_NE(preview, nullptr);
+            auto *pagesShown = preview->findChild<QPrintPreviewWidget *>();
+            ASSERT_NE(pagesShown, nullptr);
+            pagesShown->updatePreview();
+            previewed = pagesShown->pageCount();
+            if (!c.print) {
+                dialog->reject();
+                return;
+            }
+            QAction *print = nullptr;
+            for (QAction *action : preview->findChildren<QAction *>())
+                if (action->text() == QPrintPreviewDialog::tr("Print"))
+                    print = action;
+            ASSERT_NE(print, nullptr);
+            WhenModal([&](QDialog *inner) {
+                auto *asked = qobject_cast<QPrintDialog *>(inner);
+                if (asked == nullptr) {
+                    inner->reject(); // never left open
+                    return;
+                }
+                minPage = asked->minPage();
+                maxPage = asked->maxPage();
+                inner->accept();
+            });
+            if (c.from > 0) { // what the dialog shows, and keeps when accepted
+                printer.setPrintRange(QPrinter::PageRange);
+                printer.setFromTo(c.from, c.to);
+            }
+            print->trigger();
+            if (preview->isVisible())
+                preview->reject(); // it was to close after printing
+        });
+        view->OnPrintPreview(printer);
+        EXPECT_EQ(previewed, pages);
+        EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
+        if (!c.print) {
+            EXPECT_FALSE(QFileInfo::exists(c.file));
+            continue;
+        }
+        EXPECT_EQ(minPage, 1);
+        EXPECT_EQ(maxPage, pages);
+        if (c.sheets == 0) {
+            // Refused by the writing rule, told, the record file kept.
+            ASSERT_FALSE(prompts.Texts().isEmpty());
+            EXPECT_EQ(prompts.Texts().back(), "Print Report Failed!");
+            QFile f(c.file);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), "record");
+            continue;
+        }
+        EXPECT_EQ(PdfPages(c.file), c.sheets);
+        EXPECT_TRUE(PdfText(c.file).contains(QStringLiteral("Page %1 of %2").arg(c.from > 0 ? c.from : 1).arg(pages)));
+        EXPECT_TRUE(prompts.Texts().isEmpty());
+    }
 }
 
 TEST_F(RecordReportTest, TheSavedAndThePrintedFileAreSyncedThenTheirFolder)
