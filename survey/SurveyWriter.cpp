@@ -78,7 +78,7 @@ public:
     {
         SqliteStatement changed = m_writer.m_db.Prepare("INSERT OR REPLACE INTO meta(key, value) VALUES(?, ?)");
         if (!changed.Bind(1, QString::fromLatin1(SurveySchema::Meta::kChangedMs)) || !changed.Bind(2, NowMs())
-            || changed.Run() != SQLITE_DONE)
+            || changed.Run() != SQLITE_OK)
             return m_writer.FailSql();
         if (m_writer.m_db.Exec("COMMIT") != SQLITE_OK)
             return m_writer.FailSql();
@@ -173,7 +173,7 @@ QString SurveyWriter::Create(const QString &path, const SurveyFacts &facts, cons
         SqliteStatement meta = db.Prepare("INSERT INTO meta(key, value) VALUES(?, ?)");
         const auto put = [&meta](const char *key, const auto &value) {
             meta.Reset();
-            return meta.Bind(1, QString::fromLatin1(key)) && meta.Bind(2, value) && meta.Run() == SQLITE_DONE;
+            return meta.Bind(1, QString::fromLatin1(key)) && meta.Bind(2, value) && meta.Run() == SQLITE_OK;
         };
         if (!put(M::kSchemaVersion, std::int64_t(SurveySchema::kVersion)) || !put(M::kProgramVersion, ProgramVersion())
             || !put(M::kTitle, facts.title) || !put(M::kSite, facts.site) || !put(M::kClient, facts.client)
@@ -231,7 +231,7 @@ bool SurveyWriter::AddSource(const QString &path, std::int64_t *n)
     };
     if (!row.Bind(1, info.name.left(1000)) || !row.Bind(2, info.kind) || !row.Bind(3, std::int64_t(info.snapshot))
         || !row.Bind(4, NowMs()) || !row.Bind(5, info.serialNumber) || !row.Bind(6, info.readings)
-        || !bindOptional(7, info.firstMs) || !bindOptional(8, info.lastMs) || row.Run() != SQLITE_DONE)
+        || !bindOptional(7, info.firstMs) || !bindOptional(8, info.lastMs) || row.Run() != SQLITE_OK)
         return FailSql();
     const std::int64_t id = m_db.LastInsertId();
     SqliteStatement chunk = m_db.Prepare("INSERT INTO source_chunks(source, seq, data) VALUES(?, ?, ?)");
@@ -244,7 +244,7 @@ bool SurveyWriter::AddSource(const QString &path, std::int64_t *n)
         chunk.Reset();
         if (!chunk.Bind(1, id) || !chunk.Bind(2, seq)
             || !chunk.BindBlob(3, std::span(reinterpret_cast<const std::uint8_t *>(data.constData()), std::size_t(data.size())))
-            || chunk.Run() != SQLITE_DONE)
+            || chunk.Run() != SQLITE_OK)
             return FailSql();
     }
     if (in.error() != QFileDevice::NoError)
@@ -260,7 +260,7 @@ bool SurveyWriter::AddSource(const QString &path, std::int64_t *n)
                           .arg(same.Int(0))
                           .arg(same.Text(1)));
     SqliteStatement set = m_db.Prepare("UPDATE sources SET sha256 = ?, bytes = ? WHERE id = ?");
-    if (!set.Bind(1, sha) || !set.Bind(2, bytes) || !set.Bind(3, id) || set.Run() != SQLITE_DONE)
+    if (!set.Bind(1, sha) || !set.Bind(2, bytes) || !set.Bind(3, id) || set.Run() != SQLITE_OK)
         return FailSql();
     if (!change.Commit())
         return false;
@@ -276,12 +276,12 @@ bool SurveyWriter::RemoveSource(std::int64_t n)
     if (!change.Begin())
         return false;
     SqliteStatement remove = m_db.Prepare("DELETE FROM sources WHERE id = ?");
-    if (!remove.Bind(1, n) || remove.Run() != SQLITE_DONE)
+    if (!remove.Bind(1, n) || remove.Run() != SQLITE_OK)
         return FailSql();
     if (sqlite3_changes(m_db.Handle()) == 0)
         return Fail(QStringLiteral("The survey has no source %1").arg(n));
     SqliteStatement chunks = m_db.Prepare("DELETE FROM source_chunks WHERE source = ?");
-    if (!chunks.Bind(1, n) || chunks.Run() != SQLITE_DONE)
+    if (!chunks.Bind(1, n) || chunks.Run() != SQLITE_OK)
         return FailSql();
     return change.Commit();
 }
@@ -326,7 +326,7 @@ std::optional<std::int64_t> SurveyWriter::AddMark(const SurveyMark &mark)
     if (!insert.Bind(1, QString::fromLatin1(SurveyMarkKindName(mark.kind))) || !insert.Bind(2, mark.fromMs)
         || !insert.Bind(3, mark.toMs) || !insert.Bind(4, mark.reason) || !insert.Bind(5, mark.text)
         || !insert.Bind(6, madeBy.left(1000)) || !insert.Bind(7, mark.madeMs > 0 ? mark.madeMs : NowMs())
-        || insert.Run() != SQLITE_DONE) {
+        || insert.Run() != SQLITE_OK) {
         FailSql();
         return std::nullopt;
     }
@@ -343,7 +343,7 @@ bool SurveyWriter::RemoveMark(std::int64_t n)
     if (!change.Begin())
         return false;
     SqliteStatement remove = m_db.Prepare("DELETE FROM marks WHERE id = ?");
-    if (!remove.Bind(1, n) || remove.Run() != SQLITE_DONE)
+    if (!remove.Bind(1, n) || remove.Run() != SQLITE_OK)
         return FailSql();
     if (sqlite3_changes(m_db.Handle()) == 0)
         return Fail(QStringLiteral("The survey has no mark %1").arg(n));
@@ -363,7 +363,7 @@ std::optional<std::int64_t> SurveyWriter::AddCheck(const SurveyCheck &check)
     SqliteStatement insert = m_db.Prepare("INSERT INTO checks(time_ms, calibrator, reference, reading) VALUES(?, ?, ?, ?)");
     if (!insert.Bind(1, check.timeMs) || !insert.Bind(2, check.calibrator)
         || !insert.Bind(3, std::int64_t(check.referenceTenths)) || !insert.Bind(4, std::int64_t(check.readingTenths))
-        || insert.Run() != SQLITE_DONE) {
+        || insert.Run() != SQLITE_OK) {
         FailSql();
         return std::nullopt;
     }
@@ -390,7 +390,7 @@ std::optional<std::int64_t> SurveyWriter::AddCondition(const SurveyCondition &c)
     };
     if (!insert.Bind(1, c.fromMs) || !insert.Bind(2, c.toMs) || !bindOptional(3, c.windTenths)
         || !insert.Bind(4, std::int64_t(c.rain)) || !bindOptional(5, c.temperatureTenths)
-        || !insert.Bind(6, std::int64_t(c.invalid)) || !insert.Bind(7, c.text) || insert.Run() != SQLITE_DONE) {
+        || !insert.Bind(6, std::int64_t(c.invalid)) || !insert.Bind(7, c.text) || insert.Run() != SQLITE_OK) {
         FailSql();
         return std::nullopt;
     }
@@ -412,7 +412,7 @@ bool SurveyWriter::SetFacts(std::span<const SurveyFactChange> changes)
     SqliteStatement set = m_db.Prepare("INSERT OR REPLACE INTO meta(key, value) VALUES(?, ?)");
     for (const SurveyFactChange &c : changes) {
         set.Reset();
-        if (!set.Bind(1, QString::fromLatin1(c.key)) || !set.Bind(2, c.value) || set.Run() != SQLITE_DONE)
+        if (!set.Bind(1, QString::fromLatin1(c.key)) || !set.Bind(2, c.value) || set.Run() != SQLITE_OK)
             return FailSql();
     }
     return change.Commit();
@@ -427,7 +427,7 @@ bool SurveyWriter::SetSetting(const QString &key, const QString &value)
     if (!change.Begin())
         return false;
     SqliteStatement set = m_db.Prepare("INSERT OR REPLACE INTO settings(key, value) VALUES(?, ?)");
-    if (!set.Bind(1, key) || !set.Bind(2, value) || set.Run() != SQLITE_DONE)
+    if (!set.Bind(1, key) || !set.Bind(2, value) || set.Run() != SQLITE_OK)
         return FailSql();
     return change.Commit();
 }
