@@ -10,6 +10,7 @@
 #include "CliSurvey.h"
 
 #include "NoiseStats.h"
+#include "SurveyFigures.h"
 #include "RecordRowTexts.h"
 
 #include <QDateTime>
@@ -119,7 +120,41 @@ void PrintText(const NoiseStats &s, const Limits &limits)
         out << HourStartText(h.start, s.base) << '\t' << Level(h.leq) << '\t' << h.count << '\n';
 }
 
-void PrintJson(const NoiseStats &s, const Limits &limits)
+QString KindJson(const SurveyKindFigures &k)
+{
+    if (!k.stats)
+        return QStringLiteral("{\"count\":0,\"seconds\":0,\"leq\":null,\"lmax\":null,\"l10\":null,\"l90\":null}");
+    return QStringLiteral("{\"count\":%1,\"seconds\":%2,\"leq\":%3,\"lmax\":%4,\"l10\":%5,\"l90\":%6}")
+        .arg(k.count)
+        .arg(k.seconds)
+        .arg(Level(k.stats->leq), Level(k.stats->lmax), Level(k.stats->l10), Level(k.stats->l90));
+}
+
+// A survey's exclusions and its residual and specific figures, as members of the JSON object.
+QString SurveyJson(const SurveyFigures &f)
+{
+    return QStringLiteral(",\"excluded\":{\"count\":%1,\"seconds\":%2},\"residual\":%3,\"specific\":%4")
+        .arg(f.excludedCount)
+        .arg(f.excludedSeconds)
+        .arg(KindJson(f.residual), KindJson(f.specific));
+}
+
+void PrintSurveyText(const SurveyFigures &f)
+{
+    QTextStream &out = Out();
+    out << "Excluded: " << f.excludedCount << "\nExcluded Time: " << f.excludedSeconds << " s\n";
+    const auto kind = [&out](const char *name, const SurveyKindFigures &k) {
+        out << name << ": " << k.count << " readings, " << k.seconds << " s";
+        if (k.stats)
+            out << ", Leq " << Level(k.stats->leq) << " dB, Lmax " << Level(k.stats->lmax) << " dB, L10 "
+                << Level(k.stats->l10) << " dB, L90 " << Level(k.stats->l90) << " dB";
+        out << '\n';
+    };
+    kind("Residual", f.residual);
+    kind("Specific", f.specific);
+}
+
+void PrintJson(const NoiseStats &s, const Limits &limits, const QString &survey)
 {
     QTextStream &out = Out();
     const auto time = [&s](std::int64_t t) { return JsonString(RecordTimeText(t, s.base)); };
@@ -155,7 +190,7 @@ void PrintJson(const NoiseStats &s, const Limits &limits)
             << '}';
         first = false;
     }
-    out << "]}\n";
+    out << ']' << survey << "}\n";
 }
 
 } // namespace
@@ -169,22 +204,33 @@ int RunStats(const QStringList &args)
     // The readings the record view keeps under the same option, of every file named.
     const BrowseRange range = DateOptionsRange(a.dates, QDateTime::currentSecsSinceEpoch());
     SurveyReadings survey;
-    if (const int status = LoadSurvey(a.paths, range, survey))
+    std::optional<SurveyContents> contents;
+    if (const int status = LoadSurvey(a.paths, range, survey, &contents))
         return status;
     // The figures count readings: a session's gaps hold none. Each reading is counted against
-    // the limits in force with it.
-    const KeptReadings kept = SurveyReadingsOnly(survey);
+    // the limits in force with it. A survey's figures count those outside its exclusions.
+    KeptReadings kept = SurveyReadingsOnly(survey);
+    std::optional<SurveyFigures> figures;
+    if (contents) {
+        const std::vector<SurveySpan> spans = SurveySpansOf(contents->marks, contents->conditions);
+        figures = ComputeSurveyFigures(kept, survey.interval, spans, a.periods);
+        kept = figures->counted;
+    }
+    const QString surveyJson = figures ? SurveyJson(*figures) : QString();
     Limits limits;
     limits.steps = kept.limits;
     limits.changes = LimitChanges(limits.steps, kept.times);
     const std::optional<NoiseStats> stats =
         ComputeNoiseStats(kept.times, kept.levels, survey.interval, limits.steps, a.periods, survey.base);
     if (!stats)
-        Out() << (a.json ? "{\"count\":0}\n" : "No readings in this range.\n");
+        Out() << (a.json ? QStringLiteral("{\"count\":0") + surveyJson + QStringLiteral("}\n")
+                         : QStringLiteral("No readings in this range.\n"));
     else if (a.json)
-        PrintJson(*stats, limits);
+        PrintJson(*stats, limits, surveyJson);
     else
         PrintText(*stats, limits);
+    if (!a.json && figures)
+        PrintSurveyText(*figures);
     Out().flush();
     return CliStatus::kOk;
 }

@@ -5,6 +5,7 @@
 #include "CliCommand.h"
 #include "CliSurveyTime.h"
 
+#include "DeviceTime.h"
 #include "RecordRowTexts.h"
 #include "SafeFileWriter.h"
 #include "SurveyFile.h"
@@ -132,7 +133,8 @@ std::optional<int> Tenths(const QString &text, int least, int most)
     return int(whole);
 }
 
-QString Ms(std::int64_t ms) { return RecordTimeText(ms / 1000, TimeBase::Pc); }
+// As the times are given on the line, local.
+QString Ms(std::int64_t ms) { return FormatLocalTime(ms / 1000, "%Y-%m-%d %H:%M:%S"); }
 QString TenthsText(int tenths) { return QString::number(tenths / 10.0, 'f', 1); }
 
 int OpenWriter(const QString &path, SurveyWriter &writer)

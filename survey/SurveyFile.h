@@ -36,6 +36,7 @@ public:
     // survey this program can read.
     bool Open(const QString &path);
     void Close();
+    bool IsOpen() const { return m_db.IsOpen(); }
 
     SurveyFileError Error() const { return m_error; }
     QString ErrorText() const { return m_errorText; }
