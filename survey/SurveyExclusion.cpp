@@ -66,9 +66,6 @@ std::vector<std::uint8_t> SurveyMarkBitsOf(std::span<const std::int64_t> times, 
         for (std::size_t i = first; i < end; ++i)
             bits[i] |= bit;
     }
-    for (std::uint8_t &b : bits)
-        if (b & SurveyMarkBit::kExcluded)
-            b &= SurveyMarkBit::kExcluded | SurveyMarkBit::kNote;
     return bits;
 }
 

@@ -32,8 +32,8 @@ std::vector<SurveySpan> SurveySpansOf(const std::vector<SurveyMark> &marks, cons
 // The reason an invalid span of conditions gives ("invalid conditions: wind 6.5 m/s, rain").
 QString SurveyConditionsReason(const SurveyCondition &condition);
 
-// The kinds each reading is in (times in seconds since 1970 UTC, in time order), by its place;
-// an excluded reading keeps only kExcluded (and kNote).
+// The kinds each reading is in (times in seconds since 1970 UTC, in time order), by its place:
+// all of them, as dump lists them; SurveyReadingsWhere lets an exclusion win.
 std::vector<std::uint8_t> SurveyMarkBitsOf(std::span<const std::int64_t> times, std::span<const SurveySpan> spans);
 
 // "excluded,residual": the kinds of a reading's bits, as dump lists them; empty for none.
