@@ -64,3 +64,4 @@ int RunStop(const QStringList &args);
 int RunDownload(const QStringList &args);
 int RunMonitor(const QStringList &args);
 int RunTraceInfo(const QStringList &args);
+int RunSurvey(const QStringList &args);

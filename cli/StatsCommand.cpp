@@ -14,6 +14,8 @@
 
 #include "NoiseStats.h"
 #include "NoiseStatsAccumulator.h"
+#include "SurveyFigures.h"
+#include "SurveyFile.h"
 #include "RecordRowTexts.h"
 
 #include <QDateTime>
@@ -127,7 +129,41 @@ void PrintText(const NoiseStats &s, const Limits &limits, const StatsAssessment 
     out << AssessmentText(assessment);
 }
 
-void PrintJson(const NoiseStats &s, const Limits &limits, const StatsAssessment &assessment)
+QString KindJson(const SurveyKindFigures &k)
+{
+    if (!k.stats)
+        return QStringLiteral("{\"count\":0,\"seconds\":0,\"leq\":null,\"lmax\":null,\"l10\":null,\"l90\":null}");
+    return QStringLiteral("{\"count\":%1,\"seconds\":%2,\"leq\":%3,\"lmax\":%4,\"l10\":%5,\"l90\":%6}")
+        .arg(k.count)
+        .arg(k.seconds)
+        .arg(Level(k.stats->leq), Level(k.stats->lmax), Level(k.stats->l10), Level(k.stats->l90));
+}
+
+// A survey's exclusions and its residual and specific figures, as members of the JSON object.
+QString SurveyJson(const SurveyFigures &f)
+{
+    return QStringLiteral(",\"excluded\":{\"count\":%1,\"seconds\":%2},\"residual\":%3,\"specific\":%4")
+        .arg(f.excludedCount)
+        .arg(f.excludedSeconds)
+        .arg(KindJson(f.residual), KindJson(f.specific));
+}
+
+void PrintSurveyText(const SurveyFigures &f)
+{
+    QTextStream &out = Out();
+    out << "Excluded: " << f.excludedCount << "\nExcluded Time: " << f.excludedSeconds << " s\n";
+    const auto kind = [&out](const char *name, const SurveyKindFigures &k) {
+        out << name << ": " << k.count << " readings, " << k.seconds << " s";
+        if (k.stats)
+            out << ", Leq " << Level(k.stats->leq) << " dB, Lmax " << Level(k.stats->lmax) << " dB, L10 "
+                << Level(k.stats->l10) << " dB, L90 " << Level(k.stats->l90) << " dB";
+        out << '\n';
+    };
+    kind("Residual", f.residual);
+    kind("Specific", f.specific);
+}
+
+void PrintJson(const NoiseStats &s, const Limits &limits, const StatsAssessment &assessment, const QString &survey)
 {
     QTextStream &out = Out();
     const auto time = [&s](std::int64_t t) { return JsonString(RecordTimeText(t, s.base)); };
@@ -163,7 +199,7 @@ void PrintJson(const NoiseStats &s, const Limits &limits, const StatsAssessment 
             << '}';
         first = false;
     }
-    out << ']' << AssessmentJsonMembers(assessment) << "}\n";
+    out << ']' << AssessmentJsonMembers(assessment) << survey << "}\n";
 }
 
 } // namespace
@@ -174,55 +210,85 @@ int RunStats(const QStringList &args)
     if (const QString error = ParseArgs(args, a); !error.isEmpty())
         return FailWith(CliStatus::kUsage, error);
 
-    // The readings the record view keeps under the same option, of every file named, a reading
-    // at a time. The figures count readings: a session's gaps hold none. Each reading is counted
-    // against the limits in force with it.
+    // The readings the record view keeps under the same option, of every file named. The figures
+    // count readings: a session's gaps hold none. Each reading is counted against the limits in
+    // force with it.
     const BrowseRange range = NarrowedRange(DateOptionsRange(a.dates, QDateTime::currentSecsSinceEpoch()), a.assess);
-    CliSurveyStream survey;
-    if (const int status = survey.Open(a.paths, range))
-        return status;
-    // The episodes are listed in JSON alone; the text counts them.
-    NoiseStatsAccumulator figures(survey.Interval(), a.periods, survey.Base(), a.json);
     Limits limits;
-    const CliSurveyStream::Result result = survey.Run([&](const MonitorRecord &record) {
-        if (record.gap)
-            return;
-        if (limits.changes.empty() || !(limits.changes.back().limits == record.limits)) {
-            AppendLimits(limits.steps, int(figures.Count()), record.limits);
-            limits.changes.push_back({record.time, record.limits});
-        }
-        figures.Add(record.time, record.level, record.limits);
-    });
-    if (result == CliSurveyStream::Result::Failed)
-        return CliStatus::kFailed;
-    std::optional<NoiseStats> stats = figures.Result();
-    if (result == CliSurveyStream::Result::Unordered) {
-        // Files whose times go back merge only whole.
-        SurveyReadings whole;
-        if (const int status = LoadSurvey(a.paths, range, whole))
+    std::optional<NoiseStats> stats;
+    std::optional<SurveyFigures> figures;
+    SurveyReadings whole;  // a survey's, read whole
+    KeptReadings counted;  // its readings outside the exclusions
+    const bool survey = a.paths.size() == 1 && IsSurveyFile(a.paths.front());
+    if (survey) {
+        // A survey's figures count the readings outside its exclusions, which its marks say
+        // wherever they fall: it is read whole.
+        std::optional<SurveyContents> contents;
+        if (const int status = LoadSurvey(a.paths, range, whole, &contents))
             return status;
-        const KeptReadings kept = SurveyReadingsOnly(whole);
+        KeptReadings &kept = counted;
+        kept = SurveyReadingsOnly(whole);
+        if (contents) {
+            const std::vector<SurveySpan> spans = SurveySpansOf(contents->marks, contents->conditions);
+            figures = ComputeSurveyFigures(kept, whole.interval, spans, a.periods);
+            kept = figures->counted;
+        }
         limits.steps = kept.limits;
         limits.changes = LimitChanges(limits.steps, kept.times);
         stats = ComputeNoiseStats(kept.times, kept.levels, whole.interval, limits.steps, a.periods, whole.base);
+    } else {
+        // Recordings and sessions, a reading at a time.
+        CliSurveyStream stream;
+        if (const int status = stream.Open(a.paths, range))
+            return status;
+        // The episodes are listed in JSON alone; the text counts them.
+        NoiseStatsAccumulator accumulator(stream.Interval(), a.periods, stream.Base(), a.json);
+        const CliSurveyStream::Result result = stream.Run([&](const MonitorRecord &record) {
+            if (record.gap)
+                return;
+            if (limits.changes.empty() || !(limits.changes.back().limits == record.limits)) {
+                AppendLimits(limits.steps, int(accumulator.Count()), record.limits);
+                limits.changes.push_back({record.time, record.limits});
+            }
+            accumulator.Add(record.time, record.level, record.limits);
+        });
+        if (result == CliSurveyStream::Result::Failed)
+            return CliStatus::kFailed;
+        stats = accumulator.Result();
+        if (result == CliSurveyStream::Result::Unordered) {
+            // Files whose times go back merge only whole.
+            if (const int status = LoadSurvey(a.paths, range, whole))
+                return status;
+            const KeptReadings kept = SurveyReadingsOnly(whole);
+            limits.steps = kept.limits;
+            limits.changes = LimitChanges(limits.steps, kept.times);
+            stats = ComputeNoiseStats(kept.times, kept.levels, whole.interval, limits.steps, a.periods, whole.base);
+        }
     }
+    const QString surveyJson = figures ? SurveyJson(*figures) : QString();
     if (!stats)
-        Out() << (a.json ? "{\"count\":0}\n" : "No readings in this range.\n");
+        Out() << (a.json ? QStringLiteral("{\"count\":0") + surveyJson + QStringLiteral("}\n")
+                         : QStringLiteral("No readings in this range.\n"));
     else {
         // An assessment reads the survey whole: its rules look at each period and span at once.
         // Plain figures stream, in the memory of what they show.
+        // A survey's, over the readings outside its exclusions.
         StatsAssessment assessment;
         if (a.assess.limits || a.assess.occupational) {
-            SurveyReadings whole;
-            if (const int status = LoadSurvey(a.paths, range, whole))
-                return status;
-            assessment = AssessForStats(AssessmentReadingsOfSurvey(SurveyReadingsOnly(whole), whole), a.assess, a.periods);
+            if (!survey) {
+                if (const int status = LoadSurvey(a.paths, range, whole))
+                    return status;
+                counted = SurveyReadingsOnly(whole);
+            }
+            assessment = AssessForStats(AssessmentReadingsOfSurvey(counted, whole), a.assess, a.periods);
         }
         if (a.json)
-            PrintJson(*stats, limits, assessment);
+            PrintJson(*stats, limits, assessment, surveyJson);
         else
             PrintText(*stats, limits, assessment);
     }
+    if (!a.json && figures)
+        PrintSurveyText(*figures);
     Out().flush();
     return CliStatus::kOk;
 }

@@ -36,6 +36,8 @@ const CliCommand kCommands[] = {
     {"report", "report FILE... -o OUT.pdf [--title TEXT] [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] "
                "[--periods D,E,N] [--paper a4|letter]",
      &RunReport, true},
+    {"survey", "survey new|add|extract|mark|unmark|check|conditions|set|remove|show S.WSur ... (survey with no action: its usage)",
+     &RunSurvey},
 };
 
 int Usage(int status)
@@ -44,7 +46,7 @@ int Usage(int status)
     s << "usage: orvelin-cli COMMAND [ARGS]\n";
     for (const CliCommand &c : kCommands)
         s << "  orvelin-cli " << c.usage << '\n';
-    s << "FILE is a record file (.WRec) or a monitoring session (.WMon), told apart by its contents.\n";
+    s << "FILE is a record file (.WRec), a monitoring session (.WMon) or a survey (.WSur), told apart by its contents.\n";
     s << "--demo is --sim: the simulated instrument, as ORVELIN_BRIDGE=sim selects.\n";
     s << "--trace FILE records a cable trace of the command's exchanges (--trace-limit MB, default 64).\n";
     s << "-- ends the options: every argument after it is a file name (or KEY=VALUE).\n";

@@ -93,12 +93,12 @@ QString SurveyRefusal(std::span<const RecordSet> recordings)
 }
 
 SurveyReadings MergeSurvey(std::span<const RecordSet> recordings, std::span<const QString> paths,
-                           std::int64_t from, std::int64_t to)
+                           std::int64_t from, std::int64_t to, bool onPcClock)
 {
     if (recordings.empty())
         return {};
     const auto pathOf = [&paths](std::size_t i) { return i < paths.size() ? paths[i] : QString(); };
-    if (recordings.size() == 1) {
+    if (recordings.size() == 1 && !onPcClock) {
         return SurveyOfRecording(pathOf(0), recordings.front().Params(), recordings.front().Interval(),
                                  KeepReadings(recordings.front(), from, to));
     }
@@ -110,7 +110,7 @@ SurveyReadings MergeSurvey(std::span<const RecordSet> recordings, std::span<cons
     const AlarmLimits first = LimitsAt(recordings.front().LimitSteps(), 0);
     const bool anySession = std::any_of(recordings.begin(), recordings.end(),
                                         [](const RecordSet &r) { return r.Base() == TimeBase::Pc; });
-    survey.base = anySession ? TimeBase::Pc : TimeBase::Instrument;
+    survey.base = anySession || onPcClock ? TimeBase::Pc : TimeBase::Instrument;
     for (std::size_t i = 0; i < recordings.size(); ++i) {
         kept.push_back(KeepReadings(recordings[i], from, to));
         if (!recordings[i].IsSession())

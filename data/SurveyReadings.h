@@ -67,6 +67,7 @@ QString SurveyRefusal(std::span<const RecordSet> recordings);
 // SurveyRefusal. Recordings alone stay on the instrument's clock. With a session among them,
 // each recording's wall clock is set on the PC's by one offset, the zone's at its first kept
 // reading: the instrument's clock does not follow daylight saving, so one offset keeps its
-// readings once each and in order.
+// readings once each and in order. onPcClock sets recordings on the PC's clock even alone (a
+// survey file's marks are times on it), and gives the records in time order.
 SurveyReadings MergeSurvey(std::span<const RecordSet> recordings, std::span<const QString> paths,
-                           std::int64_t from, std::int64_t to);
+                           std::int64_t from, std::int64_t to, bool onPcClock = false);

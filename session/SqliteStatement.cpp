@@ -117,6 +117,7 @@ bool SqliteStatement::IsNull(int column) const { return sqlite3_column_type(m_st
 bool SqliteStatement::IsInteger(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_INTEGER; }
 
 bool SqliteStatement::IsText(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_TEXT; }
+bool SqliteStatement::IsBlob(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_BLOB; }
 
 std::optional<std::int64_t> SqliteStatement::IfInteger(int column) const
 {

@@ -49,6 +49,7 @@ public:
     bool IsNull(int column) const;
     bool IsInteger(int column) const;
     bool IsText(int column) const;
+    bool IsBlob(int column) const;
     // The column's value when it is an integer; none for a real, a text, a blob or NULL. One
     // look at the value where IsInteger and Int take two (a check of every row's columns).
     std::optional<std::int64_t> IfInteger(int column) const;

@@ -1,0 +1,30 @@
+#pragma once
+// A survey's readings as its marks divide them: those the figures count (outside exclusions),
+// what was excluded, and the residual and specific spans' own figures. Pure.
+
+#include "AssessmentPeriods.h"
+#include "NoiseStats.h"
+#include "RecordBrowse.h"
+#include "SurveyExclusion.h"
+
+#include <optional>
+#include <vector>
+
+struct SurveyKindFigures {
+    int count = 0;
+    std::int64_t seconds = 0;
+    std::optional<NoiseStats> stats; // none when the kind has no readings
+};
+
+struct SurveyFigures {
+    std::vector<std::uint8_t> bits; // the kinds of each of the readings given, by place
+    KeptReadings counted;           // the readings outside exclusions
+    int excludedCount = 0;
+    std::int64_t excludedSeconds = 0;
+    SurveyKindFigures residual;
+    SurveyKindFigures specific;
+};
+
+// readings: the survey's readings alone (no gaps), in time order, taken every interval seconds.
+SurveyFigures ComputeSurveyFigures(const KeptReadings &readings, int interval, std::span<const SurveySpan> spans,
+                                   const AssessmentPeriods &periods);

@@ -1,0 +1,44 @@
+#include "SurveySources.h"
+
+#include "RecordsFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+QString ReadSurveySources(SurveyFile &survey, std::vector<RecordSet> &sets, std::vector<QString> &names)
+{
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return QStringLiteral("No room to read the survey's sources: %1").arg(folder.errorString());
+    std::vector<RecordSet> read;
+    std::vector<QString> readNames;
+    for (const SurveySourceInfo &source : survey.Contents().sources) {
+        const QString path = folder.filePath(QStringLiteral("source-%1").arg(source.n));
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly))
+            return QStringLiteral("No room to read the survey's sources: %1").arg(out.errorString());
+        QString writeError;
+        const bool taken = survey.ReadSource(source.n, [&](std::span<const char> bytes) {
+            if (out.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()))
+                return true;
+            writeError = out.errorString();
+            return false;
+        });
+        out.close();
+        if (!taken)
+            return writeError.isEmpty() ? survey.ErrorText()
+                                        : QStringLiteral("No room to read the survey's sources: %1").arg(writeError);
+        RecordSet set;
+        QString reason;
+        if (!LoadRecordsFile(path, set, &reason))
+            return QStringLiteral("Source %1 (%2) of the survey cannot be read%3")
+                .arg(source.n)
+                .arg(source.name, reason.isEmpty() ? QString() : QStringLiteral(": ") + reason);
+        QFile::remove(path);
+        read.push_back(std::move(set));
+        readNames.push_back(source.name);
+    }
+    sets = std::move(read);
+    names = std::move(readNames);
+    return {};
+}

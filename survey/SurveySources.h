@@ -1,0 +1,15 @@
+#pragma once
+// A survey's sources read back as the record view reads each file: every source's bytes are
+// taken out of the survey into a private folder, checked against their SHA-256 on the way (one
+// that does not match is named and refused before anything reads it), then read by the record
+// file's or the session's own reader.
+
+#include "RecordSet.h"
+#include "SurveyFile.h"
+
+#include <QString>
+#include <vector>
+
+// The record sets of every source of an open survey, in its order, with their names; empty on
+// success, else the line that says why (the source named).
+QString ReadSurveySources(SurveyFile &survey, std::vector<RecordSet> &sets, std::vector<QString> &names);

@@ -1,0 +1,62 @@
+#pragma once
+// Makes and changes survey files (SurveySchema.h). A survey is made whole in the writing rule's
+// temporary and renamed into place; after that each change is one SQLite transaction in place,
+// synced before it counts (a rollback journal and synchronous=FULL): a mark writes a few pages,
+// never the sources again, and a crash leaves the last committed state.
+//
+// A survey to change may come from anyone: before anything is written it is read whole by the
+// reader's rules (SurveyFile), and the connection that writes runs nothing of the file's schema.
+
+#include "SqliteDatabase.h"
+#include "SurveyContents.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <span>
+
+class SurveyWriter
+{
+public:
+    SurveyWriter() = default;
+    ~SurveyWriter();
+    SurveyWriter(const SurveyWriter &) = delete;
+    SurveyWriter &operator=(const SurveyWriter &) = delete;
+
+    // Makes path with the facts and the sources (each embedded whole, see AddSource); empty on
+    // success, else the line that says why (an earlier file of that name is kept). inputs: the
+    // files the survey must not replace beside its sources.
+    static QString Create(const QString &path, const SurveyFacts &facts, const QStringList &sources,
+                          const QStringList &inputs = {});
+
+    // Opens a survey to change; false with ErrorText() set.
+    bool Open(const QString &path);
+    void Close();
+    QString ErrorText() const { return m_errorText; }
+
+    // Each change is one synced transaction; false (nothing changed) with ErrorText() set.
+    // A source's number (from 1) is given back through n; the same bytes twice are refused.
+    bool AddSource(const QString &path, std::int64_t *n = nullptr);
+    bool RemoveSource(std::int64_t n);
+    // A mark's new number; a residual span overlapping a specific one (or the reverse) is refused.
+    std::optional<std::int64_t> AddMark(const SurveyMark &mark);
+    bool RemoveMark(std::int64_t n);
+    std::optional<std::int64_t> AddCheck(const SurveyCheck &check);
+    std::optional<std::int64_t> AddCondition(const SurveyCondition &condition);
+    bool SetFacts(std::span<const SurveyFactChange> changes);
+    // An assessment's setting, kept under its own key for the assessments made from the survey.
+    bool SetSetting(const QString &key, const QString &value);
+
+    // The system user a mark is made by.
+    static QString UserName();
+
+private:
+    class Change;
+    bool Fail(const QString &why);
+    bool FailSql();
+    bool OpenConnection(const QString &path);
+
+    SqliteDatabase m_db;
+    QString m_path;
+    QString m_errorText;
+};
