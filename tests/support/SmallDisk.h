@@ -191,7 +191,7 @@ inline bool Available()
         return false;
     const pid_t child = ::fork();
     if (child == 0)
-        ::_exit(Mount(dir, 65536) ? 0 : 1);
+        ::_exit(Mount(std::string(dir), 65536) ? 0 : 1);
     int status = 0;
     const bool ok = child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     ::rmdir(dir);
