@@ -186,4 +186,6 @@ QString ErrorText(int error) { return qt_error_string(error); }
 
 bool IsDiskFull(int error) { return error == ENOSPC || error == EDQUOT; }
 
+int DiskFullError() { return ENOSPC; }
+
 } // namespace SafeFileWriterSystem

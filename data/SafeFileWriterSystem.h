@@ -66,5 +66,7 @@ void Remove(const QString &name);
 QString ErrorText(int error);
 // Whether an error code is a full disk or a used-up quota.
 bool IsDiskFull(int error);
+// The system's code for a full disk, for a full disk found without one (a library's short write).
+int DiskFullError();
 
 } // namespace SafeFileWriterSystem

@@ -234,4 +234,6 @@ bool IsDiskFull(int error)
     return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL;
 }
 
+int DiskFullError() { return ERROR_DISK_FULL; }
+
 } // namespace SafeFileWriterSystem

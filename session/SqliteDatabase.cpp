@@ -136,9 +136,10 @@ QString SqliteDatabase::WriteErrorText() const
     const int code = sqlite3_extended_errcode(m_db) & 0xff;
     const int system = sqlite3_system_errno(m_db);
     // SQLITE_FULL carries no errno (SQLite tells it from a short write itself); an I/O error
-    // does, and a write of the shared-memory index on a full disk is one.
+    // does, and a write of the shared-memory index on a full disk is one. Either is said in the
+    // words the writing rule uses for a full disk.
     if (code == SQLITE_FULL)
-        return qt_error_string(ENOSPC);
+        return SafeFileWriterSystem::ErrorText(SafeFileWriterSystem::DiskFullError());
     if ((code == SQLITE_IOERR || code == SQLITE_CANTOPEN) && SafeFileWriterSystem::IsDiskFull(system))
         return SafeFileWriterSystem::ErrorText(system);
     return ErrorText();

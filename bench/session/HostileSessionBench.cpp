@@ -7,7 +7,8 @@
 //
 // Counters: sqliteMB, the most SQLite held at once during a refusal; growthMB, how far the
 // process's peak resident memory rose above what it held before (a child per kind, its peak
-// reset before it reads).
+// reset before it reads). Windows resets no process's peak and forks none: there growthMB is
+// left out.
 
 #include "BenchWeekSession.h"
 #include "MonitorSession.h"
@@ -22,10 +23,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <malloc.h>
 #include <memory>
+#ifndef _WIN32
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -103,6 +106,7 @@ QString HostileFile(std::int64_t i)
     return path;
 }
 
+#ifndef _WIN32
 // A line of /proc/self/status in kB ("VmRSS:", "VmHWM:").
 long StatusKb(const char *key)
 {
@@ -150,6 +154,7 @@ double PeakGrowthMb(const QString &path)
         ::waitpid(child, nullptr, 0);
     return double(growth) / 1024.0;
 }
+#endif
 
 void BM_RefuseHostileSession(benchmark::State &state)
 {
@@ -166,7 +171,9 @@ void BM_RefuseHostileSession(benchmark::State &state)
         sqliteMb = std::max(sqliteMb, double(sqlite3_memory_highwater(0)) / (1024.0 * 1024.0));
     }
     state.counters["sqliteMB"] = sqliteMb;
+#ifndef _WIN32
     state.counters["growthMB"] = PeakGrowthMb(path);
+#endif
 }
 BENCHMARK(BM_RefuseHostileSession)->DenseRange(0, kKinds - 1)->Unit(benchmark::kMillisecond);
 

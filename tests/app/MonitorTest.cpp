@@ -117,7 +117,7 @@ protected:
     // wrong, or nothing.
     std::string StartOnANearlyFullDisk(off_t free)
     {
-        const QString disk = m_dir.filePath("disk");
+        const QString disk = SmallDisk::Folder(m_dir.filePath("disk"));
         if (!QDir().mkpath(disk) || !SmallDisk::Mount(QFile::encodeName(disk).toStdString(), 256 * 1024))
             return "no disk";
         if (!StartConnected())
@@ -148,7 +148,7 @@ protected:
         if (!SmallDisk::FillAllBut(QFile::encodeName(disk + "/filler").toStdString(), free))
             return "no filler";
         if (!StartMonitoring(path)) {
-            const QStringList told{"Could not write " + path + ":\n" + qt_error_string(ENOSPC),
+            const QStringList told{"Could not write " + path + ":\n" + SmallDisk::FullDiskText(),
                                    "File:" + path + "\nCan not be saved!"};
             if (Texts() != told)
                 return "told: " + Texts().join('|').toStdString();

@@ -4,6 +4,7 @@
 
 #include "AppFixture.h"
 #include "RecordFile.h"
+#include "IdlePipe.h"
 #include "SmallDisk.h"
 
 #include <QDir>
@@ -43,12 +44,12 @@ TEST_F(SaveRecordFileTest, AFullDiskKeepsTheEarlierRecordingAndSaysWhy)
     if (!SmallDisk::Available())
         GTEST_SKIP() << "no tmpfs can be mounted here (needs root or user namespaces)";
     ASSERT_TRUE(Start());
-    const QString disk = m_dir.filePath("disk");
+    const QString disk = SmallDisk::Folder(m_dir.filePath("disk"));
     ASSERT_TRUE(QDir().mkpath(disk));
     const QString path = disk + "/site.WRec";
     std::vector<std::uint8_t> buffer = SmallDownload();
     const QString previous = m_frame->m_strRecordFile;
-    const std::vector<RecordingPrompts::Shown> told{{Icon::Warning, "Could not write " + path + ":\n" + qt_error_string(ENOSPC)},
+    const std::vector<RecordingPrompts::Shown> told{{Icon::Warning, "Could not write " + path + ":\n" + SmallDisk::FullDiskText()},
                                                     {Icon::Warning, "File:" + path + "\nCan not be saved!"}};
     EXPECT_EXIT(
         {
@@ -73,8 +74,9 @@ TEST_F(SaveRecordFileTest, AFullDiskKeepsTheEarlierRecordingAndSaysWhy)
 TEST_F(SaveRecordFileTest, ANameThatIsNoFileIsRefusedAtOnce)
 {
     ASSERT_TRUE(Start());
-    const QString fifo = m_dir.filePath("pipe.WRec");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const IdlePipe pipe(m_dir.filePath("pipe.WRec"), 0644);
+    ASSERT_TRUE(pipe.Made());
+    const QString fifo = pipe.Path();
     std::vector<std::uint8_t> buffer = SmallDownload();
     m_prompts.QueueFile(fifo);
     EXPECT_FALSE(m_frame->SaveRecordFile(buffer)); // returns: nothing waits for a reader

@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 class SettingsFile : public ::testing::Test
@@ -184,6 +188,35 @@ TEST(AppSettings, NativeStoreUsesTheCompanyPathAndApplicationName)
     EXPECT_EQ(store->organizationName(), QStringLiteral("Quorvex/KV300_ENU"));
     EXPECT_EQ(store->applicationName(), QStringLiteral("Orvelin Communication Tool"));
 }
+
+#ifdef _WIN32
+// What Save puts in the native store is in the registry, under the company's key and the
+// program's name, each section a key of its own: read back with the registry's own calls.
+TEST(AppSettings, TheNativeStoreIsTheRegistryUnderTheCompanyKey)
+{
+    const wchar_t *const program = L"Software\\Quorvex\\KV300_ENU\\Orvelin Communication Tool";
+    RegDeleteTreeW(HKEY_CURRENT_USER, program);
+    AppSettings s;
+    s.m_nCx = 1234;
+    {
+        const std::unique_ptr<QSettings> store = OpenSettingsStore(QString());
+        s.Save(*store, 10);
+        store->sync();
+        ASSERT_EQ(store->status(), QSettings::NoError);
+    }
+    // QSettings keeps a number as a DWORD value.
+    DWORD cx = 0;
+    DWORD size = sizeof cx;
+    const std::wstring section = std::wstring(program) + L"\\WINSIZE";
+    ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, section.c_str(), L"Cx", RRF_RT_ANY, nullptr, &cx, &size), ERROR_SUCCESS);
+    EXPECT_EQ(cx, 1234u);
+    wchar_t devType[64] = {};
+    size = sizeof devType;
+    const std::wstring read = std::wstring(program) + L"\\READPARAM";
+    EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, read.c_str(), L"DevType", RRF_RT_ANY, nullptr, devType, &size), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteTreeW(HKEY_CURRENT_USER, program), ERROR_SUCCESS);
+}
+#endif
 
 TEST_F(SettingsFile, RecentFilesKeepEightNewestFirstWithoutDuplicates)
 {

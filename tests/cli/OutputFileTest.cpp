@@ -9,15 +9,22 @@
 #include "RecordFile.h"
 #include "SmallDisk.h"
 
+#include "IdlePipe.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 #include <map>
 #include <vector>
 
@@ -41,8 +48,18 @@ bool WriteSmallRecording(const QString &path)
 
 // The companion's exit status, run by fork and exec: the forked death-test child this runs in
 // has no Qt event machinery to lean on. Its standard error goes to errPath when one is given.
+// On Windows a death test's child is a program started afresh, where QProcess waits as well.
 int RunPlain(const QStringList &args, const QString &errPath = {})
 {
+#ifdef _WIN32
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(errPath.isEmpty() ? QProcess::nullDevice() : errPath);
+    p.start(QStringLiteral(ORV_CLI_PATH), args);
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return p.exitCode();
+#else
     std::vector<QByteArray> bytes{QByteArrayLiteral(ORV_CLI_PATH)};
     for (const QString &a : args)
         bytes.push_back(QFile::encodeName(a));
@@ -63,6 +80,7 @@ int RunPlain(const QStringList &args, const QString &errPath = {})
     if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
+#endif
 }
 
 // Every writer of the companion on a disk with not one byte free (the body of a child process
@@ -104,7 +122,7 @@ TEST(CliOutputFiles, AFullDiskKeepsEveryEarlierFile)
     if (!SmallDisk::Available())
         GTEST_SKIP() << "no tmpfs can be mounted here (needs root or user namespaces)";
     QTemporaryDir dir;
-    const QString disk = dir.filePath("disk");
+    const QString disk = SmallDisk::Folder(dir.filePath("disk"));
     ASSERT_TRUE(QDir().mkpath(disk));
     EXPECT_EXIT(_exit(WriteEveryOutputOnAFullDisk(disk)), ::testing::ExitedWithCode(0), "");
 }
@@ -170,7 +188,7 @@ TEST(CliOutputFiles, EveryOutputAtEveryFillLevelIsWholeOrTheEarlierFile)
     if (!SmallDisk::Available())
         GTEST_SKIP() << "no tmpfs can be mounted here (needs root or user namespaces)";
     QTemporaryDir dir;
-    const QString disk = dir.filePath("disk");
+    const QString disk = SmallDisk::Folder(dir.filePath("disk"));
     ASSERT_TRUE(QDir().mkpath(disk));
     for (const off_t kib : {0, 4, 8, 16, 32, 64, 128}) {
         SCOPED_TRACE(std::to_string(kib) + " KiB free");
@@ -203,7 +221,7 @@ std::string ReplaceSessionOnANearlyFullDisk(const QString &earlier, const QStrin
     const int status =
         RunPlain({"monitor", "--sim=latency=off", "-o", path, "--replace", "--seconds", "1", "--interval", "2"}, errPath);
     const QString said = QString::fromUtf8(Bytes(errPath)).trimmed();
-    if (status != 0 && !said.endsWith("Can not be saved! " + qt_error_string(ENOSPC)))
+    if (status != 0 && !said.endsWith("Can not be saved! " + SmallDisk::FullDiskText()))
         return "status " + std::to_string(status) + ": " + said.toStdString();
     MonitorFile session;
     if (!session.Open(path))
@@ -225,7 +243,7 @@ TEST(CliOutputFiles, MonitorReplaceOnANearlyFullDiskKeepsTheEarlierSessionOrMake
     if (!SmallDisk::Available())
         GTEST_SKIP() << "no tmpfs can be mounted here (needs root or user namespaces)";
     QTemporaryDir dir;
-    const QString disk = dir.filePath("disk");
+    const QString disk = SmallDisk::Folder(dir.filePath("disk"));
     ASSERT_TRUE(QDir().mkpath(disk));
     const QString earlier = dir.filePath("earlier.WMon");
     ASSERT_EQ(RunCli({"monitor", "--sim=latency=off", "-o", earlier, "--seconds", "1"}).status, 0);
@@ -242,15 +260,25 @@ TEST(CliOutputFiles, MonitorReplaceOnANearlyFullDiskKeepsTheEarlierSessionOrMake
 }
 
 // Outputs that must not be written: the input itself (by its name, another path or a link), a
-// FIFO (which would hold the command until a reader came) and a read-only file.
+// FIFO (which would hold the command until a reader came) and a read-only file. On Windows the
+// link is a hard link (a symbolic one needs a privilege there, and Wine makes none), the FIFO a
+// named pipe, which lives outside the folder.
 TEST(CliOutputFiles, OutputsThatAreRefusedBeforeAnythingIsWritten)
 {
     QTemporaryDir dir;
     const QString input = dir.filePath("rec.WRec");
     ASSERT_TRUE(WriteSmallRecording(input));
     const QByteArray recording = Bytes(input);
+#ifdef _WIN32
+    ASSERT_TRUE(CreateHardLinkW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(dir.filePath("link.WRec")).utf16()),
+                                reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(input).utf16()), nullptr));
+    const int pipesInFolder = 0;
+#else
     ASSERT_TRUE(QFile::link(input, dir.filePath("link.WRec")));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("fifo.png")).constData(), 0644), 0);
+    const int pipesInFolder = 1;
+#endif
+    const IdlePipe pipe(dir.filePath("fifo.png"), 0644);
+    ASSERT_TRUE(pipe.Made());
     ASSERT_TRUE(QFile::copy(input, dir.filePath("locked.txt")));
     ASSERT_TRUE(QFile::setPermissions(dir.filePath("locked.txt"), QFileDevice::ReadOwner));
 
@@ -263,8 +291,8 @@ TEST(CliOutputFiles, OutputsThatAreRefusedBeforeAnythingIsWritten)
         {"export", dir.filePath("./sub/../rec.WRec"), "It is the file the data come from"},
         {"plot", input, "It is the file the data come from"},
         {"plot", dir.filePath("link.WRec"), "It is the file the data come from"},
-        {"plot", dir.filePath("fifo.png"), "Not a regular file"},
-        {"export", dir.filePath("fifo.png"), "Not a regular file"},
+        {"plot", pipe.Path(), "Not a regular file"},
+        {"export", pipe.Path(), "Not a regular file"},
         {"export", dir.filePath("locked.txt"), "The file is read-only"},
     };
     ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
@@ -276,14 +304,18 @@ TEST(CliOutputFiles, OutputsThatAreRefusedBeforeAnythingIsWritten)
     }
     EXPECT_EQ(Bytes(input), recording);
     EXPECT_EQ(Bytes(dir.filePath("locked.txt")), recording);
+    EXPECT_EQ(Bytes(dir.filePath("link.WRec")), recording);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
+              4 + pipesInFolder);
+#ifndef _WIN32
     EXPECT_TRUE(QFileInfo(dir.filePath("link.WRec")).isSymLink());
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(), 5);
 
     // A link to another file is written through, and stays a link.
     ASSERT_TRUE(QFile::link(dir.filePath("real.png"), dir.filePath("picture.png")));
     EXPECT_EQ(RunCli({"plot", input, "-o", dir.filePath("picture.png")}).status, 0);
     EXPECT_TRUE(QFileInfo(dir.filePath("picture.png")).isSymLink());
     EXPECT_TRUE(Bytes(dir.filePath("real.png")).startsWith("\x89PNG"));
+#endif
 }
 
 } // namespace

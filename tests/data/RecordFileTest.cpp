@@ -214,9 +214,10 @@ TEST_F(RecordFileTest, AFullDiskKeepsTheEarlierFile)
 {
     if (!SmallDisk::Available())
         GTEST_SKIP() << "no tmpfs can be mounted here (needs root or user namespaces)";
-    const std::string disk = QFile::encodeName(Path("disk")).toStdString();
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("disk")));
-    const QString path = Path("disk/earlier.WRec");
+    const QString folder = SmallDisk::Folder(Path("disk"));
+    const std::string disk = QFile::encodeName(folder).toStdString();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + "/earlier.WRec";
     EXPECT_EXIT(
         {
             if (!SmallDisk::Mount(disk, 64 * 1024))

@@ -241,21 +241,22 @@ TEST_F(SafeFileWriterTest, AFullDiskFailsEvenForASmallFile)
 {
     if (!SmallDisk::Available())
         GTEST_SKIP() << "no tmpfs can be mounted here (needs root or user namespaces)";
-    ASSERT_TRUE(QDir(dir.path()).mkdir("disk"));
-    const std::string disk = QFile::encodeName(Path("disk")).toStdString();
+    const QString folder = SmallDisk::Folder(Path("disk"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::string disk = QFile::encodeName(folder).toStdString();
     EXPECT_EXIT(
         {
             if (!SmallDisk::Mount(disk, 64 * 1024))
                 _exit(2);
-            const QString path = Path("disk/small.txt");
+            const QString path = folder + "/small.txt";
             if (!WriteFileSafely(path, kEarlier))
                 _exit(3);
             SmallDisk::Fill(disk + "/filler");
             QString why;
             const bool failed = !WriteFileSafely(path, kNew, {}, &why);
             const bool kept = Bytes(path) == kEarlier;
-            const bool clean = QDir(Path("disk")).entryList(QDir::Files | QDir::Hidden).size() == 2;
-            _exit(failed && kept && clean && why == qt_error_string(ENOSPC) ? 0 : 1);
+            const bool clean = QDir(folder).entryList(QDir::Files | QDir::Hidden).size() == 2;
+            _exit(failed && kept && clean && why == SmallDisk::FullDiskText() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -116,8 +116,9 @@ TEST(ExportFiles, AFullDiskKeepsTheEarlierFile)
     if (!SmallDisk::Available())
         GTEST_SKIP() << "no tmpfs can be mounted here (needs root or user namespaces)";
     QTemporaryDir dir;
-    ASSERT_TRUE(QDir(dir.path()).mkdir("disk"));
-    const std::string disk = QFile::encodeName(dir.filePath("disk")).toStdString();
+    const QString folder = SmallDisk::Folder(dir.filePath("disk"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::string disk = QFile::encodeName(folder).toStdString();
     ExportTables big = SmallTables();
     for (int i = 0; i < 5000; ++i)
         big.records.rows.push_back({QString::number(i + 3), "01/03/26 09:00:00", "61.5"});
@@ -138,7 +139,7 @@ TEST(ExportFiles, AFullDiskKeepsTheEarlierFile)
                 for (ExportKind kind : {ExportKind::Text, ExportKind::Xlsx, ExportKind::Workbook}) {
                     QString why;
                     ok = ok && !WriteExport(path, kind, tables, {}, &why) && FileBytes(path) == "earlier work"
-                         && why == qt_error_string(ENOSPC);
+                         && why == SmallDisk::FullDiskText();
                 }
             _exit(ok && QDir(QString::fromStdString(disk)).entryList(QDir::Files | QDir::Hidden).size() == 2 ? 0 : 1);
         },

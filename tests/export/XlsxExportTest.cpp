@@ -248,7 +248,9 @@ TEST(XlsxExport, ColumnsAreAsWideAsTheLegacyWorkbooks)
 
 // The .xlsx library keeps temporary files of its own while it writes. With /tmp full (here a
 // full tmpfs mounted over it, seen by this process only) the export still completes, since
-// they go beside the target, and what it wrote holds every row.
+// they go beside the target, and what it wrote holds every row. Linux alone: the full folder is
+// the system's temporary folder, which the Windows runner cannot put on a disk of its own.
+#ifndef _WIN32
 TEST(XlsxExport, ItsTemporaryFilesGoBesideTheTarget)
 {
     if (!SmallDisk::Available())
@@ -261,7 +263,7 @@ TEST(XlsxExport, ItsTemporaryFilesGoBesideTheTarget)
     const QString path = dir.filePath("out.xlsx");
     EXPECT_EXIT(
         {
-            if (!SmallDisk::Mount("/tmp", 64 * 1024))
+            if (!SmallDisk::Mount(std::string("/tmp"), 64 * 1024))
                 _exit(2);
             SmallDisk::Fill("/tmp/filler");
             if (!WriteExport(path, ExportKind::Xlsx, big))
@@ -272,6 +274,7 @@ TEST(XlsxExport, ItsTemporaryFilesGoBesideTheTarget)
     EXPECT_EQ(XlsxSheet(ZipEntries(FileBytes(path)), 1).value("A20003").value, "20002");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.xlsx"});
 }
+#endif
 
 // The check made on a finished workbook before it replaces anything.
 TEST(XlsxExport, AnIncompleteWorkbookIsRecognised)

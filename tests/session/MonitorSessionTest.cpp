@@ -7,6 +7,7 @@
 #include "RecordSet.h"
 #include "SafeFileWriter.h"
 #include "SessionTestSupport.h"
+#include "IdlePipe.h"
 #include "SmallDisk.h"
 #include "SqliteDatabase.h"
 
@@ -18,8 +19,10 @@
 #include <csignal>
 #include <map>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -228,8 +231,9 @@ TEST_F(MonitorSessionTest, RefusedTargetsAreLeftAlone)
         f.write("locked");
     }
     ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
-    const QString fifo = Path("pipe.WMon");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const IdlePipe pipe(Path("pipe.WMon"), 0600);
+    ASSERT_TRUE(pipe.Made());
+    const QString fifo = pipe.Path();
     const QString folder = Path("folder.WMon");
     ASSERT_TRUE(QDir().mkdir(folder));
     const QString input = Path("input.WRec");
@@ -344,7 +348,9 @@ TEST_F(MonitorSessionTest, ReplacingAnEarlierSessionLeavesNothingOfIt)
 }
 
 // A writer killed at any moment of a stream of commits: every reading it was told is committed
-// is in the file, whole, and the database is sound.
+// is in the file, whole, and the database is sound. A forked writer: on Windows the companion's
+// monitor killed by TerminateProcess stands for it (cli MonitorCommandTest).
+#ifndef _WIN32
 TEST_F(MonitorSessionTest, AKilledWriterLosesNothingCommitted)
 {
     int pipeFds[2];
@@ -404,6 +410,7 @@ TEST_F(MonitorSessionTest, AKilledWriterLosesNothingCommitted)
     ASSERT_EQ(db.Open(Path(), SqliteDatabase::Mode::ReadOnly), 0);
     EXPECT_EQ(db.PragmaText("PRAGMA integrity_check"), "ok");
 }
+#endif
 
 // On a full disk the write that does not fit fails whole and ends the session; everything
 // committed before it stays readable.
@@ -411,13 +418,14 @@ TEST_F(MonitorSessionTest, AFullDiskEndsTheSessionWithWhatWasCommitted)
 {
     if (!SmallDisk::Available())
         GTEST_SKIP() << "no tmpfs can be mounted here (needs root or user namespaces)";
-    const std::string disk = QFile::encodeName(dir.path()).toStdString();
+    const QString folder = SmallDisk::Folder(dir.path());
+    const QString path = folder + QStringLiteral("/site.WMon");
     EXPECT_EXIT(
         {
-            if (!SmallDisk::Mount(disk, 192 * 1024))
+            if (!SmallDisk::Mount(folder, 192 * 1024))
                 _exit(2);
             QString why;
-            auto session = MonitorSession::Create(Path(), SessionStart(), {}, &why);
+            auto session = MonitorSession::Create(path, SessionStart(), {}, &why);
             if (!session)
                 _exit(3);
             std::int64_t appended = 0;
@@ -428,7 +436,7 @@ TEST_F(MonitorSessionTest, AFullDiskEndsTheSessionWithWhatWasCommitted)
                 _exit(5);
             session.reset();
             MonitorFile file;
-            if (!file.Open(Path()) || file.CountReadings() != appended)
+            if (!file.Open(path) || file.CountReadings() != appended)
                 _exit(6);
             _exit(0);
         },
@@ -598,7 +606,7 @@ std::string ReplaceOnANearlyFullDisk(const QString &disk, off_t free, bool cutSh
     QString why;
     auto session = MonitorSession::Create(disk + QStringLiteral("/site.WMon"), start, options, &why);
     if (!session) {
-        if (!why.contains(qt_error_string(ENOSPC)))
+        if (!why.contains(SmallDisk::FullDiskText()))
             return "not said to be a full disk: " + why.toStdString();
         if (FolderBytes(disk) != before)
             return "the folder changed: " + QDir(disk).entryList(QDir::Files | QDir::Hidden).join(',').toStdString();
@@ -621,7 +629,7 @@ TEST_F(MonitorSessionTest, ANearlyFullDiskKeepsTheEarlierSessionOrHoldsTheNewOne
 {
     if (!SmallDisk::Available())
         GTEST_SKIP() << "no tmpfs can be mounted here (needs root or user namespaces)";
-    const QString disk = dir.filePath(QStringLiteral("disk"));
+    const QString disk = SmallDisk::Folder(dir.filePath(QStringLiteral("disk")));
     ASSERT_TRUE(QDir().mkpath(disk));
     for (const bool cutShort : {false, true})
         for (const off_t kib : {0, 4, 8, 12, 16, 20, 24, 28, 32, 40, 44, 48, 52, 56, 60, 64, 68, 72, 76, 96, 128}) {

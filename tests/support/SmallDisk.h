@@ -4,19 +4,107 @@
 // child process (a death test's); SmallDiskAvailable asks a child of its own first, so a test
 // can skip where the machine allows no mount (neither root nor user namespaces).
 //
-// On Windows a program mounts nothing: there Available() is false and the full-disk tests
-// skip (under Wine a small tmpfs would have to be mounted for each test by its runner).
+// On Windows a program mounts nothing: under Wine the runner (scripts/wine-run, as root) mounts
+// a small tmpfs for each run of a test program and names it in ORV_SMALL_DISK (a folder of the
+// Z: drive). There the disk's folder is that one's "disk" (Folder), and Mount empties the tmpfs
+// and fills it with a ballast file beside that folder until `bytes` are left free: a fresh
+// small disk, as far as the test can tell. Without ORV_SMALL_DISK, Available() is false.
+//
+// FullDiskText: the words the program gives for a full disk (the writing rule's, the system's).
 
-#ifdef _WIN32
+#include "SafeFileWriterSystem.h"
+
+#include <QFile>
+#include <QString>
 
 #include <string>
 
+#ifdef _WIN32
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
 namespace SmallDisk {
 
-inline bool Mount(const std::string &, std::size_t) { return false; }
-inline void Fill(const std::string &) {}
-inline bool FillAllBut(const std::string &, long long) { return false; }
-inline bool Available() { return false; }
+inline std::string Root()
+{
+    const char *named = std::getenv("ORV_SMALL_DISK");
+    std::string root = named != nullptr ? named : "";
+    for (char &c : root)
+        if (c == '\\')
+            c = '/';
+    return root;
+}
+
+// Where the disk is: on Windows the runner's, whatever folder was asked for.
+inline std::string Folder(const std::string &) { return Root() + "/disk"; }
+inline QString Folder(const QString &) { return QFile::decodeName(Folder(std::string()).c_str()); }
+
+inline bool Available()
+{
+    const std::string root = Root();
+    if (root.empty())
+        return false;
+    const DWORD attributes = GetFileAttributesA(root.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Writes until the disk refuses a byte more, or `most` bytes (negative: no limit).
+inline void WriteUntilFull(const std::string &path, long long most)
+{
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    const std::string block(4096, 'f');
+    long long written = 0;
+    for (DWORD done = 0; most < 0 || written < most; written += done) {
+        const DWORD size = most < 0 ? DWORD(block.size()) : DWORD(std::min<long long>(most - written, 4096));
+        if (!WriteFile(file, block.data(), size, &done, nullptr) || done == 0)
+            break;
+    }
+    for (DWORD done = 0; most < 0 && WriteFile(file, "f", 1, &done, nullptr) && done == 1;) {
+    }
+    CloseHandle(file);
+}
+
+inline bool Mount(const std::string &dir, std::size_t bytes)
+{
+    const std::string root = Root();
+    if (!Available() || dir != Folder(dir))
+        return false;
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(root, error))
+        std::filesystem::remove_all(entry.path(), error);
+    if (!CreateDirectoryA(dir.c_str(), nullptr))
+        return false;
+    ULARGE_INTEGER free = {};
+    if (!GetDiskFreeSpaceExA(root.c_str(), &free, nullptr, nullptr) || free.QuadPart < bytes + 4096)
+        return false;
+    const long long ballast = (static_cast<long long>(free.QuadPart) - static_cast<long long>(bytes)) / 4096 * 4096;
+    WriteUntilFull(root + "/ballast", ballast);
+    return GetDiskFreeSpaceExA(root.c_str(), &free, nullptr, nullptr) && free.QuadPart <= bytes + 4096;
+}
+inline bool Mount(const QString &dir, std::size_t bytes) { return Mount(std::string(QFile::encodeName(dir).constData()), bytes); }
+
+inline void Fill(const std::string &path) { WriteUntilFull(path, -1); }
+
+inline bool FillAllBut(const std::string &path, long long bytes)
+{
+    Fill(path);
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER size = {};
+    bool ok = GetFileSizeEx(file, &size) && size.QuadPart >= bytes;
+    LARGE_INTEGER end = {};
+    end.QuadPart = size.QuadPart - bytes;
+    ok = ok && SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+    CloseHandle(file);
+    return ok;
+}
 
 } // namespace SmallDisk
 
@@ -34,6 +122,10 @@ inline bool Available() { return false; }
 #include <string>
 
 namespace SmallDisk {
+
+// Where the disk is: the folder asked for.
+inline std::string Folder(const std::string &wanted) { return wanted; }
+inline QString Folder(const QString &wanted) { return wanted; }
 
 inline bool WriteText(const char *path, const std::string &text)
 {
@@ -64,6 +156,7 @@ inline bool Mount(const std::string &dir, std::size_t bytes)
     const std::string options = "size=" + std::to_string(bytes);
     return ::mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) == 0;
 }
+inline bool Mount(const QString &dir, std::size_t bytes) { return Mount(std::string(QFile::encodeName(dir).constData()), bytes); }
 
 // Fills the file system that holds path until not one byte more fits.
 inline void Fill(const std::string &path)
@@ -98,7 +191,7 @@ inline bool Available()
         return false;
     const pid_t child = ::fork();
     if (child == 0)
-        ::_exit(Mount(dir, 65536) ? 0 : 1);
+        ::_exit(Mount(std::string(dir), 65536) ? 0 : 1);
     int status = 0;
     const bool ok = child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     ::rmdir(dir);
@@ -108,3 +201,9 @@ inline bool Available()
 } // namespace SmallDisk
 
 #endif
+
+namespace SmallDisk {
+
+inline QString FullDiskText() { return SafeFileWriterSystem::ErrorText(SafeFileWriterSystem::DiskFullError()); }
+
+} // namespace SmallDisk
