@@ -1,5 +1,7 @@
 #include "ExportTables.h"
 
+#include "RecordRowTexts.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -60,8 +62,6 @@ QString ExportNotANumberText(const QString &sheet, const QString &cell, const QS
     return QStringLiteral("Cell %1 of \"%2\" holds \"%3\", which is not a number").arg(cell, sheet, shown);
 }
 
-namespace {
-
 // Display width of a cell text in characters, wide scripts counting two.
 int ExportTextWidth(const QString &text)
 {
@@ -71,25 +71,72 @@ int ExportTextWidth(const QString &text)
     return width;
 }
 
-int ExportColumnChars(int widestText) { return std::clamp(widestText + 2, 9, 80); }
+void ExportMeasureRow(std::vector<int> &widest, const QStringList &cells)
+{
+    if (widest.size() < size_t(cells.size()))
+        widest.resize(size_t(cells.size()), 0);
+    for (qsizetype c = 0; c < cells.size(); ++c)
+        widest[size_t(c)] = std::max(widest[size_t(c)], ExportTextWidth(cells[c]));
+}
 
-} // namespace
+std::vector<int> ExportColumnChars(const std::vector<int> &widest)
+{
+    std::vector<int> chars;
+    chars.reserve(widest.size());
+    for (int w : widest)
+        chars.push_back(std::clamp(w + 2, 9, 80));
+    return chars;
+}
 
 std::vector<int> ExportColumnWidths(const ExportTable &table)
 {
     std::vector<int> widest;
-    const auto measure = [&widest](const QStringList &cells) {
-        if (widest.size() < size_t(cells.size()))
-            widest.resize(size_t(cells.size()), 0);
-        for (qsizetype c = 0; c < cells.size(); ++c)
-            widest[size_t(c)] = std::max(widest[size_t(c)], ExportTextWidth(cells[c]));
-    };
-    measure(table.titles);
+    ExportMeasureRow(widest, table.titles);
     for (const QStringList &row : table.rows)
-        measure(row);
-    std::vector<int> chars;
-    chars.reserve(widest.size());
-    for (int w : widest)
-        chars.push_back(ExportColumnChars(w));
-    return chars;
+        ExportMeasureRow(widest, row);
+    return ExportColumnChars(widest);
+}
+
+std::optional<double> ExportLevelNumber(float level)
+{
+    // A float times ten is exact in a double (24 bits and 4), so rounding it to a whole number
+    // in the default mode (to nearest, ties to even) is printf's rounding to one decimal of the
+    // same value; a whole number divided by ten is correctly rounded, as reading "d.d" back is.
+    if (!std::isfinite(level))
+        return std::nullopt;
+    const double tenths = std::nearbyint(double(level) * 10.0);
+    return tenths / 10.0;
+}
+
+int ExportLevelWidth(float level)
+{
+    // "%.1f": a sign (also of -0.0), the whole digits, a point and a tenth.
+    const std::optional<double> number = ExportLevelNumber(level);
+    if (!number)
+        return ExportTextWidth(RecordLevelText(level));
+    double whole = std::floor(std::fabs(*number));
+    if (whole >= 1e15) // beyond where a double's whole part is counted exactly here
+        return ExportTextWidth(RecordLevelText(level));
+    int digits = 1;
+    for (double p = 10; whole >= p; p *= 10)
+        ++digits;
+    return (std::signbit(*number) ? 1 : 0) + digits + 2;
+}
+
+std::size_t ExportRecordRows(const ExportTables &tables)
+{
+    return tables.readings ? tables.readings->times.size() : tables.records.rows.size();
+}
+
+ExportTables ExportWithRecordTexts(const ExportTables &tables)
+{
+    if (!tables.readings)
+        return tables;
+    ExportTables texts{tables.records, tables.parameters, std::nullopt};
+    const ExportReadings &r = *tables.readings;
+    texts.records.rows.reserve(r.times.size());
+    for (std::size_t i = 0; i < r.times.size(); ++i)
+        texts.records.rows.push_back(
+            {RecordPlaceText(int(i) + 1), RecordTimeText(r.times[i], r.base), RecordLevelText(r.levels[i])});
+    return texts;
 }

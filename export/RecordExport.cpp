@@ -5,8 +5,7 @@
 #include "RecordRowTexts.h"
 #include "RecordSet.h"
 
-
-ExportTables RecordExportTables(const RecordSet &records, std::int64_t from, std::int64_t to)
+ExportTables RecordExportReadings(const RecordSet &records, std::int64_t from, std::int64_t to)
 {
     ExportTables tables;
     for (const char *title : RecordListTexts::kColumnTitles)
@@ -17,14 +16,16 @@ ExportTables RecordExportTables(const RecordSet &records, std::int64_t from, std
     // A session's gaps have no level to write: the times of the rows around them show them.
     KeptReadings kept = KeepReadings(records, from, to);
     DropGaps(kept);
-    tables.records.rows.reserve(kept.times.size());
-    for (std::size_t i = 0; i < kept.times.size(); ++i)
-        tables.records.rows.push_back(
-            {RecordPlaceText(int(i) + 1), RecordTimeText(kept.times[i], kept.base), RecordLevelText(kept.levels[i])});
+    tables.readings = ExportReadings{kept.base, std::move(kept.times), std::move(kept.levels)};
 
     // The rows of the record view's parameter list: a recording's programmed parameters, or the
     // session itself.
     for (const ParamListRow &row : RecordParamRows(records))
         tables.parameters.rows.push_back({row.title, row.text});
     return tables;
+}
+
+ExportTables RecordExportTables(const RecordSet &records, std::int64_t from, std::int64_t to)
+{
+    return ExportWithRecordTexts(RecordExportReadings(records, from, to));
 }

@@ -11,5 +11,7 @@ struct RecordSet;
 
 // The readings whose time lies in from .. to (seconds since 1970 UTC, both kept; -1 for no
 // bound), numbered from 1 among themselves, and the recording's parameter rows. A session's
-// gaps have no row.
+// gaps have no row. The record rows as values (ExportTables::readings): what a big export takes.
+ExportTables RecordExportReadings(const RecordSet &records, std::int64_t from, std::int64_t to);
+// The same with the record rows as the list's texts.
 ExportTables RecordExportTables(const RecordSet &records, std::int64_t from, std::int64_t to);

@@ -226,6 +226,8 @@ TEST(ExportFiles, AFailedExportSaysWhy)
     longNotANumber.records.rows[0][0] = QString(41, u'x');
     ExportTables tooManyRows = SmallTables();
     tooManyRows.records.rows.resize(65536, {"1", "t", "2"});
+    ExportTables tooManyParameterRows = SmallTables();
+    tooManyParameterRows.parameters.rows.resize(65536, {"Note", "x"});
     ExportTables tooManyColumns = SmallTables();
     tooManyColumns.parameters.rows.push_back(QStringList(257, "x"));
     ExportTables tooLong = SmallTables();
@@ -247,7 +249,10 @@ TEST(ExportFiles, AFailedExportSaysWhy)
         {"XlsLongNotANumber", ExportKind::Workbook, out, longNotANumber,
          "Cell A2 of \"Data Record\" holds \"" + QString(40, u'x') + "...\", which is not a number"},
         {"XlsTooManyRows", ExportKind::Workbook, out, tooManyRows,
-         "\"Data Record\" has more rows than a .xls sheet holds (65536)"},
+         "A .xls sheet holds 65,535 readings; this export has 65,536. Name the file .xlsx, which takes them on "
+         "several sheets, or choose a shorter time"},
+        {"XlsTooManyParameterRows", ExportKind::Workbook, out, tooManyParameterRows,
+         "\"Parameters\" has more rows than a .xls sheet holds (65536)"},
         {"XlsTooManyColumns", ExportKind::Workbook, out, tooManyColumns,
          "\"Parameters\" has more columns than a .xls sheet holds (256)"},
         {"XlsTooLong", ExportKind::Workbook, out, tooLong,

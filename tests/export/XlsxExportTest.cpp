@@ -66,7 +66,7 @@ TEST(XlsxExport, TwoSheetsWithTheirTypesAndTexts)
     ExportTables tables = SmallTables();
     tables.records.rows.push_back({"", "01/03/26 08:02:00", "61.5"}); // no number: that cell is left out
     ASSERT_TRUE(WriteExport(path, ExportKind::Xlsx, tables));
-    const QMap<QString, QByteArray> zip = ZipEntries(FileBytes(path));
+    const QMap<QString, QByteArray> zip = ZipEntries(path);
     ASSERT_TRUE(zip.contains("xl/workbook.xml"));
     const QByteArray workbook = zip.value("xl/workbook.xml");
     EXPECT_TRUE(workbook.contains("name=\"Data Record\""));
@@ -230,7 +230,7 @@ TEST(XlsxExport, ColumnsAreAsWideAsTheLegacyWorkbooks)
         SCOPED_TRACE(c.name);
         const QString path = dir.filePath(QString::fromLatin1(c.name) + ".xlsx");
         ASSERT_TRUE(WriteExport(path, ExportKind::Xlsx, c.tables));
-        const QMap<QString, QByteArray> zip = ZipEntries(FileBytes(path));
+        const QMap<QString, QByteArray> zip = ZipEntries(path);
         const std::vector<std::map<int, double>> xls = XlsColumns(c.tables);
         ASSERT_EQ(xls.size(), 2u);
         EXPECT_EQ(xls, c.chars);
@@ -266,14 +266,14 @@ TEST(XlsxExport, ItsTemporaryFilesGoBesideTheTarget)
             SmallDisk::Fill("/tmp/filler");
             if (!WriteExport(path, ExportKind::Xlsx, big))
                 _exit(3);
-            _exit(XlsxWorkbookComplete(FileBytes(path), big) ? 0 : 4);
+            _exit(XlsxWorkbookComplete(path, big) ? 0 : 4);
         },
         ::testing::ExitedWithCode(0), "");
-    EXPECT_EQ(XlsxSheet(ZipEntries(FileBytes(path)), 1).value("A20003").value, "20002");
+    EXPECT_EQ(XlsxSheet(ZipEntries(path), 1).value("A20003").value, "20002");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.xlsx"});
 }
 
-// The check made on a finished workbook before it replaces anything.
+// The check made on a finished workbook before it replaces anything, reading the file once.
 TEST(XlsxExport, AnIncompleteWorkbookIsRecognised)
 {
     QTemporaryDir dir;
@@ -283,21 +283,42 @@ TEST(XlsxExport, AnIncompleteWorkbookIsRecognised)
         tables.records.rows.push_back({QString::number(i + 3), "01/03/26 09:00:00", "61.5"});
     ASSERT_TRUE(WriteExport(path, ExportKind::Xlsx, tables));
     const QByteArray whole = FileBytes(path);
-    EXPECT_TRUE(XlsxWorkbookComplete(whole, tables));
+    EXPECT_TRUE(XlsxWorkbookComplete(path, tables));
 
     ExportTables oneMore = tables;
     oneMore.records.rows.push_back({"999", "01/03/26 09:00:00", "61.5"});
-    EXPECT_FALSE(XlsxWorkbookComplete(whole, oneMore)); // a sheet short of its last row
+    EXPECT_FALSE(XlsxWorkbookComplete(path, oneMore)); // a sheet short of its last row
     ExportTables oneParameterMore = tables;
     oneParameterMore.parameters.rows.push_back({"Address", "2"});
-    EXPECT_FALSE(XlsxWorkbookComplete(whole, oneParameterMore));
+    EXPECT_FALSE(XlsxWorkbookComplete(path, oneParameterMore));
+    // The same rows laid out on run-on sheets are not what this file holds.
+    EXPECT_FALSE(XlsxWorkbookComplete(path, tables, 100));
 
-    EXPECT_FALSE(XlsxWorkbookComplete(whole.left(whole.size() - 1), tables)); // cut short
-    EXPECT_FALSE(XlsxWorkbookComplete(QByteArray(), tables));
+    const auto holds = [&dir, &tables](const QByteArray &bytes) {
+        const QString changed = dir.filePath("changed.xlsx");
+        QFile f(changed);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && (f.close(), true)
+               && XlsxWorkbookComplete(changed, tables);
+    };
+    EXPECT_TRUE(holds(whole));
+    EXPECT_FALSE(holds(whole.left(whole.size() - 1))); // cut short
+    EXPECT_FALSE(holds(QByteArray()));
+    EXPECT_FALSE(XlsxWorkbookComplete(dir.filePath("missing.xlsx"), tables));
     // A changed byte inside the first entry's packed data: its CRC no longer holds.
     QByteArray damaged = whole;
     damaged[64] = char(damaged[64] ^ 0x10);
-    EXPECT_FALSE(XlsxWorkbookComplete(damaged, tables));
+    EXPECT_FALSE(holds(damaged));
+    // Every worksheet's packed data changed in turn (not only the first entry's).
+    for (const char *sheet : {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml"}) {
+        const qsizetype at = whole.indexOf(sheet);
+        ASSERT_GT(at, 0) << sheet;
+        QByteArray changed = whole;
+        // Past the local header's name and extra field, a few bytes into the packed data.
+        const int extra = quint8(whole[at - 2]) | quint8(whole[at - 1]) << 8;
+        const qsizetype data = at + qsizetype(qstrlen(sheet)) + extra + 8;
+        changed[data] = char(changed[data] ^ 0x21);
+        EXPECT_FALSE(holds(changed)) << sheet;
+    }
 }
 
 } // namespace
