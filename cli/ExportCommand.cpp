@@ -69,11 +69,10 @@ int RunExport(const QStringList &args)
     if (const int status = LoadRecordSet(a.path, set))
         return status;
     const BrowseRange range = DateOptionsRange(a.dates, QDateTime::currentSecsSinceEpoch());
-    const ExportTables tables = RecordExportTables(set, range.from, range.to);
 
     if (a.out == QLatin1String("-")) {
         Out().flush(); // standard output passes bytes as they are (CliConsole::Prepare)
-        const QByteArray bytes = BuildTextExport(tables);
+        const QByteArray bytes = BuildTextExport(RecordExportTables(set, range.from, range.to));
         errno = 0;
         const bool written = std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout)
                                  == std::size_t(bytes.size())
@@ -87,8 +86,10 @@ int RunExport(const QStringList &args)
     ExportKind kind = ExportKindOf(a.out);
     if (kind == ExportKind::None)
         kind = ExportKind::Text; // the companion always writes something: a name without an extension gets text
-    QString why;
-    if (!WriteExport(a.out, kind, tables, {a.path}, &why))
+    QString why = ExportSizeRefusal(kind, RecordExportReadingCount(set, range.from, range.to));
+    // Sizes the form cannot hold are told before anything is made; the rows go to the writer
+    // as values, which the forms of texts turn into the list's texts.
+    if (!why.isEmpty() || !WriteExport(a.out, kind, RecordExportReadings(set, range.from, range.to), {a.path}, &why))
         return FailWith(CliStatus::kFailed, QStringLiteral("File:%1\nExport Failed!\n%2").arg(a.out, why));
     return CliStatus::kOk;
 }

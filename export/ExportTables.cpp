@@ -97,30 +97,44 @@ std::vector<int> ExportColumnWidths(const ExportTable &table)
     return ExportColumnChars(widest);
 }
 
-std::optional<double> ExportLevelNumber(float level)
+namespace {
+
+// A level's tenths as its text ("%.1f") rounds it, where no rule of rounding can differ: the
+// level well away from a tie between two tenths, of a size a double counts exactly, and not a
+// negative one that rounds to zero (whose text may or may not keep the sign). A reading's level
+// (a whole number of tenths) is always one of these; any other float is left to its text.
+std::optional<double> PlainTenths(float level)
 {
-    // A float times ten is exact in a double (24 bits and 4), so rounding it to a whole number
-    // in the default mode (to nearest, ties to even) is printf's rounding to one decimal of the
-    // same value; a whole number divided by ten is correctly rounded, as reading "d.d" back is.
     if (!std::isfinite(level))
         return std::nullopt;
-    const double tenths = std::nearbyint(double(level) * 10.0);
-    return tenths / 10.0;
+    const double scaled = double(level) * 10.0; // exact: 24 bits times 4
+    const double tenths = std::nearbyint(scaled);
+    if (std::fabs(scaled - tenths) > 0.25 || std::fabs(tenths) >= 1e15 || (tenths == 0 && std::signbit(scaled)))
+        return std::nullopt;
+    return tenths;
+}
+
+} // namespace
+
+std::optional<double> ExportLevelNumber(float level)
+{
+    // A whole number of tenths divided by ten is correctly rounded, as reading "d.d" back is.
+    if (const std::optional<double> tenths = PlainTenths(level))
+        return *tenths / 10.0;
+    return ExportNumber(RecordLevelText(level));
 }
 
 int ExportLevelWidth(float level)
 {
-    // "%.1f": a sign (also of -0.0), the whole digits, a point and a tenth.
-    const std::optional<double> number = ExportLevelNumber(level);
-    if (!number)
+    const std::optional<double> tenths = PlainTenths(level);
+    if (!tenths)
         return ExportTextWidth(RecordLevelText(level));
-    double whole = std::floor(std::fabs(*number));
-    if (whole >= 1e15) // beyond where a double's whole part is counted exactly here
-        return ExportTextWidth(RecordLevelText(level));
+    // A sign, the whole digits (one at least), a point and a tenth.
+    const double whole = std::floor(std::fabs(*tenths) / 10);
     int digits = 1;
     for (double p = 10; whole >= p; p *= 10)
         ++digits;
-    return (std::signbit(*number) ? 1 : 0) + digits + 2;
+    return (*tenths < 0 ? 1 : 0) + digits + 2;
 }
 
 std::size_t ExportRecordRows(const ExportTables &tables)

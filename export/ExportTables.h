@@ -80,9 +80,10 @@ void ExportMeasureRow(std::vector<int> &widest, const QStringList &cells);
 int ExportTextWidth(const QString &text);
 std::vector<int> ExportColumnChars(const std::vector<int> &widest);
 
-// A reading's level as the number its list text ("%.1f") stands for, computed without the text:
-// the level rounded to tenths as printf rounds it, then divided by ten, which gives the very
-// double the text reads back as. Nothing for a level that is no finite number.
+// A reading's level as the number its list text ("%.1f") stands for, found without making the
+// text where the level is a whole number of tenths, as every reading's is: that number of
+// tenths divided by ten, the very double the text reads back as. Nothing for a level whose
+// text is no number (not finite).
 std::optional<double> ExportLevelNumber(float level);
 // The display width of that text.
 int ExportLevelWidth(float level);

@@ -5,6 +5,7 @@
 
 #include "ExportTables.h"
 
+#include <cstddef>
 #include <cstdint>
 
 struct RecordSet;
@@ -13,5 +14,7 @@ struct RecordSet;
 // bound), numbered from 1 among themselves, and the recording's parameter rows. A session's
 // gaps have no row. The record rows as values (ExportTables::readings): what a big export takes.
 ExportTables RecordExportReadings(const RecordSet &records, std::int64_t from, std::int64_t to);
+// The number of record rows those would have, counted without making them.
+std::size_t RecordExportReadingCount(const RecordSet &records, std::int64_t from, std::int64_t to);
 // The same with the record rows as the list's texts.
 ExportTables RecordExportTables(const RecordSet &records, std::int64_t from, std::int64_t to);
