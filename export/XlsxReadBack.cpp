@@ -1,9 +1,11 @@
 #include "XlsxReadBack.h"
 
 #include <QFile>
-#include <QXmlStreamReader>
+#include <expat.h>
 #include <unzip.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -74,30 +76,53 @@ std::optional<std::size_t> SheetOf(const char *name)
 }
 
 // Counts a worksheet's rows as its XML comes in; whether the sheet was whole, well-formed XML.
+// Expat checks what an XML reader must (every tag closed, names, attributes, entities) at the
+// speed the sheet unpacks; Qt's stream reader took longer than the library writing the sheet.
 class SheetRowCounter
 {
 public:
+    SheetRowCounter() : m_parser(XML_ParserCreate("UTF-8"))
+    {
+        if (m_parser == nullptr)
+            return;
+        XML_SetUserData(m_parser, this);
+        XML_SetElementHandler(m_parser, &SheetRowCounter::Start, &SheetRowCounter::End);
+    }
+    ~SheetRowCounter()
+    {
+        if (m_parser != nullptr)
+            XML_ParserFree(m_parser);
+    }
+    SheetRowCounter(const SheetRowCounter &) = delete;
+    SheetRowCounter &operator=(const SheetRowCounter &) = delete;
+
     void Add(const char *data, int size)
     {
-        m_xml.addData(QByteArray::fromRawData(data, size));
-        while (!m_xml.atEnd()) {
-            const QXmlStreamReader::TokenType token = m_xml.readNext();
-            if (token == QXmlStreamReader::StartElement && m_xml.name() == QLatin1String("row"))
-                ++m_rows;
-            else if (token == QXmlStreamReader::EndElement && m_xml.name() == QLatin1String("worksheet"))
-                m_ended = true;
-        }
+        if (m_parser != nullptr && m_wellFormed)
+            m_wellFormed = XML_Parse(m_parser, data, size, XML_FALSE) == XML_STATUS_OK;
     }
     // The rows, or nothing when the XML was cut short or is not well-formed.
     std::optional<std::int64_t> Rows()
     {
-        if (m_xml.hasError() || !m_ended)
+        if (m_parser == nullptr || !m_wellFormed || XML_Parse(m_parser, nullptr, 0, XML_TRUE) != XML_STATUS_OK || !m_ended)
             return std::nullopt;
         return m_rows;
     }
 
 private:
-    QXmlStreamReader m_xml;
+    static void Start(void *self, const XML_Char *name, const XML_Char **)
+    {
+        if (std::strcmp(name, "row") == 0)
+            ++static_cast<SheetRowCounter *>(self)->m_rows;
+    }
+    static void End(void *self, const XML_Char *name)
+    {
+        if (std::strcmp(name, "worksheet") == 0)
+            static_cast<SheetRowCounter *>(self)->m_ended = true;
+    }
+
+    XML_Parser m_parser;
+    bool m_wellFormed = true;
     std::int64_t m_rows = 0;
     bool m_ended = false;
 };

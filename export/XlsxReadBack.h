@@ -1,7 +1,7 @@
 #pragma once
 // Reads a finished .xlsx workbook back in one pass, as the export checks it before it replaces
 // anything: every entry of the archive (minizip) unpacked to its stated size and CRC, and every
-// worksheet streamed through an XML reader as it unpacks, its rows counted. Nothing of it is
+// worksheet streamed through an XML parser (expat) as it unpacks, its rows counted. Nothing of it is
 // kept: a month's workbook is read in a few buffers.
 
 #include <QString>
