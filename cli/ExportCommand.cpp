@@ -178,10 +178,10 @@ int RunExport(const QStringList &args)
     if (const int status = LoadRecordSet(a.path, set))
         return status;
     const BrowseRange range = NarrowedRange(DateOptionsRange(a.dates, QDateTime::currentSecsSinceEpoch()), a.assess);
-    const ExportTables tables = RecordExportTables(set, range.from, range.to);
-
-    QString why;
-    if (!WriteExport(a.out, kind, tables, {a.path}, &why))
+    QString why = ExportSizeRefusal(kind, RecordExportReadingCount(set, range.from, range.to));
+    // Sizes the form cannot hold are told before anything is made; the rows go to the writer
+    // as values, which the forms of texts turn into the list's texts.
+    if (!why.isEmpty() || !WriteExport(a.out, kind, RecordExportReadings(set, range.from, range.to), {a.path}, &why))
         return FailWith(CliStatus::kFailed, QStringLiteral("File:%1\nExport Failed!\n%2").arg(a.out, why));
     return CliStatus::kOk;
 }

@@ -6,6 +6,7 @@
 
 #include "SafeFileWriter.h"
 
+#include <QLocale>
 #include <optional>
 
 ExportKind ExportKindOf(const QString &path)
@@ -22,21 +23,37 @@ ExportKind ExportKindOf(const QString &path)
     return ExportKind::Text;
 }
 
+QString ExportSizeRefusal(ExportKind kind, std::size_t readings)
+{
+    if (kind != ExportKind::Workbook || readings <= kXlsReadings)
+        return QString();
+    // Numbers grouped as a reader of the message counts them, whatever the locale.
+    const QLocale english(QLocale::English);
+    return QStringLiteral("A .xls sheet holds %1 readings; this export has %2. Name the file .xlsx, which takes "
+                          "them on several sheets, or choose a shorter time")
+        .arg(english.toString(qulonglong(kXlsReadings)), english.toString(qulonglong(readings)));
+}
+
 bool WriteExport(const QString &path, ExportKind kind, const ExportTables &tables, const QStringList &inputs,
                  QString *error)
 {
+    if (const QString refused = ExportSizeRefusal(kind, ExportRecordRows(tables)); !refused.isEmpty()) {
+        if (error != nullptr)
+            *error = refused;
+        return false;
+    }
     SafeFileWriter file(path, inputs);
     QString why; // the form's own reason, when it has one
     bool written = false;
     switch (kind) {
     case ExportKind::Workbook: {
         // Built whole first: tables the format cannot hold leave every file as it was.
-        const std::optional<QByteArray> bytes = BuildXlsFile(tables, &why);
+        const std::optional<QByteArray> bytes = BuildXlsFile(ExportWithRecordTexts(tables), &why);
         written = bytes && file.Open() && file.Write(*bytes) && file.Commit();
         break;
     }
     case ExportKind::Text:
-        written = file.Open() && file.Write(BuildTextExport(tables)) && file.Commit();
+        written = file.Open() && file.Write(BuildTextExport(ExportWithRecordTexts(tables))) && file.Commit();
         break;
     case ExportKind::Xlsx:
         // The library writes by name, into the writing rule's temporary.

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 
 enum class ExportKind {
     None,     // no usable extension: nothing is written
@@ -20,6 +21,14 @@ enum class ExportKind {
 // The kind for a path as the user chose it, blanks around it already removed: None when it has
 // no full stop or its last full stop is its first character.
 ExportKind ExportKindOf(const QString &path);
+
+// Readings a .xls export takes: its sheet's 65,536 rows, the titles one of them.
+inline constexpr std::size_t kXlsReadings = 65535;
+
+// Why an export of that many readings cannot be made in the form of kind, naming the form's
+// limit and the number asked for; empty when it can. Told before anything is built. A .xlsx
+// takes any number, the readings running on from sheet to sheet.
+QString ExportSizeRefusal(ExportKind kind, std::size_t readings);
 
 // Writes tables to path in the form of kind: false on failure (an old file is left as it was),
 // with the reason in error when given. inputs are the files the tables were made from, which

@@ -1,5 +1,7 @@
 #include "ExportTables.h"
 
+#include "RecordRowTexts.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -60,8 +62,6 @@ QString ExportNotANumberText(const QString &sheet, const QString &cell, const QS
     return QStringLiteral("Cell %1 of \"%2\" holds \"%3\", which is not a number").arg(cell, sheet, shown);
 }
 
-namespace {
-
 // Display width of a cell text in characters, wide scripts counting two.
 int ExportTextWidth(const QString &text)
 {
@@ -71,25 +71,86 @@ int ExportTextWidth(const QString &text)
     return width;
 }
 
-int ExportColumnChars(int widestText) { return std::clamp(widestText + 2, 9, 80); }
+void ExportMeasureRow(std::vector<int> &widest, const QStringList &cells)
+{
+    if (widest.size() < size_t(cells.size()))
+        widest.resize(size_t(cells.size()), 0);
+    for (qsizetype c = 0; c < cells.size(); ++c)
+        widest[size_t(c)] = std::max(widest[size_t(c)], ExportTextWidth(cells[c]));
+}
 
-} // namespace
+std::vector<int> ExportColumnChars(const std::vector<int> &widest)
+{
+    std::vector<int> chars;
+    chars.reserve(widest.size());
+    for (int w : widest)
+        chars.push_back(std::clamp(w + 2, 9, 80));
+    return chars;
+}
 
 std::vector<int> ExportColumnWidths(const ExportTable &table)
 {
     std::vector<int> widest;
-    const auto measure = [&widest](const QStringList &cells) {
-        if (widest.size() < size_t(cells.size()))
-            widest.resize(size_t(cells.size()), 0);
-        for (qsizetype c = 0; c < cells.size(); ++c)
-            widest[size_t(c)] = std::max(widest[size_t(c)], ExportTextWidth(cells[c]));
-    };
-    measure(table.titles);
+    ExportMeasureRow(widest, table.titles);
     for (const QStringList &row : table.rows)
-        measure(row);
-    std::vector<int> chars;
-    chars.reserve(widest.size());
-    for (int w : widest)
-        chars.push_back(ExportColumnChars(w));
-    return chars;
+        ExportMeasureRow(widest, row);
+    return ExportColumnChars(widest);
+}
+
+namespace {
+
+// A level's tenths as its text ("%.1f") rounds it, where no rule of rounding can differ: the
+// level well away from a tie between two tenths, of a size a double counts exactly, and not a
+// negative one that rounds to zero (whose text may or may not keep the sign). A reading's level
+// (a whole number of tenths) is always one of these; any other float is left to its text.
+std::optional<double> PlainTenths(float level)
+{
+    if (!std::isfinite(level))
+        return std::nullopt;
+    const double scaled = double(level) * 10.0; // exact: 24 bits times 4
+    const double tenths = std::nearbyint(scaled);
+    if (std::fabs(scaled - tenths) > 0.25 || std::fabs(tenths) >= 1e15 || (tenths == 0 && std::signbit(scaled)))
+        return std::nullopt;
+    return tenths;
+}
+
+} // namespace
+
+std::optional<double> ExportLevelNumber(float level)
+{
+    // A whole number of tenths divided by ten is correctly rounded, as reading "d.d" back is.
+    if (const std::optional<double> tenths = PlainTenths(level))
+        return *tenths / 10.0;
+    return ExportNumber(RecordLevelText(level));
+}
+
+int ExportLevelWidth(float level)
+{
+    const std::optional<double> tenths = PlainTenths(level);
+    if (!tenths)
+        return ExportTextWidth(RecordLevelText(level));
+    // A sign, the whole digits (one at least), a point and a tenth.
+    const double whole = std::floor(std::fabs(*tenths) / 10);
+    int digits = 1;
+    for (double p = 10; whole >= p; p *= 10)
+        ++digits;
+    return (*tenths < 0 ? 1 : 0) + digits + 2;
+}
+
+std::size_t ExportRecordRows(const ExportTables &tables)
+{
+    return tables.readings ? tables.readings->times.size() : tables.records.rows.size();
+}
+
+ExportTables ExportWithRecordTexts(const ExportTables &tables)
+{
+    if (!tables.readings)
+        return tables;
+    ExportTables texts{tables.records, tables.parameters, std::nullopt};
+    const ExportReadings &r = *tables.readings;
+    texts.records.rows.reserve(r.times.size());
+    for (std::size_t i = 0; i < r.times.size(); ++i)
+        texts.records.rows.push_back(
+            {RecordPlaceText(int(i) + 1), RecordTimeText(r.times[i], r.base), RecordLevelText(r.levels[i])});
+    return texts;
 }

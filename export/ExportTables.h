@@ -2,9 +2,15 @@
 // What an export writes: the record list and the parameter list of the record view, as the
 // lists show them (titles and cell texts, rows in list order). Every writer takes this one
 // table, so the workbook, the text file and the companion's export hold the same texts.
+// The record rows may instead come as values (ExportReadings), which is how a big export is
+// made: a few bytes a reading rather than three texts, the numbers written as numbers; the
+// forms that write texts make each row's texts from them exactly as the list shows them.
+
+#include "DeviceTime.h"
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -13,10 +19,26 @@ struct ExportTable {
     std::vector<QStringList> rows; // each row has at most titles.size() cells
 };
 
+// The record list's rows as values: the n-th (from 0) is the reading numbered n + 1, taken at
+// times[n] on the clock base, of level levels[n] (both vectors the same length).
+struct ExportReadings {
+    TimeBase base = TimeBase::Pc;
+    std::vector<std::int64_t> times;
+    std::vector<float> levels;
+};
+
 struct ExportTables {
     ExportTable records;    // "Record", "Time", "Noise(dB)"
     ExportTable parameters; // "Record Parameters", "Content"
+    // When set, the record rows (records.rows is then left empty and only its titles count).
+    std::optional<ExportReadings> readings = std::nullopt;
 };
+
+// The number of record rows, whichever way they come.
+std::size_t ExportRecordRows(const ExportTables &tables);
+// The tables with the record rows as texts (the list's texts of each reading's values): what the
+// forms that write only texts take. Tables whose rows are texts come back as they are.
+ExportTables ExportWithRecordTexts(const ExportTables &tables);
 
 namespace ExportSheets {
 inline constexpr char kRecords[] = "Data Record";
@@ -52,3 +74,16 @@ inline constexpr char kExportTimeFormat[] = "dd/mm/yy hh:mm:ss";
 // text (titles and rows, wide scripts counting two characters) and a margin, never narrower
 // than 9 nor wider than 80.
 std::vector<int> ExportColumnWidths(const ExportTable &table);
+// The same, measured a row at a time as the rows are written: widest holds each column's widest
+// text so far (display width); ExportColumnChars turns it into the widths above.
+void ExportMeasureRow(std::vector<int> &widest, const QStringList &cells);
+int ExportTextWidth(const QString &text);
+std::vector<int> ExportColumnChars(const std::vector<int> &widest);
+
+// A reading's level as the number its list text ("%.1f") stands for, found without making the
+// text where the level is a whole number of tenths, as every reading's is: that number of
+// tenths divided by ten, the very double the text reads back as. Nothing for a level whose
+// text is no number (not finite).
+std::optional<double> ExportLevelNumber(float level);
+// The display width of that text.
+int ExportLevelWidth(float level);

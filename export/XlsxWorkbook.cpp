@@ -1,12 +1,14 @@
 #include "XlsxWorkbook.h"
 
-#include "ZipArchive.h"
+#include "XlsxReadBack.h"
+
+#include "RecordRowTexts.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QXmlStreamReader>
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <optional>
@@ -32,131 +34,283 @@ bool Check(lxw_error error, QString &why)
     return false;
 }
 
-bool WriteText(lxw_worksheet *sheet, int row, int column, const QString &text, QString &why)
+bool WriteText(lxw_worksheet *sheet, lxw_row_t row, int column, const QString &text, QString &why)
 {
     const QByteArray utf8 = text.toUtf8();
-    return Check(worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column), utf8.constData(), nullptr), why);
+    return Check(worksheet_write_string(sheet, row, lxw_col_t(column), utf8.constData(), nullptr), why);
 }
 
-// The titles, and the columns as wide as the legacy workbook makes them, so that times and
-// long texts show whole.
-bool WriteHead(lxw_worksheet *sheet, const ExportTable &table, QString &why)
+bool WriteTitles(lxw_worksheet *sheet, const QStringList &titles, QString &why)
 {
-    const std::vector<int> widths = ExportColumnWidths(table);
-    for (std::size_t c = 0; c < widths.size(); ++c)
-        if (!Check(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), double(widths[c]), nullptr), why))
-            return false;
-    for (int c = 0; c < table.titles.size(); ++c)
-        if (!WriteText(sheet, 0, c, table.titles.at(c), why))
+    for (int c = 0; c < titles.size(); ++c)
+        if (!WriteText(sheet, 0, c, titles.at(c), why))
             return false;
     return true;
 }
 
-// A reading's time as a date-time cell, so that a spreadsheet sorts, charts and filters by it;
-// a text that is no time of the list stays a text.
-bool WriteTime(lxw_worksheet *sheet, int row, int column, const QString &text, lxw_format *format, QString &why)
+// The columns as wide as the legacy workbook makes them, so that times and long texts show
+// whole. The library writes them ahead of the rows when it assembles the file, so they can be
+// set once the rows, measured as they went out, are written.
+bool SetWidths(lxw_worksheet *sheet, const std::vector<int> &widest, QString &why)
 {
-    const std::optional<ExportWallTime> t = ExportTimeOf(text);
-    if (!t)
-        return WriteText(sheet, row, column, text, why);
-    lxw_datetime value{t->year, t->month, t->day, t->hour, t->minute, double(t->second)};
-    return Check(worksheet_write_datetime(sheet, lxw_row_t(row), lxw_col_t(column), &value, format), why);
+    const std::vector<int> chars = ExportColumnChars(widest);
+    for (std::size_t c = 0; c < chars.size(); ++c)
+        if (!Check(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), double(chars[c]), nullptr), why))
+            return false;
+    return true;
 }
 
-bool WriteRecords(lxw_worksheet *sheet, const ExportTable &table, lxw_format *timeFormat, QString &why)
+// Wall-clock seconds of calendar fields, to tell where the times step back.
+std::int64_t WallSeconds(int year, int month, int day, int hour, int minute, int second)
 {
-    if (!WriteHead(sheet, table, why))
-        return false;
-    const int columns = int(table.titles.size());
-    for (std::size_t r = 0; r < table.rows.size(); ++r) {
-        const QStringList &cells = table.rows[r];
-        const int row = int(r) + 1;
+    return DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+}
+
+int Digits(std::int64_t n)
+{
+    int digits = 1;
+    for (; n >= 10; n /= 10)
+        ++digits;
+    return digits;
+}
+
+// The record sheets as their rows go out: a new sheet, with the titles, where one is full;
+// each sheet's widths measured on its own rows; where the times first step back.
+class RecordSheets
+{
+public:
+    RecordSheets(lxw_workbook *book, const ExportTables &tables, lxw_format *timeFormat, std::size_t perSheet)
+        : m_book(book), m_titles(tables.records.titles), m_timeFormat(timeFormat), m_perSheet(perSheet)
+    {
+    }
+
+    bool Write(const ExportTables &tables)
+    {
+        const std::size_t rows = ExportRecordRows(tables);
+        for (std::size_t r = 0; r < rows; ++r) {
+            if ((m_sheet == nullptr || m_row > m_perSheet) && !NextSheet())
+                return false;
+            if (!(tables.readings ? WriteReading(*tables.readings, r) : WriteTexts(tables.records.rows[r])))
+                return false;
+            ++m_row;
+        }
+        if (m_sheet == nullptr && !NextSheet()) // no readings: the titles alone
+            return false;
+        return SetWidths(m_sheet, m_widest, m_why);
+    }
+
+    const QString &Why() const { return m_why; }
+    // The list's text of the first time that comes before the one above it; empty when none does.
+    const QString &RepeatedFrom() const { return m_repeatedFrom; }
+
+private:
+    bool NextSheet()
+    {
+        if (m_sheet != nullptr && !SetWidths(m_sheet, m_widest, m_why))
+            return false;
+        m_name = XlsxRecordSheetName(m_sheets++);
+        m_sheet = workbook_add_worksheet(m_book, m_name.toUtf8().constData());
+        if (m_sheet == nullptr)
+            return Check(LXW_ERROR_MEMORY_MALLOC_FAILED, m_why);
+        m_widest.clear();
+        ExportMeasureRow(m_widest, m_titles);
+        m_row = 1;
+        return WriteTitles(m_sheet, m_titles, m_why);
+    }
+
+    void Widen(int column, int width) { m_widest[std::size_t(column)] = std::max(m_widest[std::size_t(column)], width); }
+
+    void NoteTime(std::int64_t wall, const auto &text)
+    {
+        if (m_repeatedFrom.isEmpty() && m_previousWall && wall < *m_previousWall)
+            m_repeatedFrom = text();
+        m_previousWall = wall;
+    }
+
+    // A row of the list's texts: the time a date-time cell where it reads as one, every other
+    // cell a number, an empty one left out as the legacy workbook does.
+    bool WriteTexts(const QStringList &cells)
+    {
+        ExportMeasureRow(m_widest, cells);
+        const int columns = int(m_titles.size());
         for (int c = 0; c < columns && c < cells.size(); ++c) {
             const QString &text = cells.at(c);
             if (c == ExportSheets::kTextColumn) {
-                if (!WriteTime(sheet, row, c, text, timeFormat, why))
+                const std::optional<ExportWallTime> t = ExportTimeOf(text);
+                if (!t) {
+                    if (!WriteText(m_sheet, m_row, c, text, m_why))
+                        return false;
+                    continue;
+                }
+                NoteTime(WallSeconds(t->year, t->month, t->day, t->hour, t->minute, t->second), [&] { return text; });
+                lxw_datetime value{t->year, t->month, t->day, t->hour, t->minute, double(t->second)};
+                if (!Check(worksheet_write_datetime(m_sheet, m_row, lxw_col_t(c), &value, m_timeFormat), m_why))
                     return false;
                 continue;
             }
             if (text.isEmpty())
-                continue; // an empty cell is left out, as the legacy workbook does
+                continue;
             const std::optional<double> number = ExportNumber(text);
             if (!number) {
-                why = ExportNotANumberText(QString::fromLatin1(ExportSheets::kRecords), ExportCellName(c, row), text);
+                m_why = ExportNotANumberText(m_name, ExportCellName(c, int(m_row)), text);
                 return false;
             }
-            if (!Check(worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(c), *number, nullptr), why))
+            if (!Check(worksheet_write_number(m_sheet, m_row, lxw_col_t(c), *number, nullptr), m_why))
                 return false;
         }
+        return true;
     }
-    return true;
+
+    // A reading from its values, with the cells its texts would give: its number, its time as a
+    // date-time from its calendar fields, its level as the number its text reads as.
+    bool WriteReading(const ExportReadings &readings, std::size_t r)
+    {
+        const int columns = int(std::min<qsizetype>(m_titles.size(), 3));
+        if (m_widest.size() < std::size_t(columns))
+            m_widest.resize(std::size_t(columns), 0);
+        if (columns > 0) {
+            const std::int64_t place = std::int64_t(r) + 1;
+            Widen(0, Digits(place));
+            if (!Check(worksheet_write_number(m_sheet, m_row, 0, double(place), nullptr), m_why))
+                return false;
+        }
+        if (columns > ExportSheets::kTextColumn && !WriteReadingTime(readings.times[r], readings.base))
+            return false;
+        if (columns > 2) {
+            const float level = readings.levels[r];
+            const std::optional<double> number = ExportLevelNumber(level);
+            if (!number) {
+                m_why = ExportNotANumberText(m_name, ExportCellName(2, int(m_row)), RecordLevelText(level));
+                return false;
+            }
+            Widen(2, ExportLevelWidth(level));
+            if (!Check(worksheet_write_number(m_sheet, m_row, 2, *number, nullptr), m_why))
+                return false;
+        }
+        return true;
+    }
+
+    bool WriteReadingTime(std::int64_t time, TimeBase base)
+    {
+        constexpr int column = ExportSheets::kTextColumn;
+        std::tm f{};
+        // A second the list's time could not show as a time (none, a leap second) is its text.
+        if (!TimeFields(time, base, f) || f.tm_sec > 59) {
+            const QString text = RecordTimeText(time, base);
+            Widen(column, ExportTextWidth(text));
+            return WriteText(m_sheet, m_row, column, text, m_why);
+        }
+        constexpr int kTimeChars = 17; // "dd/mm/yy hh:mm:ss"
+        Widen(column, kTimeChars);
+        const int year = f.tm_year + 1900, month = f.tm_mon + 1;
+        NoteTime(WallSeconds(year, month, f.tm_mday, f.tm_hour, f.tm_min, f.tm_sec),
+                 [&] { return RecordTimeText(time, base); });
+        lxw_datetime value{year, month, f.tm_mday, f.tm_hour, f.tm_min, double(f.tm_sec)};
+        return Check(worksheet_write_datetime(m_sheet, m_row, column, &value, m_timeFormat), m_why);
+    }
+
+    lxw_workbook *m_book;
+    const QStringList &m_titles;
+    lxw_format *m_timeFormat;
+    std::size_t m_perSheet;
+    lxw_worksheet *m_sheet = nullptr;
+    QString m_name;
+    std::size_t m_sheets = 0;
+    lxw_row_t m_row = 0;
+    std::vector<int> m_widest;
+    std::optional<std::int64_t> m_previousWall;
+    QString m_repeatedFrom;
+    QString m_why;
+};
+
+// The parameter rows the workbook writes: the list's, and the Times row where the readings' times
+// step back. Excel keeps no time zone: where the clocks went back, an hour of times comes twice
+// and only the rows' order tells the two apart. Said once, beside the parameters.
+ExportTable XlsxParameters(const ExportTables &tables, const QString &repeatedFrom)
+{
+    ExportTable parameters = tables.parameters;
+    if (!repeatedFrom.isEmpty())
+        parameters.rows.push_back(
+            {QString::fromLatin1(XlsxTexts::kTimesTitle), QString::fromLatin1(XlsxTexts::kRepeatedTimes).arg(repeatedFrom)});
+    return parameters;
 }
 
 bool WriteParameters(lxw_worksheet *sheet, const ExportTable &table, QString &why)
 {
-    if (!WriteHead(sheet, table, why))
+    if (!SetWidths(sheet, [&] {
+            std::vector<int> widest;
+            ExportMeasureRow(widest, table.titles);
+            for (const QStringList &row : table.rows)
+                ExportMeasureRow(widest, row);
+            return widest;
+        }(), why)
+        || !WriteTitles(sheet, table.titles, why))
         return false;
     const int columns = int(table.titles.size());
     for (std::size_t r = 0; r < table.rows.size(); ++r)
         for (int c = 0; c < columns && c < table.rows[r].size(); ++c)
-            if (!WriteText(sheet, int(r) + 1, c, table.rows[r].at(c), why))
+            if (!WriteText(sheet, lxw_row_t(r + 1), c, table.rows[r].at(c), why))
                 return false;
     return true;
 }
 
-// The number of rows of a worksheet's XML, or nothing when it is not whole, well-formed XML.
-std::optional<int> SheetRows(const QByteArray &xml)
+// The rows each sheet of the workbook holds, titles included, in the order of its sheets.
+std::vector<std::int64_t> SheetRows(std::size_t readings, std::size_t perSheet, std::size_t parameterRows)
 {
-    QXmlStreamReader reader(xml);
-    int rows = 0;
-    bool ended = false;
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (reader.isStartElement() && reader.name() == QLatin1String("row"))
-            ++rows;
-        else if (reader.isEndElement() && reader.name() == QLatin1String("worksheet"))
-            ended = true;
-    }
-    if (reader.hasError() || !ended)
-        return std::nullopt;
+    std::vector<std::int64_t> rows;
+    std::size_t left = readings;
+    do {
+        const std::size_t here = std::min(left, perSheet);
+        rows.push_back(std::int64_t(here) + 1);
+        left -= here;
+    } while (left > 0);
+    rows.push_back(std::int64_t(parameterRows) + 1);
     return rows;
+}
+
+// Where the times first step back, found as the writer finds it: for checking a workbook that
+// was written before.
+QString RepeatedFrom(const ExportTables &tables)
+{
+    std::optional<std::int64_t> previous;
+    const std::size_t rows = ExportRecordRows(tables);
+    for (std::size_t r = 0; r < rows; ++r) {
+        std::optional<std::int64_t> wall;
+        QString text;
+        if (tables.readings) {
+            std::tm f{};
+            if (TimeFields(tables.readings->times[r], tables.readings->base, f) && f.tm_sec <= 59)
+                wall = WallSeconds(f.tm_year + 1900, f.tm_mon + 1, f.tm_mday, f.tm_hour, f.tm_min, f.tm_sec);
+            text = RecordTimeText(tables.readings->times[r], tables.readings->base);
+        } else if (tables.records.rows[r].size() > ExportSheets::kTextColumn) {
+            text = tables.records.rows[r].at(ExportSheets::kTextColumn);
+            if (const std::optional<ExportWallTime> t = ExportTimeOf(text))
+                wall = WallSeconds(t->year, t->month, t->day, t->hour, t->minute, t->second);
+        }
+        if (!wall)
+            continue;
+        if (previous && *wall < *previous)
+            return text;
+        previous = wall;
+    }
+    return {};
 }
 
 } // namespace
 
-ExportTable XlsxParameters(const ExportTables &tables)
+QString XlsxRecordSheetName(std::size_t sheet)
 {
-    ExportTable parameters = tables.parameters;
-    // Excel keeps no time zone: where the clocks went back, an hour of times comes twice and
-    // only the rows' order tells the two apart. Said once, beside the parameters.
-    std::optional<ExportWallTime> previous;
-    for (const QStringList &row : tables.records.rows) {
-        const std::optional<ExportWallTime> t =
-            row.size() > ExportSheets::kTextColumn ? ExportTimeOf(row.at(ExportSheets::kTextColumn)) : std::nullopt;
-        if (!t)
-            continue;
-        if (previous && *t < *previous) {
-            parameters.rows.push_back({QString::fromLatin1(XlsxTexts::kTimesTitle),
-                                       QString::fromLatin1(XlsxTexts::kRepeatedTimes)
-                                           .arg(row.at(ExportSheets::kTextColumn))});
-            break;
-        }
-        previous = t;
-    }
-    return parameters;
+    const QString first = QString::fromLatin1(ExportSheets::kRecords);
+    return sheet == 0 ? first : first + QLatin1Char(' ') + QString::number(sheet + 1);
 }
 
-bool XlsxWorkbookComplete(const QByteArray &workbook, const ExportTables &tables)
+bool XlsxWorkbookComplete(const QString &fileName, const ExportTables &tables, std::size_t sheetReadings)
 {
-    const std::optional<QMap<QString, QByteArray>> entries = ReadZipEntries(workbook);
-    if (!entries)
-        return false;
-    const auto rows = [&](const char *sheet) { return SheetRows(entries->value(QLatin1String(sheet))); };
-    return rows("xl/worksheets/sheet1.xml") == int(tables.records.rows.size()) + 1
-           && rows("xl/worksheets/sheet2.xml") == int(XlsxParameters(tables).rows.size()) + 1;
+    const ExportTable parameters = XlsxParameters(tables, RepeatedFrom(tables));
+    return XlsxSheetsComplete(fileName, SheetRows(ExportRecordRows(tables), sheetReadings, parameters.rows.size()));
 }
 
-bool WriteXlsxWorkbook(const QString &fileName, const ExportTables &tables, QString *why)
+bool WriteXlsxWorkbook(const QString &fileName, const ExportTables &tables, QString *why, std::size_t sheetReadings)
 {
     QString reason;
     const auto failed = [why, &reason] {
@@ -164,8 +318,13 @@ bool WriteXlsxWorkbook(const QString &fileName, const ExportTables &tables, QStr
             *why = reason;
         return false;
     };
+    if (sheetReadings == 0) {
+        reason = LibraryFailure(LXW_ERROR_PARAMETER_VALIDATION);
+        return failed();
+    }
     // Its own temporary files go beside the workbook, not to a /tmp that may be smaller.
     const QByteArray folder = QFile::encodeName(QFileInfo(fileName).absolutePath());
+    std::size_t parameterRows = 0;
     {
         // Rows go out in order, so each can be written as it is made, its texts inline, rather
         // than a shared table of tens of thousands of times being kept and sorted.
@@ -174,24 +333,27 @@ bool WriteXlsxWorkbook(const QString &fileName, const ExportTables &tables, QStr
         options.tmpdir = const_cast<char *>(folder.constData());
         std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(
             workbook_new_opt(QFile::encodeName(fileName).constData(), &options));
-        if (!workbook) {
-            reason = LibraryFailure(LXW_ERROR_MEMORY_MALLOC_FAILED);
-            return failed();
-        }
-        lxw_worksheet *records = workbook_add_worksheet(workbook.get(), ExportSheets::kRecords);
-        lxw_worksheet *parameters = workbook_add_worksheet(workbook.get(), ExportSheets::kParameters);
-        if (records == nullptr || parameters == nullptr) {
-            reason = LibraryFailure(LXW_ERROR_MEMORY_MALLOC_FAILED);
-            return failed();
-        }
-        lxw_format *timeFormat = workbook_add_format(workbook.get());
+        lxw_format *timeFormat = workbook ? workbook_add_format(workbook.get()) : nullptr;
         if (timeFormat == nullptr) {
             reason = LibraryFailure(LXW_ERROR_MEMORY_MALLOC_FAILED);
             return failed();
         }
         format_set_num_format(timeFormat, kExportTimeFormat);
-        if (!WriteRecords(records, tables.records, timeFormat, reason)
-            || !WriteParameters(parameters, XlsxParameters(tables), reason))
+        RecordSheets records(workbook.get(), tables, timeFormat, sheetReadings);
+        if (!records.Write(tables)) {
+            reason = records.Why();
+            return failed();
+        }
+        // The parameters come last, and once every reading is written: they say where the
+        // times stepped back.
+        lxw_worksheet *parameters = workbook_add_worksheet(workbook.get(), ExportSheets::kParameters);
+        if (parameters == nullptr) {
+            reason = LibraryFailure(LXW_ERROR_MEMORY_MALLOC_FAILED);
+            return failed();
+        }
+        const ExportTable parameterTable = XlsxParameters(tables, records.RepeatedFrom());
+        parameterRows = parameterTable.rows.size();
+        if (!WriteParameters(parameters, parameterTable, reason))
             return failed();
         // The archive is assembled here. When a write of it fails, the library reports a zip or
         // temporary file error and leaves the system's reason in errno, as its own messages
@@ -205,8 +367,7 @@ bool WriteXlsxWorkbook(const QString &fileName, const ExportTables &tables, QStr
             return failed();
         }
     }
-    QFile finished(fileName);
-    if (!finished.open(QIODevice::ReadOnly) || !XlsxWorkbookComplete(finished.readAll(), tables)) {
+    if (!XlsxSheetsComplete(fileName, SheetRows(ExportRecordRows(tables), sheetReadings, parameterRows))) {
         reason = QStringLiteral("The file written was incomplete");
         return failed();
     }

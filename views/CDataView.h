@@ -80,6 +80,9 @@ public:
     void OnCopyTrend();
     // The two lists as the export writes them.
     ExportTables BuildExportTables() const;
+    // The same with the record rows as values (ExportTables::readings), which is how the export
+    // takes them: a few bytes a reading, whichever form is chosen.
+    ExportTables BuildExportReadings() const;
     // Report: asks for a file (in the folder last saved into) and saves the report of the shown
     // readings as a PDF.
     void OnReport();
@@ -154,6 +157,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The parameter list's titles and rows, as the export writes them.
+    void AddParameterRows(ExportTables &tables) const;
     void CreateControls();
     QWidget *CreateControl(int index);
     void CreateChannelBoxes();

@@ -72,6 +72,32 @@ ExportTables CDataView::BuildExportTables() const
         tables.records.rows.push_back(std::move(cells));
     }
 
+    AddParameterRows(tables);
+    return tables;
+}
+
+ExportTables CDataView::BuildExportReadings() const
+{
+    ExportTables tables;
+    const RecordListModel &rows = *m_pRows;
+    tables.records.titles = rows.ColumnTitles();
+    ExportReadings readings;
+    readings.base = rows.Base();
+    readings.times.reserve(std::size_t(rows.ReadingCount()));
+    readings.levels.reserve(std::size_t(rows.ReadingCount()));
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        if (rows.IsGap(r))
+            continue; // no level to write, as in the lists' texts above
+        readings.times.push_back(rows.Time(r));
+        readings.levels.push_back(rows.Level(r));
+    }
+    tables.readings = std::move(readings);
+    AddParameterRows(tables);
+    return tables;
+}
+
+void CDataView::AddParameterRows(ExportTables &tables) const
+{
     const CMyListCtrl &params = *m_pParamList;
     for (int c = 0; c < params.columnCount(); ++c)
         tables.parameters.titles << (params.horizontalHeaderItem(c) ? params.horizontalHeaderItem(c)->text() : QString());
@@ -81,7 +107,6 @@ ExportTables CDataView::BuildExportTables() const
             cells << (params.item(r, c) ? params.item(r, c)->text() : QString());
         tables.parameters.rows.push_back(std::move(cells));
     }
-    return tables;
 }
 
 void CDataView::OnExport()
@@ -102,9 +127,11 @@ void CDataView::OnExport()
     if (kind == ExportKind::None)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    // The record file the view shows is the export's input: an export never replaces it.
-    QString why;
-    const bool written = WriteExport(m_strExportPath, kind, BuildExportTables(), {m_pHost->RecordFile()}, &why);
+    // The record file the view shows is the export's input: an export never replaces it. More
+    // readings than the form holds are told before anything is made.
+    QString why = ExportSizeRefusal(kind, std::size_t(m_pRows->ReadingCount()));
+    const bool written = why.isEmpty()
+                         && WriteExport(m_strExportPath, kind, BuildExportReadings(), {m_pHost->RecordFile()}, &why);
     QApplication::restoreOverrideCursor();
     const QByteArray path = QDir::toNativeSeparators(m_strExportPath).toUtf8();
     if (written) {

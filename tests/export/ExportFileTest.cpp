@@ -22,6 +22,36 @@
 
 namespace {
 
+// Sizes a form cannot hold are told before anything is made, naming the limit and the size.
+TEST(ExportKinds, SizesTheFormCannotHoldAreRefused)
+{
+    struct Case { ExportKind kind; std::size_t readings; bool refused; };
+    const Case cases[] = {
+        {ExportKind::Workbook, 0, false},          {ExportKind::Workbook, 65535, false},
+        {ExportKind::Workbook, 65536, true},        {ExportKind::Workbook, 2678400, true},
+        {ExportKind::Xlsx, 2678400, false},         {ExportKind::Xlsx, 31536000, false},
+        {ExportKind::Text, 31536000, false},
+    };
+    for (const Case &c : cases) {
+        const QString why = ExportSizeRefusal(c.kind, c.readings);
+        EXPECT_EQ(!why.isEmpty(), c.refused) << int(c.kind) << " " << c.readings;
+    }
+    EXPECT_EQ(ExportSizeRefusal(ExportKind::Workbook, 2678400),
+              "A .xls sheet holds 65,535 readings; this export has 2,678,400. Name the file .xlsx, which takes them "
+              "on several sheets, or choose a shorter time");
+    // Tables of values are refused the same way, before any text of them is made.
+    ExportTables values = SmallTables();
+    values.records.rows.clear();
+    values.readings = ExportReadings{TimeBase::Pc, std::vector<std::int64_t>(65536, 1772323200), std::vector<float>(65536, 50.0f)};
+    QTemporaryDir dir;
+    QString why;
+    EXPECT_FALSE(WriteExport(dir.filePath("a.xls"), ExportKind::Workbook, values, {}, &why));
+    EXPECT_EQ(why, ExportSizeRefusal(ExportKind::Workbook, 65536));
+    values.readings->times.pop_back();
+    values.readings->levels.pop_back();
+    EXPECT_TRUE(WriteExport(dir.filePath("a.xls"), ExportKind::Workbook, values, {}, &why)) << why.toStdString();
+}
+
 TEST(ExportKinds, TheNameChoosesTheForm)
 {
     struct Case { const char *path; ExportKind kind; };
@@ -227,6 +257,8 @@ TEST(ExportFiles, AFailedExportSaysWhy)
     longNotANumber.records.rows[0][0] = QString(41, u'x');
     ExportTables tooManyRows = SmallTables();
     tooManyRows.records.rows.resize(65536, {"1", "t", "2"});
+    ExportTables tooManyParameterRows = SmallTables();
+    tooManyParameterRows.parameters.rows.resize(65536, {"Note", "x"});
     ExportTables tooManyColumns = SmallTables();
     tooManyColumns.parameters.rows.push_back(QStringList(257, "x"));
     ExportTables tooLong = SmallTables();
@@ -248,7 +280,10 @@ TEST(ExportFiles, AFailedExportSaysWhy)
         {"XlsLongNotANumber", ExportKind::Workbook, out, longNotANumber,
          "Cell A2 of \"Data Record\" holds \"" + QString(40, u'x') + "...\", which is not a number"},
         {"XlsTooManyRows", ExportKind::Workbook, out, tooManyRows,
-         "\"Data Record\" has more rows than a .xls sheet holds (65536)"},
+         "A .xls sheet holds 65,535 readings; this export has 65,536. Name the file .xlsx, which takes them on "
+         "several sheets, or choose a shorter time"},
+        {"XlsTooManyParameterRows", ExportKind::Workbook, out, tooManyParameterRows,
+         "\"Parameters\" has more rows than a .xls sheet holds (65536)"},
         {"XlsTooManyColumns", ExportKind::Workbook, out, tooManyColumns,
          "\"Parameters\" has more columns than a .xls sheet holds (256)"},
         {"XlsTooLong", ExportKind::Workbook, out, tooLong,

@@ -5,7 +5,12 @@
 #include "BiffRecordReader.h"
 #include "Biff8Workbook.h"
 #include "ExportFile.h"
+#include "CivilTime.h"
 #include "ExportTestTables.h"
+#include "RecordExport.h"
+#include "RecordRowTexts.h"
+#include "RecordSet.h"
+#include "TzGuard.h"
 #include "SmallDisk.h"
 #include "XlsxWorkbook.h"
 #include "ZipEntries.h"
@@ -15,7 +20,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <cmath>
+#include <cstring>
 #include <map>
+#include <random>
 #include <unistd.h>
 #include <vector>
 #include <gtest/gtest.h>
@@ -66,7 +74,7 @@ TEST(XlsxExport, TwoSheetsWithTheirTypesAndTexts)
     ExportTables tables = SmallTables();
     tables.records.rows.push_back({"", "01/03/26 08:02:00", "61.5"}); // no number: that cell is left out
     ASSERT_TRUE(WriteExport(path, ExportKind::Xlsx, tables));
-    const QMap<QString, QByteArray> zip = ZipEntries(FileBytes(path));
+    const QMap<QString, QByteArray> zip = ZipEntries(path);
     ASSERT_TRUE(zip.contains("xl/workbook.xml"));
     const QByteArray workbook = zip.value("xl/workbook.xml");
     EXPECT_TRUE(workbook.contains("name=\"Data Record\""));
@@ -230,7 +238,7 @@ TEST(XlsxExport, ColumnsAreAsWideAsTheLegacyWorkbooks)
         SCOPED_TRACE(c.name);
         const QString path = dir.filePath(QString::fromLatin1(c.name) + ".xlsx");
         ASSERT_TRUE(WriteExport(path, ExportKind::Xlsx, c.tables));
-        const QMap<QString, QByteArray> zip = ZipEntries(FileBytes(path));
+        const QMap<QString, QByteArray> zip = ZipEntries(path);
         const std::vector<std::map<int, double>> xls = XlsColumns(c.tables);
         ASSERT_EQ(xls.size(), 2u);
         EXPECT_EQ(xls, c.chars);
@@ -268,15 +276,15 @@ TEST(XlsxExport, ItsTemporaryFilesGoBesideTheTarget)
             SmallDisk::Fill("/tmp/filler");
             if (!WriteExport(path, ExportKind::Xlsx, big))
                 _exit(3);
-            _exit(XlsxWorkbookComplete(FileBytes(path), big) ? 0 : 4);
+            _exit(XlsxWorkbookComplete(path, big) ? 0 : 4);
         },
         ::testing::ExitedWithCode(0), "");
-    EXPECT_EQ(XlsxSheet(ZipEntries(FileBytes(path)), 1).value("A20003").value, "20002");
+    EXPECT_EQ(XlsxSheet(ZipEntries(path), 1).value("A20003").value, "20002");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.xlsx"});
 }
 #endif
 
-// The check made on a finished workbook before it replaces anything.
+// The check made on a finished workbook before it replaces anything, reading the file once.
 TEST(XlsxExport, AnIncompleteWorkbookIsRecognised)
 {
     QTemporaryDir dir;
@@ -286,21 +294,158 @@ TEST(XlsxExport, AnIncompleteWorkbookIsRecognised)
         tables.records.rows.push_back({QString::number(i + 3), "01/03/26 09:00:00", "61.5"});
     ASSERT_TRUE(WriteExport(path, ExportKind::Xlsx, tables));
     const QByteArray whole = FileBytes(path);
-    EXPECT_TRUE(XlsxWorkbookComplete(whole, tables));
+    EXPECT_TRUE(XlsxWorkbookComplete(path, tables));
 
     ExportTables oneMore = tables;
     oneMore.records.rows.push_back({"999", "01/03/26 09:00:00", "61.5"});
-    EXPECT_FALSE(XlsxWorkbookComplete(whole, oneMore)); // a sheet short of its last row
+    EXPECT_FALSE(XlsxWorkbookComplete(path, oneMore)); // a sheet short of its last row
     ExportTables oneParameterMore = tables;
     oneParameterMore.parameters.rows.push_back({"Address", "2"});
-    EXPECT_FALSE(XlsxWorkbookComplete(whole, oneParameterMore));
+    EXPECT_FALSE(XlsxWorkbookComplete(path, oneParameterMore));
+    // The same rows laid out on run-on sheets are not what this file holds.
+    EXPECT_FALSE(XlsxWorkbookComplete(path, tables, 100));
 
-    EXPECT_FALSE(XlsxWorkbookComplete(whole.left(whole.size() - 1), tables)); // cut short
-    EXPECT_FALSE(XlsxWorkbookComplete(QByteArray(), tables));
+    const auto holds = [&dir, &tables](const QByteArray &bytes) {
+        const QString changed = dir.filePath("changed.xlsx");
+        QFile f(changed);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && (f.close(), true)
+               && XlsxWorkbookComplete(changed, tables);
+    };
+    EXPECT_TRUE(holds(whole));
+    EXPECT_FALSE(holds(whole.left(whole.size() - 1))); // cut short
+    EXPECT_FALSE(holds(QByteArray()));
+    EXPECT_FALSE(XlsxWorkbookComplete(dir.filePath("missing.xlsx"), tables));
     // A changed byte inside the first entry's packed data: its CRC no longer holds.
     QByteArray damaged = whole;
     damaged[64] = char(damaged[64] ^ 0x10);
-    EXPECT_FALSE(XlsxWorkbookComplete(damaged, tables));
+    EXPECT_FALSE(holds(damaged));
+    // Every worksheet's packed data changed in turn (not only the first entry's).
+    for (const char *sheet : {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml"}) {
+        const qsizetype at = whole.indexOf(sheet);
+        ASSERT_GT(at, 0) << sheet;
+        QByteArray changed = whole;
+        // Past the local header's name and extra field, a few bytes into the packed data.
+        const int extra = quint8(whole[at - 2]) | quint8(whole[at - 1]) << 8;
+        const qsizetype data = at + qsizetype(qstrlen(sheet)) + extra + 8;
+        changed[data] = char(changed[data] ^ 0x21);
+        EXPECT_FALSE(holds(changed)) << sheet;
+    }
+}
+
+// A session across the night its zone sets the clocks back, with a gap and levels of every
+// kind of tenth: its readings as values and as the list's texts.
+RecordSet FallBackSession(int readings)
+{
+    RecordSet set;
+    set.deviceType = 10;
+    set.pollInterval = 1;
+    const std::int64_t start = CivilUtcSeconds(2026, 10, 25, 0, 30, 0) - 7200; // 00:30 CEST
+    std::vector<std::int64_t> times;
+    for (int i = 0; i < readings; ++i)
+        times.push_back(start + std::int64_t(i) * 7); // on through 02:00-03:00 twice
+    set.times.Assign(times);
+    set.gaps = {3};
+    for (int i = 0; i < readings; ++i)
+        set.readings.push_back(RecordEntry{std::uint16_t(i * 37 % 65536)});
+    return set;
+}
+
+QByteArray SheetXml(const QString &path, int sheet)
+{
+    return ZipEntries(path).value(QString("xl/worksheets/sheet%1.xml").arg(sheet));
+}
+
+// The workbook made from the readings' values is the one made from the list's texts: the same
+// numbers, the same date-times, the same widths, the same word about the repeated hour.
+TEST(XlsxExport, ValuesGiveTheWorkbookTheTextsGive)
+{
+    TzGuard zone("Europe/Berlin");
+    const RecordSet set = FallBackSession(2000);
+    QTemporaryDir dir;
+    const QString fromValues = dir.filePath("values.xlsx"), fromTexts = dir.filePath("texts.xlsx");
+    const ExportTables values = RecordExportReadings(set, -1, -1);
+    ASSERT_TRUE(values.readings.has_value());
+    ASSERT_EQ(values.readings->times.size(), 1999u);
+    QString why;
+    ASSERT_TRUE(WriteExport(fromValues, ExportKind::Xlsx, values, {}, &why)) << why.toStdString();
+    ASSERT_TRUE(WriteExport(fromTexts, ExportKind::Xlsx, RecordExportTables(set, -1, -1), {}, &why)) << why.toStdString();
+    for (int sheet = 1; sheet <= 2; ++sheet) {
+        const QByteArray xml = SheetXml(fromValues, sheet);
+        EXPECT_GT(xml.size(), 1000) << sheet;
+        EXPECT_EQ(xml, SheetXml(fromTexts, sheet)) << sheet;
+    }
+    EXPECT_TRUE(SheetXml(fromValues, 2).contains("an hour of times comes twice"));
+    EXPECT_TRUE(XlsxWorkbookComplete(fromValues, values));
+}
+
+// A level's number and width without its text are those of its text ("%.1f"), ties and signs
+// included: every level a reading holds, and floats of every size.
+TEST(XlsxExport, ALevelsNumberIsWhatItsTextReadsAs)
+{
+    std::vector<float> levels = {0.0f, -0.0f, -0.04f, 0.05f, 0.15f, 0.25f, 0.35f, -3.75f, 123.45f, 6553.5f,
+                                 9.95f, 99.95f, 1e7f, 1.5e15f, 1e20f, -1e30f, 3.4e38f, 1e-30f};
+    for (int tenths = 0; tenths < 65536; ++tenths)
+        levels.push_back(RecordEntry{std::uint16_t(tenths)}.Level());
+    std::mt19937 random(7);
+    for (int i = 0; i < 100000; ++i) {
+        const std::uint32_t bits = random();
+        float f = 0;
+        std::memcpy(&f, &bits, sizeof f);
+        levels.push_back(f);
+    }
+    for (float level : levels) {
+        const QString text = RecordLevelText(level);
+        const std::optional<double> number = ExportLevelNumber(level);
+        const std::optional<double> read = ExportNumber(text);
+        ASSERT_EQ(number.has_value(), read.has_value()) << text.toStdString();
+        if (number) {
+            ASSERT_EQ(std::memcmp(&*number, &*read, sizeof(double)), 0) << text.toStdString();
+            ASSERT_EQ(ExportLevelWidth(level), text.size()) << text.toStdString();
+        }
+    }
+}
+
+// More readings than a sheet holds run on to "Data Record 2", "Data Record 3", each with the
+// titles and the numbers running on, the parameters last: openpyxl reads every reading once,
+// in order.
+TEST(XlsxExport, ReadingsRunOnToFurtherSheets)
+{
+    TzGuard zone("Europe/Berlin");
+    const RecordSet set = FallBackSession(251); // 250 readings and a gap
+    const ExportTables values = RecordExportReadings(set, -1, -1);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("sheets.xlsx");
+    QString why;
+    ASSERT_TRUE(WriteXlsxWorkbook(path, values, &why, 100)) << why.toStdString();
+    EXPECT_TRUE(XlsxWorkbookComplete(path, values, 100));
+    EXPECT_FALSE(XlsxWorkbookComplete(path, values)); // not the layout of one sheet
+
+    static const char kScript[] = R"(
+import sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1], read_only=True)
+print("|".join(book.sheetnames))
+for name in book.sheetnames[:-1]:
+    for row in book[name].iter_rows(values_only=True):
+        print("%s|%s|%s|%s" % (name, row[0], row[1].isoformat() if hasattr(row[1], "isoformat") else row[1], row[2]))
+)";
+    QProcess python;
+    python.start(QStringLiteral(ORV_DEBIAN_PYTHON), {QStringLiteral("-c"), QString::fromLatin1(kScript), path});
+    ASSERT_TRUE(python.waitForFinished(60000) && python.exitCode() == 0) << python.readAllStandardError().toStdString();
+    const QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QStringList expected = {"Data Record|Data Record 2|Data Record 3|Parameters"};
+    const ExportTables texts = ExportWithRecordTexts(values);
+    for (std::size_t r = 0; r < texts.records.rows.size(); ++r) {
+        const QString sheet = XlsxRecordSheetName(r / 100);
+        if (r % 100 == 0)
+            expected << sheet + "|Record|Time|Noise(dB)";
+        const QStringList &row = texts.records.rows[r];
+        // openpyxl's ISO time of the list's dd/mm/yy hh:mm:ss; whole numbers as ints.
+        const QString iso = QDateTime::fromString(row[1], "dd/MM/yy HH:mm:ss").addYears(100).toString("yyyy-MM-ddTHH:mm:ss");
+        const double level = row[2].toDouble();
+        const QString levelRead = level == std::floor(level) ? QString::number(qint64(level)) : row[2];
+        expected << QStringList{sheet, row[0], iso, levelRead}.join('|');
+    }
+    EXPECT_EQ(lines, expected);
 }
 
 } // namespace

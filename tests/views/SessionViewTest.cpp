@@ -203,6 +203,12 @@ TEST_F(SessionViewTest, ExportWritesWhatTheCompanionWrites)
     EXPECT_EQ(shown.parameters.rows, companion.parameters.rows);
     ASSERT_EQ(shown.records.rows.size(), 3u);
     EXPECT_EQ(shown.records.rows[2], QStringList({"3", "15/12/26 00:00:01", "70.0"}));
+    // The values the export takes give those very texts.
+    const ExportTables values = view->BuildExportReadings();
+    ASSERT_TRUE(values.readings.has_value());
+    EXPECT_TRUE(values.records.rows.empty());
+    EXPECT_EQ(ExportWithRecordTexts(values).records.rows, shown.records.rows);
+    EXPECT_EQ(values.parameters.rows, shown.parameters.rows);
 }
 
 // Browse keeps records by their PC times; the gaps it keeps stay rows of their own, in place.
