@@ -24,7 +24,9 @@ bool FirstPaintQuit::eventFilter(QObject *watched, QEvent *event)
         && static_cast<QWidget *>(watched)->window() == m_window) {
         m_quitting = true;
         QCoreApplication::instance()->removeEventFilter(this);
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+        // exit(), not quit(): Qt 6's quit() closes the windows first, and the frame's close asks
+        // "Are you sure to exit?", which nobody is there to answer.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
 }

@@ -2,8 +2,8 @@
 // Ends the program once its main window has been painted for the first time, when the
 // environment asks for it (ORVELIN_EXIT_AFTER_PAINT=1): how the start-up benchmark and the
 // installation check tell that the program starts, lays out and paints, on any platform, with
-// nobody to close it. The ending is the ordinary one (the event loop returns, settings are
-// written), queued behind the paint so the painted window reaches the screen first.
+// nobody to close it. The event loop returns as after File > Exit (settings are written) but
+// without the question, queued behind the paint so the painted window reaches the screen first.
 
 #include <QObject>
 

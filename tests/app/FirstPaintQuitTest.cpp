@@ -88,6 +88,8 @@ TEST_F(FirstPaintQuitTest, EventLoopReturnsAfterTheWindowIsPainted)
     guard.start(120000);
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_GE(counter.paints, 1);
+    EXPECT_TRUE(Texts().isEmpty()); // no "Are you sure to exit?": nobody would answer it
+    EXPECT_TRUE(m_frame->isVisible());
 }
 
 } // namespace
