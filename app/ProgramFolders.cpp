@@ -1,5 +1,7 @@
 #include "ProgramFolders.h"
 
+#include "InstalledProgram.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -48,7 +50,7 @@ QString InstalledDataFolder(const QString &programFolder)
 
 QString ChooseRecordFolder(const QString &programFolder, const QString &userFolder)
 {
-    if (QFileInfo(InstalledDataFolder(programFolder)).isDir()) {
+    if (IsInstalledProgram(programFolder)) {
         QDir().mkpath(userFolder);
         return userFolder;
     }

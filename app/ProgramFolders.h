@@ -32,6 +32,8 @@ QString InstalledDataFolder(const QString &programFolder);
 
 // The record folder: "REC" beside the program (created when missing) when it is a folder the
 // program can write, as a portable copy expects; otherwise userFolder, created silently. An
-// installed program (its data folder exists) always takes userFolder: even root's recordings
-// do not belong in /usr/bin, where removing the package would leave them behind.
+// installed program (IsInstalledProgram: its data folder on Linux, the installer's mark on
+// Windows) always takes userFolder: even root's recordings do not belong in /usr/bin, where
+// removing the package would leave them behind, nor in a per-user program folder that the
+// uninstaller empties.
 QString ChooseRecordFolder(const QString &programFolder, const QString &userFolder);

@@ -1,6 +1,8 @@
 // orvelin: the Orvelin Communication Tool.
 
 #include "CLumoApp.h"
+#include "CMainFrame.h"
+#include "FirstPaintQuit.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -16,6 +18,7 @@ int main(int argc, char *argv[])
             QTextStream(stderr) << "orvelin: " << app.StartError() << '\n';
         return 1;
     }
+    FirstPaintQuit::InstallIfAsked(app.MainFrame());
     const int status = QApplication::exec();
     app.ExitInstance();
     return status;

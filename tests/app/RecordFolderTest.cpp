@@ -3,6 +3,7 @@
 
 #include "AppFixture.h"
 #include "SimBridge.h"
+#include "InstalledProgram.h"
 #include "ProgramFolders.h"
 #include "StatusPanes.h"
 
@@ -17,6 +18,19 @@ namespace {
 
 using RecordFolderTest = AppFixture;
 
+// Makes programFolder an installed program's, the way this system tells one.
+void MarkInstalled(const QString &programFolder)
+{
+#ifdef _WIN32
+    QFile mark(PathInFolder(programFolder, QLatin1String(kInstallMarkName)));
+    ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
+#else
+    const QString data = QDir::cleanPath(programFolder + QStringLiteral("/../share/orvelin"));
+    EXPECT_EQ(InstalledDataFolder(programFolder), data);
+    ASSERT_TRUE(QDir().mkpath(data));
+#endif
+}
+
 TEST_F(RecordFolderTest, WritableProgramFolderKeepsRecBesideTheProgramUnlessInstalled)
 {
     const QString user = m_dir.filePath(QStringLiteral("home/Documents/Orvelin/REC"));
@@ -25,15 +39,58 @@ TEST_F(RecordFolderTest, WritableProgramFolderKeepsRecBesideTheProgramUnlessInst
     EXPECT_TRUE(QFileInfo(ProgramFolder() + "/REC").isDir());
     EXPECT_FALSE(QFileInfo::exists(user)); // nothing made where it is not used
 
-    // An installed program (bin/../share/orvelin) writes into the user's folder even where it
-    // could write beside itself, as root can.
-    const QString usrBin = m_dir.filePath(QStringLiteral("usr/bin"));
-    QDir().mkpath(usrBin);
-    QDir().mkpath(m_dir.filePath(QStringLiteral("usr/share/orvelin")));
-    EXPECT_EQ(InstalledDataFolder(usrBin), m_dir.filePath(QStringLiteral("usr/share/orvelin")));
-    EXPECT_EQ(ChooseRecordFolder(usrBin, user), user);
+    // An installed program writes into the user's folder even where it could write beside
+    // itself, as root can on Linux and every user can in a per-user install on Windows.
+    const QString installed = m_dir.filePath(QStringLiteral("usr/bin"));
+    QDir().mkpath(installed);
+    MarkInstalled(installed);
+    EXPECT_EQ(ChooseRecordFolder(installed, user), user);
     EXPECT_TRUE(QFileInfo(user).isDir());
-    EXPECT_FALSE(QFileInfo::exists(usrBin + "/REC"));
+    EXPECT_FALSE(QFileInfo::exists(installed + "/REC"));
+}
+
+// What makes a program folder an installed program's is the system's own sign: the package's
+// data folder (bin/../share/orvelin) on Linux, the installer's mark beside the program on
+// Windows. The other system's sign, or a mark that is a folder, leaves it a portable copy.
+TEST_F(RecordFolderTest, EachSystemTellsAnInstalledProgramByItsOwnSign)
+{
+    struct Case {
+        const char *name;
+        bool dataFolder;
+        bool markFile;
+        bool markFolder;
+        bool installed;
+    };
+#ifdef _WIN32
+    const bool onLinux = false;
+#else
+    const bool onLinux = true;
+#endif
+    const Case cases[] = {
+        {"portable", false, false, false, false},
+        {"data-folder", true, false, false, onLinux},
+        {"mark", false, true, false, !onLinux},
+        {"mark-is-a-folder", false, false, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString root = m_dir.filePath(QLatin1String(c.name));
+        const QString program = root + QStringLiteral("/bin");
+        ASSERT_TRUE(QDir().mkpath(program));
+        if (c.dataFolder) {
+            ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/share/orvelin")));
+        }
+        if (c.markFile) {
+            QFile mark(PathInFolder(program, QLatin1String(kInstallMarkName)));
+            ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
+        }
+        if (c.markFolder) {
+            ASSERT_TRUE(QDir().mkpath(PathInFolder(program, QLatin1String(kInstallMarkName))));
+        }
+        EXPECT_EQ(IsInstalledProgram(program), c.installed);
+        const QString user = root + QStringLiteral("/home/Documents/Orvelin/REC");
+        EXPECT_EQ(ChooseRecordFolder(program, user), c.installed ? user : program + QStringLiteral("/REC"));
+    }
 }
 
 // A program folder the user cannot write (an installed program in /usr/bin): the user's folder
