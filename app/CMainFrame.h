@@ -243,6 +243,9 @@ private:
     // follow it.
     void OnSubWindowActivated(QMdiSubWindow *child);
     void ShowRecordSummary();
+    // While the record view is in front the tab area keeps the least room its chart needs: docks
+    // (dragged wider, or brought back from the settings as wide as they were) give way first.
+    void KeepRoomForActiveView();
     void RefreshKeyLocks();
 
     // Connection (CMainFrameConnection.cpp).

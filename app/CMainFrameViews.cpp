@@ -73,7 +73,19 @@ void CMainFrame::OnSubWindowActivated(QMdiSubWindow *child)
     }
     UpdateFrameTitle();
     ShowRecordSummary();
+    KeepRoomForActiveView();
     UpdateCommandUI();
+}
+
+void CMainFrame::KeepRoomForActiveView()
+{
+    QSize least(0, 0);
+    if (m_nActiveView == AppTexts::kRecordViewIndex && m_pRecordView != nullptr) {
+        // The view's least size, and around it what the area takes for its tabs.
+        const QSize around = m_pMdiArea->size() - m_pMdiArea->viewport()->size();
+        least = m_pRecordView->minimumSizeHint() + around.expandedTo(QSize(0, 0));
+    }
+    m_pMdiArea->setMinimumSize(least);
 }
 
 void CMainFrame::ShowRecordSummary()

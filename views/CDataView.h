@@ -43,6 +43,7 @@ class QPagedPaintDevice;
 class QPrinter;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QTableView;
 class RecordListModel;
 class RecordViewHost;
@@ -145,6 +146,9 @@ public:
     void SetExportPath(const QString &path) { m_strExportPath = path; }
     QSize FormSize() const;
     QSize sizeHint() const override;
+    // The least size that keeps the chart's smallest plot beside the left panel (the lists give
+    // way, the panel scrolls): the frame keeps this much room for the view.
+    QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
     // The summary text changed (after every load and Browse).
@@ -181,6 +185,8 @@ private:
     void ApplyYAxis();
     void ComputeStatistics();
     void ShowSeries();
+    QSize ChartLeastSize() const;
+    int PanelScrollBarWidth() const;
     int LegendPitchNow() const;
     void FitLegendFrame();
 
@@ -205,6 +211,8 @@ private:
     QCheckBox *m_pNodeTag = nullptr;
     CLegendFrame *m_pLegendFrame = nullptr;
     QFrame *m_pPaneFrame = nullptr;
+    QScrollArea *m_pPanelScroll = nullptr; // holds m_pPanel: the panel's controls, in form places
+    QWidget *m_pPanel = nullptr;
     std::vector<QCheckBox *> m_channelBoxes; // in id order, 1071 .. 1078
     QTableView *m_pRecordList = nullptr;
     RecordListModel *m_pRows = nullptr;

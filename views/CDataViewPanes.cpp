@@ -14,20 +14,28 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 
 void CDataView::LayOutPanes()
 {
     if (m_pChart == nullptr || m_pRecordList == nullptr)
         return;
-    // The chart's least size: the smallest plot with the chart's margins and border around it.
-    const TrendMargins &margins = m_pChart->State().margins;
-    const int border = 2 * TrendSizes::kBorderWidth;
-    const QSize chartMin(kMinRecordPlot.width() + margins.left + margins.right + border,
-                         kMinRecordPlot.height() + margins.top + margins.bottom + border);
+    // The left panel down the view's whole height, with a scroll bar beside it where the view
+    // is shorter than the panel; the panes start right of it.
+    const bool scrolls = height() < m_pPanel->height();
+    const int bar = scrolls ? PanelScrollBarWidth() : 0;
+    // Said here rather than left to the area: it would decide by a size it may not have yet.
+    m_pPanelScroll->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    m_pPanelScroll->setGeometry(0, 0, m_pPanel->width() + bar, height());
+    PaneEdges frame = PaneEdges::Of(m_pPaneFrame->geometry());
+    frame.left += bar;
+    frame.right += bar;
     const std::optional<RecordPaneLayout> layout =
-        LayOutRecordPanes(PaneEdges::Of(rect()), PaneEdges::Of(m_pPaneFrame->geometry()), m_bListOn, m_bTrendOn,
-                          m_nOrientation == 1 ? PaneOrientation::Vertical : PaneOrientation::Horizontal, chartMin);
+        LayOutRecordPanes(PaneEdges::Of(rect()), frame, m_bListOn, m_bTrendOn,
+                          m_nOrientation == 1 ? PaneOrientation::Vertical : PaneOrientation::Horizontal,
+                          ChartLeastSize());
     if (layout) {
         m_pRecordList->setGeometry(layout->recordList);
         m_pParamList->setGeometry(layout->paramList);
@@ -41,6 +49,24 @@ void CDataView::LayOutPanes()
         ApplyYAxis();
     m_pChart->SetAutoRedraw(1);
     FitLegendFrame();
+}
+
+QSize CDataView::ChartLeastSize() const
+{
+    // The smallest plot with the chart's margins and border around it.
+    const TrendMargins &margins = m_pChart->State().margins;
+    const int border = 2 * TrendSizes::kBorderWidth;
+    return QSize(kMinRecordPlot.width() + margins.left + margins.right + border,
+                 kMinRecordPlot.height() + margins.top + margins.bottom + border);
+}
+
+int CDataView::PanelScrollBarWidth() const { return m_pPanelScroll->verticalScrollBar()->sizeHint().width(); }
+
+QSize CDataView::minimumSizeHint() const
+{
+    // Counted with the panel's scroll bar: a view that short is the one that needs the room.
+    const QSize chart = ChartLeastSize();
+    return QSize(m_pPanel->width() + PanelScrollBarWidth() + chart.width(), chart.height());
 }
 
 void CDataView::ApplyYAxis()

@@ -33,6 +33,9 @@ CStatsPanel::CStatsPanel(QWidget *parent) : QWidget(parent)
     m_pTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + kRowPadding);
     m_pHourly = new CHourlyLeqChart(this);
     m_pPeriods = new QLabel(this);
+    // The periods take two lines where the dock is narrow: at interface scale 2 the record
+    // view's chart needs the width beside it.
+    m_pPeriods->setWordWrap(true);
     m_pOptions = new QToolButton(this);
     m_pOptions->setText(QStringLiteral("..."));
     m_pOptions->setToolTip(QStringLiteral("Assessment periods"));

@@ -26,6 +26,9 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTest>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QFile>
 
 namespace {
 
@@ -191,6 +194,7 @@ TEST_F(WindowLayoutTest, AMinimisedViewComesBackMaximised)
 
 // The record view's controls (its form's ids share names with the meter view's).
 constexpr int kHorizontal = 1044, kVertical = 1045, kRecordList = 710;
+constexpr int kLegendFrame = 1051, kFirstChannelBox = 1071, kAllRadio = 1038;
 
 struct PaneCase {
     const char *name;
@@ -225,6 +229,36 @@ TEST_F(WindowLayoutTest, TheTrendKeepsItsPlotAndTheListsGiveWay)
         // Inside the view, and the lists beside or above it do not cover it.
         EXPECT_TRUE(view->rect().contains(chart->geometry())) << Text(chart->geometry()) << " in " << Text(view->rect());
         EXPECT_FALSE(chart->geometry().intersects(view->Control(kRecordList)->geometry()));
+    }
+}
+
+// The left panel is read whole at any height: where the view is shorter than the panel (a short
+// window, interface scale 2) it scrolls down to the legend, beside the chart and not over it.
+TEST_F(WindowLayoutTest, TheLegendIsReachedInAShortView)
+{
+    ASSERT_TRUE(m_frame->LoadRecordFile(QStringLiteral(ORV_SAMPLES_DIR "/Sample.WRec")));
+    CDataView *view = m_frame->m_pRecordView;
+    auto *scroll = view->findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar *bar = scroll->verticalScrollBar();
+    const QRect free = m_frame->screen()->availableGeometry();
+    for (const QSize frame : {QSize(1000, 700), QSize(1024, 768), QSize(800, 490), QSize(640, 480)}) {
+        SCOPED_TRACE(Text(QRect(QPoint(), frame)));
+        m_frame->resize(frame.boundedTo(free.size()));
+        Settle();
+        const auto inView = [&](int id) {
+            const QWidget *w = view->Control(id);
+            return view->rect().contains(QRect(w->mapTo(view, QPoint(0, 0)), w->size()));
+        };
+        bar->setValue(bar->maximum());
+        Settle();
+        EXPECT_TRUE(inView(kLegendFrame)) << "view " << Text(view->rect());
+        EXPECT_TRUE(inView(kFirstChannelBox));
+        bar->setValue(bar->minimum());
+        Settle();
+        EXPECT_TRUE(inView(kAllRadio));
+        EXPECT_LE(scroll->geometry().right(), view->Chart()->geometry().left()) << Text(scroll->geometry());
+        EXPECT_EQ(scroll->height(), view->height());
     }
 }
 
@@ -395,6 +429,40 @@ TEST_F(WindowRestoreTest, DocksPlaceAndMaximisedStateComeBack)
     m_frame->showNormal();
     Settle();
     EXPECT_EQ(m_frame->frameGeometry(), outer);
+}
+
+// A dock brought back as wide as it was left, beside the meter where nothing needed the room,
+// gives way to the record view's chart when a record file opens at the start: the chart keeps its
+// least plot and the dock stays open beside it.
+TEST_F(WindowRestoreTest, ARestoredWideDockGivesWayToTheRecordChart)
+{
+    for (bool liveTrend : {true, false}) {
+        SCOPED_TRACE(liveTrend ? "live trend" : "statistics");
+        ASSERT_TRUE(Start());
+        Settle();
+        QDockWidget *dock = liveTrend ? m_frame->LiveTrendDock() : m_frame->StatsDock();
+        dock->show();
+        Settle();
+        m_frame->resizeDocks({dock}, {m_frame->width() * 3 / 5}, Qt::Horizontal);
+        Settle();
+        ASSERT_GT(dock->width(), m_frame->width() / 2); // wide enough to squeeze the chart
+        Exit();
+
+        ASSERT_TRUE(Start(QuickSim(), {QStringLiteral(ORV_SAMPLES_DIR "/Sample.WRec")}));
+        Settle();
+        dock = liveTrend ? m_frame->LiveTrendDock() : m_frame->StatsDock();
+        ASSERT_TRUE(dock->isVisible());
+        const CDataView *view = m_frame->m_pRecordView;
+        ASSERT_EQ(m_frame->MdiArea()->activeSubWindow()->widget(), view);
+        const TrendRect plot = view->Chart()->GetPlotRect();
+        EXPECT_GE(plot.Width(), kMinRecordPlot.width()) << "dock " << dock->width() << " of " << m_frame->width();
+        EXPECT_GE(plot.Height(), kMinRecordPlot.height());
+        // The chart is seen whole in the tab area, right of the panel.
+        const QRect chart(view->Chart()->mapTo(m_frame->MdiArea()->viewport(), QPoint(0, 0)), view->Chart()->size());
+        EXPECT_TRUE(m_frame->MdiArea()->viewport()->rect().contains(chart)) << Text(chart);
+        Exit();
+        QFile::remove(SettingsPath());
+    }
 }
 
 TEST_F(WindowRestoreTest, TheHelpWindowOpensOnTheScreen)

@@ -67,11 +67,12 @@ TEST_F(RecordKeysTest, TabFollowsThePanelFromTopToBottom)
     first->setFocus();
     ASSERT_TRUE(first->hasFocus());
     const int panelRight = view->Control(IdcPanelGroup)->geometry().right();
+    const QWidget *panel = first->parentWidget(); // the panel's controls share a parent
     std::vector<QWidget *> visited{first};
     for (int i = 0; i < 40; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget *now = QApplication::focusWidget();
-        while (now != nullptr && now->parentWidget() != view.get())
+        while (now != nullptr && now->parentWidget() != panel)
             now = now->parentWidget(); // the line edit inside a date field stands for the field
         if (now == nullptr || now->geometry().left() > panelRight || now == first)
             break;
