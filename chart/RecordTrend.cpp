@@ -185,6 +185,35 @@ RecordTrendLoad LoadSpannedBatch(TrendChart& chart, std::span<const float> level
     return load;
 }
 
+// The same with the records lent by a source.
+RecordTrendLoad LoadSpannedBatch(TrendChart& chart, const TrendSource& source, int count, float smallest,
+                                 float largest, std::span<const RecordTrendLimits> limits, std::span<const int> gaps,
+                                 RecordTrendSpan span, TrendStampClock clock)
+{
+    chart.SetStampClock(clock);
+    chart.SetDataSource(&source, 1, count);
+    if (count <= 0)
+        return {};
+    RecordTrendLoad load = SetUpLoadedTrend(chart, count, smallest, largest, limits, gaps);
+    if (span == RecordTrendSpan::All && chart.State().pointCount > 0) {
+        WidenToWholeTrend(chart);
+        load.visibleWidthBase = chart.State().visibleWidth;
+    }
+    return load;
+}
+
+// Paper's look and one draw onto the painter of a chart loaded in the caller's batch.
+void PaintLoadedTrend(QPainter& painter, TrendChart& chart, TrendColor plotBack)
+{
+    chart.SetBackColor(plotBack);
+    // Dark labels on a white frame, and room below the plot for half the lowest Y label.
+    const int gap = TrendDefaults::kFontHeight / 2 + 1;
+    chart.SetBottomMargin(TrendDefaults::kBottomMargin + gap);
+    chart.SetPaperLook({RecordTrendLook::kPaperText, plotBack, gap});
+    chart.Layout();
+    chart.RenderWithoutReadout(painter);
+}
+
 } // namespace
 
 RecordTrendLoad LoadRecordTrend(TrendChart& chart, std::span<const float> levels, std::span<const std::int64_t> stamps,
@@ -339,11 +368,30 @@ void PaintRecordTrend(QPainter& painter, std::span<const float> levels, std::spa
     // Nothing more goes into the chart's own image: laid out once, drawn once onto the painter.
     chart.SetAutoRedraw(0);
     LoadSpannedBatch(chart, levels, stamps, limits, gaps, RecordTrendSpan::All, clock);
-    chart.SetBackColor(plotBack);
-    // Dark labels on a white frame, and room below the plot for half the lowest Y label.
-    const int gap = TrendDefaults::kFontHeight / 2 + 1;
-    chart.SetBottomMargin(TrendDefaults::kBottomMargin + gap);
-    chart.SetPaperLook({RecordTrendLook::kPaperText, plotBack, gap});
-    chart.Layout();
-    chart.RenderWithoutReadout(painter);
+    PaintLoadedTrend(painter, chart, plotBack);
+}
+
+QImage RenderRecordTrend(const TrendSource& source, int count, float smallest, float largest,
+                         std::span<const RecordTrendLimits> limits, QSize size, RecordTrendSpan span,
+                         std::span<const int> gaps, TrendStampClock clock)
+{
+    TrendChart chart;
+    SetUpRecordTrend(chart);
+    chart.SetClientSize(size);
+    chart.SetAutoRedraw(0);
+    LoadSpannedBatch(chart, source, count, smallest, largest, limits, gaps, span, clock);
+    chart.SetAutoRedraw(1);
+    return chart.Image();
+}
+
+void PaintRecordTrend(QPainter& painter, const TrendSource& source, int count, float smallest, float largest,
+                      std::span<const RecordTrendLimits> limits, QSize size, TrendColor plotBack,
+                      std::span<const int> gaps, TrendStampClock clock)
+{
+    TrendChart chart;
+    SetUpRecordTrend(chart);
+    chart.SetClientSize(size);
+    chart.SetAutoRedraw(0);
+    LoadSpannedBatch(chart, source, count, smallest, largest, limits, gaps, RecordTrendSpan::All, clock);
+    PaintLoadedTrend(painter, chart, plotBack);
 }

@@ -170,3 +170,13 @@ void PaintRecordTrend(QPainter& painter, std::span<const float> levels, std::spa
 void PaintRecordTrend(QPainter& painter, std::span<const float> levels, std::span<const std::int64_t> stamps,
                       std::span<const RecordTrendLimits> limits, QSize size, TrendColor plotBack,
                       std::span<const int> gaps, TrendStampClock clock = TrendStampClock::Local);
+
+// The same two drawn from count records lent by source (see LoadRecordTrend with a source),
+// smallest and largest being their levels' extremes: a client that streams a year's session
+// lends only what the frame reads (TrendGatheredSource).
+QImage RenderRecordTrend(const TrendSource& source, int count, float smallest, float largest,
+                         std::span<const RecordTrendLimits> limits, QSize size, RecordTrendSpan span,
+                         std::span<const int> gaps, TrendStampClock clock);
+void PaintRecordTrend(QPainter& painter, const TrendSource& source, int count, float smallest, float largest,
+                      std::span<const RecordTrendLimits> limits, QSize size, TrendColor plotBack,
+                      std::span<const int> gaps, TrendStampClock clock);

@@ -2,22 +2,6 @@
 
 #include <algorithm>
 
-void TrendExtent::Add(float value)
-{
-    if (value != value) {   // not a number: as high as can be
-        high = std::numeric_limits<float>::infinity();
-        return;
-    }
-    low = std::min(low, value);
-    high = std::max(high, value);
-}
-
-void TrendExtent::Add(const TrendExtent& other)
-{
-    low = std::min(low, other.low);
-    high = std::max(high, other.high);
-}
-
 void TrendEnvelope::Invalidate() { m_stale = true; }
 
 void TrendEnvelope::Touch(int index)
@@ -44,6 +28,13 @@ bool TrendEnvelope::Covers(std::size_t count) const
 
 void TrendEnvelope::Refresh(const TrendValues& values)
 {
+    if (values.Source() != nullptr && values.Source()->GivesExtents()) {
+        // The source answers for the extremes: nothing of the values is kept here.
+        Release();
+        m_count = values.size();
+        m_stale = false;
+        return;
+    }
     if (m_stale || values.size() != m_count)
         Rebuild(values);
     else if (m_dirtyLast >= m_dirtyFirst && std::size_t(m_dirtyFirst) < m_count)
@@ -103,6 +94,8 @@ TrendExtent TrendEnvelope::Extent(const TrendValues& values, int first, int last
         first = 0;
     if (last < first || std::size_t(first) >= values.size())
         return e;
+    if (values.Source() != nullptr && values.Source()->GivesExtents())
+        return values.Source()->Extent(values.Series(), first, int(std::min(std::size_t(last), values.size() - 1)));
     if (values.size() != m_count) {   // not what the blocks were built from: read them all
         const std::size_t end = std::min(std::size_t(last) + 1, values.size());
         for (std::size_t i = std::size_t(first); i < end; ++i)

@@ -5,6 +5,9 @@
 // pixel column, so drawing costs time in proportion to the plot's width, not to
 // the readings shown.
 //
+// A source that gives the extremes itself (TrendSource::GivesExtents) is asked
+// instead, and no block is kept.
+//
 // Memory: a block of 8 readings keeps 8 bytes and each level above adds an
 // eighth of that, so about 1.14 bytes a reading.
 //
@@ -15,21 +18,11 @@
 
 #include <cstddef>
 #include <limits>
+#include "TrendExtent.h"
 #include "TrendValues.h"
 
 #include <span>
 #include <vector>
-
-// A range of values; empty when low > high. A value that is not a number counts
-// as infinitely high: it maps to a row above the plot, as the largest values do.
-struct TrendExtent {
-    float low = std::numeric_limits<float>::infinity();
-    float high = -std::numeric_limits<float>::infinity();
-
-    bool Empty() const { return low > high; }
-    void Add(float value);
-    void Add(const TrendExtent& other);
-};
 
 class TrendEnvelope {
 public:

@@ -19,6 +19,9 @@ public:
     }
 
     std::size_t size() const { return m_size; }
+    // The source read, or null for the chart's own array; and the series read.
+    const TrendSource *Source() const { return m_source; }
+    int Series() const { return m_series; }
     float operator[](std::size_t i) const { return m_source != nullptr ? m_source->Value(m_series, int(i)) : m_values[i]; }
 
 private:

@@ -83,6 +83,12 @@ bool CliSurveyStream::Advance(File &file, bool several)
 CliSurveyStream::Result CliSurveyStream::Run(const std::function<void(const MonitorRecord &)> &take)
 {
     const bool several = m_files.size() > 1;
+    // A pass anew counts anew: plot and report pass over the records twice.
+    for (SurveySource &source : m_sources) {
+        source.keptCount = 0;
+        source.firstTime = source.lastTime = -1;
+    }
+    m_repeated = 0;
     for (File &file : m_files)
         if (!file.stream.Start() || !Advance(file, several)) {
             FailFile(file);

@@ -21,7 +21,7 @@ public:
     int Open(const QStringList &paths, const BrowseRange &range);
 
     enum class Result { Done, Failed, Unordered };
-    // Gives every kept record to take in turn. Failed after "File:<path>" / "Can not be opened!"
+    // Gives every kept record to take in turn; may be run again, for another pass. Failed after "File:<path>" / "Can not be opened!"
     // and the reason, at a session's first bad row.
     Result Run(const std::function<void(const MonitorRecord &)> &take);
 

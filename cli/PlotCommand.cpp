@@ -7,8 +7,11 @@
 
 #include "CliAssessOptions.h"
 #include "CliDateOptions.h"
+#include "CliStreamedTrend.h"
 #include "CliSurvey.h"
+#include "CliSurveyStream.h"
 #include "DeviceTime.h"
+#include "SurveyFile.h"
 #include "RecordTrend.h"
 #include "SafeFileWriter.h"
 #include "TrendLimits.h"
@@ -39,6 +42,40 @@ bool ParseSize(const QString &text, QSize &size)
         return false;
     size = QSize(w, h);
     return true;
+}
+
+// StreamedPlot's answer where the survey is to be read whole.
+constexpr int kWhole = -1;
+
+// The trend of recordings and sessions drawn as they stream, in the memory of the plot: a
+// CliStatus, or kWhole for a survey file (its marks are read with it) or files whose times go
+// back, which merge only whole.
+int StreamedPlot(const QStringList &paths, const BrowseRange &range, QSize size, RecordTrendSpan span, QImage &image)
+{
+    if (paths.size() == 1 && IsSurveyFile(paths.front()))
+        return kWhole;
+    CliSurveyStream stream;
+    if (const int status = stream.Open(paths, range))
+        return status;
+    CliStreamedTrend trend;
+    CliSurveyStream::Result result = stream.Run([&](const MonitorRecord &record) { trend.Take(record); });
+    if (result == CliSurveyStream::Result::Done && !trend.Fits())
+        return FailWith(CliStatus::kFailed, QStringLiteral("plot: more readings than a plot can place (%1 at most)")
+                                                .arg(TrendLimits::kMaxLongPoints));
+    const TrendStampClock clock = StampClockOf(stream.Base());
+    const std::vector<RecordTrendLimits> limits = trend.Limits(stream.Params());
+    if (result == CliSurveyStream::Result::Done) {
+        if (trend.Count() == 0)
+            image = RenderRecordTrend({}, {}, limits, size, span, {}, clock);
+        else
+            result = trend.Draw(stream, [&] {
+                image = RenderRecordTrend(trend.Source(), trend.Count(), trend.Smallest(), trend.Largest(), limits,
+                                          size, span, trend.Gaps(), clock);
+            });
+    }
+    if (result == CliSurveyStream::Result::Failed)
+        return CliStatus::kFailed;
+    return result == CliSurveyStream::Result::Unordered ? kWhole : CliStatus::kOk;
 }
 
 } // namespace
@@ -87,15 +124,21 @@ int RunPlot(const QStringList &args)
 
     // The readings the record view keeps under the same date option, of every file named.
     const BrowseRange range = NarrowedRange(DateOptionsRange(dates, QDateTime::currentSecsSinceEpoch()), assess);
-    SurveyReadings kept;
-    if (const int status = LoadSurvey(paths, range, kept))
-        return status;
-    // The limit lines step where a session's limits changed.
-    const AlarmLimitSteps limits =
-        kept.limits.empty() ? SteadyLimits({kept.params.alarmLow, kept.params.alarmHigh}) : kept.limits;
-    const QImage image = RenderRecordTrend(kept.levels, kept.times, TrendLimitsOf(limits), size,
-                                           all ? RecordTrendSpan::All : RecordTrendSpan::FirstScreen, kept.gaps,
-                                           StampClockOf(kept.base));
+    const RecordTrendSpan span = all ? RecordTrendSpan::All : RecordTrendSpan::FirstScreen;
+    QImage image;
+    if (const int streamed = StreamedPlot(paths, range, size, span, image); streamed != kWhole) {
+        if (streamed != CliStatus::kOk)
+            return streamed;
+    } else {
+        SurveyReadings kept;
+        if (const int status = LoadSurvey(paths, range, kept))
+            return status;
+        // The limit lines step where a session's limits changed.
+        const AlarmLimitSteps limits =
+            kept.limits.empty() ? SteadyLimits({kept.params.alarmLow, kept.params.alarmHigh}) : kept.limits;
+        image = RenderRecordTrend(kept.levels, kept.times, TrendLimitsOf(limits), size, span, kept.gaps,
+                                  StampClockOf(kept.base));
+    }
     QByteArray png;
     if (!EncodeTrendPng(image, png))
         return FailWith(CliStatus::kFailed, QStringLiteral("plot: could not draw %1").arg(out));
