@@ -118,9 +118,11 @@ RatingSpans ApplySurveyAssessment(const SurveyContents &contents, CliAssessOptio
     return rating;
 }
 
-StatsAssessment AssessForStats(const AssessmentReadings &readings, const CliAssessOptions &options,
+StatsAssessment AssessForStats(AssessmentReadings readings, const CliAssessOptions &options,
                                const AssessmentPeriods &periods, const RatingSpans &rating)
 {
+    std::vector<std::uint8_t> counted;
+    PrepareCounted(readings, counted);
     StatsAssessment a;
     a.base = readings.base;
     if (options.limits)

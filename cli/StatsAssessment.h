@@ -21,7 +21,7 @@ struct StatsAssessment {
 
 // The assessments the options ask for over the readings, and the rating where spans of both
 // kinds are given.
-StatsAssessment AssessForStats(const AssessmentReadings &readings, const CliAssessOptions &options,
+StatsAssessment AssessForStats(AssessmentReadings readings, const CliAssessOptions &options,
                                const AssessmentPeriods &periods, const RatingSpans &rating = {});
 
 // What a survey's marks and stored settings add to the command line: the limits stored in it

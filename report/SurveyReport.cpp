@@ -39,6 +39,8 @@ void AssessSurveyReport(SurveyReport &report, const std::optional<PeriodLimitSet
     const KeptReadings kept = SurveyReadingsOnly(report.survey);
     AssessmentReadings readings = AssessmentReadingsOfSurvey(kept, report.survey);
     readings.excluded = TimeSpanSet(excluded);
+    std::vector<std::uint8_t> counted;
+    PrepareCounted(readings, counted);
     report.assessment.reset();
     report.occupational.reset();
     report.rating.reset();
