@@ -9,9 +9,12 @@
 #include "CliSurvey.h"
 #include "ReportPaper.h"
 #include "SafeFileWriter.h"
+#include "StatsAssessment.h"
+#include "SurveyExclusion.h"
 #include "SurveyReportPdf.h"
 
 #include <QDateTime>
+#include <vector>
 
 namespace {
 
@@ -76,10 +79,20 @@ int RunReport(const QStringList &args)
     // Every file is read before anything is written: a bad one leaves no report behind.
     const std::int64_t now = QDateTime::currentSecsSinceEpoch();
     SurveyReadings survey;
-    if (const int status = LoadSurvey(a.paths, NarrowedRange(DateOptionsRange(a.dates, now), a.assess), survey))
+    std::optional<SurveyContents> contents;
+    if (const int status =
+            LoadSurvey(a.paths, NarrowedRange(DateOptionsRange(a.dates, now), a.assess), survey, &contents))
         return status;
+    // A survey's assessments leave out its exclusions and take its stored settings, where the
+    // command line gives none.
+    std::vector<TimeSpan> excluded;
+    RatingSpans rating;
+    if (contents) {
+        rating = ApplySurveyAssessment(*contents, a.assess, QStringLiteral("report"));
+        excluded = SurveyTimeSpansOf(SurveySpansOf(contents->marks, contents->conditions), SurveyMarkKind::Excluded);
+    }
     SurveyReport report = MakeSurveyReport(std::move(survey), a.title, a.periods, now);
-    AssessSurveyReport(report, a.assess.limits, a.assess.occupational);
+    AssessSurveyReport(report, a.assess.limits, a.assess.occupational, excluded, rating);
     const QByteArray pdf = SurveyReportPdf(report, a.paper);
     if (pdf.isEmpty())
         return FailWith(CliStatus::kFailed, QStringLiteral("report: could not draw %1").arg(a.out));

@@ -1,6 +1,9 @@
 #include "StatsAssessment.h"
 
+#include "AssessmentSettings.h"
+#include "CliCommand.h"
 #include "CliText.h"
+#include "SurveyExclusion.h"
 #include "DeviceTime.h"
 #include "RecordRowTexts.h"
 
@@ -32,17 +35,102 @@ QString DoseJson(const DoseFigure &f)
 
 const char kSampleNote[] = "a logged reading is a sample, not the true maximum between samples";
 
+QString CorrectionsJson(const RatingCorrections &c)
+{
+    return QStringLiteral("{\"tonal\":%1,\"impulsive\":%2,\"intermittent\":%3,\"other\":%4,\"total\":%5}")
+        .arg(c.tonal)
+        .arg(c.impulsive)
+        .arg(c.intermittent)
+        .arg(c.other)
+        .arg(c.Total());
+}
+
+QString RatingJson(const BackgroundRating &r, TimeBase base)
+{
+    if (!r.refusal.isEmpty())
+        return QStringLiteral(",\"rating\":{\"refused\":%1}").arg(JsonString(r.refusal));
+    const auto interval = [base](const ReferenceLevel &v) {
+        return QStringLiteral("{\"start\":%1,\"seconds\":%2,\"level\":%3}")
+            .arg(JsonString(RecordTimeText(v.start, base)))
+            .arg(v.seconds)
+            .arg(Number(v.level));
+    };
+    QStringList intervals;
+    for (const ReferenceLevel &v : r.backgroundValues)
+        intervals << interval(v);
+    return QStringLiteral(",\"rating\":{\"background\":%1,\"backgroundValues\":{\"count\":%2,\"min\":%3,"
+                          "\"median\":%4,\"max\":%5,\"intervals\":[%6]},\"specific\":%7,\"specificInterval\":%8,"
+                          "\"corrections\":%9,\"rating\":%10,\"difference\":%11,\"estimate\":%12}")
+        .arg(Number(r.background))
+        .arg(r.backgroundValues.size())
+        .arg(Number(r.backgroundMin), Number(r.background), Number(r.backgroundMax), intervals.join(QLatin1Char(',')),
+             Number(r.specific), interval(r.specificInterval), CorrectionsJson(r.corrections), Number(r.rating))
+        .arg(Number(r.difference), JsonString(RatingEstimateText(r.estimate)));
+}
+
+QString RatingText(const BackgroundRating &r, TimeBase base)
+{
+    QString text;
+    const auto line = [&text](const QString &l) { text += l + QLatin1Char('\n'); };
+    const auto dB = [](double v) { return QString::number(v, 'f', 1) + QStringLiteral(" dB"); };
+    line(QStringLiteral("Rating Against Background"));
+    if (!r.refusal.isEmpty()) {
+        line(QStringLiteral("Rating: refused: ") + r.refusal);
+        return text;
+    }
+    line(QStringLiteral("Background (LA90, median of %1 intervals): %2 (min %3, max %4)")
+             .arg(r.backgroundValues.size())
+             .arg(dB(r.background), dB(r.backgroundMin), dB(r.backgroundMax)));
+    line(QStringLiteral("Specific (LAeq, highest interval, from %1 for %2 s): %3")
+             .arg(RecordTimeText(r.specificInterval.start, base))
+             .arg(r.specificInterval.seconds)
+             .arg(dB(r.specific)));
+    const RatingCorrections &c = r.corrections;
+    line(QStringLiteral("Corrections: tonal %1, impulsive %2, intermittent %3, other %4 (%5 dB)")
+             .arg(c.tonal)
+             .arg(c.impulsive)
+             .arg(c.intermittent)
+             .arg(c.other)
+             .arg(c.Total()));
+    line(QStringLiteral("Rating Level: %1").arg(dB(r.rating)));
+    line(QStringLiteral("Difference: %1: %2").arg(dB(r.difference), RatingEstimateText(r.estimate)));
+    line(QStringLiteral("Background Interval\tSeconds\tLA90(dB)"));
+    for (const ReferenceLevel &v : r.backgroundValues)
+        line(QStringLiteral("%1\t%2\t%3").arg(RecordTimeText(v.start, base)).arg(v.seconds).arg(QString::number(v.level, 'f', 1)));
+    return text;
+}
+
 } // namespace
 
-StatsAssessment AssessForStats(const AssessmentReadings &readings, const CliAssessOptions &options,
-                               const AssessmentPeriods &periods)
+RatingSpans ApplySurveyAssessment(const SurveyContents &contents, CliAssessOptions &options, const QString &command)
 {
+    QStringList problems;
+    const AssessmentSettings stored = AssessmentSettingsOf(contents.settings, &problems);
+    for (const QString &problem : problems)
+        Err() << command << ": " << problem << '\n';
+    if (!options.limits && stored.limits && stored.limits->Any())
+        options.limits = stored.limits;
+    const std::vector<SurveySpan> spans = SurveySpansOf(contents.marks, contents.conditions);
+    RatingSpans rating;
+    rating.residual = SurveyTimeSpansOf(spans, SurveyMarkKind::Residual);
+    rating.specific = SurveyTimeSpansOf(spans, SurveyMarkKind::Specific);
+    rating.corrections = stored.corrections.value_or(RatingCorrections{});
+    return rating;
+}
+
+StatsAssessment AssessForStats(AssessmentReadings readings, const CliAssessOptions &options,
+                               const AssessmentPeriods &periods, const RatingSpans &rating)
+{
+    std::vector<std::uint8_t> counted;
+    PrepareCounted(readings, counted);
     StatsAssessment a;
     a.base = readings.base;
     if (options.limits)
         a.limits = AssessLimits(readings, *options.limits, periods);
     if (options.occupational)
         a.occupational = AssessOccupational(readings);
+    if (rating.Any())
+        a.rating = RateAgainstBackground(readings, rating.residual, rating.specific, rating.corrections, periods);
     return a;
 }
 
@@ -81,18 +169,20 @@ QString AssessmentJsonMembers(const StatsAssessment &a)
         if (!o.refusal.isEmpty()) {
             json += QStringLiteral(",\"occupational\":{\"refused\":%1}").arg(JsonString(o.refusal));
         } else {
-            QStringList verdicts;
-            for (const OccupationalVerdict &v : o.verdicts)
-                verdicts << QStringLiteral("{\"rule\":%1,\"value\":%2,\"reached\":%3}")
-                                .arg(JsonString(v.rule), Number(v.value),
-                                     v.reached ? QStringLiteral("true") : QStringLiteral("false"));
-            json += QStringLiteral(",\"occupational\":{\"oshaPel\":%1,\"oshaHc\":%2,\"niosh\":%3,\"laeq\":%4,\"lex8h\":%5,"
-                                   "\"seconds\":%6,\"fast\":%7,\"verdicts\":[%8]}")
-                        .arg(DoseJson(o.oshaPel), DoseJson(o.oshaHc), DoseJson(o.niosh), Number(o.laeq), Number(o.lex8h))
-                        .arg(o.seconds)
-                        .arg(o.fast ? QStringLiteral("true") : QStringLiteral("false"), verdicts.join(QLatin1Char(',')));
+                QStringList verdicts;
+                for (const OccupationalVerdict &v : o.verdicts)
+                    verdicts << QStringLiteral("{\"rule\":%1,\"value\":%2,\"reached\":%3}")
+                                    .arg(JsonString(v.rule), Number(v.value),
+                                         v.reached ? QStringLiteral("true") : QStringLiteral("false"));
+                json += QStringLiteral(",\"occupational\":{\"oshaPel\":%1,\"oshaHc\":%2,\"niosh\":%3,\"laeq\":%4,\"lex8h\":%5,"
+                                       "\"seconds\":%6,\"fast\":%7,\"verdicts\":[%8]}")
+                            .arg(DoseJson(o.oshaPel), DoseJson(o.oshaHc), DoseJson(o.niosh), Number(o.laeq), Number(o.lex8h))
+                            .arg(o.seconds)
+                            .arg(o.fast ? QStringLiteral("true") : QStringLiteral("false"), verdicts.join(QLatin1Char(',')));
         }
     }
+    if (a.rating)
+        json += RatingJson(*a.rating, a.base);
     return json;
 }
 
@@ -136,26 +226,28 @@ QString AssessmentText(const StatsAssessment &a)
         const OccupationalNoise &o = *a.occupational;
         if (!o.refusal.isEmpty()) {
             line(QStringLiteral("Occupational: refused: ") + o.refusal);
-            return text;
-        }
-        line(QStringLiteral("Occupational: exposure time %1 s%2")
-                 .arg(o.seconds)
-                 .arg(o.fast ? QStringLiteral(" (Fast readings: these rules expect Slow)") : QString()));
-        const auto dose = [&](const char *name, const DoseFigure &f) {
-            const auto pc = [](const std::optional<double> &v) {
-                return v && std::isfinite(*v) ? QString::number(*v, 'f', 1) + QStringLiteral(" %") : QStringLiteral("-");
+        } else {
+            line(QStringLiteral("Occupational: exposure time %1 s%2")
+                     .arg(o.seconds)
+                     .arg(o.fast ? QStringLiteral(" (Fast readings: these rules expect Slow)") : QString()));
+            const auto dose = [&](const char *name, const DoseFigure &f) {
+                const auto pc = [](const std::optional<double> &v) {
+                    return v && std::isfinite(*v) ? QString::number(*v, 'f', 1) + QStringLiteral(" %") : QStringLiteral("-");
+                };
+                line(QStringLiteral("%1: dose %2, TWA %3, projected to 8 h %4")
+                         .arg(QLatin1String(name), pc(f.dose), dB(f.twa), pc(f.projectedDose)));
             };
-            line(QStringLiteral("%1: dose %2, TWA %3, projected to 8 h %4")
-                     .arg(QLatin1String(name), pc(f.dose), dB(f.twa), pc(f.projectedDose)));
-        };
-        dose("OSHA PEL", o.oshaPel);
-        dose("OSHA Hearing Conservation", o.oshaHc);
-        dose("NIOSH REL", o.niosh);
-        line(QStringLiteral("LAeq,Te: %1").arg(dB(o.laeq)));
-        line(QStringLiteral("LEX,8h: %1").arg(dB(o.lex8h)));
-        for (const OccupationalVerdict &v : o.verdicts)
-            line(QStringLiteral("%1 (%2): %3").arg(v.rule, QString::number(v.value, 'f', 1),
-                                                   v.reached ? QStringLiteral("reached") : QStringLiteral("not reached")));
+            dose("OSHA PEL", o.oshaPel);
+            dose("OSHA Hearing Conservation", o.oshaHc);
+            dose("NIOSH REL", o.niosh);
+            line(QStringLiteral("LAeq,Te: %1").arg(dB(o.laeq)));
+            line(QStringLiteral("LEX,8h: %1").arg(dB(o.lex8h)));
+            for (const OccupationalVerdict &v : o.verdicts)
+                line(QStringLiteral("%1 (%2): %3").arg(v.rule, QString::number(v.value, 'f', 1),
+                                                       v.reached ? QStringLiteral("reached") : QStringLiteral("not reached")));
+        }
     }
+    if (a.rating)
+        text += RatingText(*a.rating, a.base);
     return text;
 }

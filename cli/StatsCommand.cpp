@@ -4,7 +4,9 @@
 // Leq, the extremes, the percentile levels, time beyond the alarm limits (those in force with each
 // reading of a session; of several recordings, the first file's), the episodes above the high
 // limit, the limits where they changed, the day-evening-night levels and the hourly Leq; with
-// --limits the verdicts per period, with --occupational the noise dose and daily exposure.
+// --limits the verdicts per period, with --occupational the noise dose and daily exposure; of a
+// survey with residual and specific spans, the rating against the background, and the limits
+// and corrections stored in the survey (limits given here win).
 
 #include "CliCommand.h"
 #include "CliDateOptions.h"
@@ -219,6 +221,7 @@ int RunStats(const QStringList &args)
     std::optional<SurveyFigures> figures;
     SurveyReadings whole;  // a survey's, read whole
     KeptReadings counted;  // its readings outside the exclusions
+    RatingSpans rating;    // its residual and specific spans and stored corrections
     const bool survey = a.paths.size() == 1 && IsSurveyFile(a.paths.front());
     if (survey) {
         // A survey's figures count the readings outside its exclusions, which its marks say
@@ -226,6 +229,8 @@ int RunStats(const QStringList &args)
         std::optional<SurveyContents> contents;
         if (const int status = LoadSurvey(a.paths, range, whole, &contents))
             return status;
+        if (contents)
+            rating = ApplySurveyAssessment(*contents, a.assess, QStringLiteral("stats"));
         KeptReadings &kept = counted;
         kept = SurveyReadingsOnly(whole);
         if (contents) {
@@ -274,13 +279,13 @@ int RunStats(const QStringList &args)
         // Plain figures stream, in the memory of what they show.
         // A survey's, over the readings outside its exclusions.
         StatsAssessment assessment;
-        if (a.assess.limits || a.assess.occupational) {
+        if (a.assess.limits || a.assess.occupational || rating.Any()) {
             if (!survey) {
                 if (const int status = LoadSurvey(a.paths, range, whole))
                     return status;
                 counted = SurveyReadingsOnly(whole);
             }
-            assessment = AssessForStats(AssessmentReadingsOfSurvey(counted, whole), a.assess, a.periods);
+            assessment = AssessForStats(AssessmentReadingsOfSurvey(counted, whole), a.assess, a.periods, rating);
         }
         if (a.json)
             PrintJson(*stats, limits, assessment, surveyJson);

@@ -1,7 +1,9 @@
-// orvelin-cli survey new|add|extract|mark|unmark|check|conditions|set|remove|show: makes and
+// orvelin-cli survey new|add|extract|mark|unmark|check|conditions|set|remove|show|rating|limits: makes and
 // marks survey files (.WSur). Times on the line are local YYYY-MM-DD HH:MM:SS or ISO 8601 with
-// an offset (CliSurveyTime); sources and marks are numbered from 1, as show lists them.
+// an offset (CliSurveyTime); sources and marks are numbered from 1, as show lists them. rating
+// and limits keep the assessments' settings in the survey, which stats and report use.
 
+#include "AssessmentSettings.h"
 #include "CliCommand.h"
 #include "CliSurveyTime.h"
 
@@ -13,9 +15,11 @@
 #include "SurveyWriter.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -29,12 +33,15 @@ const char kUsage[] =
     "       orvelin-cli survey conditions S.WSur --from TIME --to TIME [--wind MS] [--rain] [--temperature C] [--invalid] [--text NOTE]\n"
     "       orvelin-cli survey set S.WSur [--title T] [--site S] [--client C] [--operator O] [--purpose P] [--notes TEXT]\n"
     "       orvelin-cli survey remove S.WSur N\n"
+    "       orvelin-cli survey rating S.WSur [--tonal N] [--impulsive N] [--intermittent N] [--other N]\n"
+    "       orvelin-cli survey limits S.WSur --limits day=DB,evening=DB,night=DB[,lden=DB][,lnight=DB][,nightmax=DB]\n"
     "       orvelin-cli survey show S.WSur [--json]";
 
 // The options each action takes: with a value, or alone.
 const std::set<QString> kValued = {"--title", "--site", "--client", "--operator", "--purpose", "--notes",
                                    "--from",  "--to",   "--exclude", "--note",    "--text",    "--time",
-                                   "--reference", "--reading", "--calibrator", "--wind", "--temperature", "-o"};
+                                   "--reference", "--reading", "--calibrator", "--wind", "--temperature", "-o",
+                                   "--tonal", "--impulsive", "--intermittent", "--other", "--limits"};
 const std::set<QString> kFlags = {"--residual", "--specific", "--rain", "--invalid", "--json"};
 
 struct Action {
@@ -54,6 +61,8 @@ const Action kActions[] = {
     {"conditions", {"--from", "--to", "--wind", "--rain", "--temperature", "--invalid", "--text"}, 0, 0},
     {"set", {"--title", "--site", "--client", "--operator", "--purpose", "--notes"}, 0, 0},
     {"remove", {}, 1, 1},
+    {"rating", {"--tonal", "--impulsive", "--intermittent", "--other"}, 0, 0},
+    {"limits", {"--limits"}, 0, 0},
     {"show", {"--json"}, 0, 0},
 };
 
@@ -373,6 +382,72 @@ int RunSet(const Line &line)
     return writer.SetFacts(changes) ? CliStatus::kOk : Failed(writer);
 }
 
+// The corrections stored, those given changed; with none given, those stored are shown.
+int RunRating(const Line &line)
+{
+    SurveyFile survey;
+    if (const int status = OpenReader(line.survey, survey))
+        return status;
+    QStringList problems;
+    const AssessmentSettings stored = AssessmentSettingsOf(survey.Contents().settings, &problems);
+    survey.Close();
+    for (const QString &problem : problems)
+        Err() << "survey rating: " << problem << '\n';
+    RatingCorrections corrections = stored.corrections.value_or(RatingCorrections{});
+    struct Option {
+        const char *name;
+        int RatingCorrections::*field;
+        std::vector<int> allowed;
+    };
+    const Option options[] = {{"--tonal", &RatingCorrections::tonal, {0, 2, 4, 6}},
+                              {"--impulsive", &RatingCorrections::impulsive, {0, 3, 6, 9}},
+                              {"--intermittent", &RatingCorrections::intermittent, {0, 3}},
+                              {"--other", &RatingCorrections::other, {0, 3}}};
+    bool changed = false;
+    for (const Option &o : options) {
+        if (!line.Has(o.name))
+            continue;
+        bool ok = false;
+        const int v = line.Value(o.name).toInt(&ok);
+        if (!ok || std::find(o.allowed.begin(), o.allowed.end(), v) == o.allowed.end()) {
+            QStringList allowed;
+            for (const int a : o.allowed)
+                allowed << QString::number(a);
+            return Usage(QStringLiteral("survey rating: %1 takes %2 dB, not '%3'")
+                             .arg(QLatin1String(o.name), allowed.join(QStringLiteral(", ")), line.Value(o.name)));
+        }
+        corrections.*(o.field) = v;
+        changed = true;
+    }
+    if (changed) {
+        SurveyWriter writer;
+        if (const int status = OpenWriter(line.survey, writer))
+            return status;
+        if (!writer.SetSetting(QString::fromLatin1(AssessmentSettingKey::kCorrections), RatingCorrectionsSetting(corrections)))
+            return Failed(writer);
+    }
+    Out() << RatingCorrectionsSetting(corrections) << '\n';
+    return CliStatus::kOk;
+}
+
+int RunLimits(const Line &line)
+{
+    if (!line.Has("--limits"))
+        return Usage(QStringLiteral("survey limits: --limits is needed"));
+    const std::optional<PeriodLimitSet> limits = ParsePeriodLimits(line.Value("--limits"));
+    if (!limits)
+        return Usage(QStringLiteral("survey limits: --limits takes day=DB,evening=DB,night=DB,lden=DB,lnight=DB,nightmax=DB "
+                                    "(any of them, each once, 0 to 200 dB to 0.1), not '%1'")
+                         .arg(line.Value("--limits")));
+    SurveyWriter writer;
+    if (const int status = OpenWriter(line.survey, writer))
+        return status;
+    if (!writer.SetSetting(QString::fromLatin1(AssessmentSettingKey::kLimits), PeriodLimitsSetting(*limits)))
+        return Failed(writer);
+    Out() << PeriodLimitsSetting(*limits) << '\n';
+    return CliStatus::kOk;
+}
+
 QString OptionalJson(const std::optional<std::int64_t> &ms)
 {
     return ms ? JsonString(Ms(*ms)) : QStringLiteral("null");
@@ -491,6 +566,10 @@ int RunSurvey(const QStringList &args)
         status = RunConditions(line);
     else if (name == QLatin1String("set"))
         status = RunSet(line);
+    else if (name == QLatin1String("rating"))
+        status = RunRating(line);
+    else if (name == QLatin1String("limits"))
+        status = RunLimits(line);
     else
         status = RunShow(line);
     Out().flush();

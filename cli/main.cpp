@@ -36,7 +36,7 @@ const CliCommand kCommands[] = {
     {"report", "report FILE... -o OUT.pdf [--title TEXT] [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] "
                "[--periods D,E,N] [--paper a4|letter]",
      &RunReport, true},
-    {"survey", "survey new|add|extract|mark|unmark|check|conditions|set|remove|show S.WSur ... (survey with no action: its usage)",
+    {"survey", "survey new|add|extract|mark|unmark|check|conditions|set|remove|show|rating|limits S.WSur ... (survey with no action: its usage)",
      &RunSurvey},
 };
 

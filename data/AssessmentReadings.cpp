@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-bool AssessmentReadings::Counted(std::size_t i) const
+bool AssessmentReadings::CountedByRule(std::size_t i) const
 {
     if (IntervalAt(i) <= 0 || std::isnan(levels[i]))
         return false;
@@ -28,8 +28,27 @@ AssessmentReadings AssessmentReadingsOfSurvey(const KeptReadings &kept, const Su
 
 const char *LeqName(LevelWeighting weighting) { return weighting == LevelWeighting::C ? "LCeq" : "LAeq"; }
 
+void PrepareCounted(AssessmentReadings &r, std::vector<std::uint8_t> &flags)
+{
+    r.countedFlags = {};
+    r.loudest.reset();
+    const std::size_t n = r.Count();
+    flags.assign(n, 0);
+    std::optional<double> loudest;
+    for (std::size_t i = 0; i < n; ++i)
+        if (r.CountedByRule(i)) {
+            flags[i] = 1;
+            if (!loudest || r.levels[i] > *loudest)
+                loudest = r.levels[i];
+        }
+    r.countedFlags = flags;
+    r.loudest = loudest;
+}
+
 std::optional<double> LoudestCounted(const AssessmentReadings &r)
 {
+    if (!r.countedFlags.empty() || r.Count() == 0)
+        return r.loudest;
     std::optional<double> loudest;
     for (std::size_t i = 0, n = r.Count(); i < n; ++i)
         if (r.Counted(i) && (!loudest || r.levels[i] > *loudest))

@@ -28,13 +28,23 @@ struct AssessmentReadings {
     bool fast = false; // the readings were taken with the Fast time weighting
     TimeSpanSet excluded;
     std::function<bool(std::size_t)> excludedAt; // a reading's place left out; may be empty
+    // Worked out once by PrepareCounted for every rule that follows: each reading's Counted, and
+    // the loudest counted level. Empty: each rule works them out itself.
+    std::span<const std::uint8_t> countedFlags;
+    std::optional<double> loudest;
 
     std::size_t Count() const { return times.size() < levels.size() ? times.size() : levels.size(); }
     int IntervalAt(std::size_t i) const { return i < intervals.size() ? intervals[i] : interval; }
     // Whether reading i is counted: not in an excluded span, not left out by place, and standing
     // for some time.
-    bool Counted(std::size_t i) const;
+    bool Counted(std::size_t i) const { return i < countedFlags.size() ? countedFlags[i] != 0 : CountedByRule(i); }
+    // The same worked out from the spans and the predicate.
+    bool CountedByRule(std::size_t i) const;
 };
+
+// Works out which readings count and the loudest of them once, into flags (which readings then
+// views; keep it while readings is used), so that the rules run after it do not each again.
+void PrepareCounted(AssessmentReadings &readings, std::vector<std::uint8_t> &flags);
 
 // The readings of a survey (its readings alone, without the gaps: kept) as an assessment counts
 // them, each standing for the survey's interval, on its clock, with its weighting and speed. The

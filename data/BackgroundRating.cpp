@@ -96,6 +96,27 @@ int ReferenceSeconds(std::int64_t wall, const AssessmentPeriods &periods)
 
 double PercentileLevel(std::vector<std::pair<std::int64_t, int>> tenthsAndSeconds, int percent)
 {
+    // Readings' levels lie close together on the 0.1 dB grid: their seconds summed by level,
+    // walked from the loudest, give the same level as the sort below at a fraction of its work.
+    if (!tenthsAndSeconds.empty()) {
+        const auto [low, high] = std::minmax_element(tenthsAndSeconds.begin(), tenthsAndSeconds.end());
+        constexpr std::int64_t kMostBuckets = 4096;
+        if (high->first - low->first < kMostBuckets) {
+            const std::int64_t lowest = low->first;
+            std::vector<std::int64_t> seconds(std::size_t(high->first - lowest + 1), 0);
+            std::int64_t total = 0;
+            for (const auto &[tenths, s] : tenthsAndSeconds) {
+                seconds[std::size_t(tenths - lowest)] += s;
+                total += s;
+            }
+            std::int64_t passed = 0;
+            for (std::size_t k = seconds.size(); total > 0 && k-- > 0;) {
+                passed += seconds[k];
+                if (seconds[k] > 0 && passed * 100 >= std::int64_t(percent) * total)
+                    return double(lowest + std::int64_t(k)) / 10.0;
+            }
+        }
+    }
     std::sort(tenthsAndSeconds.begin(), tenthsAndSeconds.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
     std::int64_t total = 0;
     for (const auto &[tenths, seconds] : tenthsAndSeconds)

@@ -57,6 +57,15 @@ struct BackgroundRating {
     RatingEstimate estimate = RatingEstimate::Low;
 };
 
+// What a rating is made from beside the readings: a survey's residual and specific spans and the
+// corrections the assessor judged.
+struct RatingSpans {
+    std::vector<TimeSpan> residual, specific;
+    RatingCorrections corrections;
+    // Whether there is something to rate: spans of both kinds.
+    bool Any() const { return !residual.empty() && !specific.empty(); }
+};
+
 // The reference interval length at a wall-clock time: 900 s in the night period, else 3600 s.
 int ReferenceSeconds(std::int64_t wall, const AssessmentPeriods &periods);
 

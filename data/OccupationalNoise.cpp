@@ -1,5 +1,6 @@
 #include "OccupationalNoise.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -7,28 +8,40 @@ namespace {
 // Values are judged as they are shown, to 0.1.
 std::int64_t Tenths(double v) { return LevelTenthsOf(v); }
 
-} // namespace
+// A reading's share of the day a rule allows at its level: seconds / allowed seconds.
+double DoseShare(double level, int seconds, const DoseRule &rule)
+{
+    return double(seconds) * std::exp2((level - rule.criterion) / rule.exchange) / double(kWorkDaySeconds);
+}
 
-DoseFigure DoseOf(const AssessmentReadings &r, const DoseRule &rule)
+// The figure of a rule from the sum of the shares and the exposure time.
+DoseFigure FinishDose(double sum, std::int64_t seconds, const DoseRule &rule)
 {
     DoseFigure f;
-    double sum = 0.0; // seconds / allowed seconds
-    const std::int64_t thresholdTenths = Tenths(rule.threshold);
-    for (std::size_t i = 0, n = r.Count(); i < n; ++i) {
-        if (!r.Counted(i))
-            continue;
-        const int seconds = r.IntervalAt(i);
-        f.seconds += seconds;
-        if (LevelTenthsOf(r.levels[i]) < thresholdTenths)
-            continue;
-        sum += double(seconds) * std::exp2((double(r.levels[i]) - rule.criterion) / rule.exchange) / double(kWorkDaySeconds);
-    }
+    f.seconds = seconds;
     f.dose = 100.0 * sum;
     if (f.dose > 0.0 && std::isfinite(f.dose))
         f.twa = rule.twaFactor * std::log10(f.dose / 100.0) + rule.criterion;
     if (f.seconds > 0)
         f.projectedDose = f.dose * double(kWorkDaySeconds) / double(f.seconds);
     return f;
+}
+
+} // namespace
+
+DoseFigure DoseOf(const AssessmentReadings &r, const DoseRule &rule)
+{
+    double sum = 0.0;
+    std::int64_t seconds = 0;
+    const std::int64_t thresholdTenths = Tenths(rule.threshold);
+    for (std::size_t i = 0, n = r.Count(); i < n; ++i) {
+        if (!r.Counted(i))
+            continue;
+        seconds += r.IntervalAt(i);
+        if (LevelTenthsOf(r.levels[i]) >= thresholdTenths)
+            sum += DoseShare(double(r.levels[i]), r.IntervalAt(i), rule);
+    }
+    return FinishDose(sum, seconds, rule);
 }
 
 OccupationalNoise AssessOccupational(const AssessmentReadings &r)
@@ -39,15 +52,35 @@ OccupationalNoise AssessOccupational(const AssessmentReadings &r)
         o.refusal = QStringLiteral("Occupational noise is assessed on A-weighted levels; these readings are C-weighted.");
         return o;
     }
-    o.oshaPel = DoseOf(r, kOshaPel);
-    o.oshaHc = DoseOf(r, kOshaHearingConservation);
-    o.niosh = DoseOf(r, kNioshRel);
-    o.seconds = o.oshaPel.seconds;
-    if (const std::optional<double> ref = LoudestCounted(r)) {
-        LeqSum sum;
-        for (std::size_t i = 0, n = r.Count(); i < n; ++i)
-            if (r.Counted(i))
-                sum.Add(RelativeLevelEnergy(r.levels[i], *ref), r.IntervalAt(i));
+    // The three doses and the energy in one pass, as DoseOf would give each: the OSHA rules share
+    // their criterion and exchange rate, so a reading's share differs only by the threshold.
+    static_assert(kOshaPel.criterion == kOshaHearingConservation.criterion
+                  && kOshaPel.exchange == kOshaHearingConservation.exchange);
+    const std::int64_t pelTenths = Tenths(kOshaPel.threshold), hcTenths = Tenths(kOshaHearingConservation.threshold),
+                       nioshTenths = Tenths(kNioshRel.threshold);
+    double pel = 0.0, hc = 0.0, niosh = 0.0;
+    const std::optional<double> ref = LoudestCounted(r);
+    LeqSum sum;
+    for (std::size_t i = 0, n = r.Count(); i < n; ++i) {
+        if (!r.Counted(i))
+            continue;
+        const double level = r.levels[i];
+        const int seconds = r.IntervalAt(i);
+        const std::int64_t tenths = LevelTenthsOf(level);
+        if (tenths >= std::min(pelTenths, hcTenths)) {
+            const double share = DoseShare(level, seconds, kOshaPel);
+            pel += tenths >= pelTenths ? share : 0.0;
+            hc += tenths >= hcTenths ? share : 0.0;
+        }
+        if (tenths >= nioshTenths)
+            niosh += DoseShare(level, seconds, kNioshRel);
+        sum.Add(RelativeLevelEnergy(level, *ref), seconds);
+    }
+    o.oshaPel = FinishDose(pel, sum.seconds, kOshaPel);
+    o.oshaHc = FinishDose(hc, sum.seconds, kOshaHearingConservation);
+    o.niosh = FinishDose(niosh, sum.seconds, kNioshRel);
+    o.seconds = sum.seconds;
+    if (ref) {
         o.laeq = sum.Leq(*ref);
         if (o.laeq)
             o.lex8h = *o.laeq + 10.0 * std::log10(double(sum.seconds) / double(kWorkDaySeconds));

@@ -101,6 +101,39 @@ ReportTable OccupationalTable(const SurveyReport &report)
     return t;
 }
 
+ReportTable RatingTable(const SurveyReport &report)
+{
+    ReportTable t;
+    if (!report.rating)
+        return t;
+    const BackgroundRating &r = *report.rating;
+    t.titles = {QStringLiteral("Figure"), QStringLiteral("Level"), QStringLiteral("How")};
+    if (!r.refusal.isEmpty()) {
+        t.rows.push_back({QStringLiteral("Refused"), QString(), r.refusal});
+        return t;
+    }
+    const auto dB = [](double v) { return QString::number(v, 'f', 1) + QStringLiteral(" dB"); };
+    const TimeBase base = report.survey.base;
+    t.rows.push_back({QStringLiteral("Background LA90"), dB(r.background),
+                      QStringLiteral("median of %1 intervals, %2 to %3")
+                          .arg(r.backgroundValues.size())
+                          .arg(QString::number(r.backgroundMin, 'f', 1), QString::number(r.backgroundMax, 'f', 1))});
+    t.rows.push_back({QStringLiteral("Specific LAeq"), dB(r.specific),
+                      QStringLiteral("highest interval, %1 for %2 min")
+                          .arg(RecordTimeText(r.specificInterval.start, base))
+                          .arg(r.specificInterval.seconds / 60)});
+    const RatingCorrections &c = r.corrections;
+    t.rows.push_back({QStringLiteral("Corrections"), dB(c.Total()),
+                      QStringLiteral("tonal %1, impulsive %2, intermittent %3, other %4")
+                          .arg(c.tonal)
+                          .arg(c.impulsive)
+                          .arg(c.intermittent)
+                          .arg(c.other)});
+    t.rows.push_back({QStringLiteral("Rating level"), dB(r.rating), QStringLiteral("specific + corrections")});
+    t.rows.push_back({QStringLiteral("Difference"), dB(r.difference), RatingEstimateText(r.estimate)});
+    return t;
+}
+
 QStringList AssessmentNotes(const SurveyReport &report)
 {
     QStringList notes;

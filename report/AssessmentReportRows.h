@@ -16,5 +16,10 @@ ReportTable AssessmentSummaryTable(const SurveyReport &report);
 // C-weighted readings.
 ReportTable OccupationalTable(const SurveyReport &report);
 
+// Figure, level, how it was found: the background (and its values' spread), the specific level,
+// the corrections, the rating level and the difference with the method's initial estimate; one row
+// of refusal when no rating can be given.
+ReportTable RatingTable(const SurveyReport &report);
+
 // The lines under the tables that say what the logger cannot support.
 QStringList AssessmentNotes(const SurveyReport &report);

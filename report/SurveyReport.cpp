@@ -33,12 +33,19 @@ SurveyReport MakeSurveyReport(SurveyReadings survey, const QString &title, const
 
 QString ReportProgramText() { return QLatin1String(ReportTexts::kProgram) + QLatin1Char(' ') + QLatin1String(ORV_VERSION); }
 
-void AssessSurveyReport(SurveyReport &report, const std::optional<PeriodLimitSet> &limits, bool occupational)
+void AssessSurveyReport(SurveyReport &report, const std::optional<PeriodLimitSet> &limits, bool occupational,
+                        std::span<const TimeSpan> excluded, const RatingSpans &rating)
 {
     const KeptReadings kept = SurveyReadingsOnly(report.survey);
-    const AssessmentReadings readings = AssessmentReadingsOfSurvey(kept, report.survey);
+    AssessmentReadings readings = AssessmentReadingsOfSurvey(kept, report.survey);
+    readings.excluded = TimeSpanSet(excluded);
+    std::vector<std::uint8_t> counted;
+    PrepareCounted(readings, counted);
     report.assessment.reset();
     report.occupational.reset();
+    report.rating.reset();
+    if (rating.Any())
+        report.rating = RateAgainstBackground(readings, rating.residual, rating.specific, rating.corrections, report.periods);
     if (limits && limits->Any())
         report.assessment = AssessLimits(readings, *limits, report.periods);
     if (occupational)

@@ -4,6 +4,7 @@
 // were summed over, a title and when and by what the report was made. Pure.
 
 #include "AssessmentPeriods.h"
+#include "BackgroundRating.h"
 #include "NoiseStats.h"
 #include "OccupationalNoise.h"
 #include "PeriodLimits.h"
@@ -33,11 +34,14 @@ struct SurveyReport {
     // The assessments asked for: verdicts against limits per period, occupational noise.
     std::optional<LimitsAssessment> assessment;
     std::optional<OccupationalNoise> occupational;
+    std::optional<BackgroundRating> rating; // a survey's, where it has residual and specific spans
 };
 
 // Adds the assessments to a report: the limits' verdicts where limits are given, the
-// occupational figures where asked, both over the report's readings and periods.
-void AssessSurveyReport(SurveyReport &report, const std::optional<PeriodLimitSet> &limits, bool occupational);
+// occupational figures where asked and a survey's rating against the background where it has
+// spans of both kinds, all over the report's readings outside the excluded spans, and periods.
+void AssessSurveyReport(SurveyReport &report, const std::optional<PeriodLimitSet> &limits, bool occupational,
+                        std::span<const TimeSpan> excluded = {}, const RatingSpans &rating = {});
 
 // The report of a survey made at time now. An empty title takes the first recording's test
 // name (or kUntitled when that is empty too).

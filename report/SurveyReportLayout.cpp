@@ -295,7 +295,7 @@ ReportLayout LayOutSurveyReport(QPagedPaintDevice &device, QPainter *painter, co
     }
 
     // The verdicts on a page of their own, when any were asked for.
-    if (report.assessment || report.occupational) {
+    if (report.assessment || report.occupational || report.rating) {
         page.NewPage();
         Heading(page, QStringLiteral("Assessment"), row * 2);
         static constexpr Column kPeriodColumns[] = {{0.16, Qt::AlignLeft},  {0.22, Qt::AlignLeft},  {0.16, Qt::AlignRight},
@@ -309,6 +309,11 @@ ReportLayout LayOutSurveyReport(QPagedPaintDevice &device, QPainter *painter, co
             Table(page, AssessmentPeriodTable(report), kPeriodColumns, 1);
             Heading(page, QStringLiteral("Limits over the span"), row * 2);
             Table(page, AssessmentSummaryTable(report), kSummaryColumns, 1);
+        }
+        if (report.rating) {
+            static constexpr Column kRatingColumns[] = {{0.24, Qt::AlignLeft}, {0.14, Qt::AlignRight}, {0.62, Qt::AlignLeft}};
+            Heading(page, QStringLiteral("Rating against background"), row * 2);
+            Table(page, RatingTable(report), kRatingColumns, 1);
         }
         if (report.occupational) {
             Heading(page, QStringLiteral("Occupational noise"), row * 2);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 struct SurveyFacts {
@@ -78,6 +79,8 @@ struct SurveyContents {
     std::vector<SurveyMark> marks;
     std::vector<SurveyCheck> checks;
     std::vector<SurveyCondition> conditions;
+    // The settings table's pairs (key, value), in key order: the assessments' own keys.
+    std::vector<std::pair<QString, QString>> settings;
 };
 
 // 'excluded', 'residual', 'specific', 'note': the kind as the file and the companion name it.

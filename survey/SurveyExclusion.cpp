@@ -92,3 +92,14 @@ KeptReadings SurveyReadingsWhere(const KeptReadings &readings, std::span<const s
     }
     return out;
 }
+
+std::vector<TimeSpan> SurveyTimeSpansOf(std::span<const SurveySpan> spans, SurveyMarkKind kind)
+{
+    // Ceiling division that holds for times before 1970 too.
+    const auto ceilSeconds = [](std::int64_t ms) { return ms / 1000 + (ms % 1000 > 0 ? 1 : 0); };
+    std::vector<TimeSpan> seconds;
+    for (const SurveySpan &s : spans)
+        if (s.kind == kind)
+            seconds.push_back({ceilSeconds(s.fromMs), ceilSeconds(s.toMs)});
+    return seconds;
+}

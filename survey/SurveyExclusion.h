@@ -7,6 +7,7 @@
 
 #include "RecordBrowse.h"
 #include "SurveyContents.h"
+#include "TimeSpans.h"
 
 #include <cstdint>
 #include <span>
@@ -42,3 +43,8 @@ QString SurveyMarkBitsText(std::uint8_t bits);
 // The readings (no gaps) whose bits pass: those outside exclusions (none of want set: every
 // reading not excluded), or those in a kind (want kResidual or kSpecific), not excluded.
 KeptReadings SurveyReadingsWhere(const KeptReadings &readings, std::span<const std::uint8_t> bits, std::uint8_t want);
+
+// The spans of one kind on the readings' clock in whole seconds, holding the same readings: a
+// reading at t seconds is in [fromMs, toMs) exactly when it is in [ceil(fromMs / 1000),
+// ceil(toMs / 1000)).
+std::vector<TimeSpan> SurveyTimeSpansOf(std::span<const SurveySpan> spans, SurveyMarkKind kind);

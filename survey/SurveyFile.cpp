@@ -151,7 +151,26 @@ bool SurveyFile::ReadAll()
            && readRows(SurveyRowCheck::kSelectChecks, SurveySchema::kMaxRows, &SurveyRowCheck::CheckFault,
                        m_contents.checks)
            && readRows(SurveyRowCheck::kSelectConditions, SurveySchema::kMaxRows, &SurveyRowCheck::ConditionFault,
-                       m_contents.conditions);
+                       m_contents.conditions)
+           && ReadSettings();
+}
+
+bool SurveyFile::ReadSettings()
+{
+    // Texts only, each no longer than a survey keeps: what the writer stores.
+    SqliteStatement select = m_db.Prepare("SELECT key, value FROM settings ORDER BY key");
+    if (!select.Ok())
+        return Damaged({});
+    Step step;
+    while ((step = select.Step()) == Step::Row) {
+        if (int(m_contents.settings.size()) >= SurveySchema::kMaxRows)
+            return Damaged(QStringLiteral("its settings table holds more rows than a survey keeps"));
+        if (!select.IsText(0) || !select.IsText(1) || select.Text(0).toUtf8().size() > SurveySchema::kMaxTextBytes
+            || select.Text(1).toUtf8().size() > SurveySchema::kMaxTextBytes)
+            return Damaged(QStringLiteral("a setting is not a text of at most %1 bytes").arg(SurveySchema::kMaxTextBytes));
+        m_contents.settings.emplace_back(select.Text(0), select.Text(1));
+    }
+    return step == Step::Done || Damaged({});
 }
 
 bool SurveyFile::ReadMeta()

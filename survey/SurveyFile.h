@@ -55,6 +55,7 @@ private:
     bool Damaged(const QString &why);
     bool ReadAll();
     bool ReadMeta();
+    bool ReadSettings();
     std::int64_t FileBytes() const;
 
     QString m_path;

@@ -59,8 +59,11 @@ void BM_AssessAWeek(benchmark::State &state)
     const PeriodLimitSet limits{55.0, 50.0, 45.0, 55.0, 45.0, 60.0};
     const TimeSpan residual[] = {{kStart, kStart + 3 * 86400}};
     const TimeSpan specific[] = {{kStart + 3 * 86400, kStart + kWeek}};
+    std::vector<std::uint8_t> counted;
     for (auto _ : state) {
-        const AssessmentReadings r = week.View();
+        // Which readings count and their loudest worked out once for the three rules.
+        AssessmentReadings r = week.View();
+        PrepareCounted(r, counted);
         LimitsAssessment a = AssessLimits(r, limits, periods);
         BackgroundRating b = RateAgainstBackground(r, residual, specific, {2, 3, 0, 0}, periods);
         OccupationalNoise o = AssessOccupational(r);
