@@ -3,6 +3,7 @@
 // the reason before anything runs: no exchange, no file, no temporary left.
 
 #include "CliRunner.h"
+#include "TraceReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,6 +104,24 @@ TEST_F(TraceCommandsTest, ATraceThatIsAnotherFileOfTheCommandIsRefusedBeforeAnyt
 
 namespace {
 
+// The bridge's writes and reads as a trace holds them: kind, result and bytes.
+std::vector<std::tuple<TraceKind, bool, std::vector<std::uint8_t>>> ExchangesOf(const QString &trace)
+{
+    std::vector<std::tuple<TraceKind, bool, std::vector<std::uint8_t>>> seen;
+    TraceReader reader;
+    QString error;
+    EXPECT_TRUE(reader.Read(
+        trace,
+        [&seen](const TraceEvent &e, int, QString *) {
+            if (e.kind == TraceKind::Write || e.kind == TraceKind::Read)
+                seen.emplace_back(e.kind, e.ok, e.bytes);
+            return true;
+        },
+        &error))
+        << error.toStdString();
+    return seen;
+}
+
 struct CliLineRow {
     const char *name;
     const char *faults; // the live simulator's options
@@ -110,7 +129,7 @@ struct CliLineRow {
 };
 
 // download traced on a simulator, then again on the replay of its trace (speed 0): the same
-// standard error, status and file but its download time (bytes 4-7). Over the instrument alone
+// standard error, status, exchanges byte for byte and file but its download time (bytes 4-7). Over the instrument alone
 // (--sim) and the CH9326 backend over the chip (ORVELIN_BRIDGE=sim-chip:...).
 class DownloadReplayCliTest : public ::testing::TestWithParam<std::tuple<bool, CliLineRow>>
 {
@@ -165,7 +184,7 @@ TEST_P(DownloadReplayCliTest, TheReplaySaysAndSavesWhatTheLiveDownloadDid)
         EXPECT_EQ(liveFile.size(), 88 + 2 * 70);
     else
         EXPECT_TRUE(liveFile.isEmpty());
-    EXPECT_TRUE(QFile::exists(Path("replay.trace")));
+    EXPECT_EQ(ExchangesOf(Path("replay.trace")), ExchangesOf(Path("live.trace")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, DownloadReplayCliTest,
