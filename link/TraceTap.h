@@ -9,8 +9,11 @@
 #include "TraceEvent.h"
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
+#include <vector>
 
 class TraceRecorder;
 
@@ -26,7 +29,8 @@ private:
     std::shared_ptr<TraceRecorder> m_recorder;
 };
 
-// Times one call for its event: started where the call begins, Record at its end.
+// Times one call for its event: started where the call begins, Record at its end. Every
+// recording layer (the bridge's calls, the HID reports, the notices) writes its events so.
 class TraceCall
 {
 public:
@@ -38,6 +42,21 @@ public:
     explicit operator bool() const { return m_recorder != nullptr; }
     // Writes the event with the call's duration.
     void Record(TraceEvent event);
+    // While a trace is recorded, writes an event of this kind that `fill` completes from the
+    // call's arguments and result; without one, nothing is built.
+    template <typename Fill>
+    void Record(TraceKind kind, Fill &&fill)
+    {
+        if (!m_recorder)
+            return;
+        TraceEvent event;
+        event.kind = kind;
+        fill(event);
+        Record(std::move(event));
+    }
+    // The first `count` bytes of data (none for a negative count), at most what a trace line
+    // holds.
+    static std::vector<std::uint8_t> Bytes(std::span<const std::uint8_t> data, std::ptrdiff_t count);
 
 private:
     std::shared_ptr<TraceRecorder> m_recorder;

@@ -3,15 +3,16 @@
 #include "TraceRecorder.h"
 #include "TracingDeviceWatcher.h"
 
-#include <algorithm>
+#include <span>
 
 namespace {
 
-std::vector<std::uint8_t> Bytes(const std::uint8_t *data, int length)
+// The bytes a call was given: none without a buffer.
+std::span<const std::uint8_t> Given(const std::uint8_t *data, int length)
 {
     if (data == nullptr || length <= 0)
         return {};
-    return {data, data + length};
+    return {data, std::size_t(length)};
 }
 
 } // namespace
@@ -67,14 +68,11 @@ BridgeHandle TracingBridge::OpenDevice(std::uint16_t vendorId, std::uint16_t pro
 {
     TraceCall call(*m_tap);
     const BridgeHandle handle = m_inner->OpenDevice(vendorId, productId);
-    if (call) {
-        TraceEvent e;
-        e.kind = TraceKind::Open;
+    call.Record(TraceKind::Open, [&](TraceEvent &e) {
         e.vendorId = vendorId;
         e.productId = productId;
         e.handle = handle;
-        call.Record(std::move(e));
-    }
+    });
     return handle;
 }
 
@@ -82,14 +80,11 @@ bool TracingBridge::SetRate(BridgeHandle handle, int baud, int parity, int stopB
 {
     TraceCall call(*m_tap);
     const bool ok = m_inner->SetRate(handle, baud, parity, stopBits, dataBits, interval);
-    if (call) {
-        TraceEvent e;
-        e.kind = TraceKind::Rate;
+    call.Record(TraceKind::Rate, [&](TraceEvent &e) {
         e.handle = handle;
         e.rate = {baud, parity, stopBits, dataBits, interval};
         e.ok = ok;
-        call.Record(std::move(e));
-    }
+    });
     return ok;
 }
 
@@ -97,15 +92,12 @@ bool TracingBridge::SetTimeOut(BridgeHandle handle, int writeMs, int readMs)
 {
     TraceCall call(*m_tap);
     const bool ok = m_inner->SetTimeOut(handle, writeMs, readMs);
-    if (call) {
-        TraceEvent e;
-        e.kind = TraceKind::TimeOut;
+    call.Record(TraceKind::TimeOut, [&](TraceEvent &e) {
         e.handle = handle;
         e.writeMs = writeMs;
         e.readMs = readMs;
         e.ok = ok;
-        call.Record(std::move(e));
-    }
+    });
     return ok;
 }
 
@@ -113,14 +105,11 @@ bool TracingBridge::WriteData(BridgeHandle handle, const std::uint8_t *data, int
 {
     TraceCall call(*m_tap);
     const bool ok = m_inner->WriteData(handle, data, length, event);
-    if (call) {
-        TraceEvent e;
-        e.kind = TraceKind::Write;
+    call.Record(TraceKind::Write, [&](TraceEvent &e) {
         e.handle = handle;
         e.ok = ok;
-        e.bytes = Bytes(data, std::min(length, 256));
-        call.Record(std::move(e));
-    }
+        e.bytes = TraceCall::Bytes(Given(data, length), length);
+    });
     return ok;
 }
 
@@ -130,17 +119,14 @@ bool TracingBridge::ReadData(BridgeHandle handle, std::uint8_t *buffer, int *len
     TraceCall call(*m_tap);
     const int size = length != nullptr ? *length : 0;
     const bool ok = m_inner->ReadData(handle, buffer, length, expectedLength, event);
-    if (call) {
-        TraceEvent e;
-        e.kind = TraceKind::Read;
+    call.Record(TraceKind::Read, [&](TraceEvent &e) {
         e.handle = handle;
         e.bufferSize = size;
         e.expected = expectedLength;
         e.ok = ok;
         if (ok && length != nullptr)
-            e.bytes = Bytes(buffer, std::min(*length, 256));
-        call.Record(std::move(e));
-    }
+            e.bytes = TraceCall::Bytes(Given(buffer, *length), *length);
+    });
     return ok;
 }
 
@@ -148,10 +134,5 @@ void TracingBridge::CloseDevice(BridgeHandle handle)
 {
     TraceCall call(*m_tap);
     m_inner->CloseDevice(handle);
-    if (call) {
-        TraceEvent e;
-        e.kind = TraceKind::Close;
-        e.handle = handle;
-        call.Record(std::move(e));
-    }
+    call.Record(TraceKind::Close, [&](TraceEvent &e) { e.handle = handle; });
 }

@@ -15,10 +15,9 @@ bool TracingDeviceWatcher::Start() { return m_inner && m_inner->Start(); }
 void TracingDeviceWatcher::Pass(DeviceWatcher::Change change, const QString &path)
 {
     TraceCall call(*m_tap);
-    TraceEvent e;
-    e.kind = TraceKind::Notice;
-    e.arrival = change == Change::Arrival;
-    e.text = path;
-    call.Record(std::move(e));
+    call.Record(TraceKind::Notice, [&](TraceEvent &e) {
+        e.arrival = change == Change::Arrival;
+        e.text = path;
+    });
     Q_EMIT DeviceNotice(change, path);
 }

@@ -2,15 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-std::vector<std::uint8_t> Bytes(std::span<const std::uint8_t> bytes, std::size_t count)
-{
-    return {bytes.begin(), bytes.begin() + std::ptrdiff_t(std::min(count, bytes.size()))};
-}
-
-} // namespace
-
 TracingHidPort::TracingHidPort(std::unique_ptr<HidPort> inner, std::shared_ptr<const TraceTap> tap, const HidSystem &system)
     : m_inner(std::move(inner)), m_tap(std::move(tap)), m_system(system)
 {
@@ -20,14 +11,11 @@ bool TracingHidPort::WriteReport(std::span<const std::uint8_t> report, int timeo
 {
     TraceCall call(*m_tap);
     const bool ok = m_inner->WriteReport(report, timeoutMs);
-    if (call) {
-        TraceEvent e;
-        e.kind = TraceKind::HidWrite;
+    call.Record(TraceKind::HidWrite, [&](TraceEvent &e) {
         e.timeoutMs = timeoutMs;
         e.ok = ok;
-        e.bytes = Bytes(report, report.size());
-        call.Record(std::move(e));
-    }
+        e.bytes = TraceCall::Bytes(report, std::ptrdiff_t(report.size()));
+    });
     return ok;
 }
 
@@ -35,14 +23,11 @@ int TracingHidPort::ReadReport(std::span<std::uint8_t> report, int timeoutMs)
 {
     TraceCall call(*m_tap);
     const int n = m_inner->ReadReport(report, timeoutMs);
-    if (call) {
-        TraceEvent e;
-        e.kind = TraceKind::HidRead;
+    call.Record(TraceKind::HidRead, [&](TraceEvent &e) {
         e.timeoutMs = timeoutMs;
         e.result = n;
-        e.bytes = Bytes(report, std::size_t(std::max(n, 0)));
-        call.Record(std::move(e));
-    }
+        e.bytes = TraceCall::Bytes(report, n);
+    });
     return n;
 }
 
@@ -50,12 +35,11 @@ std::optional<std::int64_t> TracingHidPort::TakeLateWrite()
 {
     TraceCall call(*m_tap);
     const std::optional<std::int64_t> late = m_inner->TakeLateWrite();
-    if (call && late) {
-        TraceEvent e;
-        e.kind = TraceKind::HidLate;
-        e.result = int(std::clamp<std::int64_t>(m_system.NowMs() - *late, 0, 1'000'000));
-        call.Record(std::move(e));
-    }
+    // Only a write that went out late is told: the backend asks after every time-out.
+    if (late)
+        call.Record(TraceKind::HidLate, [&](TraceEvent &e) {
+            e.result = int(std::clamp<std::int64_t>(m_system.NowMs() - *late, 0, 1'000'000));
+        });
     return late;
 }
 
@@ -63,12 +47,9 @@ bool TracingHidPort::SendSetupReport(std::span<const std::uint8_t> report)
 {
     TraceCall call(*m_tap);
     const bool ok = m_inner->SendSetupReport(report);
-    if (call) {
-        TraceEvent e;
-        e.kind = TraceKind::HidSetup;
+    call.Record(TraceKind::HidSetup, [&](TraceEvent &e) {
         e.ok = ok;
-        e.bytes = Bytes(report, report.size());
-        call.Record(std::move(e));
-    }
+        e.bytes = TraceCall::Bytes(report, std::ptrdiff_t(report.size()));
+    });
     return ok;
 }

@@ -11,12 +11,11 @@ std::unique_ptr<HidPort> TracingHidSystem::Open(std::uint16_t vendorId, std::uin
 {
     TraceCall call(*m_tap);
     std::unique_ptr<HidPort> port = m_inner->Open(vendorId, productId);
-    TraceEvent e;
-    e.kind = TraceKind::HidOpen;
-    e.vendorId = vendorId;
-    e.productId = productId;
-    e.ok = port != nullptr;
-    call.Record(std::move(e));
+    call.Record(TraceKind::HidOpen, [&](TraceEvent &e) {
+        e.vendorId = vendorId;
+        e.productId = productId;
+        e.ok = port != nullptr;
+    });
     if (!port)
         return nullptr;
     return std::make_unique<TracingHidPort>(std::move(port), m_tap, *m_inner);

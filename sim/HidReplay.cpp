@@ -33,7 +33,7 @@ bool HidReplay::Load(const QString &path, QString *error)
     int readsSinceRefused = 0;
     const auto flush = [this, &current, &refused] {
         if (current) {
-            std::deque<HidReplayRequest> &queue = m_queues[current->first];
+            std::deque<HidReplayRequest> &queue = m_queues.Of(current->first);
             if (!current->second.taken)
                 refused.emplace(current->first, queue.size());
             queue.push_back(std::move(current->second));
@@ -70,7 +70,7 @@ bool HidReplay::Load(const QString &path, QString *error)
                 if (current && !current->second.taken)
                     late = &current->second;
                 else if (refused)
-                    late = &m_queues[refused->first][refused->second];
+                    late = &m_queues.Of(refused->first)[refused->second];
                 if (late != nullptr) {
                     late->lateAfterUs = after;
                     late->lateAfterReads = readsSinceRefused;
@@ -110,32 +110,4 @@ bool HidReplay::Load(const QString &path, QString *error)
         return false;
     }
     return true;
-}
-
-std::optional<HidReplayRequest> HidReplay::Take(const QByteArray &key)
-{
-    const auto it = m_queues.find(key);
-    if (it == m_queues.end() || it->second.empty())
-        return std::nullopt;
-    HidReplayRequest r = std::move(it->second.front());
-    it->second.pop_front();
-    return r;
-}
-
-std::optional<bool> HidReplay::TakeOpen()
-{
-    if (m_opens.empty())
-        return std::nullopt;
-    const bool ok = m_opens.front();
-    m_opens.pop_front();
-    return ok;
-}
-
-std::optional<bool> HidReplay::TakeSetup()
-{
-    if (m_setups.empty())
-        return std::nullopt;
-    const bool ok = m_setups.front();
-    m_setups.pop_front();
-    return ok;
 }

@@ -11,13 +11,13 @@
 // cannot be replayed so and is refused with the reason.
 
 #include "ReplayNotices.h"
+#include "ReplayQueues.h"
 
 #include <QByteArray>
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -45,14 +45,14 @@ class HidReplay
 public:
     bool Load(const QString &path, QString *error);
 
-    std::optional<HidReplayRequest> Take(const QByteArray &key);
-    std::optional<bool> TakeOpen();
-    std::optional<bool> TakeSetup();
+    std::optional<HidReplayRequest> Take(const QByteArray &key) { return m_queues.Take(key); }
+    std::optional<bool> TakeOpen() { return TakeFront(m_opens); }
+    std::optional<bool> TakeSetup() { return TakeFront(m_setups); }
 
     ReplayNotices &Notices() { return m_notices; }
 
 private:
-    std::map<QByteArray, std::deque<HidReplayRequest>> m_queues;
+    ReplayQueues<HidReplayRequest> m_queues;
     std::deque<bool> m_opens;
     std::deque<bool> m_setups;
     ReplayNotices m_notices;

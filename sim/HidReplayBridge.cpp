@@ -2,10 +2,12 @@
 
 #include "ReplayDeviceWatcher.h"
 
-HidReplayBridge::HidReplayBridge(std::unique_ptr<HidReplaySystem> system) : HidReplayBridge(system.get(), std::move(system)) {}
+// One argument only: with the pointer and the moved owner as two, the order in which they are
+// taken is unspecified, and the pointer may be read after the owner was emptied.
+HidReplayBridge::HidReplayBridge(std::unique_ptr<HidReplaySystem> system) : HidReplayBridge(system.release()) {}
 
-HidReplayBridge::HidReplayBridge(HidReplaySystem *replay, std::unique_ptr<HidSystem> system)
-    : Ch9326Bridge(std::move(system)), m_replay(replay)
+HidReplayBridge::HidReplayBridge(HidReplaySystem *replay)
+    : Ch9326Bridge(std::unique_ptr<HidSystem>(replay)), m_replay(replay)
 {
 }
 

@@ -15,7 +15,8 @@ public:
     bool IsSimulated() const override { return true; }
 
 private:
-    HidReplayBridge(HidReplaySystem *replay, std::unique_ptr<HidSystem> system);
+    // Takes ownership of replay.
+    explicit HidReplayBridge(HidReplaySystem *replay);
 
     HidReplaySystem *m_replay; // owned by the backend
 };

@@ -8,7 +8,7 @@ bool TraceReplay::Load(const QString &path, QString *error)
     std::optional<std::pair<QByteArray, ReplayExchange>> pending; // a write waiting for its read
     const auto flush = [this, &pending] {
         if (pending)
-            m_queues[pending->first].push_back(std::move(pending->second));
+            m_queues.Of(pending->first).push_back(std::move(pending->second));
         pending.reset();
     };
     long long written = 0;
@@ -50,24 +50,5 @@ bool TraceReplay::Load(const QString &path, QString *error)
     flush();
     if (ok && error != nullptr)
         error->clear();
-    return ok;
-}
-
-std::optional<ReplayExchange> TraceReplay::Take(const QByteArray &key)
-{
-    const auto it = m_queues.find(key);
-    if (it == m_queues.end() || it->second.empty())
-        return std::nullopt;
-    ReplayExchange e = std::move(it->second.front());
-    it->second.pop_front();
-    return e;
-}
-
-std::optional<bool> TraceReplay::TakeOpen()
-{
-    if (m_opens.empty())
-        return std::nullopt;
-    const bool ok = m_opens.front();
-    m_opens.pop_front();
     return ok;
 }

@@ -8,12 +8,12 @@
 // its HID reports.
 
 #include "ReplayNotices.h"
+#include "ReplayQueues.h"
 
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -34,16 +34,16 @@ public:
 
     // The next recorded answer to this request, taken from its queue; none when the queue is
     // empty or the trace never held the request.
-    std::optional<ReplayExchange> Take(const QByteArray &key);
+    std::optional<ReplayExchange> Take(const QByteArray &key) { return m_queues.Take(key); }
     // The next recorded open: whether it gave a handle; none when the trace has no more.
-    std::optional<bool> TakeOpen();
+    std::optional<bool> TakeOpen() { return TakeFront(m_opens); }
 
     ReplayNotices &Notices() { return m_notices; }
     const ReplayNotices &Notices() const { return m_notices; }
     std::size_t Requests() const { return m_requests; }
 
 private:
-    std::map<QByteArray, std::deque<ReplayExchange>> m_queues;
+    ReplayQueues<ReplayExchange> m_queues;
     std::deque<bool> m_opens;
     ReplayNotices m_notices;
     std::size_t m_requests = 0;

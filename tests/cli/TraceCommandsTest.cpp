@@ -3,11 +3,13 @@
 // the reason before anything runs: no exchange, no file, no temporary left.
 
 #include "CliRunner.h"
+#include "TraceReader.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <tuple>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -99,3 +101,97 @@ TEST_F(TraceCommandsTest, ATraceThatIsAnotherFileOfTheCommandIsRefusedBeforeAnyt
     EXPECT_TRUE(QFile::exists(Path("c.WRec")));
     EXPECT_TRUE(QFile::exists(Path("c.trace")));
 }
+
+namespace {
+
+// The bridge's writes and reads as a trace holds them: kind, result and bytes.
+std::vector<std::tuple<TraceKind, bool, std::vector<std::uint8_t>>> ExchangesOf(const QString &trace)
+{
+    std::vector<std::tuple<TraceKind, bool, std::vector<std::uint8_t>>> seen;
+    TraceReader reader;
+    QString error;
+    EXPECT_TRUE(reader.Read(
+        trace,
+        [&seen](const TraceEvent &e, int, QString *) {
+            if (e.kind == TraceKind::Write || e.kind == TraceKind::Read)
+                seen.emplace_back(e.kind, e.ok, e.bytes);
+            return true;
+        },
+        &error))
+        << error.toStdString();
+    return seen;
+}
+
+struct CliLineRow {
+    const char *name;
+    const char *faults; // the live simulator's options
+    int status;         // download's exit status on that line
+};
+
+// download traced on a simulator, then again on the replay of its trace (speed 0): the same
+// standard error, status, exchanges byte for byte and file but its download time (bytes 4-7). Over the instrument alone
+// (--sim) and the CH9326 backend over the chip (ORVELIN_BRIDGE=sim-chip:...).
+class DownloadReplayCliTest : public ::testing::TestWithParam<std::tuple<bool, CliLineRow>>
+{
+protected:
+    DownloadReplayCliTest() { env.remove(QStringLiteral("ORVELIN_BRIDGE")); }
+
+    bool Chip() const { return std::get<0>(GetParam()); }
+    QString Path(const char *name) const { return dir.filePath(QLatin1String(name)); }
+
+    // download -o output on the simulator with these options, traced into trace.
+    CliResult Download(const QString &options, const QString &output, const QString &trace) const
+    {
+        QStringList args{QStringLiteral("download"), QStringLiteral("-o"), output, QStringLiteral("--trace"), trace};
+        QProcessEnvironment runEnv = env;
+        if (Chip())
+            runEnv.insert(QStringLiteral("ORVELIN_BRIDGE"), QStringLiteral("sim-chip:") + options);
+        else
+            args << QStringLiteral("--sim=") + options;
+        return RunCli(args, runEnv);
+    }
+    static QByteArray Bytes(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+};
+
+} // namespace
+
+TEST_P(DownloadReplayCliTest, TheReplaySaysAndSavesWhatTheLiveDownloadDid)
+{
+    const CliLineRow row = std::get<1>(GetParam());
+    QString options = QStringLiteral("latency=off,records=70,state=%1").arg(Path("meter.sim"));
+    if (*row.faults != '\0')
+        options += QLatin1Char(',') + QLatin1String(row.faults);
+    const CliResult live = Download(options, Path("live.WRec"), Path("live.trace"));
+    ASSERT_EQ(live.status, row.status) << live.err.toStdString();
+    const CliResult replay =
+        Download(QStringLiteral("replay=%1,speed=0").arg(Path("live.trace")), Path("replay.WRec"), Path("replay.trace"));
+
+    EXPECT_EQ(replay.status, live.status);
+    EXPECT_EQ(QString(replay.err).replace(QLatin1String("replay.WRec"), QLatin1String("live.WRec")), live.err);
+    const QByteArray liveFile = Bytes(Path("live.WRec"));
+    const QByteArray replayFile = Bytes(Path("replay.WRec"));
+    ASSERT_EQ(replayFile.size(), liveFile.size());
+    EXPECT_EQ(replayFile.left(4), liveFile.left(4));
+    EXPECT_EQ(replayFile.mid(8), liveFile.mid(8));
+    if (row.status == 0)
+        EXPECT_EQ(liveFile.size(), 88 + 2 * 70);
+    else
+        EXPECT_TRUE(liveFile.isEmpty());
+    EXPECT_EQ(ExchangesOf(Path("replay.trace")), ExchangesOf(Path("live.trace")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, DownloadReplayCliTest,
+                         ::testing::Combine(::testing::Bool(),
+                                            ::testing::Values(CliLineRow{"clean", "", 0},
+                                                              CliLineRow{"drops", "drop=0.15,seed=3", 0},
+                                                              CliLineRow{"dead", "drop=1,clean=6", 7})),
+                         [](const auto &row) {
+                             return std::string(std::get<0>(row.param) ? "Chip_" : "Instrument_") + std::get<1>(row.param).name;
+                         });
