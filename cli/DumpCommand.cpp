@@ -8,10 +8,13 @@
 
 #include "CliAssessOptions.h"
 #include "CliCommand.h"
+#include "CliSurvey.h"
 
 #include "DeviceTime.h"
 #include "RecordRowTexts.h"
 #include "RecordsStream.h"
+#include "SurveyExclusion.h"
+#include "SurveyFile.h"
 
 #include <vector>
 
@@ -134,6 +137,60 @@ bool PrintJson(RecordsStream &file, const BrowseRange &range)
     return whole;
 }
 
+// A survey's readings merged from its sources, each with the kinds of the marks it is in
+// ("excluded,residual"; invalid conditions count as excluded), gaps as lines of their own. The
+// survey is read whole: a mark's span may fall anywhere.
+int DumpSurvey(const QString &path, const BrowseRange &range, bool json)
+{
+    SurveyReadings survey;
+    std::optional<SurveyContents> contents;
+    if (const int status = LoadSurvey({path}, range, survey, &contents))
+        return status;
+    const KeptReadings readings = SurveyReadingsOnly(survey);
+    const std::vector<SurveySpan> spans =
+        contents ? SurveySpansOf(contents->marks, contents->conditions) : std::vector<SurveySpan>{};
+    const std::vector<std::uint8_t> bits = SurveyMarkBitsOf(readings.times, spans);
+    QTextStream &out = Out();
+    const QString title = contents ? contents->facts.title : QString();
+    if (json)
+        out << "{\"survey\":true,\"title\":" << JsonString(title) << ",\"sources\":" << survey.sources.size()
+            << ",\"count\":" << readings.times.size() << ",\"gaps\":" << survey.gaps.size() << ",\"readings\":[";
+    else
+        out << "Survey: " << PrintableText(title) << "\nSources: " << survey.sources.size()
+            << "\nReadings: " << readings.times.size() << "\nNo.\tTime\tLevel(dB)\tMarks\n";
+    std::size_t gap = 0, number = 0;
+    for (std::size_t i = 0; i < survey.times.size(); ++i) {
+        const QString time = RecordTimeText(survey.times[i], survey.base);
+        const bool isGap = gap < survey.gaps.size() && std::size_t(survey.gaps[gap]) == i;
+        if (json)
+            out << (i ? "," : "");
+        if (isGap) {
+            ++gap;
+            if (json)
+                out << "{\"gap\":true,\"time\":" << JsonString(time) << '}';
+            else
+                out << "-\t" << time << "\tno reading\t\n";
+            continue;
+        }
+        const QString kinds = SurveyMarkBitsText(bits[number]);
+        ++number;
+        if (json) {
+            out << "{\"n\":" << number << ",\"time\":" << JsonString(time) << ",\"level\":" << Level(survey.levels[i])
+                << ",\"marks\":[";
+            const QStringList names = kinds.isEmpty() ? QStringList() : kinds.split(QLatin1Char(','));
+            for (qsizetype k = 0; k < names.size(); ++k)
+                out << (k ? "," : "") << JsonString(names.at(k));
+            out << "]}";
+        } else {
+            out << number << '\t' << time << '\t' << Level(survey.levels[i]) << '\t' << kinds << '\n';
+        }
+    }
+    if (json)
+        out << "]}\n";
+    out.flush();
+    return CliStatus::kOk;
+}
+
 } // namespace
 
 int RunDump(const QStringList &args)
@@ -160,6 +217,9 @@ int RunDump(const QStringList &args)
     if (path.isEmpty())
         return FailWith(CliStatus::kUsage, QStringLiteral("usage: orvelin-cli dump FILE [--json] [--between TIME TIME]"));
 
+    const BrowseRange range = NarrowedRange(BrowseRange{}, between);
+    if (IsSurveyFile(path))
+        return DumpSurvey(path, range, json);
     RecordsStream file;
     if (!file.Open(path))
         return FailFile(path, file);
@@ -167,7 +227,6 @@ int RunDump(const QStringList &args)
         Out().flush();
         Err() << PrintableText(QStringLiteral("File:%1: %2").arg(path, file.Warning())) << Qt::endl;
     }
-    const BrowseRange range = NarrowedRange(BrowseRange{}, between);
     // Every row is checked before the first line (ParamRows): a bad one leaves nothing printed.
     if (!(json ? PrintJson(file, range) : PrintText(file, range)))
         return FailFile(path, file);

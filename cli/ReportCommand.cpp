@@ -9,6 +9,7 @@
 #include "CliSurvey.h"
 #include "ReportPaper.h"
 #include "SafeFileWriter.h"
+#include "SurveyFile.h"
 #include "SurveyReportPdf.h"
 
 #include <QDateTime>
@@ -76,9 +77,12 @@ int RunReport(const QStringList &args)
     // Every file is read before anything is written: a bad one leaves no report behind.
     const std::int64_t now = QDateTime::currentSecsSinceEpoch();
     SurveyReadings survey;
-    if (const int status = LoadSurvey(a.paths, NarrowedRange(DateOptionsRange(a.dates, now), a.assess), survey))
+    std::optional<SurveyContents> contents;
+    if (const int status = LoadSurvey(a.paths, NarrowedRange(DateOptionsRange(a.dates, now), a.assess), survey, &contents))
         return status;
-    SurveyReport report = MakeSurveyReport(std::move(survey), a.title, a.periods, now);
+    // A survey file's figures count the readings outside its exclusions.
+    SurveyReport report = contents ? MakeSurveyFileReport(survey, std::move(*contents), a.title, a.periods, now)
+                                   : MakeSurveyReport(std::move(survey), a.title, a.periods, now);
     AssessSurveyReport(report, a.assess.limits, a.assess.occupational);
     const QByteArray pdf = SurveyReportPdf(report, a.paper);
     if (pdf.isEmpty())

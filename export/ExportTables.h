@@ -16,11 +16,15 @@ struct ExportTable {
 struct ExportTables {
     ExportTable records;    // "Record", "Time", "Noise(dB)"
     ExportTable parameters; // "Record Parameters", "Content"
+    // A survey's marks ("Mark", "Kind", "From", "To", "Length", "Reason", "Note"): a sheet of
+    // their own in a workbook, lines after the readings in the text form; none for a plain file.
+    std::optional<ExportTable> marks = std::nullopt;
 };
 
 namespace ExportSheets {
 inline constexpr char kRecords[] = "Data Record";
 inline constexpr char kParameters[] = "Parameters";
+inline constexpr char kMarks[] = "Marks";
 // Columns of the record sheet: column 1 (the time) is text, every other column a number.
 inline constexpr int kTextColumn = 1;
 } // namespace ExportSheets

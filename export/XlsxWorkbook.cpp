@@ -153,7 +153,8 @@ bool XlsxWorkbookComplete(const QByteArray &workbook, const ExportTables &tables
         return false;
     const auto rows = [&](const char *sheet) { return SheetRows(entries->value(QLatin1String(sheet))); };
     return rows("xl/worksheets/sheet1.xml") == int(tables.records.rows.size()) + 1
-           && rows("xl/worksheets/sheet2.xml") == int(XlsxParameters(tables).rows.size()) + 1;
+           && rows("xl/worksheets/sheet2.xml") == int(XlsxParameters(tables).rows.size()) + 1
+           && (!tables.marks || rows("xl/worksheets/sheet3.xml") == int(tables.marks->rows.size()) + 1);
 }
 
 bool WriteXlsxWorkbook(const QString &fileName, const ExportTables &tables, QString *why)
@@ -180,7 +181,9 @@ bool WriteXlsxWorkbook(const QString &fileName, const ExportTables &tables, QStr
         }
         lxw_worksheet *records = workbook_add_worksheet(workbook.get(), ExportSheets::kRecords);
         lxw_worksheet *parameters = workbook_add_worksheet(workbook.get(), ExportSheets::kParameters);
-        if (records == nullptr || parameters == nullptr) {
+        // A survey's marks as a third sheet, every cell text.
+        lxw_worksheet *marks = tables.marks ? workbook_add_worksheet(workbook.get(), ExportSheets::kMarks) : nullptr;
+        if (records == nullptr || parameters == nullptr || (tables.marks && marks == nullptr)) {
             reason = LibraryFailure(LXW_ERROR_MEMORY_MALLOC_FAILED);
             return failed();
         }
@@ -191,7 +194,8 @@ bool WriteXlsxWorkbook(const QString &fileName, const ExportTables &tables, QStr
         }
         format_set_num_format(timeFormat, kExportTimeFormat);
         if (!WriteRecords(records, tables.records, timeFormat, reason)
-            || !WriteParameters(parameters, XlsxParameters(tables), reason))
+            || !WriteParameters(parameters, XlsxParameters(tables), reason)
+            || (tables.marks && !WriteParameters(marks, *tables.marks, reason)))
             return failed();
         // The archive is assembled here. When a write of it fails, the library reports a zip or
         // temporary file error and leaves the system's reason in errno, as its own messages

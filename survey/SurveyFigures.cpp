@@ -27,3 +27,45 @@ SurveyFigures ComputeSurveyFigures(const KeptReadings &readings, int interval, s
     f.specific = KindFigures(readings, f.bits, SurveyMarkBit::kSpecific, interval, periods);
     return f;
 }
+
+SurveyReadings SurveyWithoutExcluded(const SurveyReadings &survey, std::span<const std::uint8_t> bits)
+{
+    SurveyReadings out;
+    out.sources = survey.sources;
+    out.repeated = survey.repeated;
+    out.params = survey.params;
+    out.interval = survey.interval;
+    out.base = survey.base;
+    AlarmLimitCursor limits(survey.limits);
+    std::size_t gap = 0, reading = 0;
+    bool inRun = false; // the last record put out stands for excluded readings
+    const auto put = [&](std::size_t i, bool isGap) {
+        if (isGap)
+            out.gaps.push_back(int(out.times.size()));
+        if (!survey.limits.empty())
+            AppendLimits(out.limits, int(out.times.size()), limits.At(int(i)));
+        out.times.push_back(survey.times[i]);
+        out.levels.push_back(survey.levels[i]);
+    };
+    for (std::size_t i = 0; i < survey.times.size(); ++i) {
+        const bool isGap = gap < survey.gaps.size() && std::size_t(survey.gaps[gap]) == i;
+        if (isGap) {
+            ++gap;
+            if (!inRun)
+                put(i, true);
+            inRun = true;
+            continue;
+        }
+        const bool excluded = reading < bits.size() && (bits[reading] & SurveyMarkBit::kExcluded) != 0;
+        ++reading;
+        if (excluded) {
+            if (!inRun)
+                put(i, true);
+            inRun = true;
+        } else {
+            put(i, false);
+            inRun = false;
+        }
+    }
+    return out;
+}
