@@ -231,11 +231,21 @@ void SurveySections(ReportPage &page, const SurveyReport &report)
     Heading(page, QStringLiteral("Survey"), row * 2);
     Table(page, Pairs(SurveyFactRows(report)), kPairColumns, 1);
 
-    static constexpr Column kSourceColumns[] = {{0.17, Qt::AlignLeft}, {0.09, Qt::AlignLeft}, {0.09, Qt::AlignLeft},
-                                                {0.14, Qt::AlignLeft}, {0.14, Qt::AlignLeft}, {0.07, Qt::AlignRight},
-                                                {0.30, Qt::AlignLeft}};
+    // The hash whole on a line of its own: a cut one proves nothing.
+    static constexpr Column kSourceColumns[] = {{0.25, Qt::AlignLeft}, {0.14, Qt::AlignLeft}, {0.14, Qt::AlignLeft},
+                                                {0.19, Qt::AlignLeft}, {0.19, Qt::AlignLeft}, {0.09, Qt::AlignRight}};
+    static constexpr Column kHashColumns[] = {{0.25, Qt::AlignLeft}, {0.75, Qt::AlignLeft}};
     Heading(page, QStringLiteral("Sources"), row * 2);
-    Table(page, SurveySourceRows(report), kSourceColumns, 1, ReportFont::Small);
+    ReportTable sources = SurveySourceRows(report);
+    ReportTable hashes;
+    hashes.titles = {sources.titles.first(), sources.titles.last()};
+    sources.titles.removeLast();
+    for (QStringList &r : sources.rows) {
+        hashes.rows.push_back({r.first(), r.last()});
+        r.removeLast();
+    }
+    Table(page, sources, kSourceColumns, 1, ReportFont::Small);
+    Table(page, hashes, kHashColumns, 1, ReportFont::Small);
 
     static constexpr Column kCheckColumns[] = {{0.26, Qt::AlignLeft}, {0.30, Qt::AlignLeft}, {0.14, Qt::AlignRight},
                                                {0.14, Qt::AlignRight}, {0.16, Qt::AlignRight}};
