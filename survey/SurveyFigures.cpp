@@ -38,33 +38,33 @@ SurveyReadings SurveyWithoutExcluded(const SurveyReadings &survey, std::span<con
     out.base = survey.base;
     AlarmLimitCursor limits(survey.limits);
     std::size_t gap = 0, reading = 0;
-    bool inRun = false; // the last record put out stands for excluded readings
-    const auto put = [&](std::size_t i, bool isGap) {
-        if (isGap)
-            out.gaps.push_back(int(out.times.size()));
+    bool inRun = false; // the last record put out is the break of a run of excluded readings
+    const auto put = [&](std::size_t i) {
         if (!survey.limits.empty())
             AppendLimits(out.limits, int(out.times.size()), limits.At(int(i)));
         out.times.push_back(survey.times[i]);
         out.levels.push_back(survey.levels[i]);
     };
     for (std::size_t i = 0; i < survey.times.size(); ++i) {
-        const bool isGap = gap < survey.gaps.size() && std::size_t(survey.gaps[gap]) == i;
-        if (isGap) {
+        if (gap < survey.gaps.size() && std::size_t(survey.gaps[gap]) == i) {
+            // The source's own gap stays as it was, so that its length still ends at the
+            // source's next reading: a run of excluded readings after it gets a break of its own.
             ++gap;
-            if (!inRun)
-                put(i, true);
-            inRun = true;
+            out.gaps.push_back(int(out.times.size()));
+            put(i);
+            inRun = false;
             continue;
         }
         const bool excluded = reading < bits.size() && (bits[reading] & SurveyMarkBit::kExcluded) != 0;
         ++reading;
-        if (excluded) {
-            if (!inRun)
-                put(i, true);
-            inRun = true;
-        } else {
-            put(i, false);
+        if (!excluded) {
+            put(i);
             inRun = false;
+        } else if (!inRun) {
+            out.gaps.push_back(int(out.times.size()));
+            out.breaks.push_back(int(out.times.size()));
+            put(i);
+            inRun = true;
         }
     }
     return out;
