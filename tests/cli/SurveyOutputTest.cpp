@@ -87,6 +87,23 @@ TEST_F(CliSurveyOutput, DumpListsEveryReadingWithTheKindsOfItsMarks)
     }
 }
 
+TEST_F(CliSurveyOutput, DumpBetweenTimesNumbersReadingsByTheirPlaceInTheSurvey)
+{
+    MarkEachKind();
+    // From the first time up to, not including, the second.
+    const CliResult text = Run({"dump", survey, "--between", "2026-12-14 08:00:15", "2026-12-14 08:00:30"});
+    ASSERT_EQ(text.status, 0) << text.err.toStdString();
+    EXPECT_EQ(text.out.split(QLatin1Char('\n')).mid(2),
+              QStringList({"Readings: 3", "No.\tTime\tLevel(dB)\tMarks", "4\t14/12/26 08:00:15\t59.0\texcluded",
+                           "5\t14/12/26 08:00:20\t55.1\t", "6\t14/12/26 08:00:25\t55.5\t", ""}));
+    const CliResult json = Run({"dump", "--json", survey, "--between", "2026-12-14 08:59:55", "2026-12-14 09:30:00"});
+    ASSERT_EQ(json.status, 0);
+    const QJsonObject o = QJsonDocument::fromJson(json.rawOut).object();
+    EXPECT_EQ(o["count"].toInt(), 1);
+    ASSERT_EQ(o["readings"].toArray().size(), 1);
+    EXPECT_EQ(o["readings"].toArray()[0].toObject()["n"].toInt(), 720);
+}
+
 TEST_F(CliSurveyOutput, ExportWritesTheReadingsOutsideExclusionsThenTheMarks)
 {
     MarkEachKind();
