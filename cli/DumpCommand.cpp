@@ -8,10 +8,13 @@
 
 #include "CliAssessOptions.h"
 #include "CliCommand.h"
+#include "CliSurvey.h"
 
 #include "DeviceTime.h"
 #include "RecordRowTexts.h"
 #include "RecordsStream.h"
+#include "SurveyExclusion.h"
+#include "SurveyFile.h"
 
 #include <vector>
 
@@ -134,6 +137,74 @@ bool PrintJson(RecordsStream &file, const BrowseRange &range)
     return whole;
 }
 
+// A survey's readings merged from its sources, each with the kinds of the marks it is in
+// ("excluded,residual"; invalid conditions count as excluded), gaps as lines of their own. The
+// survey is read whole, so that a reading keeps its place among all of them as a file's does
+// under --between; the range chooses what is printed.
+int DumpSurvey(const QString &path, const BrowseRange &range, bool json)
+{
+    SurveyReadings survey;
+    std::optional<SurveyContents> contents;
+    if (const int status = LoadSurvey({path}, BrowseRange{}, survey, &contents))
+        return status;
+    const KeptReadings readings = SurveyReadingsOnly(survey);
+    const std::vector<SurveySpan> spans =
+        contents ? SurveySpansOf(contents->marks, contents->conditions) : std::vector<SurveySpan>{};
+    const std::vector<std::uint8_t> bits = SurveyMarkBitsOf(readings.times, spans);
+    const std::int64_t from = BoundOnClock(range.from, survey.base), to = BoundOnClock(range.to, survey.base);
+    // Each record the range keeps, in turn: its place among all the readings (0 for a gap).
+    const auto forEachKept = [&](const auto &visit) {
+        std::size_t gap = 0, number = 0;
+        for (std::size_t i = 0; i < survey.times.size(); ++i) {
+            const bool isGap = gap < survey.gaps.size() && std::size_t(survey.gaps[gap]) == i;
+            gap += isGap ? 1 : 0;
+            number += isGap ? 0 : 1;
+            if (InBrowseRange(survey.times[i], from, to))
+                visit(i, isGap ? 0 : number);
+        }
+    };
+    std::size_t keptReadings = 0, keptGaps = 0;
+    forEachKept([&](std::size_t, std::size_t number) { ++(number ? keptReadings : keptGaps); });
+
+    QTextStream &out = Out();
+    const QString title = contents ? contents->facts.title : QString();
+    if (json)
+        out << "{\"survey\":true,\"title\":" << JsonString(title) << ",\"sources\":" << survey.sources.size()
+            << ",\"count\":" << keptReadings << ",\"gaps\":" << keptGaps << ",\"readings\":[";
+    else
+        out << "Survey: " << PrintableText(title) << "\nSources: " << survey.sources.size() << "\nReadings: " << keptReadings
+            << "\nNo.\tTime\tLevel(dB)\tMarks\n";
+    bool first = true;
+    forEachKept([&](std::size_t i, std::size_t number) {
+        const QString time = RecordTimeText(survey.times[i], survey.base);
+        if (json)
+            out << (first ? "" : ",");
+        first = false;
+        if (!number) {
+            if (json)
+                out << "{\"gap\":true,\"time\":" << JsonString(time) << '}';
+            else
+                out << "-\t" << time << "\tno reading\t\n";
+            return;
+        }
+        const QString kinds = SurveyMarkBitsText(bits[number - 1]);
+        if (json) {
+            out << "{\"n\":" << number << ",\"time\":" << JsonString(time) << ",\"level\":" << Level(survey.levels[i])
+                << ",\"marks\":[";
+            const QStringList names = kinds.isEmpty() ? QStringList() : kinds.split(QLatin1Char(','));
+            for (qsizetype k = 0; k < names.size(); ++k)
+                out << (k ? "," : "") << JsonString(names.at(k));
+            out << "]}";
+        } else {
+            out << number << '\t' << time << '\t' << Level(survey.levels[i]) << '\t' << kinds << '\n';
+        }
+    });
+    if (json)
+        out << "]}\n";
+    out.flush();
+    return CliStatus::kOk;
+}
+
 } // namespace
 
 int RunDump(const QStringList &args)
@@ -160,6 +231,9 @@ int RunDump(const QStringList &args)
     if (path.isEmpty())
         return FailWith(CliStatus::kUsage, QStringLiteral("usage: orvelin-cli dump FILE [--json] [--between TIME TIME]"));
 
+    const BrowseRange range = NarrowedRange(BrowseRange{}, between);
+    if (IsSurveyFile(path))
+        return DumpSurvey(path, range, json);
     RecordsStream file;
     if (!file.Open(path))
         return FailFile(path, file);
@@ -167,7 +241,6 @@ int RunDump(const QStringList &args)
         Out().flush();
         Err() << PrintableText(QStringLiteral("File:%1: %2").arg(path, file.Warning())) << Qt::endl;
     }
-    const BrowseRange range = NarrowedRange(BrowseRange{}, between);
     // Every row is checked before the first line (ParamRows): a bad one leaves nothing printed.
     if (!(json ? PrintJson(file, range) : PrintText(file, range)))
         return FailFile(path, file);

@@ -6,6 +6,7 @@
 #include "CliCommand.h"
 #include "CliAssessOptions.h"
 #include "CliDateOptions.h"
+#include "CliSurvey.h"
 
 #include "ExportFile.h"
 #include "RecordExport.h"
@@ -14,6 +15,10 @@
 #include "RecordSet.h"
 #include "RecordsStream.h"
 #include "SafeFileWriter.h"
+#include "StatsRows.h"
+#include "SurveyFigures.h"
+#include "SurveyFile.h"
+#include "SurveyMarkRows.h"
 #include "TextExport.h"
 
 #include <QDateTime>
@@ -131,6 +136,58 @@ int StdoutFailed()
     return FailWith(CliStatus::kFailed, QStringLiteral("File:-\nExport Failed!\n%1").arg(why));
 }
 
+// A survey's export: the readings outside its exclusions, numbered among themselves; the survey's
+// facts and what was left out as the parameter list; its marks as their own table.
+int ExportSurvey(const ExportArgs &a, ExportKind kind, bool toStdout)
+{
+    const BrowseRange range = NarrowedRange(DateOptionsRange(a.dates, QDateTime::currentSecsSinceEpoch()), a.assess);
+    SurveyReadings survey;
+    std::optional<SurveyContents> contents;
+    if (const int status = LoadSurvey({a.path}, range, survey, &contents))
+        return status;
+    const SurveyContents none;
+    const SurveyContents &c = contents ? *contents : none;
+    const std::vector<SurveySpan> spans = SurveySpansOf(c.marks, c.conditions);
+    const SurveyFigures figures = ComputeSurveyFigures(SurveyReadingsOnly(survey), survey.interval, spans, {});
+
+    ExportTables tables;
+    for (const char *title : RecordListTexts::kColumnTitles)
+        tables.records.titles << QString::fromLatin1(title);
+    for (const char *title : RecordListTexts::kParamColumnTitles)
+        tables.parameters.titles << QString::fromLatin1(title);
+    const KeptReadings &kept = figures.counted;
+    tables.records.rows.reserve(kept.times.size());
+    for (std::size_t i = 0; i < kept.times.size(); ++i)
+        tables.records.rows.push_back(
+            {RecordPlaceText(int(i) + 1), RecordTimeText(kept.times[i], kept.base), RecordLevelText(kept.levels[i])});
+    const auto fact = [&tables](const char *title, const QString &text) {
+        tables.parameters.rows.push_back({QString::fromLatin1(title), text});
+    };
+    fact("Survey", c.facts.title);
+    fact("Site", c.facts.site);
+    fact("Client", c.facts.client);
+    fact("Operator", c.facts.operatorName);
+    fact("Purpose", c.facts.purpose);
+    fact("Sources", QString::number(survey.sources.size()));
+    fact("Readings", QString::number(kept.times.size()));
+    fact("Excluded", QString::number(figures.excludedCount));
+    fact("Excluded Time", StatsDurationText(figures.excludedSeconds));
+    const SurveyMarkRows marks = MakeSurveyMarkRows(c.marks);
+    tables.marks = ExportTable{marks.titles, marks.rows};
+
+    if (toStdout) {
+        Out().flush(); // standard output passes bytes as they are (CliConsole::Prepare)
+        errno = 0;
+        if (!WriteStdout(BuildTextExport(tables)) || std::fflush(stdout) != 0)
+            return StdoutFailed();
+        return CliStatus::kOk;
+    }
+    QString why;
+    if (!WriteExport(a.out, kind, tables, {a.path}, &why))
+        return FailWith(CliStatus::kFailed, QStringLiteral("File:%1\nExport Failed!\n%2").arg(a.out, why));
+    return CliStatus::kOk;
+}
+
 } // namespace
 
 int RunExport(const QStringList &args)
@@ -143,6 +200,8 @@ int RunExport(const QStringList &args)
     if (kind == ExportKind::None)
         kind = ExportKind::Text; // the companion always writes something: a name without an extension gets text
     const bool toStdout = a.out == QLatin1String("-");
+    if (IsSurveyFile(a.path))
+        return ExportSurvey(a, kind, toStdout);
     if (toStdout || kind == ExportKind::Text) {
         // The text form goes out as the session is read: a year takes no more memory than an hour.
         RecordsStream file;

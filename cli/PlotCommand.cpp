@@ -14,6 +14,7 @@
 #include "SurveyFile.h"
 #include "RecordTrend.h"
 #include "SafeFileWriter.h"
+#include "SurveyFigures.h"
 #include "TrendLimits.h"
 #include "StampClock.h"
 #include "TrendPng.h"
@@ -131,8 +132,15 @@ int RunPlot(const QStringList &args)
             return streamed;
     } else {
         SurveyReadings kept;
-        if (const int status = LoadSurvey(paths, range, kept))
+        std::optional<SurveyContents> contents;
+        if (const int status = LoadSurvey(paths, range, kept, &contents))
             return status;
+        // A survey file's curve is that of the readings its figures count: broken where its marks
+        // leave readings out.
+        if (contents) {
+            const std::vector<SurveySpan> spans = SurveySpansOf(contents->marks, contents->conditions);
+            kept = SurveyWithoutExcluded(kept, SurveyMarkBitsOf(SurveyReadingsOnly(kept).times, spans));
+        }
         // The limit lines step where a session's limits changed.
         const AlarmLimitSteps limits =
             kept.limits.empty() ? SteadyLimits({kept.params.alarmLow, kept.params.alarmHigh}) : kept.limits;

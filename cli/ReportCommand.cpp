@@ -11,6 +11,7 @@
 #include "SafeFileWriter.h"
 #include "StatsAssessment.h"
 #include "SurveyExclusion.h"
+#include "SurveyFile.h"
 #include "SurveyReportPdf.h"
 
 #include <QDateTime>
@@ -84,14 +85,15 @@ int RunReport(const QStringList &args)
             LoadSurvey(a.paths, NarrowedRange(DateOptionsRange(a.dates, now), a.assess), survey, &contents))
         return status;
     // A survey's assessments leave out its exclusions and take its stored settings, where the
-    // command line gives none.
+    // command line gives none; its figures count the readings outside its exclusions.
     std::vector<TimeSpan> excluded;
     RatingSpans rating;
     if (contents) {
         rating = ApplySurveyAssessment(*contents, a.assess, QStringLiteral("report"));
         excluded = SurveyTimeSpansOf(SurveySpansOf(contents->marks, contents->conditions), SurveyMarkKind::Excluded);
     }
-    SurveyReport report = MakeSurveyReport(std::move(survey), a.title, a.periods, now);
+    SurveyReport report = contents ? MakeSurveyFileReport(survey, std::move(*contents), a.title, a.periods, now)
+                                   : MakeSurveyReport(std::move(survey), a.title, a.periods, now);
     AssessSurveyReport(report, a.assess.limits, a.assess.occupational, excluded, rating);
     const QByteArray pdf = SurveyReportPdf(report, a.paper);
     if (pdf.isEmpty())

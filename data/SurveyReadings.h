@@ -32,6 +32,10 @@ struct SurveyReadings {
     std::vector<std::int64_t> times;
     std::vector<float> levels;
     std::vector<int> gaps;
+    // Those of the gaps that stand for readings a survey's marks left out (see
+    // SurveyWithoutExcluded), in order: the curve breaks there as at any gap, but the source gave
+    // readings, so they are no time without readings.
+    std::vector<int> breaks;
     // The alarm limits each record is counted against, by its place here: a session's readings
     // carry those in force with each; a recording's readings take the survey's first limits
     // (the first file's, at its start), as every reading of a recording shares one pair.

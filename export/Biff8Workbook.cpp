@@ -21,12 +21,25 @@ std::optional<QByteArray> BuildBiff8Workbook(const ExportTables &tables, QString
         || !WriteBiff8Sheet(parameterSheet, tables.parameters, parameters, strings, why))
         return std::nullopt;
 
-    Biff8Stream out(recordSheet.Size() + parameterSheet.Size() + estimate(tables.records) / 2 + 8192);
-    const std::vector<qsizetype> sheetAt = WriteBiff8Globals(out, {records.name, parameters.name}, strings);
+    // A survey's marks as a third sheet, every cell text.
+    const Biff8SheetForm marks{QString::fromLatin1(ExportSheets::kMarks), false, -1};
+    Biff8Stream markSheet(tables.marks ? estimate(*tables.marks) : 0);
+    if (tables.marks && !WriteBiff8Sheet(markSheet, *tables.marks, marks, strings, why))
+        return std::nullopt;
+
+    Biff8Stream out(recordSheet.Size() + parameterSheet.Size() + markSheet.Size() + estimate(tables.records) / 2 + 8192);
+    QStringList names{records.name, parameters.name};
+    if (tables.marks)
+        names << marks.name;
+    const std::vector<qsizetype> sheetAt = WriteBiff8Globals(out, names, strings);
     out.Patch32(sheetAt[0], quint32(out.Size()));
     out.AppendSubstream(recordSheet);
     out.Patch32(sheetAt[1], quint32(out.Size()));
     out.AppendSubstream(parameterSheet);
+    if (tables.marks) {
+        out.Patch32(sheetAt[2], quint32(out.Size()));
+        out.AppendSubstream(markSheet);
+    }
     return out.Take();
 }
 

@@ -32,6 +32,9 @@ struct ExportTables {
     ExportTable parameters; // "Record Parameters", "Content"
     // When set, the record rows (records.rows is then left empty and only its titles count).
     std::optional<ExportReadings> readings = std::nullopt;
+    // A survey's marks ("Mark", "Kind", "From", "To", "Length", "Reason", "Note"): a sheet of
+    // their own in a workbook, lines after the readings in the text form; none for a plain file.
+    std::optional<ExportTable> marks = std::nullopt;
 };
 
 // The number of record rows, whichever way they come.
@@ -43,6 +46,7 @@ ExportTables ExportWithRecordTexts(const ExportTables &tables);
 namespace ExportSheets {
 inline constexpr char kRecords[] = "Data Record";
 inline constexpr char kParameters[] = "Parameters";
+inline constexpr char kMarks[] = "Marks";
 // Columns of the record sheet: column 1 (the time) is text, every other column a number.
 inline constexpr int kTextColumn = 1;
 } // namespace ExportSheets

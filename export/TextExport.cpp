@@ -100,6 +100,21 @@ void AppendTextExportRow(QByteArray &bytes, const QStringList &cells, qsizetype 
     AppendUtf16(bytes, text);
 }
 
+QByteArray TextExportMarks(const ExportTables &tables)
+{
+    using namespace TextExportLimits;
+    QByteArray bytes;
+    if (!tables.marks)
+        return bytes;
+    QString text;
+    const qsizetype columns = tables.marks->titles.size();
+    AppendRow(text, tables.marks->titles, columns, kTitleChars, Fields::Titles);
+    for (const QStringList &row : tables.marks->rows)
+        AppendRow(text, row, columns, kTitleChars, Fields::UserTexts);
+    AppendUtf16(bytes, text);
+    return bytes;
+}
+
 QByteArray BuildTextExport(const ExportTables &tables)
 {
     using namespace TextExportLimits;
@@ -119,5 +134,6 @@ QByteArray BuildTextExport(const ExportTables &tables)
         const char16_t unit = ch.unicode();
         bytes.append(char(unit & 0xFF)).append(char(unit >> 8));
     }
+    bytes += TextExportMarks(tables);
     return bytes;
 }

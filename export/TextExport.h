@@ -29,3 +29,6 @@ QByteArray BuildTextExport(const ExportTables &tables);
 // of BuildTextExport.
 QByteArray TextExportHead(const ExportTables &tables);
 void AppendTextExportRow(QByteArray &bytes, const QStringList &cells, qsizetype columns);
+// A survey's marks after the readings: their titles, then a line a mark (empty without marks).
+// Reasons and notes are the user's texts, guarded as the test name is.
+QByteArray TextExportMarks(const ExportTables &tables);

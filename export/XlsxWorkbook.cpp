@@ -235,6 +235,7 @@ ExportTable XlsxParameters(const ExportTables &tables, const QString &repeatedFr
     return parameters;
 }
 
+// A sheet of texts: the parameters, or a survey's marks.
 bool WriteParameters(lxw_worksheet *sheet, const ExportTable &table, QString &why)
 {
     if (!SetWidths(sheet, [&] {
@@ -254,8 +255,10 @@ bool WriteParameters(lxw_worksheet *sheet, const ExportTable &table, QString &wh
     return true;
 }
 
-// The rows each sheet of the workbook holds, titles included, in the order of its sheets.
-std::vector<std::int64_t> SheetRows(std::size_t readings, std::size_t perSheet, std::size_t parameterRows)
+// The rows each sheet of the workbook holds, titles included, in the order of its sheets: the
+// readings', the parameters', and a survey's marks where it has them.
+std::vector<std::int64_t> SheetRows(std::size_t readings, std::size_t perSheet, std::size_t parameterRows,
+                                    const std::optional<ExportTable> &marks)
 {
     std::vector<std::int64_t> rows;
     std::size_t left = readings;
@@ -265,6 +268,8 @@ std::vector<std::int64_t> SheetRows(std::size_t readings, std::size_t perSheet, 
         left -= here;
     } while (left > 0);
     rows.push_back(std::int64_t(parameterRows) + 1);
+    if (marks)
+        rows.push_back(std::int64_t(marks->rows.size()) + 1);
     return rows;
 }
 
@@ -307,7 +312,8 @@ QString XlsxRecordSheetName(std::size_t sheet)
 bool XlsxWorkbookComplete(const QString &fileName, const ExportTables &tables, std::size_t sheetReadings)
 {
     const ExportTable parameters = XlsxParameters(tables, RepeatedFrom(tables));
-    return XlsxSheetsComplete(fileName, SheetRows(ExportRecordRows(tables), sheetReadings, parameters.rows.size()));
+    return XlsxSheetsComplete(fileName,
+                              SheetRows(ExportRecordRows(tables), sheetReadings, parameters.rows.size(), tables.marks));
 }
 
 bool WriteXlsxWorkbook(const QString &fileName, const ExportTables &tables, QString *why, std::size_t sheetReadings)
@@ -355,6 +361,16 @@ bool WriteXlsxWorkbook(const QString &fileName, const ExportTables &tables, QStr
         parameterRows = parameterTable.rows.size();
         if (!WriteParameters(parameters, parameterTable, reason))
             return failed();
+        // A survey's marks as a sheet of their own after the parameters, every cell a text.
+        if (tables.marks) {
+            lxw_worksheet *marks = workbook_add_worksheet(workbook.get(), ExportSheets::kMarks);
+            if (marks == nullptr) {
+                reason = LibraryFailure(LXW_ERROR_MEMORY_MALLOC_FAILED);
+                return failed();
+            }
+            if (!WriteParameters(marks, *tables.marks, reason))
+                return failed();
+        }
         // The archive is assembled here. When a write of it fails, the library reports a zip or
         // temporary file error and leaves the system's reason in errno, as its own messages
         // show it: that reason ("No space left on device") is the one the user can act on.
@@ -367,7 +383,7 @@ bool WriteXlsxWorkbook(const QString &fileName, const ExportTables &tables, QStr
             return failed();
         }
     }
-    if (!XlsxSheetsComplete(fileName, SheetRows(ExportRecordRows(tables), sheetReadings, parameterRows))) {
+    if (!XlsxSheetsComplete(fileName, SheetRows(ExportRecordRows(tables), sheetReadings, parameterRows, tables.marks))) {
         reason = QStringLiteral("The file written was incomplete");
         return failed();
     }

@@ -51,3 +51,23 @@ void AssessSurveyReport(SurveyReport &report, const std::optional<PeriodLimitSet
     if (occupational)
         report.occupational = AssessOccupational(readings);
 }
+
+SurveyReport MakeSurveyFileReport(const SurveyReadings &survey, SurveyContents contents, const QString &title,
+                                  const AssessmentPeriods &periods, std::int64_t now)
+{
+    const KeptReadings all = SurveyReadingsOnly(survey);
+    const std::vector<SurveySpan> spans = SurveySpansOf(contents.marks, contents.conditions);
+    SurveyFigures figures = ComputeSurveyFigures(all, survey.interval, spans, periods);
+    const AlarmLimitSteps limits =
+        all.limits.empty() ? SteadyLimits({survey.params.alarmLow, survey.params.alarmHigh}) : all.limits;
+    std::optional<NoiseStats> allStats = ComputeNoiseStats(all.times, all.levels, survey.interval, limits, periods, survey.base);
+    SurveyReport report = MakeSurveyReport(SurveyWithoutExcluded(survey, figures.bits),
+                                           title.isEmpty() ? contents.facts.title : title, periods, now);
+    // The kinds by place and the counted copy are not needed past here.
+    figures.bits = {};
+    figures.counted = {};
+    report.contents = std::move(contents);
+    report.figures = std::move(figures);
+    report.allStats = std::move(allStats);
+    return report;
+}

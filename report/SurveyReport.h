@@ -8,6 +8,8 @@
 #include "NoiseStats.h"
 #include "OccupationalNoise.h"
 #include "PeriodLimits.h"
+#include "SurveyContents.h"
+#include "SurveyFigures.h"
 #include "SurveyReadings.h"
 
 #include <QString>
@@ -35,7 +37,18 @@ struct SurveyReport {
     std::optional<LimitsAssessment> assessment;
     std::optional<OccupationalNoise> occupational;
     std::optional<BackgroundRating> rating; // a survey's, where it has residual and specific spans
+    // A survey file's: what it holds, its residual and specific figures and what was excluded,
+    // and the statistics of all its readings (stats above are those after exclusions).
+    std::optional<SurveyContents> contents;
+    std::optional<SurveyFigures> figures;
+    std::optional<NoiseStats> allStats;
 };
+
+// The report of a survey file: its figures over the readings outside exclusions (the trend
+// broken where they were left out), and its facts, sources, checks, conditions and marks. An
+// empty title takes the survey's own.
+SurveyReport MakeSurveyFileReport(const SurveyReadings &survey, SurveyContents contents, const QString &title,
+                                  const AssessmentPeriods &periods, std::int64_t now);
 
 // Adds the assessments to a report: the limits' verdicts where limits are given, the
 // occupational figures where asked and a survey's rating against the background where it has

@@ -10,6 +10,7 @@
 #include "TrendLimits.h"
 #include "ReportPage.h"
 #include "StampClock.h"
+#include "SurveyFileReportRows.h"
 #include "SurveyReportRows.h"
 
 #include <QPageLayout>
@@ -221,6 +222,65 @@ QRectF OnPaper(const ReportPage &page, const QPagedPaintDevice &device, const QR
                   rect.height() / dot);
 }
 
+// What a survey file adds: its facts, sources, field checks, conditions, marks and the residual
+// and specific figures.
+void SurveySections(ReportPage &page, const SurveyReport &report)
+{
+    const double row = page.RowHeight();
+    static constexpr Column kPairColumns[] = {{0.30, Qt::AlignLeft}, {0.70, Qt::AlignLeft}};
+    Heading(page, QStringLiteral("Survey"), row * 2);
+    Table(page, Pairs(SurveyFactRows(report)), kPairColumns, 1);
+
+    // The hash whole on a line of its own: a cut one proves nothing.
+    static constexpr Column kSourceColumns[] = {{0.25, Qt::AlignLeft}, {0.14, Qt::AlignLeft}, {0.14, Qt::AlignLeft},
+                                                {0.19, Qt::AlignLeft}, {0.19, Qt::AlignLeft}, {0.09, Qt::AlignRight}};
+    static constexpr Column kHashColumns[] = {{0.25, Qt::AlignLeft}, {0.75, Qt::AlignLeft}};
+    Heading(page, QStringLiteral("Sources"), row * 2);
+    ReportTable sources = SurveySourceRows(report);
+    ReportTable hashes;
+    hashes.titles = {sources.titles.first(), sources.titles.last()};
+    sources.titles.removeLast();
+    for (QStringList &r : sources.rows) {
+        hashes.rows.push_back({r.first(), r.last()});
+        r.removeLast();
+    }
+    Table(page, sources, kSourceColumns, 1, ReportFont::Small);
+    Table(page, hashes, kHashColumns, 1, ReportFont::Small);
+
+    static constexpr Column kCheckColumns[] = {{0.26, Qt::AlignLeft}, {0.30, Qt::AlignLeft}, {0.14, Qt::AlignRight},
+                                               {0.14, Qt::AlignRight}, {0.16, Qt::AlignRight}};
+    Heading(page, QStringLiteral("Field checks"), row * 2);
+    Table(page, SurveyCheckRows(report), kCheckColumns, 1);
+    for (const QString &line : SurveyDriftLines(report)) {
+        page.Keep(row);
+        page.Text(page.Take(row), ReportFont::Body, Qt::AlignLeft | Qt::AlignVCenter, line);
+    }
+
+    static constexpr Column kConditionColumns[] = {{0.19, Qt::AlignLeft}, {0.19, Qt::AlignLeft}, {0.11, Qt::AlignRight},
+                                                   {0.07, Qt::AlignLeft}, {0.12, Qt::AlignRight}, {0.08, Qt::AlignLeft},
+                                                   {0.24, Qt::AlignLeft}};
+    Heading(page, QStringLiteral("Conditions"), row * 2);
+    Table(page, SurveyConditionRows(report), kConditionColumns, 1, ReportFont::Small);
+
+    static constexpr Column kMarkColumns[] = {{0.10, Qt::AlignLeft}, {0.19, Qt::AlignLeft}, {0.19, Qt::AlignLeft},
+                                              {0.11, Qt::AlignRight}, {0.18, Qt::AlignLeft}, {0.23, Qt::AlignLeft}};
+    Heading(page, QStringLiteral("Marks"), row * 2);
+    Table(page, SurveyMarkTable(report), kMarkColumns, 1, ReportFont::Small);
+    if (report.figures) {
+        page.Keep(row);
+        page.Text(page.Take(row), ReportFont::Body, Qt::AlignLeft | Qt::AlignVCenter,
+                  QStringLiteral("Time excluded: %1 (%2 readings)")
+                      .arg(StatsDurationText(report.figures->excludedSeconds))
+                      .arg(report.figures->excludedCount));
+    }
+
+    static constexpr Column kKindColumns[] = {{0.20, Qt::AlignLeft},  {0.14, Qt::AlignRight}, {0.18, Qt::AlignRight},
+                                              {0.12, Qt::AlignRight}, {0.12, Qt::AlignRight}, {0.12, Qt::AlignRight},
+                                              {0.12, Qt::AlignRight}};
+    Heading(page, QStringLiteral("Residual and specific (dB)"), row * 2);
+    Table(page, SurveyKindTable(report), kKindColumns, 1);
+}
+
 } // namespace
 
 ReportLayout LayOutSurveyReport(QPagedPaintDevice &device, QPainter *painter, const SurveyReport &report,
@@ -248,8 +308,11 @@ ReportLayout LayOutSurveyReport(QPagedPaintDevice &device, QPainter *painter, co
     page.Skip(row / 2);
     Table(page, ReportSourceTable(report), kSourceColumns, 1);
 
+    if (report.contents)
+        SurveySections(page, report);
+
     static constexpr Column kStatsColumns[] = {{0.44, Qt::AlignLeft}, {0.56, Qt::AlignLeft}};
-    Heading(page, QStringLiteral("Statistics"), row * 2);
+    Heading(page, report.contents ? QStringLiteral("Statistics after exclusions") : QStringLiteral("Statistics"), row * 2);
     Table(page, Pairs(NoiseStatsRows(report.stats, report.limits)), kStatsColumns, 2);
 
     // Where the limits changed, each pair in force and when it came.

@@ -71,15 +71,20 @@ struct GapSpan {
     std::optional<std::int64_t> seconds;
 };
 
+// The sources' own gaps: the breaks a survey's exclusions made are readings left out, and end a
+// gap as a reading does.
 std::vector<GapSpan> GapSpans(const SurveyReadings &s)
 {
     std::vector<bool> isGap(s.times.size(), false);
     for (const int g : s.gaps)
         if (g >= 0 && std::size_t(g) < s.times.size())
             isGap[std::size_t(g)] = true;
+    for (const int b : s.breaks)
+        if (b >= 0 && std::size_t(b) < s.times.size())
+            isGap[std::size_t(b)] = false;
     std::vector<GapSpan> spans;
     for (const int g : s.gaps) {
-        if (g < 0 || std::size_t(g) >= s.times.size())
+        if (g < 0 || std::size_t(g) >= s.times.size() || !isGap[std::size_t(g)])
             continue;
         GapSpan span{s.times[std::size_t(g)], std::nullopt};
         for (std::size_t next = std::size_t(g) + 1; next < s.times.size(); ++next)

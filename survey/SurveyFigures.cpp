@@ -27,3 +27,45 @@ SurveyFigures ComputeSurveyFigures(const KeptReadings &readings, int interval, s
     f.specific = KindFigures(readings, f.bits, SurveyMarkBit::kSpecific, interval, periods);
     return f;
 }
+
+SurveyReadings SurveyWithoutExcluded(const SurveyReadings &survey, std::span<const std::uint8_t> bits)
+{
+    SurveyReadings out;
+    out.sources = survey.sources;
+    out.repeated = survey.repeated;
+    out.params = survey.params;
+    out.interval = survey.interval;
+    out.base = survey.base;
+    AlarmLimitCursor limits(survey.limits);
+    std::size_t gap = 0, reading = 0;
+    bool inRun = false; // the last record put out is the break of a run of excluded readings
+    const auto put = [&](std::size_t i) {
+        if (!survey.limits.empty())
+            AppendLimits(out.limits, int(out.times.size()), limits.At(int(i)));
+        out.times.push_back(survey.times[i]);
+        out.levels.push_back(survey.levels[i]);
+    };
+    for (std::size_t i = 0; i < survey.times.size(); ++i) {
+        if (gap < survey.gaps.size() && std::size_t(survey.gaps[gap]) == i) {
+            // The source's own gap stays as it was, so that its length still ends at the
+            // source's next reading: a run of excluded readings after it gets a break of its own.
+            ++gap;
+            out.gaps.push_back(int(out.times.size()));
+            put(i);
+            inRun = false;
+            continue;
+        }
+        const bool excluded = reading < bits.size() && (bits[reading] & SurveyMarkBit::kExcluded) != 0;
+        ++reading;
+        if (!excluded) {
+            put(i);
+            inRun = false;
+        } else if (!inRun) {
+            out.gaps.push_back(int(out.times.size()));
+            out.breaks.push_back(int(out.times.size()));
+            put(i);
+            inRun = true;
+        }
+    }
+    return out;
+}

@@ -216,6 +216,30 @@ TEST(Install, SessionsAreKnownByNameAndByTheirSignatureAndApplicationId)
     EXPECT_EQ(db.mimeTypeForFile(record, QMimeDatabase::MatchContent).name(), QStringLiteral("application/x-orvelin-record"));
 }
 
+// Surveys are known to the desktop as files of their own, by name and by application id; the
+// desktop entry does not offer to open them, as the desktop program does not open them yet.
+TEST(Install, SurveysAreKnownByNameAndByTheirApplicationId)
+{
+    ASSERT_TRUE(g_stage != nullptr);
+    QMimeDatabase db;
+    const QString type = QStringLiteral("application/x-orvelin-survey");
+    ASSERT_TRUE(db.mimeTypeForName(type).isValid()) << "the installed description was not read";
+    EXPECT_EQ(db.mimeTypeForName(type).comment(), QStringLiteral("ZN-504 noise survey"));
+    EXPECT_TRUE(db.mimeTypeForName(type).inherits(QStringLiteral("application/vnd.sqlite3")));
+    QTemporaryDir dir;
+    for (const char *name : {"site.WSur", "SITE.WSUR", "site.wsur"})
+        EXPECT_EQ(db.mimeTypeForFile(dir.filePath(QLatin1String(name)), QMimeDatabase::MatchExtension).name(), type) << name;
+    for (const auto &[id, want] : {std::pair{"0x4F727653", true}, std::pair{"0x4F72764D", false}}) {
+        const QString file = dir.filePath(QStringLiteral("%1.bin").arg(QLatin1String(id)));
+        {
+            SqliteDatabase sqlite;
+            ASSERT_EQ(sqlite.Open(file, SqliteDatabase::Mode::Create), 0);
+            ASSERT_EQ(sqlite.Exec((QByteArray("PRAGMA application_id = ") + id + "; CREATE TABLE t(x);").constData()), 0);
+        }
+        EXPECT_EQ(db.mimeTypeForFile(file, QMimeDatabase::MatchContent).name() == type, want) << id;
+    }
+}
+
 TEST(Install, ManPagesCoverEveryCommandAndExitStatus)
 {
     ASSERT_TRUE(g_stage != nullptr);

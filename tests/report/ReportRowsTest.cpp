@@ -149,6 +149,51 @@ TEST(ReportRows, TheGapsOfASessionListedAndSummedUp)
     EXPECT_EQ(fact, "1, 00:00:00 in all (the last one without an end)");
 }
 
+// A survey file's excluded readings break its curve, but the report's gaps are the sources' own:
+// time the instrument gave nothing, not time the user left out.
+TEST(ReportRows, ExclusionsBreakTheCurveButAreNoGapsOfTheSources)
+{
+    TzGuard zone("Asia/Shanghai");
+    // A reading a minute from 08:00 to 08:10, the source silent from 08:03 to 08:05.
+    std::vector<std::int64_t> times;
+    std::vector<float> levels;
+    for (int m = 0; m <= 10; ++m) {
+        if (m == 4)
+            continue;
+        times.push_back(Shanghai(1, 8, m == 3 ? 3 : m));
+        levels.push_back(60.0f);
+    }
+    struct Case {
+        const char *name;
+        int fromMinute, toMinute; // the excluded span, 08:mm
+        int breaks;               // gap records the trend gets: the source's and the exclusion's
+    };
+    const Case cases[] = {
+        {"apart from the gap", 6, 8, 2},
+        {"right after the gap", 5, 7, 2},
+        {"running into the gap", 2, 4, 2},
+        {"across the gap", 2, 7, 3},
+        {"nothing excluded", 20, 21, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SurveyReadings survey = Readings(times, levels, Params("A1", u"T"));
+        survey.gaps = {3};
+        SurveyContents contents;
+        contents.marks.push_back({1, SurveyMarkKind::Excluded, Shanghai(1, 8, c.fromMinute) * 1000,
+                                  Shanghai(1, 8, c.toMinute) * 1000, QStringLiteral("wind"), {}, {}, 0});
+        const SurveyReport report = MakeSurveyFileReport(survey, contents, QString(), {}, 0);
+        EXPECT_EQ(int(report.survey.gaps.size()), c.breaks);
+        EXPECT_EQ(ReportGapTable(report).rows, (std::vector<QStringList>{{"01/03/26 08:03:00", "00:02:00"}}));
+        QString fact;
+        for (const StatsRow &row : ReportFactRows(report)) {
+            if (row.title == "Gaps")
+                fact = row.text;
+        }
+        EXPECT_EQ(fact, "1, 00:02:00 in all");
+    }
+}
+
 TEST(ReportRows, TheFirstFiftyEpisodesAndHowManyMore)
 {
     TzGuard zone("Asia/Shanghai");
