@@ -108,8 +108,10 @@ void ShowRecords(const RecordSet &set, const DateControls &c)
     const KeptReadings kept = KeepReadings(set, range.from, range.to);
     FUZZ_CHECK(kept.times.size() == kept.levels.size());
     FUZZ_CHECK(kept.times.size() <= std::min<std::size_t>(params.testRecords, set.readings.size()));
+    // A recording's times are its wall clock: held against the range's wall-clock bounds.
+    const std::int64_t from = BoundOnClock(range.from, kept.base), to = BoundOnClock(range.to, kept.base);
     for (std::int64_t t : kept.times)
-        FUZZ_CHECK(InBrowseRange(t, range.from, range.to));
+        FUZZ_CHECK(InBrowseRange(t, from, to));
 
     // The list's rows: the first and the last few are enough to reach every text path.
     const std::size_t n = kept.times.size();
