@@ -3,6 +3,7 @@
 #include "LiveTrendRows.h"
 #include "MeterForm.h"
 
+#include <QDir>
 #include <QSettings>
 #include <algorithm>
 #include <limits>
@@ -34,8 +35,11 @@ std::unique_ptr<QSettings> OpenSettingsStore(const QString &fileOverride)
 {
     if (!fileOverride.isEmpty())
         return std::make_unique<QSettings>(fileOverride, QSettings::IniFormat);
+    // The company's path in the platform's own separators: the registry takes a '/' as a
+    // character of one key's name ("Quorvex/KV300_ENU"), where the key is "Quorvex", then
+    // "KV300_ENU" below it; Linux's file store makes the same '/' a folder.
     return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                       QLatin1String(SettingsKeys::kOrganization),
+                                       QDir::toNativeSeparators(QLatin1String(SettingsKeys::kOrganization)),
                                        QLatin1String(SettingsKeys::kApplication));
 }
 

@@ -15,6 +15,10 @@ QFont MakeLabelFont(int charHeight)
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(std::max(std::abs(charHeight), 1));
     font.setWeight(QFont::Weight(TrendDefaults::kFontWeight));
+    // Whole-pixel advances, which the labels' cells are counted in: what Linux's fonts are set
+    // up to give by default, and what a platform without such a setting (Windows drawing off
+    // screen) would otherwise give as the face's fractional widths.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     return font;
 }
 

@@ -12,7 +12,7 @@ int RegisterShippedFonts()
     int registered = 0;
     for (const QString &folder : folders) {
         const QDir dir(folder);
-        const QStringList files = dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files, QDir::Name);
+        const QStringList files = dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.ttc"), QStringLiteral("*.otf")}, QDir::Files, QDir::Name);
         for (const QString &file : files)
             if (QFontDatabase::addApplicationFont(dir.filePath(file)) >= 0)
                 ++registered;

@@ -1,6 +1,7 @@
 // The companion's file commands on a month and a year of monitoring at 1 s, each as a whole
 // process from start to its output on disk: the time, the time per reading and the peak
-// resident memory (the process's own, from wait4), and what stats says of the session. The
+// resident memory (the process's own: from wait4, on Windows its peak working set), and what
+// stats says of the session. The
 // year runs only when ORV_BENCH_YEAR=1 (its file is about a gigabyte; see BenchLongSession).
 
 #include "BenchLongSession.h"
@@ -11,14 +12,22 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h, which it needs.
+#include <psapi.h>
+#else
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
 extern char **environ;
+#endif
 
 namespace {
 
@@ -29,6 +38,47 @@ struct Run {
     double peakMiB = 0.0;
 };
 
+#ifdef _WIN32
+// Runs the companion with args, its standard output into outPath.
+Run RunCli(const QStringList &args, const QString &outPath)
+{
+    // Each argument in quotes: the benchmark's own names and paths, none with a quote in it.
+    QString line = QLatin1Char('"') + QDir::toNativeSeparators(QStringLiteral(ORV_CLI_PATH)) + QLatin1Char('"');
+    for (const QString &a : args) {
+        if (a.contains(QLatin1Char('"')))
+            return {};
+        line += QStringLiteral(" \"") + a + QLatin1Char('"');
+    }
+    SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+    const HANDLE out = CreateFileW(reinterpret_cast<const wchar_t *>(outPath.utf16()), GENERIC_WRITE, 0, &inherited,
+                                   CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out == INVALID_HANDLE_VALUE)
+        return {};
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = out;
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    std::wstring command = line.toStdWString();
+    PROCESS_INFORMATION process = {};
+    Run run;
+    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+        DWORD status = 1;
+        PROCESS_MEMORY_COUNTERS counters = {};
+        if (WaitForSingleObject(process.hProcess, INFINITE) == WAIT_OBJECT_0
+            && GetExitCodeProcess(process.hProcess, &status)
+            && K32GetProcessMemoryInfo(process.hProcess, &counters, sizeof counters)) {
+            run.ok = status == 0;
+            run.peakMiB = double(counters.PeakWorkingSetSize) / (1024.0 * 1024.0);
+        }
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    CloseHandle(out);
+    return run;
+}
+#else
 // Runs the companion with args, its standard output into outPath.
 Run RunCli(const QStringList &args, const QString &outPath)
 {
@@ -56,6 +106,7 @@ Run RunCli(const QStringList &args, const QString &outPath)
     posix_spawn_file_actions_destroy(&actions);
     return run;
 }
+#endif
 
 QStringList Command(int which, const QString &session, const QString &dir)
 {

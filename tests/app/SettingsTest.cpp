@@ -185,7 +185,7 @@ TEST(AppSettings, NativeStoreUsesTheCompanyPathAndApplicationName)
     const std::unique_ptr<QSettings> store = OpenSettingsStore(QString());
     EXPECT_EQ(store->format(), QSettings::NativeFormat);
     EXPECT_EQ(store->scope(), QSettings::UserScope);
-    EXPECT_EQ(store->organizationName(), QStringLiteral("Quorvex/KV300_ENU"));
+    EXPECT_EQ(store->organizationName(), QDir::toNativeSeparators(QStringLiteral("Quorvex/KV300_ENU")));
     EXPECT_EQ(store->applicationName(), QStringLiteral("Orvelin Communication Tool"));
 }
 
