@@ -1,5 +1,7 @@
 #include "MonitorFile.h"
 
+#include "SqliteReadTransaction.h"
+
 #include "CTestCtrl.h"
 #include "MonitorRowCheck.h"
 #include "MonitorSchema.h"
@@ -49,24 +51,6 @@ bool ReserveRecords(RecordSet &set, std::size_t records, std::size_t gaps)
 
 } // namespace
 
-// A read that sees one committed state of the session from start to end.
-class MonitorFile::ReadTransaction
-{
-public:
-    explicit ReadTransaction(SqliteDatabase &db) : m_db(db) {}
-    ~ReadTransaction()
-    {
-        if (m_open)
-            m_db.Exec("COMMIT");
-    }
-    ReadTransaction(const ReadTransaction &) = delete;
-    ReadTransaction &operator=(const ReadTransaction &) = delete;
-    bool Begin() { return m_open = m_db.Exec("BEGIN") == SQLITE_OK; }
-
-private:
-    SqliteDatabase &m_db;
-    bool m_open = false;
-};
 
 MonitorFile::~MonitorFile() { Close(); }
 
@@ -121,7 +105,7 @@ std::int64_t MonitorFile::FileBytes() const
     return QFileInfo(m_path).size() + (log.isFile() ? log.size() : 0);
 }
 
-bool MonitorFile::BeginRead(ReadTransaction &transaction)
+bool MonitorFile::BeginRead(SqliteReadTransaction &transaction)
 {
     if (!Refresh())
         return false;
@@ -170,7 +154,7 @@ bool MonitorFile::Open(const QString &path)
         return Refuse(MonitorFileError::Damaged, DamagedText(m_db.ErrorText()));
     if (*application != MonitorSchema::kApplicationId)
         return Refuse(MonitorFileError::NotSession);
-    ReadTransaction transaction(m_db);
+    SqliteReadTransaction transaction(m_db);
     if (!transaction.Begin())
         return Refuse(MonitorFileError::Damaged, DamagedText(m_db.ErrorText()));
     // The meta table first, for the version: a newer program may have changed the others.
@@ -262,7 +246,7 @@ bool MonitorFile::ForEachEvent(Take take)
 
 std::optional<std::int64_t> MonitorFile::CountReadings()
 {
-    ReadTransaction transaction(m_db);
+    SqliteReadTransaction transaction(m_db);
     if (!BeginRead(transaction))
         return std::nullopt;
     SqliteStatement count = m_db.Prepare("SELECT count(*) FROM readings");
@@ -275,7 +259,7 @@ std::optional<std::int64_t> MonitorFile::CountReadings()
 
 bool MonitorFile::ReadEvents(std::vector<MonitorEvent> &events)
 {
-    ReadTransaction transaction(m_db);
+    SqliteReadTransaction transaction(m_db);
     if (!BeginRead(transaction))
         return false;
     std::vector<MonitorEvent> read;
@@ -297,7 +281,7 @@ bool MonitorFile::ReadStopped(MonitorFileError error, const QString &text)
 // the last good one, or before any the first good one of the session, as ReadRecords repairs it.
 struct MonitorFile::RecordStream {
     explicit RecordStream(SqliteDatabase &db) : transaction(db) {}
-    ReadTransaction transaction;
+    SqliteReadTransaction transaction;
     struct Gap {
         std::int64_t after;
         std::int64_t startMs;
@@ -405,7 +389,7 @@ void MonitorFile::EndRecords() { m_stream.reset(); }
 
 bool MonitorFile::ReadSummary(MonitorSummary &summary)
 {
-    ReadTransaction transaction(m_db);
+    SqliteReadTransaction transaction(m_db);
     if (!BeginRead(transaction))
         return false;
     MonitorSummary read;
@@ -451,7 +435,7 @@ bool MonitorFile::ReadRecords(RecordSet &set) { return ReadRecords(set, {}); }
 
 bool MonitorFile::ReadRecords(RecordSet &set, const ReadProgress &progress)
 {
-    ReadTransaction transaction(m_db);
+    SqliteReadTransaction transaction(m_db);
     if (!BeginRead(transaction))
         return false;
 

@@ -77,6 +77,8 @@ struct MonitorSummary {
 
 enum class MonitorRecordStep { Record, End, Failed };
 
+class SqliteReadTransaction;
+
 class MonitorFile
 {
 public:
@@ -122,14 +124,13 @@ public:
     bool ReadSummary(MonitorSummary &summary);
 
 private:
-    class ReadTransaction;
     struct RecordStream;
     bool OpenDatabase();
     bool OpenAs(SqliteDatabase::Mode mode);
     bool Refresh();
     // Before each read: the connection as the file now needs it, the read's budget, one
     // committed state of the session, and its schema checked in that state.
-    bool BeginRead(ReadTransaction &transaction);
+    bool BeginRead(SqliteReadTransaction &transaction);
     std::int64_t FileBytes() const; // the database and its log
     bool Refuse(MonitorFileError error, const QString &text = {});
     bool ReadMeta();

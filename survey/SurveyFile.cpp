@@ -1,5 +1,7 @@
 #include "SurveyFile.h"
 
+#include "SqliteReadTransaction.h"
+
 #include "MonitorSchema.h"
 #include "RecordsFile.h"
 #include "SurveyRowCheck.h"
@@ -19,24 +21,6 @@ using Step = SqliteStatement::StepResult;
 
 QString DamagedText(const QString &why) { return QStringLiteral("The survey file is damaged: %1").arg(why); }
 
-// A read that sees one committed state of the survey from start to end.
-class ReadTransaction
-{
-public:
-    explicit ReadTransaction(SqliteDatabase &db) : m_db(db) {}
-    ~ReadTransaction()
-    {
-        if (m_open)
-            m_db.Exec("COMMIT");
-    }
-    ReadTransaction(const ReadTransaction &) = delete;
-    ReadTransaction &operator=(const ReadTransaction &) = delete;
-    bool Begin() { return m_open = m_db.Exec("BEGIN") == SQLITE_OK; }
-
-private:
-    SqliteDatabase &m_db;
-    bool m_open = false;
-};
 
 } // namespace
 
@@ -121,7 +105,7 @@ bool SurveyFile::Open(const QString &path)
 
 bool SurveyFile::ReadAll()
 {
-    ReadTransaction transaction(m_db);
+    SqliteReadTransaction transaction(m_db);
     if (!transaction.Begin())
         return Damaged({});
     if (const QString why = SurveySchemaCheck::Difference(m_db, true); !why.isEmpty())
@@ -249,7 +233,7 @@ bool SurveyFile::ReadSource(std::int64_t n, const TakeBytes &take)
                           .arg(info.name));
     };
     m_limits.StartRead(FileBytes());
-    ReadTransaction transaction(m_db);
+    SqliteReadTransaction transaction(m_db);
     if (!transaction.Begin())
         return Damaged({});
     if (const QString why = SurveySchemaCheck::Difference(m_db, false); !why.isEmpty())
