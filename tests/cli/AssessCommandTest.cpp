@@ -21,14 +21,6 @@
 
 namespace {
 
-QJsonObject ParseJson(const CliResult &r)
-{
-    QJsonParseError error;
-    const QJsonObject o = QJsonDocument::fromJson(r.rawOut, &error).object();
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << r.out.toStdString();
-    return o;
-}
-
 // A day at 1 min from 1 March 2026 07:00 on the instrument's clock: the day period (720 readings)
 // at 56 dB, the evening (240) at 50, the night (480) at 44.
 class CliAssess : public ::testing::Test

@@ -1,11 +1,15 @@
 #pragma once
 // Runs the built orvelin-cli and collects what it printed.
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
 #include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <gtest/gtest.h>
 
 struct CliResult {
     int status = -1;
@@ -61,4 +65,13 @@ inline CliResult RunCliBytes(const QList<QByteArray> &args, const QProcessEnviro
     }
     return RunProgram(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, QStringLiteral(ORV_CLI_PATH)}, env,
                       120000);
+}
+
+// The JSON object a command printed; a failure of the test where it is not one.
+inline QJsonObject ParseJson(const CliResult &r)
+{
+    QJsonParseError error;
+    const QJsonObject o = QJsonDocument::fromJson(r.rawOut, &error).object();
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << r.out.toStdString();
+    return o;
 }

@@ -21,14 +21,6 @@
 
 namespace {
 
-QJsonObject ParseJson(const CliResult &r)
-{
-    QJsonParseError error;
-    const QJsonObject o = QJsonDocument::fromJson(r.rawOut, &error).object();
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << r.out.toStdString();
-    return o;
-}
-
 // Eight readings 5 hours apart from 1 March 2026 00:00:00 on the instrument's clock, alarm limits
 // 55 and 75 dB: 1 March holds 00:00 50, 05:00 60, 10:00 70, 15:00 80 and 20:00 65 dB; 2 March
 // holds 01:00 55, 06:00 45 and 11:00 75 dB.

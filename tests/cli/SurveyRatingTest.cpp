@@ -21,14 +21,6 @@
 
 namespace {
 
-QJsonObject ParseJson(const CliResult &r)
-{
-    QJsonParseError error;
-    const QJsonObject o = QJsonDocument::fromJson(r.rawOut, &error).object();
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << r.out.toStdString();
-    return o;
-}
-
 // Four hours at 1 min from 1 March 2026 07:00, all in the day period (reference intervals of an
 // hour): 07:00 54 readings at 40 and 6 at 50 (LA90 40), 08:00 at 42 (LA90 42), both residual;
 // 09:00 at 50 (LAeq 50) and 10:00 30 at 55 then 30 at 45 (LAeq 10 lg((10^5.5 + 10^4.5) / 2) =
