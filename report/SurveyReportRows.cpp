@@ -69,29 +69,33 @@ QString AlarmLimitsFact(const SurveyReport &report)
 struct GapSpan {
     std::int64_t start = 0;
     std::optional<std::int64_t> seconds;
+    std::size_t until = 0; // the place of that next reading (the records' count: none)
 };
 
 // The sources' own gaps: the breaks a survey's exclusions made are readings left out, and end a
 // gap as a reading does.
 std::vector<GapSpan> GapSpans(const SurveyReadings &s)
 {
-    std::vector<bool> isGap(s.times.size(), false);
+    const std::size_t n = s.times.size();
+    std::vector<bool> isGap(n, false);
     for (const int g : s.gaps)
-        if (g >= 0 && std::size_t(g) < s.times.size())
+        if (g >= 0 && std::size_t(g) < n)
             isGap[std::size_t(g)] = true;
     for (const int b : s.breaks)
-        if (b >= 0 && std::size_t(b) < s.times.size())
+        if (b >= 0 && std::size_t(b) < n)
             isGap[std::size_t(b)] = false;
+    // The first record from each place on that is no gap, found in one pass from the end: a file
+    // may hold any number of gaps in a row.
+    std::vector<std::size_t> nextReading(n + 1, n);
+    for (std::size_t i = n; i-- > 0;)
+        nextReading[i] = isGap[i] ? nextReading[i + 1] : i;
     std::vector<GapSpan> spans;
     for (const int g : s.gaps) {
-        if (g < 0 || std::size_t(g) >= s.times.size() || !isGap[std::size_t(g)])
+        if (g < 0 || std::size_t(g) >= n || !isGap[std::size_t(g)])
             continue;
-        GapSpan span{s.times[std::size_t(g)], std::nullopt};
-        for (std::size_t next = std::size_t(g) + 1; next < s.times.size(); ++next)
-            if (!isGap[next]) {
-                span.seconds = std::max<std::int64_t>(s.times[next] - span.start, 0);
-                break;
-            }
+        GapSpan span{s.times[std::size_t(g)], std::nullopt, nextReading[std::size_t(g) + 1]};
+        if (span.until < n)
+            span.seconds = std::max<std::int64_t>(s.times[span.until] - span.start, 0);
         spans.push_back(span);
     }
     return spans;
@@ -128,10 +132,15 @@ std::vector<StatsRow> ReportFactRows(const SurveyReport &report)
     };
     const std::vector<GapSpan> gaps = GapSpans(s);
     if (!gaps.empty()) {
+        // Gaps in a row (a file may hold them) end at the same reading: their time counts once,
+        // from the first of them.
         std::int64_t total = 0;
         bool open = false;
+        std::optional<std::size_t> counted;
         for (const GapSpan &g : gaps) {
-            total += g.seconds.value_or(0);
+            if (counted != g.until)
+                total += g.seconds.value_or(0);
+            counted = g.until;
             open = open || !g.seconds;
         }
         QString text = QStringLiteral("%1, %2 in all").arg(gaps.size()).arg(StatsDurationText(total));

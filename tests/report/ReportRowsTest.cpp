@@ -147,6 +147,21 @@ TEST(ReportRows, TheGapsOfASessionListedAndSummedUp)
             fact = row.text;
     }
     EXPECT_EQ(fact, "1, 00:00:00 in all (the last one without an end)");
+
+    // Gaps in a row (a file from elsewhere may hold them): each listed to the next reading, their
+    // time counted once in the total.
+    SurveyReadings twice = Readings({Shanghai(1, 8, 0), Shanghai(1, 8, 1), Shanghai(1, 8, 2), Shanghai(1, 8, 5)},
+                                    {60.0f, 60.0f, 60.0f, 61.0f}, Params("A1", u"T"));
+    twice.gaps = {1, 2};
+    const SurveyReport inRow = MakeSurveyReport(twice, QString(), {}, 0);
+    EXPECT_EQ(ReportGapTable(inRow).rows,
+              (std::vector<QStringList>{{"01/03/26 08:01:00", "00:04:00"}, {"01/03/26 08:02:00", "00:03:00"}}));
+    fact.clear();
+    for (const StatsRow &row : ReportFactRows(inRow)) {
+        if (row.title == "Gaps")
+            fact = row.text;
+    }
+    EXPECT_EQ(fact, "2, 00:04:00 in all");
 }
 
 // A survey file's excluded readings break its curve, but the report's gaps are the sources' own:
