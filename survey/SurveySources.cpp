@@ -24,8 +24,12 @@ QString ReadSurveySources(SurveyFile &survey, std::vector<RecordSet> &sets, std:
             writeError = out.errorString();
             return false;
         });
+        // A scratch copy in a folder of our own, read once and removed: every write and the
+        // flush are checked, so a full disk is never read as a source cut short.
+        if (taken && !out.flush())
+            writeError = out.errorString();
         out.close();
-        if (!taken)
+        if (!taken || !writeError.isEmpty())
             return writeError.isEmpty() ? survey.ErrorText()
                                         : QStringLiteral("No room to read the survey's sources: %1").arg(writeError);
         RecordSet set;

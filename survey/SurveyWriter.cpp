@@ -269,17 +269,24 @@ bool SurveyWriter::AddSource(const QString &path, std::int64_t *n)
     return true;
 }
 
+bool SurveyWriter::DeleteNumbered(const char *sql, std::int64_t n, const char *what)
+{
+    SqliteStatement remove = m_db.Prepare(sql);
+    if (!remove.Bind(1, n) || remove.Run() != SQLITE_OK)
+        return FailSql();
+    if (sqlite3_changes(m_db.Handle()) == 0)
+        return Fail(QStringLiteral("The survey has no %1 %2").arg(QLatin1String(what)).arg(n));
+    return true;
+}
+
 bool SurveyWriter::RemoveSource(std::int64_t n)
 {
     m_errorText.clear();
     Change change(*this);
     if (!change.Begin())
         return false;
-    SqliteStatement remove = m_db.Prepare("DELETE FROM sources WHERE id = ?");
-    if (!remove.Bind(1, n) || remove.Run() != SQLITE_OK)
-        return FailSql();
-    if (sqlite3_changes(m_db.Handle()) == 0)
-        return Fail(QStringLiteral("The survey has no source %1").arg(n));
+    if (!DeleteNumbered("DELETE FROM sources WHERE id = ?", n, "source"))
+        return false;
     SqliteStatement chunks = m_db.Prepare("DELETE FROM source_chunks WHERE source = ?");
     if (!chunks.Bind(1, n) || chunks.Run() != SQLITE_OK)
         return FailSql();
@@ -342,11 +349,8 @@ bool SurveyWriter::RemoveMark(std::int64_t n)
     Change change(*this);
     if (!change.Begin())
         return false;
-    SqliteStatement remove = m_db.Prepare("DELETE FROM marks WHERE id = ?");
-    if (!remove.Bind(1, n) || remove.Run() != SQLITE_OK)
-        return FailSql();
-    if (sqlite3_changes(m_db.Handle()) == 0)
-        return Fail(QStringLiteral("The survey has no mark %1").arg(n));
+    if (!DeleteNumbered("DELETE FROM marks WHERE id = ?", n, "mark"))
+        return false;
     return change.Commit();
 }
 

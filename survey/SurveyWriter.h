@@ -55,6 +55,9 @@ private:
     bool Fail(const QString &why);
     bool FailSql();
     bool OpenConnection(const QString &path);
+    // Runs a statement that deletes the row of number n, within a change; false (with "The
+    // survey has no <what> n" where there was none) when it deleted nothing.
+    bool DeleteNumbered(const char *sql, std::int64_t n, const char *what);
 
     SqliteDatabase m_db;
     QString m_path;
