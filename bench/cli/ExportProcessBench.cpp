@@ -15,7 +15,9 @@
 #include <cstring>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -48,11 +50,16 @@ Files &TheFiles()
     return files;
 }
 
+// The largest peak of the finished children; -1 on Windows, which keeps none for them.
 double ChildrenPeakMiB()
 {
+#ifdef _WIN32
+    return -1;
+#else
     struct rusage usage = {};
     getrusage(RUSAGE_CHILDREN, &usage);
     return double(usage.ru_maxrss) / 1024.0;
+#endif
 }
 
 void Run(benchmark::State &state, const QString &input, const QString &output, int status)

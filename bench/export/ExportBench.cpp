@@ -6,6 +6,7 @@
 // checkout) exported to .xlsx on several sheets, with the process's peak memory.
 
 #include "BenchLongSession.h"
+#include "BenchPeakMemory.h"
 #include "BenchZone.h"
 #include "Biff8Workbook.h"
 #include "ExportFile.h"
@@ -21,7 +22,6 @@
 #include <ctime>
 #include <xlsxwriter.h>
 
-#include <sys/resource.h>
 
 namespace {
 
@@ -153,13 +153,6 @@ void BM_XlsxLibraryFloor(benchmark::State &state)
     }
 }
 BENCHMARK(BM_XlsxLibraryFloor)->Unit(benchmark::kMillisecond);
-
-double PeakResidentMiB()
-{
-    struct rusage usage = {};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
-}
 
 // A month at 1 s (2,678,400 readings) to .xlsx: three record sheets and the parameters.
 void BM_ExportMonthXlsx(benchmark::State &state)

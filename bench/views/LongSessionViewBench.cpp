@@ -6,6 +6,7 @@
 // seconds the read took, the record set's bytes a record, and the process's peak resident memory.
 
 #include "BenchLongSession.h"
+#include "BenchPeakMemory.h"
 #include "BenchRecordViewHost.h"
 #include "CDataView.h"
 #include "RecordSet.h"
@@ -15,31 +16,10 @@
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
-#ifdef _WIN32
-#include <windows.h>
-// After windows.h, which it needs.
-#include <psapi.h>
-#else
-#include <sys/resource.h>
-#endif
 
 namespace {
 
 const QSize kScreen(1920, 1080);
-
-double PeakResidentMiB()
-{
-#ifdef _WIN32
-    PROCESS_MEMORY_COUNTERS counters = {};
-    if (!K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
-        return -1;
-    return double(counters.PeakWorkingSetSize) / (1024.0 * 1024.0);
-#else
-    struct rusage usage = {};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
-#endif
-}
 
 void BM_OpenLongSessionToPaintedView(benchmark::State &state)
 {
