@@ -7,8 +7,13 @@ bool SurveyAssessmentStore::Load(AssessmentSettings &settings, QStringList *prob
 {
     SurveyFile survey;
     if (!survey.Open(m_path)) {
-        if (why)
-            *why = survey.ErrorText();
+        if (why) {
+            *why = QStringLiteral("%1 can not be opened").arg(m_path);
+            if (!survey.ErrorText().isEmpty())
+                *why += QStringLiteral(": ") + survey.ErrorText();
+            else if (survey.Error() == SurveyFileError::NotSurvey)
+                *why += QStringLiteral(": it is not a survey file");
+        }
         return false;
     }
     settings = AssessmentSettingsOf(survey.Contents().settings, problems);
@@ -24,6 +29,6 @@ bool SurveyAssessmentStore::Store(const AssessmentSettings &settings, QString *w
     if (writer.Open(m_path) && writer.SetSettings(pairs))
         return true;
     if (why)
-        *why = writer.ErrorText();
+        *why = writer.ErrorText().isEmpty() ? QStringLiteral("%1 can not be changed").arg(m_path) : writer.ErrorText();
     return false;
 }
