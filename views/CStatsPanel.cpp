@@ -1,5 +1,6 @@
 #include "CStatsPanel.h"
 
+#include "CAssessmentPane.h"
 #include "CHourlyLeqChart.h"
 #include "CPeriodsDlg.h"
 #include "StatsRows.h"
@@ -9,9 +10,7 @@
 #include <QLabel>
 #include <QTableWidget>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace {
 constexpr int kRowPadding = 4; // as the lists of the views
@@ -43,19 +42,8 @@ CStatsPanel::CStatsPanel(QWidget *parent) : QWidget(parent)
     m_pOptions->setToolTip(QStringLiteral("Assessment periods"));
     connect(m_pOptions, &QToolButton::clicked, this, &CStatsPanel::OnPeriodOptions);
 
-    m_pAssessments = new QTreeWidget(this);
-    m_pAssessments->setObjectName(QStringLiteral("AssessmentTree"));
-    m_pAssessments->setHeaderHidden(true);
-    m_pAssessments->setRootIsDecorated(true);
-    m_pAssessments->setSelectionMode(QAbstractItemView::NoSelection);
-    m_pAssessments->setUniformRowHeights(true);
+    m_pAssessments = new CAssessmentPane(this);
     m_pAssessments->hide();
-    connect(m_pAssessments, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) {
-        if (!m_closedSections.contains(item->text(0)))
-            m_closedSections << item->text(0);
-    });
-    connect(m_pAssessments, &QTreeWidget::itemExpanded, this,
-            [this](QTreeWidgetItem *item) { m_closedSections.removeAll(item->text(0)); });
 
     auto *periods = new QHBoxLayout;
     periods->addWidget(m_pPeriods, 1);
@@ -110,45 +98,4 @@ void CStatsPanel::ShowRows(const std::optional<NoiseStats> &stats, const std::ve
     m_pHourly->SetHours(stats ? stats->hourly : std::vector<HourlyLeq>(), stats ? stats->base : TimeBase::Pc);
 }
 
-void CStatsPanel::ShowAssessments(const std::vector<AssessmentSection> &sections)
-{
-    // Made once per change of the figures, never per paint: a year's periods are a few thousand rows.
-    m_pAssessments->clear();
-    int columns = 1;
-    for (const AssessmentSection &section : sections)
-        for (const ReportTable &table : section.tables)
-            columns = std::max(columns, int(table.titles.size()));
-    m_pAssessments->setColumnCount(columns);
-    QFont bold = font();
-    bold.setBold(true);
-    QFont italic = font();
-    italic.setItalic(true);
-    const auto line = [](QTreeWidgetItem *parent, const QString &text, const QFont &face) {
-        auto *item = new QTreeWidgetItem(parent, {text});
-        item->setFont(0, face);
-        item->setFirstColumnSpanned(true);
-        item->setToolTip(0, text);
-    };
-    for (const AssessmentSection &section : sections) {
-        auto *top = new QTreeWidgetItem(m_pAssessments, {section.title});
-        top->setFont(0, bold);
-        top->setFirstColumnSpanned(true);
-        for (const ReportTable &table : section.tables) {
-            if (table.rows.empty())
-                continue;
-            auto *titles = new QTreeWidgetItem(top, table.titles);
-            for (int c = 0; c < table.titles.size(); ++c)
-                titles->setFont(c, bold);
-            for (const QStringList &row : table.rows)
-                new QTreeWidgetItem(top, row);
-            if (!table.more.isEmpty())
-                line(top, table.more, font());
-        }
-        for (const QString &note : section.notes)
-            line(top, note, italic);
-        top->setExpanded(!m_closedSections.contains(section.title));
-    }
-    for (int c = 0; c < columns; ++c)
-        m_pAssessments->resizeColumnToContents(c);
-    m_pAssessments->setVisible(!sections.empty());
-}
+void CStatsPanel::ShowAssessments(const std::vector<AssessmentSection> &sections) { m_pAssessments->ShowSections(sections); }

@@ -15,11 +15,11 @@
 #include <span>
 #include <vector>
 
+class CAssessmentPane;
 class CHourlyLeqChart;
 class QLabel;
 class QTableWidget;
 class QToolButton;
-class QTreeWidget;
 
 class CStatsPanel : public QWidget
 {
@@ -34,8 +34,7 @@ public:
     // The same with the limits of each reading counted: where they changed, the table says so.
     void ShowStats(const std::optional<NoiseStats> &stats, std::span<const AlarmLimitStep> limits);
 
-    // The sections of the assessments made (none: the list is hidden). A section the user
-    // closed stays closed when the figures change.
+    // The sections of the assessments made (none: they are hidden).
     void ShowAssessments(const std::vector<AssessmentSection> &sections);
 
     // The periods in use, as the setting keeps them.
@@ -50,7 +49,7 @@ public:
     CHourlyLeqChart *HourlyChart() const { return m_pHourly; }
     QLabel *PeriodsLabel() const { return m_pPeriods; }
     QToolButton *OptionsButton() const { return m_pOptions; }
-    QTreeWidget *AssessmentTree() const { return m_pAssessments; }
+    CAssessmentPane *Assessments() const { return m_pAssessments; }
 
 Q_SIGNALS:
     void periodsChanged(const AssessmentPeriods &periods);
@@ -62,7 +61,6 @@ private:
     CHourlyLeqChart *m_pHourly = nullptr;
     QLabel *m_pPeriods = nullptr;
     QToolButton *m_pOptions = nullptr;
-    QTreeWidget *m_pAssessments = nullptr;
-    QStringList m_closedSections; // by title
+    CAssessmentPane *m_pAssessments = nullptr;
     AssessmentPeriods m_periods;
 };

@@ -4,6 +4,7 @@
 
 #include "AppFixture.h"
 #include "CAssessmentDlg.h"
+#include "CAssessmentPane.h"
 #include "CDataView.h"
 #include "CStatsPanel.h"
 #include "SurveyAssessmentStore.h"
@@ -15,7 +16,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTableWidget>
 #include <functional>
 
 namespace {
@@ -40,11 +41,12 @@ protected:
     QStringList DockVerdicts() const
     {
         QStringList verdicts;
-        const QTreeWidget *tree = m_frame->StatsPanel()->AssessmentTree();
-        for (int t = 0; t < tree->topLevelItemCount(); ++t)
-            for (int c = 0; c < tree->topLevelItem(t)->childCount(); ++c)
-                if (tree->topLevelItem(t)->child(c)->text(1).startsWith("Day "))
-                    verdicts << tree->topLevelItem(t)->child(c)->text(5);
+        const CAssessmentPane *pane = m_frame->StatsPanel()->Assessments();
+        for (int s = 0; s < pane->SectionCount(); ++s)
+            for (const QTableWidget *table : pane->SectionTables(s))
+                for (int r = 0; r < table->rowCount(); ++r)
+                    if (table->columnCount() == 6 && table->item(r, 1)->text().startsWith("Day "))
+                        verdicts << table->item(r, 5)->text();
         return verdicts;
     }
 
@@ -61,7 +63,7 @@ TEST_F(AssessmentFrameTest, TheDialogsSettingsReachTheDockAndAreKept)
     ASSERT_TRUE(Start());
     LoadSample();
     EXPECT_TRUE(m_frame->Action(CmdAssessment)->isEnabled());
-    EXPECT_TRUE(m_frame->StatsPanel()->AssessmentTree()->isHidden());
+    EXPECT_TRUE(m_frame->StatsPanel()->Assessments()->isHidden());
 
     // Cancelled: nothing kept, nothing shown.
     WhenModal([](CAssessmentDlg *dialog) {
@@ -70,7 +72,7 @@ TEST_F(AssessmentFrameTest, TheDialogsSettingsReachTheDockAndAreKept)
     });
     m_frame->OnCommand(CmdAssessment);
     EXPECT_FALSE(m_app->m_settings.m_assessment.limits);
-    EXPECT_TRUE(m_frame->StatsPanel()->AssessmentTree()->isHidden());
+    EXPECT_TRUE(m_frame->StatsPanel()->Assessments()->isHidden());
 
     // A limit the sample keeps.
     WhenModal([](CAssessmentDlg *dialog) {
@@ -80,7 +82,7 @@ TEST_F(AssessmentFrameTest, TheDialogsSettingsReachTheDockAndAreKept)
     m_frame->OnCommand(CmdAssessment);
     ASSERT_TRUE(m_app->m_settings.m_assessment.limits);
     EXPECT_EQ(m_app->m_settings.m_assessment.limits->day, 120.0);
-    EXPECT_FALSE(m_frame->StatsPanel()->AssessmentTree()->isHidden());
+    EXPECT_FALSE(m_frame->StatsPanel()->Assessments()->isHidden());
     EXPECT_EQ(DockVerdicts(), QStringList({"Within"}));
 
     // A value refused keeps OK off; one below the sample's level turns the verdict.

@@ -3,12 +3,15 @@
 // user closed kept closed, and the figures following the readings shown.
 
 #include "AssessmentReportRows.h"
+#include "CAssessmentPane.h"
 #include "CStatsPanel.h"
 #include "RecordViewFixture.h"
 #include "TzGuard.h"
 
 #include <QSignalSpy>
-#include <QTreeWidget>
+#include <QLabel>
+#include <QTableWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -31,21 +34,29 @@ protected:
         return a;
     }
 
-    // Every line of the tree, its columns joined by '|', sections as "# title".
-    static QStringList Lines(const QTreeWidget *tree)
+    // Every line the pane shows: "# title" for a section, a table's titles and rows with their
+    // cells joined by '|', and the lines under them.
+    static QStringList Lines(const CAssessmentPane *pane)
     {
         QStringList lines;
-        for (int t = 0; t < tree->topLevelItemCount(); ++t) {
-            const QTreeWidgetItem *top = tree->topLevelItem(t);
-            lines << QStringLiteral("# ") + top->text(0);
-            for (int c = 0; c < top->childCount(); ++c) {
-                QStringList columns;
-                for (int k = 0; k < tree->columnCount(); ++k)
-                    columns << top->child(c)->text(k);
-                while (!columns.isEmpty() && columns.back().isEmpty())
-                    columns.removeLast();
-                lines << columns.join(QLatin1Char('|'));
+        for (int s = 0; s < pane->SectionCount(); ++s) {
+            lines << QStringLiteral("# ") + pane->SectionButton(s)->text();
+            for (const QTableWidget *table : pane->SectionTables(s)) {
+                QStringList titles;
+                for (int c = 0; c < table->columnCount(); ++c)
+                    titles << table->horizontalHeaderItem(c)->text();
+                lines << titles.join(QLatin1Char('|'));
+                for (int r = 0; r < table->rowCount(); ++r) {
+                    QStringList cells;
+                    for (int c = 0; c < table->columnCount(); ++c)
+                        cells << (table->item(r, c) ? table->item(r, c)->text() : QString());
+                    while (!cells.isEmpty() && cells.back().isEmpty())
+                        cells.removeLast();
+                    lines << cells.join(QLatin1Char('|'));
+                }
             }
+            for (const QLabel *line : pane->SectionLines(s))
+                lines << line->text();
         }
         return lines;
     }
@@ -105,10 +116,11 @@ TEST_F(AssessmentDockTest, TheDockShowsTheReportPagesRowsAndFollowsTheFilter)
     EXPECT_EQ(view->Assessments()[1].tables[0].rows, OccupationalTable(report).rows);
 
     CStatsPanel panel;
-    EXPECT_TRUE(panel.AssessmentTree()->isHidden());
+    CAssessmentPane *pane = panel.Assessments();
+    EXPECT_TRUE(pane->isHidden());
     panel.ShowAssessments(view->Assessments());
-    EXPECT_FALSE(panel.AssessmentTree()->isHidden());
-    const QStringList lines = Lines(panel.AssessmentTree());
+    EXPECT_FALSE(pane->isHidden());
+    const QStringList lines = Lines(pane);
     // By hand: the day 08:00-19:00 of 1 March is 4 h at 50 dB and 7 h at 70 dB of the 12 h
     // period (11 h covered): 10 log10((4 x 10^5 + 7 x 10^7) / 11) = 68.06 dB, 8.1 above 60.
     EXPECT_TRUE(lines.contains("01/03/2026|Day 07-19|68.1|60.0|8.1|Exceeds")) << lines.join('\n').toStdString();
@@ -118,10 +130,16 @@ TEST_F(AssessmentDockTest, TheDockShowsTheReportPagesRowsAndFollowsTheFilter)
     EXPECT_TRUE(lines.contains("These readings were taken with Fast; the occupational rules expect Slow."));
 
     // A section closed stays closed when the figures change.
-    panel.AssessmentTree()->topLevelItem(0)->setExpanded(false);
+    ASSERT_EQ(pane->SectionCount(), 2);
+    EXPECT_TRUE(pane->SectionOpen(0));
+    pane->SectionButton(0)->click();
+    EXPECT_FALSE(pane->SectionOpen(0));
     panel.ShowAssessments(view->Assessments());
-    EXPECT_FALSE(panel.AssessmentTree()->topLevelItem(0)->isExpanded());
-    EXPECT_TRUE(panel.AssessmentTree()->topLevelItem(1)->isExpanded());
+    EXPECT_FALSE(pane->SectionOpen(0));
+    EXPECT_TRUE(pane->SectionOpen(1));
+    pane->SectionButton(0)->click();
+    panel.ShowAssessments(view->Assessments());
+    EXPECT_TRUE(pane->SectionOpen(0));
 
     // The date filter narrows what is assessed: 2 March alone holds 7 h of 70 dB.
     Ctl<QRadioButton>(IdcFrom)->click();
@@ -132,7 +150,8 @@ TEST_F(AssessmentDockTest, TheDockShowsTheReportPagesRowsAndFollowsTheFilter)
     ASSERT_FALSE(view->Assessments().empty());
     EXPECT_EQ(view->Assessments()[0].tables[0].rows.front()[0], "01/03/2026"); // the night it began in
     panel.ShowAssessments({});
-    EXPECT_TRUE(panel.AssessmentTree()->isHidden());
+    EXPECT_TRUE(pane->isHidden());
+    EXPECT_EQ(pane->SectionCount(), 0);
 }
 
 } // namespace
