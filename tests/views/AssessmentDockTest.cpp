@@ -83,6 +83,11 @@ TEST_F(AssessmentDockTest, ASectionOnlyWhereTheSettingsAskAndTheReadingsAllow)
     EXPECT_EQ(changed.count(), before + 1);
     ASSERT_EQ(view->Assessments().size(), 1u);
     EXPECT_EQ(view->Assessments()[0].title, "Occupational noise");
+    // The report's verdict page judges by the same settings and shows the rules chosen.
+    const SurveyReport report = view->BuildReport();
+    EXPECT_TRUE(report.occupational);
+    EXPECT_FALSE(report.assessment);
+    EXPECT_EQ(report.occupationalRules, *occupational.occupational);
     // A recording has no residual and specific spans: no rating, whatever the corrections.
     occupational.corrections = RatingCorrections{6, 9, 3, 3};
     view->SetAssessmentSettings(occupational);
