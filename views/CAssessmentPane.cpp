@@ -11,6 +11,7 @@
 namespace {
 constexpr int kRowPadding = 4;  // as the dock's statistics table
 constexpr int kMostRowsShown = 12; // a longer table scrolls within its own height
+constexpr int kBodyIndent = 4;     // a section's tables under its title
 } // namespace
 
 CAssessmentPane::CAssessmentPane(QWidget *parent) : QScrollArea(parent)
@@ -24,6 +25,29 @@ CAssessmentPane::CAssessmentPane(QWidget *parent) : QScrollArea(parent)
     m_pLayout->setSpacing(2);
     m_pLayout->addStretch(1);
     setWidget(m_pInner);
+}
+
+void CAssessmentPane::FitHeight(QTableWidget *t) const
+{
+    // As tall as its rows, up to a dozen; a table wider than the dock scrolls sideways, and only
+    // then is there room for the scroll bar below it.
+    const int rowHeight = t->verticalHeader()->defaultSectionSize();
+    const int rows = std::min(t->rowCount(), kMostRowsShown);
+    int room = viewport()->width() - kBodyIndent - 2 * t->frameWidth();
+    if (t->rowCount() > kMostRowsShown)
+        room -= t->verticalScrollBar()->sizeHint().width();
+    const bool wide = t->horizontalHeader()->length() > room;
+    t->setFixedHeight(t->horizontalHeader()->sizeHint().height() + rows * rowHeight + 2 * t->frameWidth()
+                      + (wide ? t->horizontalScrollBar()->sizeHint().height() : 0));
+}
+
+void CAssessmentPane::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    // The viewport's too (its scroll bar comes and goes): the tables take its width.
+    for (const Shown &s : m_sections)
+        for (QTableWidget *t : s.tables)
+            FitHeight(t);
 }
 
 bool CAssessmentPane::SectionOpen(int s) const { return m_sections.at(std::size_t(s)).button->isChecked(); }
@@ -51,11 +75,8 @@ QTableWidget *CAssessmentPane::MakeTable(const ReportTable &table, QWidget *pare
         }
     }
     t->resizeColumnsToContents();
-    // As tall as its rows, up to a dozen; wide tables scroll sideways within the dock.
-    const int rows = std::min(int(table.rows.size()), kMostRowsShown);
     t->setVerticalScrollBarPolicy(int(table.rows.size()) > kMostRowsShown ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    t->setFixedHeight(t->horizontalHeader()->sizeHint().height() + rows * rowHeight + 2 * t->frameWidth()
-                      + t->horizontalScrollBar()->sizeHint().height());
+    FitHeight(t);
     return t;
 }
 
@@ -82,7 +103,7 @@ void CAssessmentPane::ShowSections(const std::vector<AssessmentSection> &section
         shown.button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         shown.body = new QWidget(m_pInner);
         auto *body = new QVBoxLayout(shown.body);
-        body->setContentsMargins(4, 0, 0, 4);
+        body->setContentsMargins(kBodyIndent, 0, 0, 4);
         const auto line = [&](const QString &text, const QFont &face) {
             auto *label = new QLabel(text, shown.body);
             label->setWordWrap(true);

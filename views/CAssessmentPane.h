@@ -32,6 +32,9 @@ public:
     const std::vector<QTableWidget *> &SectionTables(int s) const { return m_sections.at(std::size_t(s)).tables; }
     const std::vector<QLabel *> &SectionLines(int s) const { return m_sections.at(std::size_t(s)).lines; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     struct Shown {
         QToolButton *button = nullptr;
@@ -40,6 +43,7 @@ private:
         std::vector<QLabel *> lines; // the tables' "more" lines and the notes, in order
     };
     QTableWidget *MakeTable(const ReportTable &table, QWidget *parent) const;
+    void FitHeight(QTableWidget *table) const;
     void OnSectionToggled(std::size_t s, bool open);
 
     QWidget *m_pInner = nullptr;
