@@ -197,7 +197,7 @@ AssessmentSettings CMainFrame::LoadAssessmentSettings()
 
 void CMainFrame::SetAssessmentStore(std::unique_ptr<AssessmentSettingsStore> store)
 {
-    m_pAssessmentStore = std::move(store);
+    m_pAssessmentStore = store ? std::move(store) : std::make_unique<MemoryAssessmentStore>(m_app.m_settings.m_assessment);
     if (m_pRecordView != nullptr)
         m_pRecordView->SetAssessmentSettings(LoadAssessmentSettings());
 }

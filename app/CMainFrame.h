@@ -153,8 +153,8 @@ public:
     // View > Assessment...: the dialog over the settings kept; OK stores them, and the record
     // view and the dock follow.
     void OnAssessment();
-    // Where the assessment settings are kept: the program's settings (the default) or a survey's
-    // table; the record view takes those kept there at once.
+    // Where the assessment settings are kept: the program's settings (the default, and what
+    // null puts back) or a survey's table; the record view takes those kept there at once.
     void SetAssessmentStore(std::unique_ptr<AssessmentSettingsStore> store);
     AssessmentSettingsStore &AssessmentStore() const { return *m_pAssessmentStore; }
     // The settings kept, for the record view (a problem is said in the message pane).

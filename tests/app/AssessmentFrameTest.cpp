@@ -137,6 +137,10 @@ TEST_F(AssessmentFrameTest, ASurveysStoreTakesThePlaceOfTheProgramsSettings)
     AssessmentSettings read;
     ASSERT_TRUE(SurveyAssessmentStore(survey).Load(read, nullptr, &why));
     EXPECT_EQ(read.limits->day, 120.0);
+    // Back to a recording: the program's settings again (none set here).
+    m_frame->SetAssessmentStore(nullptr);
+    EXPECT_TRUE(m_frame->StatsPanel()->Assessments()->isHidden());
+    EXPECT_EQ(m_frame->m_pRecordView->AssessmentSettingsInUse(), AssessmentSettings{});
 }
 
 } // namespace
