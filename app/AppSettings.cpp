@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QSettings>
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -57,6 +58,18 @@ void AppSettings::Load(const QSettings &store)
     m_strDatRecFile = store.value(QLatin1String(kDatRecFile), QString()).toString();
     m_nEventPolls = ReadIntIn(store, kEventPolls, SettingsDefaults::kEventPolls, kMinEventPolls, kMaxEventPolls);
     m_periods = ParsePeriods(store.value(QLatin1String(kPeriods)).toString()).value_or(AssessmentPeriods{});
+    std::vector<SettingPair> assessment;
+    for (const char *key : {kAssessmentLimits, kAssessmentCorrections, kAssessmentOccupational}) {
+        const QVariant value = store.value(QLatin1String(key));
+        // The key's name within the section is the one a survey's settings table uses. An ini
+        // file edited by hand may leave the commas unquoted: Qt reads a list then.
+        const QString name = QString::fromLatin1(std::strchr(key, '/') + 1);
+        if (value.typeId() == QMetaType::QString)
+            assessment.emplace_back(name, value.toString());
+        else if (value.typeId() == QMetaType::QStringList)
+            assessment.emplace_back(name, value.toStringList().join(QLatin1Char(',')));
+    }
+    m_assessment = AssessmentSettingsOf(assessment, nullptr);
 
     // A corner as far off as a window side may reach either way; both or none.
     m_bHasWindowPos = store.contains(QLatin1String(kWindowX)) && store.contains(QLatin1String(kWindowY));
@@ -90,6 +103,13 @@ std::vector<std::pair<const char *, QVariant>> AppSettings::ExitEntries(int devT
         {kEventPolls, m_nEventPolls},
         {kPeriods, PeriodsSetting(m_periods)},
     };
+    const AssessmentSettings &a = m_assessment;
+    if (a.limits || a.corrections || a.occupational) {
+        // All three, so that limits a user cleared are stored as none and do not come back.
+        entries.emplace_back(kAssessmentLimits, a.limits ? PeriodLimitsSetting(*a.limits) : QString());
+        entries.emplace_back(kAssessmentCorrections, RatingCorrectionsSetting(a.corrections.value_or(RatingCorrections{})));
+        entries.emplace_back(kAssessmentOccupational, OccupationalRulesSetting(a.occupational.value_or(OccupationalRuleSet{})));
+    }
     if (m_bHasWindowPos) {
         entries.emplace_back(kWindowX, m_nWindowX);
         entries.emplace_back(kWindowY, m_nWindowY);

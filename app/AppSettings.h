@@ -5,6 +5,7 @@
 // tests point it at a file of their own.
 
 #include "AssessmentPeriods.h"
+#include "AssessmentSettings.h"
 
 #include <QByteArray>
 #include <QString>
@@ -34,6 +35,12 @@ inline constexpr char kDatRecFile[] = "RECORD/DatRecFile";
 inline constexpr char kEventPolls[] = "MONITOR/EventPolls";
 // The hours the day, evening and night periods start, as "07,19,23".
 inline constexpr char kPeriods[] = "STATS/Periods";
+// The assessments of a recording or session shown (a survey keeps its own): the limits per
+// period, the rating corrections and the occupational rules shown, each in the text form a
+// survey's settings table keeps (AssessmentSettings).
+inline constexpr char kAssessmentLimits[] = "Assessment/limits";
+inline constexpr char kAssessmentCorrections[] = "Assessment/corrections";
+inline constexpr char kAssessmentOccupational[] = "Assessment/occupational";
 // The window as the user left it, beside "Cx" and "Cy" (which keep the outer size): the outer
 // top-left corner, whether it was maximised, and the docks (which are open, where, how large),
 // all in the interface's logical pixels, so another scale keeps them in proportion.
@@ -79,7 +86,8 @@ public:
 
     // The exit writes, in the order they are made: Cx, Cy, DevType, ReadParamInterval,
     // EnAutoReadParam, Comm, MaxN, DatRecFile, TrendPos, then the monitoring session's EventPolls,
-    // then the statistics' Periods, then the window's place, maximised state and docks (the
+    // then the statistics' Periods, then the Assessment section once anything of it was set,
+    // then the window's place, maximised state and docks (the
     // place only once it is known).
     std::vector<std::pair<const char *, QVariant>> ExitEntries(int devType) const;
     void Save(QSettings &store, int devType) const;
@@ -93,6 +101,7 @@ public:
     QString m_strDatRecFile; // the current record file
     int m_nEventPolls = SettingsDefaults::kEventPolls;
     AssessmentPeriods m_periods; // of the statistics; periods that are not valid read as the default
+    AssessmentSettings m_assessment; // a value that does not read is left out
     // The window's outer top-left corner; none before the first exit (the window manager places
     // the window) or when the stored one is not a place on an X11 desktop.
     bool m_bHasWindowPos = false;

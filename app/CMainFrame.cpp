@@ -9,6 +9,7 @@
 #include "CLumoView.h"
 #include "CommandActions.h"
 #include "CommandIds.h"
+#include "CAssessmentDlg.h"
 #include "CStatsPanel.h"
 #include "CLiveTrendPanel.h"
 #include "LiveMonitor.h"
@@ -67,6 +68,8 @@ CMainFrame::CMainFrame(CLumoApp &app)
       m_wallClock([] { return QDateTime::currentMSecsSinceEpoch(); }),
       m_retryWait(&WaitKeepingPaint)
 {
+    // A recording's or session's assessments are kept with the program's settings.
+    m_pAssessmentStore = std::make_unique<MemoryAssessmentStore>(app.m_settings.m_assessment);
     m_strDevicePattern =
         QString::asprintf(AppTexts::kDevicePattern, unsigned(BridgeSettings::kVendorId), unsigned(BridgeSettings::kProductId));
     m_strRecordFile = app.m_settings.m_strDatRecFile;
@@ -180,6 +183,42 @@ void CMainFrame::CreateStatsDock()
     connect(m_pStatsPanel, &CStatsPanel::periodsChanged, this, &CMainFrame::OnPeriodsChanged);
 }
 
+AssessmentSettings CMainFrame::LoadAssessmentSettings()
+{
+    AssessmentSettings settings;
+    QStringList problems;
+    QString why;
+    if (!m_pAssessmentStore->Load(settings, &problems, &why))
+        problems << QStringLiteral("The assessment settings could not be read: %1").arg(why);
+    if (!problems.isEmpty())
+        m_pPanes->SetMessageText(problems.join(QLatin1Char(' ')));
+    return settings;
+}
+
+void CMainFrame::SetAssessmentStore(std::unique_ptr<AssessmentSettingsStore> store)
+{
+    m_pAssessmentStore = store ? std::move(store) : std::make_unique<MemoryAssessmentStore>(m_app.m_settings.m_assessment);
+    if (m_pRecordView != nullptr)
+        m_pRecordView->SetAssessmentSettings(LoadAssessmentSettings());
+}
+
+void CMainFrame::OnAssessment()
+{
+    CAssessmentDlg dialog(LoadAssessmentSettings(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const std::optional<AssessmentSettings> settings = dialog.Settings();
+    if (!settings)
+        return; // OK is off while a field does not read
+    QString why;
+    if (!m_pAssessmentStore->Store(*settings, &why)) {
+        ShowWarning(QStringLiteral("The assessment settings were not kept: %1").arg(why), this);
+        return;
+    }
+    if (m_pRecordView != nullptr)
+        m_pRecordView->SetAssessmentSettings(*settings);
+}
+
 void CMainFrame::OnPeriodsChanged(const AssessmentPeriods &periods)
 {
     // Kept as the setting; the record view sums its readings up anew, and the dock follows.
@@ -265,6 +304,7 @@ void CMainFrame::OnCommand(int commandId)
     case CmdAbout: m_app.OnAppAbout(); break;
     case CmdExit: close(); break;
     case CmdViewToolBar: m_pToolBar->setVisible(!m_pToolBar->isVisible()); break;
+    case CmdAssessment: OnAssessment(); break;
     case CmdViewStatistics:
         m_pStatsDock->setVisible(m_pStatsDock->isHidden());
         Action(CmdViewStatistics)->setChecked(!m_pStatsDock->isHidden());

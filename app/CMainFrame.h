@@ -16,6 +16,7 @@
 // Everything runs on the user-interface thread.
 
 #include "AssessmentPeriods.h"
+#include "AssessmentSettingsStore.h"
 #include "BusyInputFilter.h"
 #include "DeviceWatcher.h"
 #include "DownloadLoop.h"
@@ -149,6 +150,15 @@ public:
     void ShowRecordStatistics();
     // The Statistics dock's periods were changed by the user.
     void OnPeriodsChanged(const AssessmentPeriods &periods);
+    // View > Assessment...: the dialog over the settings kept; OK stores them, and the record
+    // view and the dock follow.
+    void OnAssessment();
+    // Where the assessment settings are kept: the program's settings (the default, and what
+    // null puts back) or a survey's table; the record view takes those kept there at once.
+    void SetAssessmentStore(std::unique_ptr<AssessmentSettingsStore> store);
+    AssessmentSettingsStore &AssessmentStore() const { return *m_pAssessmentStore; }
+    // The settings kept, for the record view (a problem is said in the message pane).
+    AssessmentSettings LoadAssessmentSettings();
     // Puts a new document window into the tab area and shows it.
     void AddDocumentWindow(CChildFrame *child);
 
@@ -285,6 +295,7 @@ private:
     QToolBar *m_pToolBar = nullptr;
     QDockWidget *m_pStatsDock = nullptr;
     CStatsPanel *m_pStatsPanel = nullptr;
+    std::unique_ptr<AssessmentSettingsStore> m_pAssessmentStore;
     QDockWidget *m_pLiveDock = nullptr;
     CLiveTrendPanel *m_pLivePanel = nullptr;
     std::unique_ptr<LiveMonitor> m_pMonitor;

@@ -51,6 +51,7 @@ void CMainFrame::AddDocumentWindow(CChildFrame *child)
             connect(records, &CDataView::summaryChanged, this, &CMainFrame::ShowRecordSummary);
             connect(records, &CDataView::statisticsChanged, this, &CMainFrame::ShowRecordStatistics);
             records->SetAssessmentPeriods(m_app.m_settings.m_periods);
+            records->SetAssessmentSettings(LoadAssessmentSettings());
         }
     }
     child->show();
@@ -100,8 +101,10 @@ QString CMainFrame::RecordFolder() const { return m_app.m_strRecordFolder; }
 
 void CMainFrame::ShowRecordStatistics()
 {
-    if (m_pRecordView != nullptr)
-        m_pStatsPanel->ShowStats(m_pRecordView->Statistics(), m_pRecordView->StatisticsLimits());
+    if (m_pRecordView == nullptr)
+        return;
+    m_pStatsPanel->ShowStats(m_pRecordView->Statistics(), m_pRecordView->StatisticsLimits());
+    m_pStatsPanel->ShowAssessments(m_pRecordView->Assessments());
 }
 
 int CMainFrame::TrendPos() const { return m_app.m_settings.m_nTrendPos; }

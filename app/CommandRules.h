@@ -14,7 +14,7 @@ struct CommandRule {
 };
 
 // Every command the frame makes an action for. Recent-file entries are enabled like Open.
-inline constexpr std::array<CommandRule, 28> kCommandRules{{
+inline constexpr std::array<CommandRule, 29> kCommandRules{{
     {CmdConnect, EnableRule::Disconnected},
     {CmdDisconnect, EnableRule::Connected},
     {CmdReadParameters, EnableRule::Connected},
@@ -40,6 +40,8 @@ inline constexpr std::array<CommandRule, 28> kCommandRules{{
     {CmdViewToolBar, EnableRule::Always},
     {CmdViewStatusBar, EnableRule::Always},
     {CmdViewStatistics, EnableRule::Always},
+    // The settings are kept whether readings are shown or not.
+    {CmdAssessment, EnableRule::Always},
     // A session starts on a connected instrument; one at a time.
     {CmdStartMonitoring, EnableRule::ConnectedNotMonitoring},
     {CmdStopMonitoring, EnableRule::Monitoring},
@@ -66,7 +68,7 @@ inline constexpr int kCommunicationMenu[] = {CmdConnect, CmdDisconnect, 0, CmdRe
                                              0, CmdSetTime, CmdDataDownload, CmdStopRecord, 0, CmdStartMonitoring,
                                              CmdStopMonitoring};
 inline constexpr int kViewMenu[] = {CmdMeterView,     CmdRecordView, 0, CmdViewToolBar, CmdViewStatusBar, 0,
-                                    CmdViewStatistics, CmdViewLiveTrend};
+                                    CmdViewStatistics, CmdAssessment, CmdViewLiveTrend};
 inline constexpr int kHelpMenu[] = {CmdHelp, CmdRecordTrace, 0, CmdAbout};
 
 inline constexpr std::array<MenuLayout, 4> kMainMenu{{

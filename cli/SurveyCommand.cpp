@@ -493,7 +493,11 @@ void ShowJson(const SurveyContents &c)
             << (k.temperatureTenths ? TenthsText(*k.temperatureTenths) : QStringLiteral("null"))
             << ",\"invalid\":" << (k.invalid ? "true" : "false") << ",\"text\":" << JsonString(k.text) << '}';
     }
-    out << "]}\n";
+    // The assessments' settings as stored, each key once (the table's key is unique).
+    out << "],\"settings\":{";
+    for (std::size_t i = 0; i < c.settings.size(); ++i)
+        out << (i ? "," : "") << JsonString(c.settings[i].first) << ':' << JsonString(c.settings[i].second);
+    out << "}}\n";
 }
 
 void ShowText(const SurveyContents &c)
@@ -525,6 +529,9 @@ void ShowText(const SurveyContents &c)
             << (k.windTenths ? TenthsText(*k.windTenths) : QStringLiteral("-")) << '\t' << (k.rain ? "yes" : "no") << '\t'
             << (k.temperatureTenths ? TenthsText(*k.temperatureTenths) : QStringLiteral("-")) << '\t'
             << (k.invalid ? "yes" : "no") << '\t' << p(k.text) << '\n';
+    out << "Settings: " << c.settings.size() << "\nKey\tValue\n";
+    for (const auto &[key, value] : c.settings)
+        out << p(key) << '\t' << p(value) << '\n';
 }
 
 int RunShow(const Line &line)
@@ -532,6 +539,11 @@ int RunShow(const Line &line)
     SurveyFile survey;
     if (const int status = OpenReader(line.survey, survey))
         return status;
+    // A stored setting that stats and report would leave out is said, as they say it.
+    QStringList problems;
+    AssessmentSettingsOf(survey.Contents().settings, &problems);
+    for (const QString &problem : problems)
+        Err() << "survey show: " << problem << '\n';
     if (line.Has("--json"))
         ShowJson(survey.Contents());
     else

@@ -15,7 +15,42 @@ constexpr Named kCorrectionNames[] = {{"tonal", &RatingCorrections::tonal},
                                       {"intermittent", &RatingCorrections::intermittent},
                                       {"other", &RatingCorrections::other}};
 
+struct RuleName {
+    const char *name;
+    bool OccupationalRuleSet::*field;
+};
+
+constexpr RuleName kRuleNames[] = {{"oshaPel", &OccupationalRuleSet::oshaPel},
+                                   {"oshaHc", &OccupationalRuleSet::oshaHc},
+                                   {"niosh", &OccupationalRuleSet::niosh},
+                                   {"lex8h", &OccupationalRuleSet::lex8h}};
+
 } // namespace
+
+std::optional<OccupationalRuleSet> ParseOccupationalRules(const QString &text)
+{
+    OccupationalRuleSet rules;
+    if (text.isEmpty())
+        return rules;
+    for (const QString &part : text.split(QLatin1Char(','))) {
+        std::size_t n = 0;
+        while (n < std::size(kRuleNames) && part != QLatin1String(kRuleNames[n].name))
+            ++n;
+        if (n == std::size(kRuleNames) || rules.*(kRuleNames[n].field))
+            return std::nullopt;
+        rules.*(kRuleNames[n].field) = true;
+    }
+    return rules;
+}
+
+QString OccupationalRulesSetting(const OccupationalRuleSet &rules)
+{
+    QStringList parts;
+    for (const RuleName &n : kRuleNames)
+        if (rules.*(n.field))
+            parts << QLatin1String(n.name);
+    return parts.join(QLatin1Char(','));
+}
 
 std::optional<RatingCorrections> ParseRatingCorrections(const QString &text)
 {
@@ -64,6 +99,10 @@ AssessmentSettings AssessmentSettingsOf(const std::vector<SettingPair> &pairs, Q
             settings.corrections = ParseRatingCorrections(value);
             if (!settings.corrections)
                 bad(key, value);
+        } else if (key == QLatin1String(AssessmentSettingKey::kOccupational)) {
+            settings.occupational = ParseOccupationalRules(value);
+            if (!settings.occupational)
+                bad(key, value);
         }
     }
     return settings;
@@ -77,5 +116,8 @@ std::vector<SettingPair> AssessmentSettingPairs(const AssessmentSettings &settin
     if (settings.corrections)
         pairs.emplace_back(QString::fromLatin1(AssessmentSettingKey::kCorrections),
                            RatingCorrectionsSetting(*settings.corrections));
+    if (settings.occupational)
+        pairs.emplace_back(QString::fromLatin1(AssessmentSettingKey::kOccupational),
+                           OccupationalRulesSetting(*settings.occupational));
     return pairs;
 }

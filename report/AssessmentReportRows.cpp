@@ -73,7 +73,7 @@ ReportTable AssessmentSummaryTable(const SurveyReport &report)
     return t;
 }
 
-ReportTable OccupationalTable(const SurveyReport &report)
+ReportTable OccupationalTable(const SurveyReport &report, const OccupationalRuleSet &rules)
 {
     ReportTable t;
     if (!report.occupational)
@@ -90,10 +90,13 @@ ReportTable OccupationalTable(const SurveyReport &report)
                           QStringLiteral("%1 %2 %").arg(v.reached ? QStringLiteral("reached") : QStringLiteral("below"),
                                                         QString::number(v.value, 'f', 0))});
     };
-    dose(QStringLiteral("OSHA PEL (90 dB, 5 dB)"), o.oshaPel, o.verdicts[0]);
-    dose(QStringLiteral("OSHA action level (80 dB threshold)"), o.oshaHc, o.verdicts[1]);
-    dose(QStringLiteral("NIOSH REL (85 dB, 3 dB)"), o.niosh, o.verdicts[2]);
-    for (std::size_t k = 3; k < o.verdicts.size(); ++k)
+    if (rules.oshaPel)
+        dose(QStringLiteral("OSHA PEL (90 dB, 5 dB)"), o.oshaPel, o.verdicts[0]);
+    if (rules.oshaHc)
+        dose(QStringLiteral("OSHA action level (80 dB threshold)"), o.oshaHc, o.verdicts[1]);
+    if (rules.niosh)
+        dose(QStringLiteral("NIOSH REL (85 dB, 3 dB)"), o.niosh, o.verdicts[2]);
+    for (std::size_t k = 3; rules.lex8h && k < o.verdicts.size(); ++k)
         t.rows.push_back({o.verdicts[k].rule, QStringLiteral("LEX,8h %1").arg(Figure(o.lex8h, " dB(A)")), QString(),
                           QStringLiteral("%1 %2 dB(A)").arg(o.verdicts[k].reached ? QStringLiteral("reached") : QStringLiteral("below"),
                                                             QString::number(o.verdicts[k].value, 'f', 0))});
@@ -134,11 +137,17 @@ ReportTable RatingTable(const SurveyReport &report)
     return t;
 }
 
-QStringList AssessmentNotes(const SurveyReport &report)
+QStringList LimitsNotes(const SurveyReport &report)
 {
     QStringList notes;
     if (report.assessment && report.assessment->nightMax)
         notes << QStringLiteral("A logged reading is a sample, not the true maximum between samples.");
+    return notes;
+}
+
+QStringList OccupationalNotes(const SurveyReport &report)
+{
+    QStringList notes;
     if (report.occupational && report.occupational->refusal.isEmpty()) {
         if (report.occupational->fast)
             notes << QStringLiteral("These readings were taken with Fast; the occupational rules expect Slow.");
@@ -147,3 +156,5 @@ QStringList AssessmentNotes(const SurveyReport &report)
     }
     return notes;
 }
+
+QStringList AssessmentNotes(const SurveyReport &report) { return LimitsNotes(report) + OccupationalNotes(report); }

@@ -2,6 +2,7 @@
 // The report's page of verdict tables: the limits per period with their verdicts, the levels
 // over the whole span and the night maximum, and occupational noise. Pure: rows of texts.
 
+#include "AssessmentSettings.h"
 #include "SurveyReport.h"
 #include "SurveyReportRows.h"
 
@@ -12,14 +13,17 @@ ReportTable AssessmentPeriodTable(const SurveyReport &report);
 // Lnight where their limits are given, the night readings above the night maximum.
 ReportTable AssessmentSummaryTable(const SurveyReport &report);
 
-// Rule, figure, value judged against, verdict: doses, TWAs and LEX,8h; one row of refusal for
-// C-weighted readings.
-ReportTable OccupationalTable(const SurveyReport &report);
+// Rule, figure, value judged against, verdict: doses, TWAs and LEX,8h (the rules given); one row
+// of refusal for C-weighted readings.
+ReportTable OccupationalTable(const SurveyReport &report, const OccupationalRuleSet &rules = OccupationalRuleSet::All());
 
 // Figure, level, how it was found: the background (and its values' spread), the specific level,
 // the corrections, the rating level and the difference with the method's initial estimate; one row
 // of refusal when no rating can be given.
 ReportTable RatingTable(const SurveyReport &report);
 
-// The lines under the tables that say what the logger cannot support.
+// The lines under the tables that say what the logger cannot support: those of the limits, those
+// of occupational noise, and both.
+QStringList LimitsNotes(const SurveyReport &report);
+QStringList OccupationalNotes(const SurveyReport &report);
 QStringList AssessmentNotes(const SurveyReport &report);

@@ -4,6 +4,7 @@
 // were summed over, a title and when and by what the report was made. Pure.
 
 #include "AssessmentPeriods.h"
+#include "AssessmentSettings.h"
 #include "BackgroundRating.h"
 #include "NoiseStats.h"
 #include "OccupationalNoise.h"
@@ -36,6 +37,7 @@ struct SurveyReport {
     // The assessments asked for: verdicts against limits per period, occupational noise.
     std::optional<LimitsAssessment> assessment;
     std::optional<OccupationalNoise> occupational;
+    OccupationalRuleSet occupationalRules = OccupationalRuleSet::All(); // the rules its table shows
     std::optional<BackgroundRating> rating; // a survey's, where it has residual and specific spans
     // A survey file's: what it holds, its residual and specific figures and what was excluded,
     // and the statistics of all its readings (stats above are those after exclusions).

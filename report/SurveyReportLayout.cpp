@@ -380,7 +380,7 @@ ReportLayout LayOutSurveyReport(QPagedPaintDevice &device, QPainter *painter, co
         }
         if (report.occupational) {
             Heading(page, QStringLiteral("Occupational noise"), row * 2);
-            Table(page, OccupationalTable(report), kOccupationalColumns, 1);
+            Table(page, OccupationalTable(report, report.occupationalRules), kOccupationalColumns, 1);
         }
         for (const QString &note : AssessmentNotes(report)) {
             page.Keep(row);

@@ -422,16 +422,22 @@ bool SurveyWriter::SetFacts(std::span<const SurveyFactChange> changes)
     return change.Commit();
 }
 
-bool SurveyWriter::SetSetting(const QString &key, const QString &value)
+bool SurveyWriter::SetSetting(const QString &key, const QString &value) { return SetSettings({{key, value}}); }
+
+bool SurveyWriter::SetSettings(const std::vector<std::pair<QString, QString>> &pairs)
 {
     m_errorText.clear();
-    if (!TextFits(key) || !TextFits(value))
-        return Fail(TooLongText());
+    for (const auto &[key, value] : pairs)
+        if (!TextFits(key) || !TextFits(value))
+            return Fail(TooLongText());
     Change change(*this);
     if (!change.Begin())
         return false;
     SqliteStatement set = m_db.Prepare("INSERT OR REPLACE INTO settings(key, value) VALUES(?, ?)");
-    if (!set.Bind(1, key) || !set.Bind(2, value) || set.Run() != SQLITE_OK)
-        return FailSql();
+    for (const auto &[key, value] : pairs) {
+        if (!set.Bind(1, key) || !set.Bind(2, value) || set.Run() != SQLITE_OK)
+            return FailSql();
+        set.Reset();
+    }
     return change.Commit();
 }

@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <optional>
 #include <span>
+#include <utility>
+#include <vector>
 
 class SurveyWriter
 {
@@ -46,6 +48,8 @@ public:
     bool SetFacts(std::span<const SurveyFactChange> changes);
     // An assessment's setting, kept under its own key for the assessments made from the survey.
     bool SetSetting(const QString &key, const QString &value);
+    // Several of them in one change: all are kept, or none.
+    bool SetSettings(const std::vector<std::pair<QString, QString>> &pairs);
 
     // The system user a mark is made by.
     static QString UserName();

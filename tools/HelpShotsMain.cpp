@@ -4,6 +4,7 @@
 // and zoomed) and the statistics beside it. Run it on a display with a window manager
 // (scripts/help-screenshots starts Xvfb and openbox) for the fonts and frames of a desktop.
 
+#include "CAssessmentDlg.h"
 #include "CDataView.h"
 #include "CDlgWaitInfo.h"
 #include "CLumoApp.h"
@@ -15,7 +16,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCheckBox>
 #include <QDir>
+#include <QDockWidget>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,6 +31,8 @@ namespace {
 constexpr QSize kFrameSize(1000, 700);
 constexpr int kPollMs = 2000;       // the meter shows a few live readings
 constexpr int kSettleMs = 500;      // layouts and repaints after a command
+constexpr int kAssessmentDockWidth = 560;
+const QSize kAssessmentFrameSize(1270, 990);
 constexpr int kDownloadShotMs = 1500; // into the download, the bar part way
 constexpr int kDownloadEndMs = 120000;
 constexpr int kSimRecords = 6000;   // a download that lasts a few seconds on the line model
@@ -140,6 +146,32 @@ int main(int argc, char *argv[])
     frame.OnCommand(CmdViewStatistics);
     QTest::qWait(kSettleMs);
     ok = Save(frame.grab(), out, "statistics.png") && ok;
+
+    // View > Assessment...: limits and every occupational rule, pictured filled in, then taken;
+    // the dock then lists its sections.
+    QTimer::singleShot(kSettleMs, [&] {
+        auto *dlg = qobject_cast<CAssessmentDlg *>(QApplication::activeModalWidget());
+        if (dlg == nullptr) {
+            Log() << "the Assessment dialog was not shown" << Qt::endl;
+            ok = false;
+            return;
+        }
+        const char *limits[] = {"55", "50", "45", "", "", "75"};
+        for (int n = 0; n < 6; ++n)
+            dlg->LimitEdit(n)->setText(QLatin1String(limits[n]));
+        for (int n = 0; n < 4; ++n)
+            dlg->RuleBox(n)->setChecked(true);
+        QTest::qWait(kSettleMs);
+        ok = Save(dlg->grab(), out, "assessment-dialog.png") && ok;
+        dlg->accept();
+    });
+    frame.OnCommand(CmdAssessment);
+    // The dock alone, wide and tall enough for its sections.
+    frame.resize(kAssessmentFrameSize);
+    QTest::qWait(kSettleMs);
+    frame.resizeDocks({frame.StatsDock()}, {kAssessmentDockWidth}, Qt::Horizontal);
+    QTest::qWait(kSettleMs);
+    ok = Save(frame.StatsDock()->grab(), out, "assessment.png") && ok;
 
     Log() << "messages: " << prompts.Texts().join(QLatin1String(" | ")) << Qt::endl;
     prompts.QueueAnswer(true);

@@ -13,6 +13,7 @@
 //   CDataViewReport.cpp   the report of the shown readings, saved as a PDF or printed
 
 #include "AssessmentPeriods.h"
+#include "AssessmentSections.h"
 #include "DialogUnits.h"
 #include "NoiseStats.h"
 #include "ExportTables.h"
@@ -107,6 +108,15 @@ public:
     // The day, evening and night periods the statistics are summed over; the figures follow.
     void SetAssessmentPeriods(const AssessmentPeriods &periods);
     const AssessmentPeriods &Periods() const { return m_periods; }
+    // The settings the shown readings are assessed under, and a survey's residual and specific
+    // spans (none for a recording); the assessments follow, made once per change.
+    void SetAssessmentSettings(const AssessmentSettings &settings);
+    const AssessmentSettings &AssessmentSettingsInUse() const { return m_assessmentSettings; }
+    void SetRatingSpans(const RatingSpans &spans);
+    // The shown readings' assessments, as the Statistics dock lists them.
+    const std::vector<AssessmentSection> &Assessments() const { return m_assessments; }
+    // The shown readings (their gaps among them) as a survey of the record file.
+    SurveyReadings ShownSurvey() const;
 
     // The panel's actions, as its controls call them.
     void OnBrowse();
@@ -184,6 +194,7 @@ private:
     void OnChannelBoxClicked();
     void ApplyYAxis();
     void ComputeStatistics();
+    void ComputeAssessments();
     void ShowSeries();
     QSize ChartLeastSize() const;
     int PanelScrollBarWidth() const;
@@ -238,6 +249,9 @@ private:
 
     std::optional<NoiseStats> m_stats;
     AssessmentPeriods m_periods;
+    AssessmentSettings m_assessmentSettings;
+    RatingSpans m_ratingSpans;
+    std::vector<AssessmentSection> m_assessments;
     AlarmLimitSteps m_shownLimits;
     AlarmLimitSteps m_statsLimits;
     float m_fLowLimit = 0.0f;

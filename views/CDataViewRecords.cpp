@@ -179,6 +179,36 @@ void CDataView::ComputeStatistics()
     }
     m_statsLimits = limits.empty() ? m_shownLimits : std::move(limits);
     m_stats = figures.Result();
+    ComputeAssessments();
+}
+
+void CDataView::ComputeAssessments()
+{
+    const AssessmentSettings &a = m_assessmentSettings;
+    const bool asked = (a.limits && a.limits->Any()) || (a.occupational && a.occupational->Any()) || m_ratingSpans.Any();
+    if (!asked || m_pRecords == nullptr || m_nShownCount == 0) {
+        m_assessments.clear();
+        return;
+    }
+    // The report's own way there: the same readings, rules and rows as its verdict page.
+    const SurveyReport assessed = AssessShownReadings(ShownSurvey(), m_periods, a, {}, m_ratingSpans);
+    m_assessments = AssessmentSections(assessed, a.occupational.value_or(OccupationalRuleSet{}));
+}
+
+void CDataView::SetAssessmentSettings(const AssessmentSettings &settings)
+{
+    if (settings == m_assessmentSettings)
+        return;
+    m_assessmentSettings = settings;
+    ComputeAssessments();
+    Q_EMIT statisticsChanged();
+}
+
+void CDataView::SetRatingSpans(const RatingSpans &spans)
+{
+    m_ratingSpans = spans;
+    ComputeAssessments();
+    Q_EMIT statisticsChanged();
 }
 
 void CDataView::SetAssessmentPeriods(const AssessmentPeriods &periods)

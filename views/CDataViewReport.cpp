@@ -35,15 +35,26 @@ const char kPrintFailed[] = "Print Report Failed!";
 const char kPreviewTitle[] = "Print Preview";
 } // namespace
 
-SurveyReport CDataView::BuildReport() const
+SurveyReadings CDataView::ShownSurvey() const
 {
     const ParamBlock params = m_pRecords != nullptr ? m_pRecords->Params() : ZeroParamBlock();
     const int interval = m_pRecords != nullptr ? m_pRecords->Interval() : 0;
     const std::span<const int> gaps = m_pRows->Gaps();
     KeptReadings shown{m_pRows->Times(), m_pRows->Levels(), {gaps.begin(), gaps.end()}, m_shownLimits,
                        m_pRows->Base()};
-    return MakeSurveyReport(SurveyOfRecording(m_pHost->RecordFile(), params, interval, std::move(shown)), QString(),
-                            m_periods, QDateTime::currentSecsSinceEpoch());
+    return SurveyOfRecording(m_pHost->RecordFile(), params, interval, std::move(shown));
+}
+
+SurveyReport CDataView::BuildReport() const
+{
+    SurveyReport report = MakeSurveyReport(ShownSurvey(), QString(), m_periods, QDateTime::currentSecsSinceEpoch());
+    // The verdict page says what the Statistics dock says, under the same settings.
+    const AssessmentSettings &a = m_assessmentSettings;
+    RatingSpans rating = m_ratingSpans;
+    rating.corrections = a.corrections.value_or(RatingCorrections{});
+    AssessSurveyReport(report, a.limits, a.occupational && a.occupational->Any(), {}, rating);
+    report.occupationalRules = a.occupational.value_or(OccupationalRuleSet{});
+    return report;
 }
 
 bool CDataView::PrintReportTo(QPagedPaintDevice &device) const { return RenderSurveyReport(device, BuildReport()); }

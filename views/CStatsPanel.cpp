@@ -1,5 +1,6 @@
 #include "CStatsPanel.h"
 
+#include "CAssessmentPane.h"
 #include "CHourlyLeqChart.h"
 #include "CPeriodsDlg.h"
 #include "StatsRows.h"
@@ -41,6 +42,9 @@ CStatsPanel::CStatsPanel(QWidget *parent) : QWidget(parent)
     m_pOptions->setToolTip(QStringLiteral("Assessment periods"));
     connect(m_pOptions, &QToolButton::clicked, this, &CStatsPanel::OnPeriodOptions);
 
+    m_pAssessments = new CAssessmentPane(this);
+    m_pAssessments->hide();
+
     auto *periods = new QHBoxLayout;
     periods->addWidget(m_pPeriods, 1);
     periods->addWidget(m_pOptions);
@@ -48,6 +52,7 @@ CStatsPanel::CStatsPanel(QWidget *parent) : QWidget(parent)
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addLayout(periods);
     layout->addWidget(m_pTable, 3);
+    layout->addWidget(m_pAssessments, 3);
     layout->addWidget(new QLabel(QStringLiteral("Hourly Leq (dB)"), this));
     layout->addWidget(m_pHourly, 1);
     SetPeriods(m_periods);
@@ -92,3 +97,5 @@ void CStatsPanel::ShowRows(const std::optional<NoiseStats> &stats, const std::ve
     m_pTable->resizeColumnsToContents();
     m_pHourly->SetHours(stats ? stats->hourly : std::vector<HourlyLeq>(), stats ? stats->base : TimeBase::Pc);
 }
+
+void CStatsPanel::ShowAssessments(const std::vector<AssessmentSection> &sections) { m_pAssessments->ShowSections(sections); }

@@ -1,9 +1,12 @@
 #pragma once
 // The statistics of the readings the record view shows: the periods the day, evening and night
 // levels are summed over with a small button for them, a table of the figures and the hourly Leq
-// as bars below it. It shows what it is given; the record view works the figures out.
+// as bars below it, and a collapsible section per assessment made (limits per period, rating
+// against the background, occupational noise). It shows what it is given; the record view works
+// the figures out.
 
 #include "AssessmentPeriods.h"
+#include "AssessmentSections.h"
 #include "NoiseStats.h"
 #include "StatsRows.h"
 
@@ -12,6 +15,7 @@
 #include <span>
 #include <vector>
 
+class CAssessmentPane;
 class CHourlyLeqChart;
 class QLabel;
 class QTableWidget;
@@ -30,6 +34,9 @@ public:
     // The same with the limits of each reading counted: where they changed, the table says so.
     void ShowStats(const std::optional<NoiseStats> &stats, std::span<const AlarmLimitStep> limits);
 
+    // The sections of the assessments made (none: they are hidden).
+    void ShowAssessments(const std::vector<AssessmentSection> &sections);
+
     // The periods in use, as the setting keeps them.
     void SetPeriods(const AssessmentPeriods &periods);
     const AssessmentPeriods &Periods() const { return m_periods; }
@@ -42,6 +49,7 @@ public:
     CHourlyLeqChart *HourlyChart() const { return m_pHourly; }
     QLabel *PeriodsLabel() const { return m_pPeriods; }
     QToolButton *OptionsButton() const { return m_pOptions; }
+    CAssessmentPane *Assessments() const { return m_pAssessments; }
 
 Q_SIGNALS:
     void periodsChanged(const AssessmentPeriods &periods);
@@ -53,5 +61,6 @@ private:
     CHourlyLeqChart *m_pHourly = nullptr;
     QLabel *m_pPeriods = nullptr;
     QToolButton *m_pOptions = nullptr;
+    CAssessmentPane *m_pAssessments = nullptr;
     AssessmentPeriods m_periods;
 };

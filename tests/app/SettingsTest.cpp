@@ -168,6 +168,36 @@ TEST_F(SettingsFile, AssessmentPeriodsReadBackOrTheDefault)
     }
 }
 
+TEST_F(SettingsFile, TheAssessmentSectionReadsBackAndABadValueIsLeftOut)
+{
+    // As written by the program (Qt quotes a text with commas), by hand without the quotes, and
+    // values that do not read.
+    {
+        QFile f(Path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[Assessment]\nlimits=day=55.0,nightmax=70.0\ncorrections=\"tonal=2,impulsive=3,intermittent=0,other=0\"\n"
+                "occupational=loud\n");
+    }
+    AppSettings s;
+    s.Load(*Store());
+    EXPECT_EQ(s.m_assessment.limits, ParsePeriodLimits(QStringLiteral("day=55,nightmax=70")));
+    EXPECT_EQ(s.m_assessment.corrections, (RatingCorrections{2, 3, 0, 0}));
+    EXPECT_FALSE(s.m_assessment.occupational);
+    // Written back whole, the limits cleared as none, and read back the same.
+    s.m_assessment.limits.reset();
+    s.m_assessment.occupational = OccupationalRuleSet{true, false, false, true};
+    s.Save(*Store(), 10);
+    AppSettings back;
+    back.Load(*Store());
+    EXPECT_EQ(back.m_assessment, s.m_assessment);
+    EXPECT_EQ(QSettings(Path(), QSettings::IniFormat).value("Assessment/limits").toString(), "");
+    // Nothing set: the section is not written at all.
+    QFile::remove(Path());
+    AppSettings none;
+    none.Save(*Store(), 10);
+    EXPECT_FALSE(QSettings(Path(), QSettings::IniFormat).contains("Assessment/limits"));
+}
+
 TEST(AppSettings, ExitWritesInTheProgramsOrder)
 {
     AppSettings s;

@@ -150,7 +150,7 @@ TEST_F(StartupTest, MenusAndToolbarInTheirOrder)
                                      "Set &Time", "D&ata Download", "St&op Recording", "-", "Start &Monitoring...",
                                      "Sto&p Monitoring"}));
     EXPECT_EQ(items[2], QStringList({"&Meter View", "&Record View", "-", "&Tool Bar", "&Status Bar", "-", "St&atistics",
-                                     "&Live Trend"}));
+                                     "Ass&essment...", "&Live Trend"}));
     EXPECT_EQ(items[3], QStringList({"&Help", "Record a &Cable Trace...", "-", "&About..."}));
     EXPECT_EQ(m_frame->Action(CmdFileOpen)->shortcut(), QKeySequence("Ctrl+O"));
 

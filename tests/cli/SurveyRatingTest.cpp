@@ -171,6 +171,34 @@ TEST_F(SurveyRating, StoredSettingThatDoesNotReadIsSaidAndLeftOut)
     EXPECT_EQ(o["rating"].toObject()["corrections"].toObject()["total"].toInt(), 0);
 }
 
+TEST_F(SurveyRating, ShowListsTheStoredSettingsInTextAndJson)
+{
+    const QJsonObject none = ParseJson(RunCli({"survey", "show", survey, "--json"}));
+    ASSERT_TRUE(none["settings"].isObject());
+    EXPECT_TRUE(none["settings"].toObject().isEmpty());
+    ASSERT_EQ(RunCli({"survey", "limits", survey, "--limits", "day=45,nightmax=60.5"}).status, 0);
+    ASSERT_EQ(RunCli({"survey", "rating", survey, "--tonal", "2"}).status, 0);
+    const QJsonObject settings = ParseJson(RunCli({"survey", "show", survey, "--json"}))["settings"].toObject();
+    EXPECT_EQ(settings.size(), 2);
+    EXPECT_EQ(settings["limits"].toString(), "day=45.0,nightmax=60.5");
+    EXPECT_EQ(settings["corrections"].toString(), "tonal=2,impulsive=0,intermittent=0,other=0");
+    const CliResult text = RunCli({"survey", "show", survey});
+    ASSERT_EQ(text.status, 0);
+    EXPECT_TRUE(text.out.endsWith("Settings: 2\nKey\tValue\ncorrections\ttonal=2,impulsive=0,intermittent=0,other=0\n"
+                                  "limits\tday=45.0,nightmax=60.5\n"))
+        << text.out.toStdString();
+    EXPECT_TRUE(text.err.isEmpty());
+    // One that does not read is listed as stored and said, as stats says it.
+    SurveyWriter writer;
+    ASSERT_TRUE(writer.Open(survey));
+    ASSERT_TRUE(writer.SetSetting("occupational", "peak"));
+    writer.Close();
+    const CliResult bad = RunCli({"survey", "show", survey, "--json"});
+    ASSERT_EQ(bad.status, 0);
+    EXPECT_EQ(ParseJson(bad)["settings"].toObject()["occupational"].toString(), "peak");
+    EXPECT_TRUE(bad.err.contains("survey show: the stored occupational 'peak' do not read")) << bad.err.toStdString();
+}
+
 TEST_F(SurveyRating, ReportHasTheRating)
 {
     ASSERT_EQ(RunCli({"survey", "rating", survey, "--tonal", "2", "--impulsive", "3"}).status, 0);
