@@ -8,8 +8,8 @@ SurveyKindFigures KindFigures(const KeptReadings &readings, std::span<const std:
     const KeptReadings in = SurveyReadingsWhere(readings, bits, kind);
     SurveyKindFigures figures;
     figures.count = int(in.times.size());
-    figures.seconds = std::int64_t(figures.count) * interval;
-    figures.stats = ComputeNoiseStats(in.times, in.levels, interval, in.limits, periods, in.base);
+    figures.seconds = KeptSeconds(in, interval);
+    figures.stats = ComputeNoiseStats(in.times, in.levels, interval, in.limits, periods, in.base, in.intervals);
     return figures;
 }
 
@@ -22,7 +22,7 @@ SurveyFigures ComputeSurveyFigures(const KeptReadings &readings, int interval, s
     f.bits = SurveyMarkBitsOf(readings.times, spans);
     f.counted = SurveyReadingsWhere(readings, f.bits, 0);
     f.excludedCount = int(readings.times.size() - f.counted.times.size());
-    f.excludedSeconds = std::int64_t(f.excludedCount) * interval;
+    f.excludedSeconds = KeptSeconds(readings, interval) - KeptSeconds(f.counted, interval);
     f.residual = KindFigures(readings, f.bits, SurveyMarkBit::kResidual, interval, periods);
     f.specific = KindFigures(readings, f.bits, SurveyMarkBit::kSpecific, interval, periods);
     return f;
@@ -44,6 +44,8 @@ SurveyReadings SurveyWithoutExcluded(const SurveyReadings &survey, std::span<con
             AppendLimits(out.limits, int(out.times.size()), limits.At(int(i)));
         out.times.push_back(survey.times[i]);
         out.levels.push_back(survey.levels[i]);
+        if (i < survey.intervals.size())
+            out.intervals.push_back(survey.intervals[i]);
     };
     for (std::size_t i = 0; i < survey.times.size(); ++i) {
         if (gap < survey.gaps.size() && std::size_t(survey.gaps[gap]) == i) {

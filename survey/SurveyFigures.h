@@ -26,7 +26,8 @@ struct SurveyFigures {
     SurveyKindFigures specific;
 };
 
-// readings: the survey's readings alone (no gaps), in time order, taken every interval seconds.
+// readings: the survey's readings alone (no gaps), in time order, taken every interval seconds
+// unless they carry their own.
 SurveyFigures ComputeSurveyFigures(const KeptReadings &readings, int interval, std::span<const SurveySpan> spans,
                                    const AssessmentPeriods &periods);
 

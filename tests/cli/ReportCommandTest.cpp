@@ -316,7 +316,7 @@ TEST_F(CliReport, TwoRecordingsAsOneSurvey)
     EXPECT_TRUE(HasRow(text, {"Serial Number", "SN-A, SN-B"}));
     EXPECT_TRUE(HasRow(text, {"a.WRec", "SN-A", "North, A", "01/03/26 17:00:00", "01/03/26 21:00:00", "3"}));
     EXPECT_TRUE(HasRow(text, {"b.WRec", "SN-B", "North, B", "01/03/26 19:00:00", "02/03/26 01:00:00", "4"}));
-    EXPECT_TRUE(text.contains(QStringLiteral("5 (2 repeated in another recording counted once)")));
+    EXPECT_TRUE(text.contains(QStringLiteral("5 (2 left out: an earlier source covers their time)")));
     // The title is the first recording's test name.
     EXPECT_TRUE(HasRow(text, {"North, A"}));
 }

@@ -54,7 +54,7 @@ TEST(CliStatsSample, JsonAgreesWithTheStatisticsOfTheSampleReadings)
     const CliResult r = RunCli({"stats", sample, "--json"});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     const QJsonObject o = ParseJson(r);
-    const QStringList keys = {"count", "leq", "lmax", "lmaxTime", "lmin", "lminTime", "l5", "l10", "l50", "l90", "l95",
+    const QStringList keys = {"count", "seconds", "leq", "lmax", "lmaxTime", "lmin", "lminTime", "l5", "l10", "l50", "l90", "l95",
                               "aboveHigh", "belowLow", "episodesAboveHigh", "episodes", "lday", "levening", "lnight", "lden", "hourly"};
     QStringList sortedKeys = keys;
     sortedKeys.sort();

@@ -182,14 +182,14 @@ TEST_F(Survey, AGapGivesWayToAReadingOfAnotherFile)
         // The session's own count is of its readings, not its records.
         EXPECT_EQ(s.sources[sessionFirst ? 0 : 1].keptCount, 2);
     }
-    // A session polled every 2 s does not go with a recording of 1 s.
+    // A session polled every 2 s goes with a recording of 1 s: each reading counts for its own.
     RecordSet fast = session;
     fast.pollInterval = 2;
     const std::vector<RecordSet> mixed = {fast, MakeSet({t0, 1, 0, 0, {500}, "R2"})};
-    EXPECT_EQ(SurveyRefusal(mixed), QStringLiteral("Recordings differ in interval: 2 Sec and 1 Sec"));
+    EXPECT_EQ(SurveyRefusal(mixed), QString());
 }
 
-TEST_F(Survey, RefusesRecordingsOfAnotherWeightingOrInterval)
+TEST_F(Survey, RefusesRecordingsOfAnotherWeightingButNotOfAnotherInterval)
 {
     struct Case {
         const char *name;
@@ -201,7 +201,8 @@ TEST_F(Survey, RefusesRecordingsOfAnotherWeightingOrInterval)
         {"C and A", {{t0, 60, 0, 1, {500}}, {t0, 60, 0, 0, {500}}}, "Recordings differ in weighting: C and A"},
         {"the third differs", {{t0, 60, 0, 0, {500}}, {t0, 60, 0, 0, {500}}, {t0, 60, 0, 1, {500}}},
          "Recordings differ in weighting: A and C"},
-        {"1 s and 1 min", {{t0, 1, 0, 0, {500}}, {t0, 1, 1, 0, {500}}}, "Recordings differ in interval: 1 Sec and 1 Min"},
+        {"1 s and 1 min", {{t0, 1, 0, 0, {500}}, {t0, 1, 1, 0, {500}}}, ""},
+        {"1 s and 1 min, C too", {{t0, 1, 0, 0, {500}}, {t0, 1, 1, 1, {500}}}, "Recordings differ in weighting: A and C"},
         {"60 s is 1 min", {{t0, 60, 0, 0, {500}}, {t0, 1, 1, 0, {500}}}, ""},
         {"other serial numbers", {{t0, 60, 0, 0, {500}, "A1"}, {t0, 60, 0, 0, {500}, "Z9"}}, ""},
         {"one recording", {{t0, 60, 0, 1, {500}}}, ""},

@@ -259,7 +259,7 @@ TEST(ReportRows, FactsOfSeveralRecordingsListEachSettingOnce)
         {"Test Name", "North, gate; South"},
         {"First Reading", "01/03/26 08:00:00"},
         {"Last Reading", "01/03/26 10:00:00"},
-        {"Readings", "3 (3 repeated in another recording counted once)"},
+        {"Readings", "3 (3 left out: an earlier source covers their time)"},
         {"Record Interval", "1 Min"},
         {"Weighting", "A"},
         {"Speed", "FAST, SLOW"},
