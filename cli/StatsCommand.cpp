@@ -283,8 +283,9 @@ int RunStats(const QStringList &args)
             leftOut = whole.repeated;
         }
     }
-    // Several files: the readings left out where a file named before covers their time.
-    const int overlap = a.paths.size() > 1 ? leftOut : -1;
+    // Several files (or a survey of several): the readings left out where a file named before
+    // covers their time.
+    const int overlap = a.paths.size() > 1 || whole.sources.size() > 1 ? leftOut : -1;
     const QString surveyJson = figures ? SurveyJson(*figures) : QString();
     if (!stats)
         Out() << (a.json ? QStringLiteral("{\"count\":0") + surveyJson + QStringLiteral("}\n")
