@@ -148,6 +148,7 @@ CliSurveyStream::Result CliSurveyStream::Run(const std::function<void(const Moni
     std::int64_t second = 0;
     std::size_t giver = 0;
     bool any = false;
+    std::optional<std::size_t> lastGiver; // the file of the last record given, a reading
     for (;;) {
         // The next record by time, readings before gaps, then by the file's place.
         std::size_t at = m_files.size();
@@ -203,6 +204,13 @@ CliSurveyStream::Result CliSurveyStream::Run(const std::function<void(const Moni
                 m_repeated += record.gap ? 0 : 1;
                 continue;
             }
+            // Passing to a file of another interval: a break first, as MergeSurvey puts one.
+            if (!record.gap && lastGiver && m_files[*lastGiver].seconds != file.seconds) {
+                MonitorRecord gap = record;
+                gap.gap = true;
+                take(gap, file.seconds);
+            }
+            lastGiver = record.gap ? std::nullopt : std::optional<std::size_t>(at);
         }
         take(record, file.seconds);
     }

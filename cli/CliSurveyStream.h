@@ -6,7 +6,9 @@
 // take the survey whole instead (LoadSurvey). Each reading stands for its own file's interval,
 // and one whose span meets a reading of a file named before its own is left out, as MergeSurvey
 // leaves it out: the files named before are read ahead by the longest interval at most, so the
-// memory stays that of a few readings a file.
+// memory stays that of a few readings a file. Where the readings pass to a file of another
+// interval, Run gives a gap at the next reading's time and level before it (a break, no time
+// without readings), as MergeSurvey puts one: the trend breaks there.
 
 #include "RecordBrowse.h"
 #include "RecordsStream.h"

@@ -5,6 +5,7 @@
 #include "RecordSet.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -181,6 +182,17 @@ SurveyReadings MergeSurvey(std::span<const RecordSet> recordings, std::span<cons
     survey.levels.reserve(entries.size());
     std::int64_t second = 0;
     std::uint32_t giver = 0;
+    std::optional<std::uint32_t> lastGiver; // the file of the last record put out, a reading
+    const auto put = [&](const Entry &entry, bool gap) {
+        if (gap)
+            survey.gaps.push_back(int(survey.times.size()));
+        // The files' records come interleaved: each is looked up, not walked.
+        AppendLimits(survey.limits, int(survey.times.size()), LimitsAt(kept[entry.recording].limits, int(entry.index)));
+        survey.times.push_back(entry.time);
+        survey.levels.push_back(kept[entry.recording].levels[entry.index]);
+        if (mixed)
+            survey.intervals.push_back(recordings[entry.recording].Interval());
+    };
     for (std::size_t e = 0; e < entries.size(); ++e) {
         const Entry &entry = entries[e];
         if (e == 0 || entry.time != second) {
@@ -190,14 +202,15 @@ SurveyReadings MergeSurvey(std::span<const RecordSet> recordings, std::span<cons
             survey.repeated += entry.gap ? 0 : 1;
             continue;
         }
-        if (entry.gap)
-            survey.gaps.push_back(int(survey.times.size()));
-        // The files' records come interleaved: each is looked up, not walked.
-        AppendLimits(survey.limits, int(survey.times.size()), LimitsAt(kept[entry.recording].limits, int(entry.index)));
-        survey.times.push_back(entry.time);
-        survey.levels.push_back(kept[entry.recording].levels[entry.index]);
-        if (mixed)
-            survey.intervals.push_back(recordings[entry.recording].Interval());
+        // Where the readings pass to a file of another interval, the places of the trend stand
+        // for other lengths of time from there on: the curve breaks, at a break of its own (a gap
+        // that is no time without readings) before the reading.
+        if (!entry.gap && lastGiver && recordings[*lastGiver].Interval() != recordings[entry.recording].Interval()) {
+            survey.breaks.push_back(int(survey.times.size()));
+            put(entry, true);
+        }
+        put(entry, entry.gap);
+        lastGiver = entry.gap ? std::nullopt : std::optional<std::uint32_t>(entry.recording);
     }
     return survey;
 }

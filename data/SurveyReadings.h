@@ -36,9 +36,9 @@ struct SurveyReadings {
     std::vector<std::int64_t> times;
     std::vector<float> levels;
     std::vector<int> gaps;
-    // Those of the gaps that stand for readings a survey's marks left out (see
-    // SurveyWithoutExcluded), in order: the curve breaks there as at any gap, but the source gave
-    // readings, so they are no time without readings.
+    // Those of the gaps that are no time without readings, in order: where a survey's marks left
+    // readings out (see SurveyWithoutExcluded), and where the readings pass from a file at one
+    // interval to one at another (see MergeSurvey). The curve breaks there as at any gap.
     std::vector<int> breaks;
     // The alarm limits each record is counted against, by its place here: a session's readings
     // carry those in force with each; a recording's readings take the survey's first limits
@@ -84,7 +84,10 @@ QString SurveyRefusal(std::span<const RecordSet> recordings);
 // The records of the files (paths[i] names recordings[i]) that the range from .. to keeps
 // (seconds since 1970 UTC, -1 for no bound; see KeepReadings), merged. Checks nothing: see
 // SurveyRefusal. Readings left out where an earlier file covers their time (see above); a gap of
-// a file where an earlier one has readings is no hole and goes too. Recordings alone stay on the
+// a file where an earlier one has readings is no hole and goes too. Where the next reading comes
+// from a file of another interval than the last one's, a break (a gap listed in breaks, at that
+// reading's time and level) stands before it: the trend's places stand for other lengths of
+// time on either side. Recordings alone stay on the
 // instrument's clock. With a session among them,
 // each recording's wall clock is set on the PC's by one offset, the zone's at its first kept
 // reading: the instrument's clock does not follow daylight saving, so one offset keeps its

@@ -37,7 +37,7 @@ SurveyReadings SurveyWithoutExcluded(const SurveyReadings &survey, std::span<con
     out.interval = survey.interval;
     out.base = survey.base;
     AlarmLimitCursor limits(survey.limits);
-    std::size_t gap = 0, reading = 0;
+    std::size_t gap = 0, reading = 0, kept = 0;
     bool inRun = false; // the last record put out is the break of a run of excluded readings
     const auto put = [&](std::size_t i) {
         if (!survey.limits.empty())
@@ -52,6 +52,11 @@ SurveyReadings SurveyWithoutExcluded(const SurveyReadings &survey, std::span<con
             // The source's own gap stays as it was, so that its length still ends at the
             // source's next reading: a run of excluded readings after it gets a break of its own.
             ++gap;
+            // A break between sources stays one.
+            while (kept < survey.breaks.size() && std::size_t(survey.breaks[kept]) < i)
+                ++kept;
+            if (kept < survey.breaks.size() && std::size_t(survey.breaks[kept]) == i)
+                out.breaks.push_back(int(out.times.size()));
             out.gaps.push_back(int(out.times.size()));
             put(i);
             inRun = false;

@@ -262,6 +262,7 @@ TEST(SurveyIntervals, TheFirstNamedWinsWhereTwoCoverTheSameTime)
         std::vector<std::int64_t> times; // the merged readings' times, less kEvening
         std::vector<int> intervals;      // their seconds
         int leftOut;
+        int breaks; // where the readings pass to a file of another interval
     };
     const std::vector<Case> cases = {
         // S from 58 to 181: its readings at 58 and 59 end where M begins, the one at 180 begins
@@ -270,29 +271,33 @@ TEST(SurveyIntervals, TheFirstNamedWinsWhereTwoCoverTheSameTime)
          {OneMinute(t + 60, {700, 700}), OneSecond(t + 58, 124, 600)},
          {58, 59, 60, 120, 180, 181},
          {1, 1, 60, 60, 1, 1},
-         120},
+         120,
+         2},
         // The other way round: M's readings meet S's and go.
         {"seconds first, the minute goes",
          {OneSecond(t + 58, 124, 600), OneMinute(t + 60, {700, 700})},
          {},
          {},
-         2},
+         2,
+         0},
         // A minute reading that starts before the seconds (90 .. 93) but runs into them goes; the
         // ones before and after them stay.
         {"a minute reaching into the seconds",
          {OneSecond(t + 90, 3, 600), OneMinute(t, {700, 710, 720})},
          {0, 90, 91, 92, 120},
          {60, 1, 1, 1, 60},
-         1},
+         1,
+         2},
         {"a minute ending where the seconds begin",
          {OneSecond(t + 120, 3, 600), OneMinute(t + 60, {700})},
          {60, 120, 121, 122},
          {60, 1, 1, 1},
-         0},
+         0,
+         1},
         // Apart: nothing left out, each reading its own seconds.
-        {"apart", {OneSecond(t, 2, 600), OneMinute(t + 3600, {700})}, {0, 1, 3600}, {1, 1, 60}, 0},
+        {"apart", {OneSecond(t, 2, 600), OneMinute(t + 3600, {700})}, {0, 1, 3600}, {1, 1, 60}, 0, 1},
         // The same interval: no seconds of their own are kept (every reading takes the interval).
-        {"the same interval", {OneSecond(t, 2, 600), OneSecond(t + 1, 2, 700, "S2")}, {0, 1, 2}, {}, 1},
+        {"the same interval", {OneSecond(t, 2, 600), OneSecond(t + 1, 2, 700, "S2")}, {0, 1, 2}, {}, 1, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,18 +306,26 @@ TEST(SurveyIntervals, TheFirstNamedWinsWhereTwoCoverTheSameTime)
             sets.push_back(MakeSet(r));
         ASSERT_TRUE(SurveyRefusal(sets).isEmpty());
         const SurveyReadings s = MergeSurvey(sets, {}, -1, -1);
+        const KeptReadings readings = SurveyReadingsOnly(s);
         std::vector<std::int64_t> times;
-        for (const std::int64_t time : s.times)
+        for (const std::int64_t time : readings.times)
             times.push_back(time - t);
         if (c.name == std::string("seconds first, the minute goes")) {
-            EXPECT_EQ(s.times.size(), 124u);
-            EXPECT_EQ(s.intervals, std::vector<int>(124, 1));
+            EXPECT_EQ(readings.times.size(), 124u);
+            EXPECT_EQ(readings.intervals, std::vector<int>(124, 1));
         } else {
             EXPECT_EQ(times, c.times);
-            EXPECT_EQ(s.intervals, c.intervals);
+            EXPECT_EQ(readings.intervals, c.intervals);
         }
         EXPECT_EQ(s.repeated, c.leftOut);
-        EXPECT_TRUE(s.gaps.empty());
+        // Each break is a gap before the first reading at the other interval, at its time.
+        EXPECT_EQ(s.breaks, s.gaps);
+        ASSERT_EQ(s.breaks.size(), std::size_t(c.breaks));
+        for (const int b : s.breaks) {
+            ASSERT_LT(std::size_t(b) + 1, s.times.size());
+            EXPECT_EQ(s.times[std::size_t(b)], s.times[std::size_t(b) + 1]);
+            EXPECT_NE(s.intervals[std::size_t(b) - 1], s.intervals[std::size_t(b) + 1]);
+        }
         ASSERT_EQ(s.sources.size(), c.recordings.size());
         EXPECT_EQ(s.sources[0].interval, c.recordings[0].intervalUnit == 1 ? 60 : 1);
     }
