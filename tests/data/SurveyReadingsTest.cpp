@@ -2,6 +2,7 @@
 // named before covers left out, recordings of different weighting refused, each reading counted
 // for its own interval.
 
+#include "BackgroundRating.h"
 #include "CTestCtrl.h"
 #include "CivilTime.h"
 #include "DeviceTime.h"
@@ -406,4 +407,26 @@ TEST(SurveyIntervals, AssessmentsCountEachReadingForItsOwnInterval)
     const OccupationalNoise o = AssessOccupational(r);
     EXPECT_EQ(o.seconds, 60 + 4 * 3600);
     EXPECT_EQ(o.oshaPel.seconds, 60 + 4 * 3600);
+}
+
+// The rating's reference intervals count as covered by each reading's own seconds: eight
+// readings at 1 min cover 8 of a night's 15 minutes (at least half), beside a file at 1 s named
+// first. Residual 40 dB, specific 50 dB: difference 10 dB, a significant adverse impact.
+TEST(SurveyIntervals, TheRatingCoversReferenceIntervalsByEachReadingsOwnInterval)
+{
+    const std::uint32_t night = kEvening + 60; // 23:00
+    const std::vector<RecordSet> sets = {MakeSet(OneSecond(kEvening - 3600, 5, 600)),
+                                         MakeSet(OneMinute(night, std::vector<std::uint16_t>(8, 400), "R1")),
+                                         MakeSet(OneMinute(night + 900, std::vector<std::uint16_t>(8, 500), "P1"))};
+    const SurveyReadings s = MergeSurvey(sets, {}, -1, -1);
+    const KeptReadings kept = SurveyReadingsOnly(s);
+    const AssessmentReadings r = AssessmentReadingsOfSurvey(kept, s);
+    const std::vector<TimeSpan> residual = {{night, night + 900}}, specific = {{night + 900, night + 1800}};
+    const BackgroundRating rating = RateAgainstBackground(r, residual, specific, {}, AssessmentPeriods{});
+    ASSERT_TRUE(rating.refusal.isEmpty()) << rating.refusal.toStdString();
+    ASSERT_EQ(rating.backgroundValues.size(), 1u);
+    EXPECT_NEAR(rating.background, 40.0, 1e-9);
+    EXPECT_NEAR(rating.specific, 50.0, 1e-9);
+    EXPECT_EQ(rating.specificInterval.seconds, 900);
+    EXPECT_EQ(rating.estimate, RatingEstimate::Significant);
 }
