@@ -79,8 +79,9 @@ bool CliSurveyStream::Pull(File &file, bool several)
                 record.time -= *file.offset;
             }
         }
-        // Readings come before gaps at one time, as the merge takes them.
-        if (file.pulled
+        // Several files merge by time, readings before gaps at one time; one file alone keeps
+        // its own order, whatever its clock did.
+        if (several && file.pulled
             && (record.time < file.pulled->time || (record.time == file.pulled->time && file.pulled->gap && !record.gap)))
             file.unordered = true;
         file.pulled = record;

@@ -6,6 +6,7 @@
 
 #include "CTestCtrl.h"
 #include "CivilTime.h"
+#include "MonitorSession.h"
 #include "RecordFile.h"
 #include "RecordSet.h"
 
@@ -97,4 +98,43 @@ TEST(SurveyStream, GivesWhatTheWholeSurveyHolds)
         EXPECT_EQ(whole.breaks, whole.gaps);
         EXPECT_EQ(whole.repeated, c.leftOut);
     }
+}
+
+// A session whose PC clock was set back: alone it streams in its own order, every record; with
+// another file it cannot be merged as it streams, and Run says so.
+TEST(SurveyStream, OneFileKeepsItsOwnOrderWhereItsClockWentBack)
+{
+    QTemporaryDir dir;
+    const QString session = dir.filePath(QStringLiteral("back.WMon"));
+    MonitorStart start;
+    start.params = DefaultParamBlock();
+    const std::int64_t t = CivilUtcSeconds(2026, 3, 1, 12, 0, 0);
+    start.startMs = t * 1000;
+    start.pollInterval = 1;
+    start.minPolls = 1;
+    QString why;
+    {
+        auto writer = MonitorSession::Create(session, start, {}, &why);
+        ASSERT_TRUE(writer) << why.toStdString();
+        for (const std::int64_t s : {t + 10, t + 11, t + 5, t + 6}) {
+            MonitorReading r;
+            r.pcMs = s * 1000;
+            r.deviceTime = std::uint32_t(s);
+            r.level = 500;
+            r.lowLimit = 300;
+            r.highLimit = 850;
+            ASSERT_TRUE(writer->Append(r));
+        }
+        ASSERT_TRUE(writer->Close((t + 12) * 1000));
+    }
+    CliSurveyStream alone;
+    ASSERT_EQ(alone.Open({session}, BrowseRange{}), 0);
+    std::vector<std::int64_t> times;
+    ASSERT_EQ(alone.Run([&](const MonitorRecord &r) { times.push_back(r.time); }), CliSurveyStream::Result::Done);
+    EXPECT_EQ(times, (std::vector<std::int64_t>{t + 10, t + 11, t + 5, t + 6}));
+
+    const QString other = WriteRecording(dir, "M.WRec", t + 3600, 1, 2, 700);
+    CliSurveyStream several;
+    ASSERT_EQ(several.Open({session, other}, BrowseRange{}), 0);
+    EXPECT_EQ(several.Run([](const MonitorRecord &) {}), CliSurveyStream::Result::Unordered);
 }
