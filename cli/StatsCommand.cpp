@@ -1,6 +1,7 @@
 // orvelin-cli stats FILE... [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N]
 // [--periods D,E,N] [--between TIME TIME] [--limits day=DB,...] [--occupational] [--json]: noise statistics of the readings the record view shows under a
-// date option, of a record file or a monitoring session, or of several taken as one survey:
+// date option, of a record file or a monitoring session, or of several taken as one survey (each
+// reading for its own file's interval; those a file named before covers left out and counted):
 // Leq, the extremes, the percentile levels, time beyond the alarm limits (those in force with each
 // reading of a session; of several recordings, the first file's), the episodes above the high
 // limit, the limits where they changed, the day-evening-night levels and the hourly Leq; with
