@@ -357,6 +357,8 @@ TEST_F(CliReport, RecordingsAtDifferentIntervalsAreOneSurvey)
     EXPECT_TRUE(HasRow(text, {"Readings", "62"}));
     EXPECT_TRUE(HasRow(text, {"Record Interval", "1 Sec, 1 Min"}));
     EXPECT_TRUE(HasRow(text, {"Leq", "68.5 dB"}));
+    // The trend's break between the two is no time without readings.
+    EXPECT_FALSE(text.contains(QStringLiteral("Gaps"))) << text.toStdString();
     const QString png = dir.filePath("ab.png");
     const CliResult plot = RunCli({"plot", a, b, "-o", png});
     ASSERT_EQ(plot.status, 0) << plot.err.toStdString();
