@@ -4,6 +4,7 @@
 #include "DeviceTime.h"
 
 #include <algorithm>
+#include <limits>
 
 int CliSurveyStream::Open(const QStringList &paths, const BrowseRange &range)
 {
@@ -25,6 +26,8 @@ int CliSurveyStream::Open(const QStringList &paths, const BrowseRange &range)
     File &first = m_files.front();
     m_params = first.stream.Params();
     m_interval = first.stream.Interval();
+    m_mixed = std::any_of(m_files.begin(), m_files.end(),
+                          [this](const File &f) { return f.stream.Interval() != m_interval; });
     const bool anySession =
         std::any_of(m_files.begin(), m_files.end(), [](const File &f) { return f.stream.Base() == TimeBase::Pc; });
     m_base = m_files.size() == 1 ? first.stream.Base() : anySession ? TimeBase::Pc : TimeBase::Instrument;
@@ -33,9 +36,11 @@ int CliSurveyStream::Open(const QStringList &paths, const BrowseRange &range)
     for (File &file : m_files) {
         file.from = BoundOnClock(range.from, file.stream.Base());
         file.to = BoundOnClock(range.to, file.stream.Base());
+        file.seconds = file.stream.Interval();
         SurveySource source;
         source.path = file.path;
         source.params = file.stream.Params();
+        source.interval = file.stream.Interval();
         m_sources.push_back(source);
     }
     return CliStatus::kOk;
@@ -49,9 +54,8 @@ int CliSurveyStream::FailFile(const File &file)
     return FailWith(CliStatus::kFailed, message);
 }
 
-bool CliSurveyStream::Advance(File &file, bool several)
+bool CliSurveyStream::Pull(File &file, bool several)
 {
-    file.head.reset();
     MonitorRecord record;
     for (;;) {
         const MonitorRecordStep step = file.stream.Next(record);
@@ -75,12 +79,55 @@ bool CliSurveyStream::Advance(File &file, bool several)
                 record.time -= *file.offset;
             }
         }
-        file.head = record;
+        // Several files merge by time, readings before gaps at one time; one file alone keeps
+        // its own order, whatever its clock did.
+        if (several && file.pulled
+            && (record.time < file.pulled->time || (record.time == file.pulled->time && file.pulled->gap && !record.gap)))
+            file.unordered = true;
+        file.pulled = record;
+        file.ahead.push_back(record);
         return true;
     }
 }
 
+bool CliSurveyStream::PullUntil(File &file, std::int64_t time, bool several)
+{
+    while (!file.ended && !file.unordered && (file.ahead.empty() || file.ahead.back().time < time))
+        if (!Pull(file, several))
+            return false;
+    return true;
+}
+
+bool CliSurveyStream::CoveredBefore(std::size_t at, const MonitorRecord &record, bool &failed)
+{
+    const int seconds = m_files[at].seconds;
+    const std::int64_t end = record.time + std::max(seconds, 1);
+    for (std::size_t q = 0; q < at; ++q) {
+        File &file = m_files[q];
+        // Its readings taken so far are no later than record; the last of them ends latest.
+        if (file.lastReading && SurveySpansMeet(record.time, seconds, *file.lastReading, file.seconds))
+            return true;
+        if (!PullUntil(file, end, true)) {
+            failed = true;
+            FailFile(file);
+            return false;
+        }
+        for (const MonitorRecord &next : file.ahead) {
+            if (next.time >= end)
+                break;
+            if (!next.gap && SurveySpansMeet(record.time, seconds, next.time, file.seconds))
+                return true;
+        }
+    }
+    return false;
+}
+
 CliSurveyStream::Result CliSurveyStream::Run(const std::function<void(const MonitorRecord &)> &take)
+{
+    return Run([&take](const MonitorRecord &record, int) { take(record); });
+}
+
+CliSurveyStream::Result CliSurveyStream::Run(const std::function<void(const MonitorRecord &, int seconds)> &take)
 {
     const bool several = m_files.size() > 1;
     // A pass anew counts anew: plot and report pass over the records twice.
@@ -89,23 +136,37 @@ CliSurveyStream::Result CliSurveyStream::Run(const std::function<void(const Moni
         source.firstTime = source.lastTime = -1;
     }
     m_repeated = 0;
-    for (File &file : m_files)
-        if (!file.stream.Start() || !Advance(file, several)) {
+    for (File &file : m_files) {
+        file.ahead.clear();
+        file.pulled.reset();
+        file.ended = file.unordered = false;
+        file.lastReading.reset();
+        if (!file.stream.Start() || !PullUntil(file, std::numeric_limits<std::int64_t>::min(), several)) {
             FailFile(file);
             return Result::Failed;
         }
+    }
     std::int64_t second = 0;
     std::size_t giver = 0;
     bool any = false;
+    std::optional<std::size_t> lastGiver; // the file of the last record given, a reading
     for (;;) {
         // The next record by time, readings before gaps, then by the file's place.
         std::size_t at = m_files.size();
         for (std::size_t i = 0; i < m_files.size(); ++i) {
-            const std::optional<MonitorRecord> &h = m_files[i].head;
-            if (!h)
+            File &file = m_files[i];
+            if (file.ahead.empty() && !PullUntil(file, std::numeric_limits<std::int64_t>::min(), several)) {
+                FailFile(file);
+                return Result::Failed;
+            }
+            // A file that goes back in time cannot be merged as it streams.
+            if (several && file.unordered)
+                return Result::Unordered;
+            if (file.ahead.empty())
                 continue;
-            const std::optional<MonitorRecord> &best = at < m_files.size() ? m_files[at].head : std::nullopt;
-            if (!best || h->time < best->time || (h->time == best->time && !h->gap && best->gap))
+            const MonitorRecord &h = file.ahead.front();
+            const MonitorRecord *best = at < m_files.size() ? &m_files[at].ahead.front() : nullptr;
+            if (!best || h.time < best->time || (h.time == best->time && !h.gap && best->gap))
                 at = i;
             if (!several)
                 break;
@@ -113,21 +174,29 @@ CliSurveyStream::Result CliSurveyStream::Run(const std::function<void(const Moni
         if (at == m_files.size())
             break;
         File &file = m_files[at];
-        const MonitorRecord record = *file.head;
-        if (!Advance(file, several)) {
-            FailFile(file);
-            return Result::Failed;
-        }
-        // A file that goes back in time cannot be merged as it streams.
-        if (several && file.head
-            && (file.head->time < record.time || (file.head->time == record.time && record.gap && !file.head->gap)))
-            return Result::Unordered;
+        const MonitorRecord record = file.ahead.front();
+        file.ahead.pop_front();
         SurveySource &source = m_sources[at];
         source.keptCount += record.gap ? 0 : 1;
         source.firstTime = source.firstTime == -1 ? record.time : std::min(source.firstTime, record.time);
         source.lastTime = std::max(source.lastTime, record.time);
-        // The first record of a second names the file that gives it; others' at that second are left out.
         if (several) {
+            // Where a file named before covers it, a record goes (a reading counted so); else the
+            // first record of a second names the file that gives it, and others' gaps at that
+            // second go.
+            bool failed = false;
+            const bool covered = CoveredBefore(at, record, failed);
+            if (failed)
+                return Result::Failed;
+            if (m_files[at].unordered || std::any_of(m_files.begin(), m_files.begin() + std::ptrdiff_t(at),
+                                                     [](const File &f) { return f.unordered; }))
+                return Result::Unordered;
+            if (!record.gap)
+                file.lastReading = record.time;
+            if (covered) {
+                m_repeated += record.gap ? 0 : 1;
+                continue;
+            }
             if (!any || record.time != second) {
                 second = record.time;
                 giver = at;
@@ -136,8 +205,15 @@ CliSurveyStream::Result CliSurveyStream::Run(const std::function<void(const Moni
                 m_repeated += record.gap ? 0 : 1;
                 continue;
             }
+            // Passing to a file of another interval: a break first, as MergeSurvey puts one.
+            if (!record.gap && lastGiver && m_files[*lastGiver].seconds != file.seconds) {
+                MonitorRecord gap = record;
+                gap.gap = true;
+                take(gap, file.seconds);
+            }
+            lastGiver = record.gap ? std::nullopt : std::optional<std::size_t>(at);
         }
-        take(record);
+        take(record, file.seconds);
     }
     return Result::Done;
 }

@@ -3,13 +3,19 @@
 // LoadSurvey and MergeSurvey keep, in their order, with the same limits and clock, without
 // holding them. Several files merge in time order as they stream: each must come in time order
 // (a PC's clock set back breaks that), and Run says so when one does not, for the caller to
-// take the survey whole instead (LoadSurvey).
+// take the survey whole instead (LoadSurvey). Each reading stands for its own file's interval,
+// and one whose span meets a reading of a file named before its own is left out, as MergeSurvey
+// leaves it out: the files named before are read ahead by the longest interval at most, so the
+// memory stays that of a few readings a file. Where the readings pass to a file of another
+// interval, Run gives a gap at the next reading's time and level before it (a break, no time
+// without readings), as MergeSurvey puts one: the trend breaks there.
 
 #include "RecordBrowse.h"
 #include "RecordsStream.h"
 #include "SurveyReadings.h"
 
 #include <QStringList>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -24,10 +30,15 @@ public:
     // Gives every kept record to take in turn; may be run again, for another pass. Failed after "File:<path>" / "Can not be opened!"
     // and the reason, at a session's first bad row.
     Result Run(const std::function<void(const MonitorRecord &)> &take);
+    // The same with the seconds each record stands for: its file's interval.
+    Result Run(const std::function<void(const MonitorRecord &, int seconds)> &take);
 
-    // The survey's settings (the first file's parameters) and, after Run, what each file gave.
+    // The survey's settings (the first file's parameters and interval) and, after Run, what each
+    // file gave; Repeated counts the readings left out where a file named before covers them.
     const ParamBlock &Params() const { return m_params; }
     int Interval() const { return m_interval; }
+    // Whether the files' intervals differ.
+    bool Mixed() const { return m_mixed; }
     TimeBase Base() const { return m_base; }
     const std::vector<SurveySource> &Sources() const { return m_sources; }
     int Repeated() const { return m_repeated; }
@@ -39,12 +50,21 @@ private:
         QString path;
         RecordsStream stream;
         std::int64_t from = -1, to = -1; // the range on the file's clock
-        std::optional<MonitorRecord> head;
+        int seconds = 0;                  // its interval
+        std::deque<MonitorRecord> ahead;  // its next kept records, read ahead
         bool ended = false;
         std::optional<std::int64_t> offset; // a recording set on the PC's clock
+        std::optional<std::int64_t> lastReading; // the time of its last reading taken
+        std::optional<MonitorRecord> pulled;     // the last record read
+        bool unordered = false;                  // a record came before the one read before it
     };
-    // The file's next kept record into head; false at a bad row.
-    bool Advance(File &file, bool several);
+    // The file's next kept record onto ahead (or ended); false at a bad row.
+    bool Pull(File &file, bool several);
+    // Reads ahead until a record at or after time is held or the file ends; false at a bad row.
+    bool PullUntil(File &file, std::int64_t time, bool several);
+    // Whether a file named before at's covers the span of record (see SurveySpansMeet); reads
+    // those files ahead as far as needed.
+    bool CoveredBefore(std::size_t at, const MonitorRecord &record, bool &failed);
     int FailFile(const File &file);
 
     std::vector<File> m_files;
@@ -54,4 +74,5 @@ private:
     AlarmLimits m_firstLimits; // a recording's readings of several files take these
     std::vector<SurveySource> m_sources;
     int m_repeated = 0;
+    bool m_mixed = false;
 };

@@ -1,6 +1,7 @@
 // orvelin-cli stats FILE... [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N]
 // [--periods D,E,N] [--between TIME TIME] [--limits day=DB,...] [--occupational] [--json]: noise statistics of the readings the record view shows under a
-// date option, of a record file or a monitoring session, or of several taken as one survey:
+// date option, of a record file or a monitoring session, or of several taken as one survey (each
+// reading for its own file's interval; those a file named before covers left out and counted):
 // Leq, the extremes, the percentile levels, time beyond the alarm limits (those in force with each
 // reading of a session; of several recordings, the first file's), the episodes above the high
 // limit, the limits where they changed, the day-evening-night levels and the hourly Leq; with
@@ -83,7 +84,8 @@ QString OptionalLevel(const std::optional<double> &level, const char *none)
     return level ? Level(*level) : QString::fromLatin1(none);
 }
 
-void PrintText(const NoiseStats &s, const Limits &limits, const StatsAssessment &assessment)
+void PrintText(const NoiseStats &s, const Limits &limits, const StatsAssessment &assessment,
+               int leftOut)
 {
     // One pair holds throughout (a recording's always): its levels; else the pairs in turn below.
     const bool changed = LimitsChange(limits.steps);
@@ -93,6 +95,8 @@ void PrintText(const NoiseStats &s, const Limits &limits, const StatsAssessment 
     const auto optionalLevel = [&](const std::optional<double> &v) { return v ? level(*v) : QStringLiteral("-"); };
     const auto share = [](double v) { return QString::number(100.0 * v, 'f', 1) + QStringLiteral(" %"); };
     out << "Readings: " << s.count << '\n';
+    if (leftOut >= 0)
+        out << "Left Out: " << leftOut << " (covered by a file named before)\n";
     out << "First Time: " << RecordTimeText(s.firstTime, s.base) << '\n';
     out << "Last Time: " << RecordTimeText(s.lastTime, s.base) << '\n';
     out << "Covered: " << s.coveredSeconds << " s\n";
@@ -165,14 +169,18 @@ void PrintSurveyText(const SurveyFigures &f)
     kind("Specific", f.specific);
 }
 
-void PrintJson(const NoiseStats &s, const Limits &limits, const StatsAssessment &assessment, const QString &survey)
+void PrintJson(const NoiseStats &s, const Limits &limits, const StatsAssessment &assessment, const QString &survey,
+               int leftOut)
 {
     QTextStream &out = Out();
     const auto time = [&s](std::int64_t t) { return JsonString(RecordTimeText(t, s.base)); };
     const auto exceedance = [](const NoiseExceedance &e) {
         return QStringLiteral("{\"count\":%1,\"seconds\":%2}").arg(e.count).arg(e.seconds);
     };
-    out << "{\"count\":" << s.count << ",\"leq\":" << Level(s.leq) << ",\"lmax\":" << Level(s.lmax)
+    out << "{\"count\":" << s.count;
+    if (leftOut >= 0)
+        out << ",\"leftOut\":" << leftOut;
+    out << ",\"seconds\":" << s.coveredSeconds << ",\"leq\":" << Level(s.leq) << ",\"lmax\":" << Level(s.lmax)
         << ",\"lmaxTime\":" << time(s.lmaxTime) << ",\"lmin\":" << Level(s.lmin) << ",\"lminTime\":" << time(s.lminTime)
         << ",\"l5\":" << Level(s.l5) << ",\"l10\":" << Level(s.l10) << ",\"l50\":" << Level(s.l50)
         << ",\"l90\":" << Level(s.l90) << ",\"l95\":" << Level(s.l95) << ",\"aboveHigh\":" << exceedance(s.aboveHigh)
@@ -198,7 +206,7 @@ void PrintJson(const NoiseStats &s, const Limits &limits, const StatsAssessment 
     bool first = true;
     for (const HourlyLeq &h : s.hourly) {
         out << (first ? "" : ",") << "{\"start\":" << h.start << ",\"leq\":" << Level(h.leq) << ",\"count\":" << h.count
-            << '}';
+            << ",\"seconds\":" << h.seconds << '}';
         first = false;
     }
     out << ']' << AssessmentJsonMembers(assessment) << survey << "}\n";
@@ -222,6 +230,7 @@ int RunStats(const QStringList &args)
     SurveyReadings whole;  // a survey's, read whole
     KeptReadings counted;  // its readings outside the exclusions
     RatingSpans rating;    // its residual and specific spans and stored corrections
+    int leftOut = 0;
     const bool survey = a.paths.size() == 1 && IsSurveyFile(a.paths.front());
     if (survey) {
         // A survey's figures count the readings outside its exclusions, which its marks say
@@ -240,7 +249,9 @@ int RunStats(const QStringList &args)
         }
         limits.steps = kept.limits;
         limits.changes = LimitChanges(limits.steps, kept.times);
-        stats = ComputeNoiseStats(kept.times, kept.levels, whole.interval, limits.steps, a.periods, whole.base);
+        stats = ComputeNoiseStats(kept.times, kept.levels, whole.interval, limits.steps, a.periods, whole.base,
+                                  kept.intervals);
+        leftOut = whole.repeated;
     } else {
         // Recordings and sessions, a reading at a time.
         CliSurveyStream stream;
@@ -248,18 +259,19 @@ int RunStats(const QStringList &args)
             return status;
         // The episodes are listed in JSON alone; the text counts them.
         NoiseStatsAccumulator accumulator(stream.Interval(), a.periods, stream.Base(), a.json);
-        const CliSurveyStream::Result result = stream.Run([&](const MonitorRecord &record) {
+        const CliSurveyStream::Result result = stream.Run([&](const MonitorRecord &record, int seconds) {
             if (record.gap)
                 return;
             if (limits.changes.empty() || !(limits.changes.back().limits == record.limits)) {
                 AppendLimits(limits.steps, int(accumulator.Count()), record.limits);
                 limits.changes.push_back({record.time, record.limits});
             }
-            accumulator.Add(record.time, record.level, record.limits);
+            accumulator.Add(record.time, record.level, record.limits, seconds);
         });
         if (result == CliSurveyStream::Result::Failed)
             return CliStatus::kFailed;
         stats = accumulator.Result();
+        leftOut = stream.Repeated();
         if (result == CliSurveyStream::Result::Unordered) {
             // Files whose times go back merge only whole.
             if (const int status = LoadSurvey(a.paths, range, whole))
@@ -267,9 +279,14 @@ int RunStats(const QStringList &args)
             const KeptReadings kept = SurveyReadingsOnly(whole);
             limits.steps = kept.limits;
             limits.changes = LimitChanges(limits.steps, kept.times);
-            stats = ComputeNoiseStats(kept.times, kept.levels, whole.interval, limits.steps, a.periods, whole.base);
+            stats = ComputeNoiseStats(kept.times, kept.levels, whole.interval, limits.steps, a.periods, whole.base,
+                                      kept.intervals);
+            leftOut = whole.repeated;
         }
     }
+    // Several files (or a survey of several): the readings left out where a file named before
+    // covers their time.
+    const int overlap = a.paths.size() > 1 || whole.sources.size() > 1 ? leftOut : -1;
     const QString surveyJson = figures ? SurveyJson(*figures) : QString();
     if (!stats)
         Out() << (a.json ? QStringLiteral("{\"count\":0") + surveyJson + QStringLiteral("}\n")
@@ -288,9 +305,9 @@ int RunStats(const QStringList &args)
             assessment = AssessForStats(AssessmentReadingsOfSurvey(counted, whole), a.assess, a.periods, rating);
         }
         if (a.json)
-            PrintJson(*stats, limits, assessment, surveyJson);
+            PrintJson(*stats, limits, assessment, surveyJson, overlap);
         else
-            PrintText(*stats, limits, assessment);
+            PrintText(*stats, limits, assessment, overlap);
     }
     if (!a.json && figures)
         PrintSurveyText(*figures);

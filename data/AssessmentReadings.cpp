@@ -19,6 +19,7 @@ AssessmentReadings AssessmentReadingsOfSurvey(const KeptReadings &kept, const Su
     AssessmentReadings r;
     r.times = kept.times;
     r.levels = kept.levels;
+    r.intervals = kept.intervals;
     r.interval = survey.interval;
     r.base = survey.base;
     r.weighting = survey.params.weighting == 0 ? LevelWeighting::A : LevelWeighting::C;

@@ -47,8 +47,8 @@ struct AssessmentReadings {
 void PrepareCounted(AssessmentReadings &readings, std::vector<std::uint8_t> &flags);
 
 // The readings of a survey (its readings alone, without the gaps: kept) as an assessment counts
-// them, each standing for the survey's interval, on its clock, with its weighting and speed. The
-// result views kept's arrays.
+// them, each standing for its own interval (kept's, else the survey's), on its clock, with its
+// weighting and speed. The result views kept's arrays.
 AssessmentReadings AssessmentReadingsOfSurvey(const KeptReadings &kept, const SurveyReadings &survey);
 
 // "LAeq" or "LCeq": the name each figure carries.

@@ -23,17 +23,22 @@ std::int64_t LimitTenths(float limit, std::int64_t whenNaN)
     return static_cast<std::int64_t>(std::clamp(std::round(tenths), -1e15, 1e15));
 }
 
-// A sum of relative energies over count readings.
+// A sum of relative energies, each reading weighing with its seconds, over count readings.
 struct EnergySum {
     double sum = 0.0;
+    std::int64_t weight = 0;
     int count = 0;
-    void Add(double energy)
+    void Add(double energy, std::int64_t readingWeight)
     {
-        sum += energy;
+        sum += energy * double(readingWeight);
+        weight += readingWeight;
         ++count;
     }
-    double Leq(double ref) const { return ref + 10.0 * std::log10(sum / count); }
-    std::optional<double> LeqIfAny(double ref) const { return count ? std::optional<double>(Leq(ref)) : std::nullopt; }
+    double Leq(double ref) const { return ref + 10.0 * std::log10(sum / double(weight)); }
+    std::optional<double> LeqIfAny(double ref) const
+    {
+        return weight > 0 ? std::optional<double>(Leq(ref)) : std::nullopt;
+    }
 };
 
 // Limits in whole tenths from a reading's place on.
@@ -44,8 +49,9 @@ struct TenthsStep {
 };
 
 std::optional<NoiseStats> ComputeStats(std::span<const std::int64_t> times, std::span<const float> levels,
-                                       int intervalSeconds, std::span<const TenthsStep> limits,
-                                       const AssessmentPeriods &periods, TimeBase base);
+                                       int intervalSeconds, std::span<const int> intervals,
+                                       std::span<const TenthsStep> limits, const AssessmentPeriods &periods,
+                                       TimeBase base);
 
 } // namespace
 
@@ -114,12 +120,13 @@ std::optional<NoiseStats> ComputeNoiseStats(std::span<const std::int64_t> times,
                                             const AssessmentPeriods &periods, TimeBase base)
 {
     const TenthsStep limits[] = {{0, LimitTenths(lowLimit, LLONG_MIN), LimitTenths(highLimit, LLONG_MAX)}};
-    return ComputeStats(times, levels, intervalSeconds, limits, periods, base);
+    return ComputeStats(times, levels, intervalSeconds, {}, limits, periods, base);
 }
 
 std::optional<NoiseStats> ComputeNoiseStats(std::span<const std::int64_t> times, std::span<const float> levels,
                                             int intervalSeconds, std::span<const AlarmLimitStep> limits,
-                                            const AssessmentPeriods &periods, TimeBase base)
+                                            const AssessmentPeriods &periods, TimeBase base,
+                                            std::span<const int> intervals)
 {
     std::vector<TenthsStep> tenths;
     tenths.reserve(std::max<std::size_t>(limits.size(), 1));
@@ -128,14 +135,15 @@ std::optional<NoiseStats> ComputeNoiseStats(std::span<const std::int64_t> times,
     if (tenths.empty())
         tenths.push_back({0, LLONG_MIN, LLONG_MAX});
     tenths.front().from = 0; // the first step holds for the readings before it too
-    return ComputeStats(times, levels, intervalSeconds, tenths, periods, base);
+    return ComputeStats(times, levels, intervalSeconds, intervals, tenths, periods, base);
 }
 
 namespace {
 
 std::optional<NoiseStats> ComputeStats(std::span<const std::int64_t> times, std::span<const float> levels,
-                                       int intervalSeconds, std::span<const TenthsStep> limits,
-                                       const AssessmentPeriods &periods, TimeBase base)
+                                       int intervalSeconds, std::span<const int> intervals,
+                                       std::span<const TenthsStep> limits, const AssessmentPeriods &periods,
+                                       TimeBase base)
 {
     const std::size_t n = std::min(times.size(), levels.size());
     if (n == 0)
@@ -145,9 +153,21 @@ std::optional<NoiseStats> ComputeStats(std::span<const std::int64_t> times, std:
     s.count = static_cast<int>(n);
     s.firstTime = times[0];
     s.lastTime = times[n - 1];
-    s.coveredSeconds = static_cast<std::int64_t>(n) * intervalSeconds;
     s.periods = periods;
     s.base = base;
+
+    // The seconds each reading stands for, and the weight it has in the means and percentiles:
+    // its seconds, and a file's reading that claims none (no instrument takes one) as a second,
+    // so that every reading counts and no sum is empty.
+    const auto secondsOf = [&](std::size_t i) {
+        return std::max(i < intervals.size() ? intervals[i] : intervalSeconds, 0);
+    };
+    const auto weightOf = [&](std::size_t i) -> std::int64_t { return std::max(secondsOf(i), 1); };
+    std::int64_t totalWeight = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        s.coveredSeconds += secondsOf(i);
+        totalWeight += weightOf(i);
+    }
 
     // First pass: the grid levels, the extremes and the readings beyond the limits.
     std::int64_t high = limits.front().high, low = limits.front().low;
@@ -156,7 +176,7 @@ std::optional<NoiseStats> ComputeStats(std::span<const std::int64_t> times, std:
     int minTenths = kMaxTenths, maxTenths = 0;
     std::size_t maxAt = 0, minAt = 0;
     bool wasAbove = false;
-    int episodeReadings = 0;
+    std::int64_t aboveWeight = 0, belowWeight = 0;
     for (std::size_t i = 0; i < n; ++i) {
         if (levels[i] > levels[maxAt])
             maxAt = i;
@@ -173,35 +193,34 @@ std::optional<NoiseStats> ComputeStats(std::span<const std::int64_t> times, std:
         const bool above = t > high;
         if (above) {
             ++s.aboveHigh.count;
-            if (!wasAbove || !ReadingsAdjoin(times[i - 1], times[i], intervalSeconds)) {
-                if (!s.episodes.empty())
-                    s.episodes.back().seconds = std::int64_t(episodeReadings) * intervalSeconds;
+            s.aboveHigh.seconds += secondsOf(i);
+            aboveWeight += weightOf(i);
+            // The run goes on where this reading follows the last at that one's own interval.
+            if (!wasAbove || !ReadingsAdjoin(times[i - 1], times[i], secondsOf(i - 1)))
                 s.episodes.push_back({times[i], 0, levels[i]});
-                episodeReadings = 0;
-            }
-            ++episodeReadings;
+            s.episodes.back().seconds += secondsOf(i);
             s.episodes.back().lmax = std::max(s.episodes.back().lmax, levels[i]);
         }
         wasAbove = above;
-        if (t < low)
+        if (t < low) {
             ++s.belowLow.count;
+            s.belowLow.seconds += secondsOf(i);
+            belowWeight += weightOf(i);
+        }
     }
-    if (!s.episodes.empty())
-        s.episodes.back().seconds = std::int64_t(episodeReadings) * intervalSeconds;
     s.episodesAboveHigh = static_cast<int>(s.episodes.size());
     s.lmax = levels[maxAt];
     s.lmaxTime = times[maxAt];
     s.lmin = levels[minAt];
     s.lminTime = times[minAt];
-    for (NoiseExceedance *e : {&s.aboveHigh, &s.belowLow}) {
-        e->seconds = std::int64_t(e->count) * intervalSeconds;
-        e->share = double(e->count) / double(n);
-    }
+    s.aboveHigh.share = double(aboveWeight) / double(totalWeight);
+    s.belowLow.share = double(belowWeight) / double(totalWeight);
 
     // Percentiles: count the grid levels, then walk down from the loudest to each position.
-    std::vector<int> histogram(std::size_t(maxTenths - minTenths + 1), 0);
-    for (std::uint16_t t : tenths)
-        ++histogram[std::size_t(t - minTenths)];
+    // Each grid level holds the time its readings stand for, so that the position is one of time.
+    std::vector<std::int64_t> histogram(std::size_t(maxTenths - minTenths + 1), 0);
+    for (std::size_t i = 0; i < n; ++i)
+        histogram[std::size_t(tenths[i] - minTenths)] += weightOf(i);
     struct Percentile {
         std::int64_t n;
         float NoiseStats::*field;
@@ -211,7 +230,7 @@ std::optional<NoiseStats> ComputeStats(std::span<const std::int64_t> times, std:
     std::int64_t passed = 0;
     std::size_t bin = histogram.size();
     for (const Percentile &p : percentiles) {
-        const std::int64_t position = (p.n * std::int64_t(n) + 99) / 100; // 1-based, from the loudest
+        const std::int64_t position = (p.n * totalWeight + 99) / 100; // 1-based, from the loudest
         while (passed < position)
             passed += histogram[--bin];
         s.*p.field = static_cast<float>(minTenths + int(bin)) / 10.0f;
@@ -232,6 +251,7 @@ std::optional<NoiseStats> ComputeStats(std::span<const std::int64_t> times, std:
     struct HourRun {
         std::int64_t start;
         EnergySum energy;
+        std::int64_t seconds;
     };
     EnergySum all, sums[3];
     std::vector<HourRun> hours;
@@ -240,13 +260,16 @@ std::optional<NoiseStats> ComputeStats(std::span<const std::int64_t> times, std:
         const int t = tenths[i];
         const double energy = levels[i] == static_cast<float>(t) / 10.0f ? gridEnergy[std::size_t(t - minTenths)]
                                                                           : RelativeEnergy(levels[i], ref);
-        all.Add(energy);
+        // A reading counts in the period and hour its own time falls in.
+        const std::int64_t weight = weightOf(i);
+        all.Add(energy, weight);
         const std::int64_t wall = base == TimeBase::Instrument ? times[i] : clock.WallTime(times[i]);
-        sums[int(PeriodOfHour(int(FloorMod(wall, kDay) / kHour), periods))].Add(energy);
+        sums[int(PeriodOfHour(int(FloorMod(wall, kDay) / kHour), periods))].Add(energy, weight);
         const std::int64_t hourStart = times[i] - FloorMod(wall, kHour);
         if (hours.empty() || hours.back().start != hourStart)
-            hours.push_back({hourStart, {}});
-        hours.back().energy.Add(energy);
+            hours.push_back({hourStart, {}, 0});
+        hours.back().energy.Add(energy, weight);
+        hours.back().seconds += secondsOf(i);
     }
     // Readings out of time order split an hour into several runs: put the runs in order and join
     // those of one hour.
@@ -256,15 +279,17 @@ std::optional<NoiseStats> ComputeStats(std::span<const std::int64_t> times, std:
         std::vector<HourRun> joined;
         for (const HourRun &run : hours) {
             if (joined.empty() || joined.back().start != run.start)
-                joined.push_back({run.start, {}});
+                joined.push_back({run.start, {}, 0});
             joined.back().energy.sum += run.energy.sum;
+            joined.back().energy.weight += run.energy.weight;
             joined.back().energy.count += run.energy.count;
+            joined.back().seconds += run.seconds;
         }
         hours = std::move(joined);
     }
     s.hourly.reserve(hours.size());
     for (const HourRun &run : hours)
-        s.hourly.push_back({run.start, run.energy.Leq(ref), run.energy.count});
+        s.hourly.push_back({run.start, run.energy.Leq(ref), run.energy.count, run.seconds});
 
     s.leq = all.Leq(ref);
     s.lday = sums[int(AssessmentPeriod::Day)].LeqIfAny(ref);

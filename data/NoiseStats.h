@@ -16,8 +16,8 @@
 
 struct NoiseExceedance {
     int count = 0;              // readings beyond the limit
-    std::int64_t seconds = 0;   // count × interval
-    double share = 0.0;         // count / all readings, 0..1
+    std::int64_t seconds = 0;   // the seconds they stand for, each reading its own interval
+    double share = 0.0;         // seconds / all readings' seconds, 0..1
 };
 
 // Whether a reading at later follows the one at earlier with none missed between them: at most
@@ -35,7 +35,7 @@ constexpr bool ReadingsAdjoin(std::int64_t earlier, std::int64_t later, int inte
 // A run of readings above the high limit, one after another in time (see ReadingsAdjoin).
 struct NoiseEpisode {
     std::int64_t start = 0;   // time of its first reading
-    std::int64_t seconds = 0; // its readings × interval
+    std::int64_t seconds = 0; // the seconds its readings stand for
     float lmax = 0.0f;        // its loudest reading
 };
 
@@ -43,19 +43,22 @@ struct HourlyLeq {
     std::int64_t start = 0; // the first second of the clock hour, on the readings' clock
     double leq = 0.0;
     int count = 0;
+    std::int64_t seconds = 0; // the seconds its readings stand for
 };
 
 struct NoiseStats {
     int count = 0;
     std::int64_t firstTime = 0;     // time of the first reading
     std::int64_t lastTime = 0;      // time of the last reading
-    std::int64_t coveredSeconds = 0; // count × interval: each reading stands for its interval
+    // Each reading stands for the time from its own to one interval later, and weighs with it in
+    // every figure: a reading at 1 min counts sixty times as long as one at 1 s.
+    std::int64_t coveredSeconds = 0; // the seconds all readings stand for
     double leq = 0.0;
     float lmax = 0.0f;
     std::int64_t lmaxTime = 0; // the first reading that reaches it
     float lmin = 0.0f;
     std::int64_t lminTime = 0;
-    // The level exceeded for N % of the readings, on the readings' 0.1 dB grid.
+    // The level exceeded for N % of the readings' time, on the readings' 0.1 dB grid.
     float l5 = 0.0f, l10 = 0.0f, l50 = 0.0f, l90 = 0.0f, l95 = 0.0f;
     NoiseExceedance aboveHigh; // level > high limit
     NoiseExceedance belowLow;  // level < low limit
@@ -109,7 +112,11 @@ std::optional<NoiseStats> ComputeNoiseStats(std::span<const std::int64_t> times,
                                             const AssessmentPeriods &periods, TimeBase base);
 
 // The same with the alarm limits of each reading (steps by the readings' places): a reading is
-// above or below the limits in force with it. No steps: no reading is beyond a limit.
+// above or below the limits in force with it. No steps: no reading is beyond a limit. intervals:
+// the seconds each reading stands for, by its place (readings taken at different intervals);
+// empty when every one stands for intervalSeconds. A reading of no seconds (a file's claim no
+// instrument makes) covers no time but weighs as one second, so that every reading counts.
 std::optional<NoiseStats> ComputeNoiseStats(std::span<const std::int64_t> times, std::span<const float> levels,
                                             int intervalSeconds, std::span<const AlarmLimitStep> limits,
-                                            const AssessmentPeriods &periods, TimeBase base);
+                                            const AssessmentPeriods &periods, TimeBase base,
+                                            std::span<const int> intervals = {});

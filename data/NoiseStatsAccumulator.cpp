@@ -42,18 +42,24 @@ double NoiseStatsAccumulator::Energy(float level, int tenths)
     return m_gridEnergy[t];
 }
 
-void NoiseStatsAccumulator::AddEnergy(EnergySum &sum, double energy) const
+void NoiseStatsAccumulator::AddEnergy(EnergySum &sum, double energy, std::int64_t weight, int seconds) const
 {
     if (sum.ref != m_ref) { // begun under a quieter reference: carried over to this one
         sum.sum *= RelativeEnergy(sum.ref, m_ref);
         sum.ref = m_ref;
     }
-    sum.sum += energy;
+    sum.sum += energy * double(weight);
+    sum.weight += weight;
+    sum.seconds += seconds;
     ++sum.count;
 }
 
-void NoiseStatsAccumulator::Add(std::int64_t time, float level, std::int64_t lowTenths, std::int64_t highTenths)
+void NoiseStatsAccumulator::Add(std::int64_t time, float level, std::int64_t lowTenths, std::int64_t highTenths,
+                                int readingSeconds)
 {
+    // Weighs with its seconds, one at least (as ComputeNoiseStats weighs it).
+    const int seconds = std::max(readingSeconds, 0);
+    const std::int64_t weight = std::max(seconds, 1);
     const int t = LevelTenths(level);
     if (m_count == 0) {
         m_firstTime = time;
@@ -76,38 +82,42 @@ void NoiseStatsAccumulator::Add(std::int64_t time, float level, std::int64_t low
         if (t > m_maxTenths)
             Raise(t);
     }
-    ++m_histogram[std::size_t(t)];
+    m_histogram[std::size_t(t)] += weight;
 
     const bool above = t > highTenths;
     if (above) {
         ++m_above;
-        if (!m_wasAbove || !ReadingsAdjoin(m_lastTime, time, m_interval)) {
-            if (!m_episodes.empty())
-                m_episodes.back().seconds = m_episodeReadings * m_interval;
+        m_aboveSeconds += seconds;
+        m_aboveWeight += weight;
+        if (!m_wasAbove || !ReadingsAdjoin(m_lastTime, time, m_lastSeconds)) {
             if (!m_keepEpisodes)
                 m_episodes.clear();
             m_episodes.push_back({time, 0, level});
             ++m_episodeCount;
-            m_episodeReadings = 0;
         }
-        ++m_episodeReadings;
+        m_episodes.back().seconds += seconds;
         m_episodes.back().lmax = std::max(m_episodes.back().lmax, level);
     }
     m_wasAbove = above;
-    if (t < lowTenths)
+    if (t < lowTenths) {
         ++m_below;
+        m_belowSeconds += seconds;
+        m_belowWeight += weight;
+    }
 
     // The sums over everything, the period of the day and the clock hour (see ComputeNoiseStats).
     const double energy = Energy(level, t);
-    AddEnergy(m_all, energy);
+    AddEnergy(m_all, energy, weight, seconds);
     const std::int64_t wall = m_base == TimeBase::Instrument ? time : m_clock.WallTime(time);
-    AddEnergy(m_periodSums[std::size_t(PeriodOfHour(int(FloorMod(wall, kDay) / kHour), m_periods))], energy);
+    AddEnergy(m_periodSums[std::size_t(PeriodOfHour(int(FloorMod(wall, kDay) / kHour), m_periods))], energy, weight,
+              seconds);
     const std::int64_t hourStart = time - FloorMod(wall, kHour);
     if (m_hours.empty() || m_hours.back().start != hourStart)
-        m_hours.push_back({hourStart, {0.0, m_ref, 0}});
-    AddEnergy(m_hours.back().energy, energy);
+        m_hours.push_back({hourStart, {0.0, m_ref, 0, 0, 0}});
+    AddEnergy(m_hours.back().energy, energy, weight, seconds);
 
     m_lastTime = time;
+    m_lastSeconds = seconds;
     ++m_count;
 }
 
@@ -115,14 +125,14 @@ std::optional<NoiseStats> NoiseStatsAccumulator::Result() const
 {
     if (m_count == 0)
         return std::nullopt;
-    const auto leq = [](const EnergySum &e) { return e.ref + 10.0 * std::log10(e.sum / double(e.count)); };
+    const auto leq = [](const EnergySum &e) { return e.ref + 10.0 * std::log10(e.sum / double(e.weight)); };
     const auto leqIfAny = [&leq](const EnergySum &e) { return e.count ? std::optional<double>(leq(e)) : std::nullopt; };
 
     NoiseStats s;
     s.count = static_cast<int>(m_count);
     s.firstTime = m_firstTime;
     s.lastTime = m_lastTime;
-    s.coveredSeconds = m_count * m_interval;
+    s.coveredSeconds = m_all.seconds;
     s.periods = m_periods;
     s.base = m_base;
     s.lmax = m_lmax;
@@ -131,16 +141,13 @@ std::optional<NoiseStats> NoiseStatsAccumulator::Result() const
     s.lminTime = m_lminTime;
     s.aboveHigh.count = static_cast<int>(m_above);
     s.belowLow.count = static_cast<int>(m_below);
-    for (NoiseExceedance *e : {&s.aboveHigh, &s.belowLow}) {
-        e->seconds = std::int64_t(e->count) * m_interval;
-        e->share = double(e->count) / double(m_count);
-    }
+    s.aboveHigh.seconds = m_aboveSeconds;
+    s.belowLow.seconds = m_belowSeconds;
+    s.aboveHigh.share = double(m_aboveWeight) / double(m_all.weight);
+    s.belowLow.share = double(m_belowWeight) / double(m_all.weight);
     s.episodesAboveHigh = static_cast<int>(m_episodeCount);
-    if (m_keepEpisodes) {
+    if (m_keepEpisodes)
         s.episodes = m_episodes;
-        if (!s.episodes.empty())
-            s.episodes.back().seconds = m_episodeReadings * m_interval;
-    }
 
     // Percentiles: walk down the counts from the loudest level to each position.
     struct Percentile {
@@ -152,7 +159,7 @@ std::optional<NoiseStats> NoiseStatsAccumulator::Result() const
     std::int64_t passed = 0;
     std::size_t bin = std::size_t(m_maxTenths) + 1;
     for (const Percentile &p : percentiles) {
-        const std::int64_t position = (p.n * m_count + 99) / 100; // 1-based, from the loudest
+        const std::int64_t position = (p.n * m_all.weight + 99) / 100; // 1-based, from the loudest, in time
         while (passed < position)
             passed += m_histogram[--bin];
         s.*p.field = static_cast<float>(int(bin)) / 10.0f;
@@ -174,12 +181,14 @@ std::optional<NoiseStats> NoiseStatsAccumulator::Result() const
             into.sum = into.sum * RelativeEnergy(into.ref, ref) + run.energy.sum * RelativeEnergy(run.energy.ref, ref);
             into.ref = ref;
             into.count += run.energy.count;
+            into.weight += run.energy.weight;
+            into.seconds += run.energy.seconds;
         }
         hours = std::move(joined);
     }
     s.hourly.reserve(hours.size());
     for (const HourRun &run : hours)
-        s.hourly.push_back({run.start, leq(run.energy), static_cast<int>(run.energy.count)});
+        s.hourly.push_back({run.start, leq(run.energy), static_cast<int>(run.energy.count), run.energy.seconds});
 
     s.leq = leq(m_all);
     s.lday = leqIfAny(m_periodSums[std::size_t(AssessmentPeriod::Day)]);

@@ -26,7 +26,17 @@ public:
     // The next reading: its time on the base's clock, its level in dB and the limits in force
     // with it in whole tenths of a dB (std::numeric_limits' least and greatest for a limit no
     // reading passes).
-    void Add(std::int64_t time, float level, std::int64_t lowTenths, std::int64_t highTenths);
+    // seconds: the time it stands for, where readings come at different intervals (see
+    // ComputeNoiseStats); the interval given at construction otherwise.
+    void Add(std::int64_t time, float level, std::int64_t lowTenths, std::int64_t highTenths, int seconds);
+    void Add(std::int64_t time, float level, std::int64_t lowTenths, std::int64_t highTenths)
+    {
+        Add(time, level, lowTenths, highTenths, m_interval);
+    }
+    void Add(std::int64_t time, float level, AlarmLimits limits, int seconds)
+    {
+        Add(time, level, limits.low, limits.high, seconds);
+    }
     void Add(std::int64_t time, float level, AlarmLimits limits) { Add(time, level, limits.low, limits.high); }
 
     std::int64_t Count() const { return m_count; }
@@ -39,6 +49,8 @@ private:
         double sum = 0.0;
         double ref = 0.0;
         std::int64_t count = 0;
+        std::int64_t weight = 0;  // the readings' weights (their seconds, at least one each)
+        std::int64_t seconds = 0; // the seconds they stand for
     };
     struct HourRun {
         std::int64_t start;
@@ -46,7 +58,7 @@ private:
     };
     void Raise(int maxTenths);
     double Energy(float level, int tenths);
-    void AddEnergy(EnergySum &sum, double energy) const;
+    void AddEnergy(EnergySum &sum, double energy, std::int64_t weight, int seconds) const;
 
     int m_interval;
     AssessmentPeriods m_periods;
@@ -58,11 +70,12 @@ private:
     float m_lmax = 0.0f, m_lmin = 0.0f;
     std::int64_t m_lmaxTime = 0, m_lminTime = 0;
     int m_minTenths = 0, m_maxTenths = 0;
-    std::vector<std::int64_t> m_histogram; // readings at each grid level, 0 .. 65535 tenths
+    std::vector<std::int64_t> m_histogram; // readings' weights at each grid level, 0 .. 65535 tenths
     std::int64_t m_above = 0, m_below = 0;
+    std::int64_t m_aboveSeconds = 0, m_belowSeconds = 0, m_aboveWeight = 0, m_belowWeight = 0;
     bool m_wasAbove = false;
+    int m_lastSeconds = 0; // the last reading's
     std::int64_t m_episodeCount = 0;
-    std::int64_t m_episodeReadings = 0;
     std::vector<NoiseEpisode> m_episodes; // the last one only, unless they are kept
     double m_ref = 0.0;                   // the loudest grid level so far, in dB
     std::vector<double> m_gridEnergy;     // by tenths, relative to m_ref where m_gridStamp says so

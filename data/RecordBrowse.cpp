@@ -137,10 +137,24 @@ void DropGaps(KeptReadings &kept)
             AppendLimits(limits, int(to), limit.At(int(i)));
         kept.times[to] = kept.times[i];
         kept.levels[to] = kept.levels[i];
+        if (i < kept.intervals.size())
+            kept.intervals[to] = kept.intervals[i];
         ++to;
     }
     kept.times.resize(to);
     kept.levels.resize(to);
+    if (!kept.intervals.empty())
+        kept.intervals.resize(to);
     kept.gaps.clear();
     kept.limits = std::move(limits);
+}
+
+std::int64_t KeptSeconds(const KeptReadings &kept, int interval)
+{
+    if (kept.intervals.empty())
+        return std::int64_t(kept.times.size()) * std::max(interval, 0);
+    std::int64_t seconds = 0;
+    for (std::size_t i = 0; i < kept.times.size(); ++i)
+        seconds += std::max(IntervalOfRecord(kept, i, interval), 0);
+    return seconds;
 }

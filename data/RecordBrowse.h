@@ -70,6 +70,9 @@ struct KeptReadings {
     std::vector<int> gaps; // places in times and levels that hold no reading, in order
     AlarmLimitSteps limits;
     TimeBase base = TimeBase::Pc; // the clock of times
+    // The seconds each record stands for, by its place, where a survey joins sources taken at
+    // different intervals; empty when every one stands for the one interval its caller knows.
+    std::vector<int> intervals;
 };
 KeptReadings KeepReadings(const RecordSet &records, std::int64_t from, std::int64_t to);
 
@@ -79,3 +82,12 @@ std::int64_t BoundOnClock(std::int64_t bound, TimeBase base);
 
 // The kept records without the gaps: only readings, for figures that count readings.
 void DropGaps(KeptReadings &kept);
+
+// The seconds record i stands for: its own where the records carry them, else interval.
+inline int IntervalOfRecord(const KeptReadings &kept, std::size_t i, int interval)
+{
+    return i < kept.intervals.size() ? kept.intervals[i] : interval;
+}
+
+// The seconds all the records stand for (gaps too: drop them first), each its own, none below 0.
+std::int64_t KeptSeconds(const KeptReadings &kept, int interval);

@@ -5,6 +5,7 @@
 #include "RecordSet.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -15,11 +16,12 @@ QString WeightingText(const ParamBlock &params)
     return texts[RowNoiseLevel];
 }
 
-SurveySource SourceOf(const QString &path, const ParamBlock &params, const KeptReadings &kept)
+SurveySource SourceOf(const QString &path, const ParamBlock &params, int interval, const KeptReadings &kept)
 {
     SurveySource source;
     source.path = path;
     source.params = params;
+    source.interval = interval;
     source.keptCount = int(kept.times.size() - kept.gaps.size());
     if (!kept.times.empty()) {
         const auto [first, last] = std::minmax_element(kept.times.begin(), kept.times.end());
@@ -52,7 +54,7 @@ SurveyReadings SurveyOfRecording(const QString &path, const ParamBlock &params, 
     survey.params = params;
     survey.interval = interval;
     survey.base = kept.base;
-    survey.sources.push_back(SourceOf(path, params, kept));
+    survey.sources.push_back(SourceOf(path, params, interval, kept));
     survey.times = std::move(kept.times);
     survey.levels = std::move(kept.levels);
     survey.gaps = std::move(kept.gaps);
@@ -62,7 +64,7 @@ SurveyReadings SurveyOfRecording(const QString &path, const ParamBlock &params, 
 
 KeptReadings SurveyReadingsOnly(const SurveyReadings &survey)
 {
-    KeptReadings readings{survey.times, survey.levels, survey.gaps, survey.limits, survey.base};
+    KeptReadings readings{survey.times, survey.levels, survey.gaps, survey.limits, survey.base, survey.intervals};
     DropGaps(readings);
     return readings;
 }
@@ -85,9 +87,6 @@ QString SurveyRefusal(std::span<const RecordSet> recordings)
         if ((r.Params().weighting == 0) != (first.Params().weighting == 0))
             return QStringLiteral("Recordings differ in weighting: %1 and %2")
                 .arg(WeightingText(first.Params()), WeightingText(r.Params()));
-        if (r.Interval() != first.Interval())
-            return QStringLiteral("Recordings differ in interval: %1 and %2")
-                .arg(SurveyIntervalText(first.Interval()), SurveyIntervalText(r.Interval()));
     }
     return QString();
 }
@@ -117,8 +116,32 @@ SurveyReadings MergeSurvey(std::span<const RecordSet> recordings, std::span<cons
             kept.back().limits = SteadyLimits(first);
         if (kept.back().base != survey.base)
             SetOnPcClock(kept.back());
-        survey.sources.push_back(SourceOf(pathOf(i), recordings[i].Params(), kept.back()));
+        survey.sources.push_back(SourceOf(pathOf(i), recordings[i].Params(), recordings[i].Interval(), kept.back()));
     }
+
+    // Where files named earlier cover a record's time, it goes: a reading counted as left out.
+    std::vector<std::vector<std::int64_t>> readingTimes(kept.size()); // each file's, in order
+    for (std::size_t r = 0; r < kept.size(); ++r) {
+        KeptReadings only = kept[r];
+        DropGaps(only);
+        readingTimes[r] = std::move(only.times);
+        std::sort(readingTimes[r].begin(), readingTimes[r].end());
+    }
+    const auto coveredBefore = [&](std::size_t r, std::int64_t t) {
+        const int seconds = recordings[r].Interval();
+        for (std::size_t q = 0; q < r; ++q) {
+            // The earliest reading of file q that ends after t is the only one that may meet t's span.
+            const int other = recordings[q].Interval();
+            const std::int64_t length = other > 1 ? other : 1;
+            const auto u = std::upper_bound(readingTimes[q].begin(), readingTimes[q].end(), t - length);
+            if (u != readingTimes[q].end() && SurveySpansMeet(t, seconds, *u, other))
+                return true;
+        }
+        return false;
+    };
+    const bool mixed = std::any_of(recordings.begin(), recordings.end(), [&](const RecordSet &r) {
+        return r.Interval() != survey.interval;
+    });
 
     // Every kept record by time, readings before gaps, then by the file's place: the first
     // entry of a second is a reading whenever some file has one then, from the first file
@@ -140,6 +163,10 @@ SurveyReadings MergeSurvey(std::span<const RecordSet> recordings, std::span<cons
             const bool isGap = gap != kept[r].gaps.end() && std::size_t(*gap) == i;
             if (isGap)
                 ++gap;
+            if (r > 0 && coveredBefore(r, kept[r].times[i])) {
+                survey.repeated += isGap ? 0 : 1;
+                continue;
+            }
             entries.push_back({kept[r].times[i], isGap, std::uint32_t(r), std::uint32_t(i)});
         }
     }
@@ -155,6 +182,17 @@ SurveyReadings MergeSurvey(std::span<const RecordSet> recordings, std::span<cons
     survey.levels.reserve(entries.size());
     std::int64_t second = 0;
     std::uint32_t giver = 0;
+    std::optional<std::uint32_t> lastGiver; // the file of the last record put out, a reading
+    const auto put = [&](const Entry &entry, bool gap) {
+        if (gap)
+            survey.gaps.push_back(int(survey.times.size()));
+        // The files' records come interleaved: each is looked up, not walked.
+        AppendLimits(survey.limits, int(survey.times.size()), LimitsAt(kept[entry.recording].limits, int(entry.index)));
+        survey.times.push_back(entry.time);
+        survey.levels.push_back(kept[entry.recording].levels[entry.index]);
+        if (mixed)
+            survey.intervals.push_back(recordings[entry.recording].Interval());
+    };
     for (std::size_t e = 0; e < entries.size(); ++e) {
         const Entry &entry = entries[e];
         if (e == 0 || entry.time != second) {
@@ -164,12 +202,15 @@ SurveyReadings MergeSurvey(std::span<const RecordSet> recordings, std::span<cons
             survey.repeated += entry.gap ? 0 : 1;
             continue;
         }
-        if (entry.gap)
-            survey.gaps.push_back(int(survey.times.size()));
-        // The files' records come interleaved: each is looked up, not walked.
-        AppendLimits(survey.limits, int(survey.times.size()), LimitsAt(kept[entry.recording].limits, int(entry.index)));
-        survey.times.push_back(entry.time);
-        survey.levels.push_back(kept[entry.recording].levels[entry.index]);
+        // Where the readings pass to a file of another interval, the places of the trend stand
+        // for other lengths of time from there on: the curve breaks, at a break of its own (a gap
+        // that is no time without readings) before the reading.
+        if (!entry.gap && lastGiver && recordings[*lastGiver].Interval() != recordings[entry.recording].Interval()) {
+            survey.breaks.push_back(int(survey.times.size()));
+            put(entry, true);
+        }
+        put(entry, entry.gap);
+        lastGiver = entry.gap ? std::nullopt : std::optional<std::uint32_t>(entry.recording);
     }
     return survey;
 }

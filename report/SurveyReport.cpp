@@ -18,7 +18,8 @@ SurveyReport MakeSurveyReport(SurveyReadings survey, const QString &title, const
     const AlarmLimits first = report.limits.front().limits;
     report.lowLimit = first.LowDb();
     report.highLimit = first.HighDb();
-    report.stats = ComputeNoiseStats(readings.times, readings.levels, survey.interval, report.limits, periods, survey.base);
+    report.stats = ComputeNoiseStats(readings.times, readings.levels, survey.interval, report.limits, periods, survey.base,
+                                     readings.intervals);
     report.title = title;
     if (report.title.isEmpty() && !survey.sources.empty()) {
         ParamTexts texts;
@@ -60,7 +61,8 @@ SurveyReport MakeSurveyFileReport(const SurveyReadings &survey, SurveyContents c
     SurveyFigures figures = ComputeSurveyFigures(all, survey.interval, spans, periods);
     const AlarmLimitSteps limits =
         all.limits.empty() ? SteadyLimits({survey.params.alarmLow, survey.params.alarmHigh}) : all.limits;
-    std::optional<NoiseStats> allStats = ComputeNoiseStats(all.times, all.levels, survey.interval, limits, periods, survey.base);
+    std::optional<NoiseStats> allStats =
+        ComputeNoiseStats(all.times, all.levels, survey.interval, limits, periods, survey.base, all.intervals);
     SurveyReport report = MakeSurveyReport(SurveyWithoutExcluded(survey, figures.bits),
                                            title.isEmpty() ? contents.facts.title : title, periods, now);
     // The kinds by place and the counted copy are not needed past here.

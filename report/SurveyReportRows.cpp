@@ -38,6 +38,16 @@ QString Distinct(const SurveyReport &report, int row, const QString &separator)
     return seen.join(separator);
 }
 
+// The sources' intervals, each once in their order: each reading counts for its own.
+QString IntervalsText(const SurveyReadings &survey)
+{
+    QStringList seen;
+    for (const SurveySource &source : survey.sources)
+        if (source.interval > 0 && !seen.contains(SurveyIntervalText(source.interval)))
+            seen << SurveyIntervalText(source.interval);
+    return seen.isEmpty() ? SurveyIntervalText(survey.interval) : seen.join(QStringLiteral(", "));
+}
+
 QString Level(double level) { return QString::asprintf("%.1f", level); }
 
 QString OptionalLevel(const std::optional<double> &level) { return level ? Level(*level) : kNone; }
@@ -110,7 +120,7 @@ std::vector<StatsRow> ReportFactRows(const SurveyReport &report)
     const KeptReadings kept = SurveyReadingsOnly(s);
     QString readings = QString::number(kept.times.size());
     if (s.repeated > 0)
-        readings += QStringLiteral(" (%1 repeated in another recording counted once)").arg(s.repeated);
+        readings += QStringLiteral(" (%1 left out: an earlier source covers their time)").arg(s.repeated);
     QString firstTime = kNone, lastTime = kNone;
     if (!kept.times.empty()) {
         const auto [lo, hi] = std::minmax_element(kept.times.begin(), kept.times.end());
@@ -123,7 +133,7 @@ std::vector<StatsRow> ReportFactRows(const SurveyReport &report)
         {QStringLiteral("First Reading"), firstTime},
         {QStringLiteral("Last Reading"), lastTime},
         {QStringLiteral("Readings"), readings},
-        {ParamRowTitle(RowRecordInterval), SurveyIntervalText(s.interval)},
+        {ParamRowTitle(RowRecordInterval), IntervalsText(s)},
         {QStringLiteral("Weighting"), first[RowNoiseLevel]},
         {QStringLiteral("Speed"), Distinct(report, RowNoiseSampleLevel, QStringLiteral(", "))},
         {QStringLiteral("Alarm Limits"), AlarmLimitsFact(report)},
@@ -186,6 +196,7 @@ ReportTable ReportDayTable(const SurveyReport &report)
         std::vector<std::int64_t> times;
         std::vector<float> levels;
         AlarmLimitSteps limits;
+        std::vector<int> intervals; // each reading's own, where the sources' differ
     };
     std::map<std::int64_t, Day> days;
     LocalClock clock;
@@ -197,11 +208,13 @@ ReportTable ReportDayTable(const SurveyReport &report)
         AppendLimits(day.limits, int(day.times.size()), limit.At(int(i)));
         day.times.push_back(s.times[i]);
         day.levels.push_back(s.levels[i]);
+        if (i < s.intervals.size())
+            day.intervals.push_back(s.intervals[i]);
     }
     const int interval = report.survey.interval;
     for (const auto &[number, day] : days) {
         const std::optional<NoiseStats> d =
-            ComputeNoiseStats(day.times, day.levels, interval, day.limits, report.periods, base);
+            ComputeNoiseStats(day.times, day.levels, interval, day.limits, report.periods, base, day.intervals);
         if (!d)
             continue;
         table.rows.push_back({FormatTime(day.times.front(), base, "%d/%m/%Y"), QString::number(d->count), Level(d->leq),

@@ -89,6 +89,8 @@ KeptReadings SurveyReadingsWhere(const KeptReadings &readings, std::span<const s
         AppendLimits(out.limits, int(out.times.size()), LimitsAt(readings.limits, int(i)));
         out.times.push_back(readings.times[i]);
         out.levels.push_back(readings.levels[i]);
+        if (i < readings.intervals.size())
+            out.intervals.push_back(readings.intervals[i]);
     }
     return out;
 }

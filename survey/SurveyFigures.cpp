@@ -8,8 +8,8 @@ SurveyKindFigures KindFigures(const KeptReadings &readings, std::span<const std:
     const KeptReadings in = SurveyReadingsWhere(readings, bits, kind);
     SurveyKindFigures figures;
     figures.count = int(in.times.size());
-    figures.seconds = std::int64_t(figures.count) * interval;
-    figures.stats = ComputeNoiseStats(in.times, in.levels, interval, in.limits, periods, in.base);
+    figures.seconds = KeptSeconds(in, interval);
+    figures.stats = ComputeNoiseStats(in.times, in.levels, interval, in.limits, periods, in.base, in.intervals);
     return figures;
 }
 
@@ -22,7 +22,7 @@ SurveyFigures ComputeSurveyFigures(const KeptReadings &readings, int interval, s
     f.bits = SurveyMarkBitsOf(readings.times, spans);
     f.counted = SurveyReadingsWhere(readings, f.bits, 0);
     f.excludedCount = int(readings.times.size() - f.counted.times.size());
-    f.excludedSeconds = std::int64_t(f.excludedCount) * interval;
+    f.excludedSeconds = KeptSeconds(readings, interval) - KeptSeconds(f.counted, interval);
     f.residual = KindFigures(readings, f.bits, SurveyMarkBit::kResidual, interval, periods);
     f.specific = KindFigures(readings, f.bits, SurveyMarkBit::kSpecific, interval, periods);
     return f;
@@ -37,19 +37,26 @@ SurveyReadings SurveyWithoutExcluded(const SurveyReadings &survey, std::span<con
     out.interval = survey.interval;
     out.base = survey.base;
     AlarmLimitCursor limits(survey.limits);
-    std::size_t gap = 0, reading = 0;
+    std::size_t gap = 0, reading = 0, kept = 0;
     bool inRun = false; // the last record put out is the break of a run of excluded readings
     const auto put = [&](std::size_t i) {
         if (!survey.limits.empty())
             AppendLimits(out.limits, int(out.times.size()), limits.At(int(i)));
         out.times.push_back(survey.times[i]);
         out.levels.push_back(survey.levels[i]);
+        if (i < survey.intervals.size())
+            out.intervals.push_back(survey.intervals[i]);
     };
     for (std::size_t i = 0; i < survey.times.size(); ++i) {
         if (gap < survey.gaps.size() && std::size_t(survey.gaps[gap]) == i) {
             // The source's own gap stays as it was, so that its length still ends at the
             // source's next reading: a run of excluded readings after it gets a break of its own.
             ++gap;
+            // A break between sources stays one.
+            while (kept < survey.breaks.size() && std::size_t(survey.breaks[kept]) < i)
+                ++kept;
+            if (kept < survey.breaks.size() && std::size_t(survey.breaks[kept]) == i)
+                out.breaks.push_back(int(out.times.size()));
             out.gaps.push_back(int(out.times.size()));
             put(i);
             inRun = false;

@@ -26,13 +26,14 @@ struct SurveyFigures {
     SurveyKindFigures specific;
 };
 
-// readings: the survey's readings alone (no gaps), in time order, taken every interval seconds.
+// readings: the survey's readings alone (no gaps), in time order, taken every interval seconds
+// unless they carry their own.
 SurveyFigures ComputeSurveyFigures(const KeptReadings &readings, int interval, std::span<const SurveySpan> spans,
                                    const AssessmentPeriods &periods);
 
 // The survey as its figures and its trend take it: its readings outside exclusions, each run of
 // excluded readings one gap (the curve breaks there; the gap's time is the run's first reading)
-// that breaks also lists, the survey's own gaps kept as they were, every record with its own
-// limits. bits: the kinds of the survey's
+// that breaks also lists, the survey's own gaps and breaks kept as they were, every record with
+// its own limits and seconds. bits: the kinds of the survey's
 // readings alone (SurveyReadingsOnly), by place.
 SurveyReadings SurveyWithoutExcluded(const SurveyReadings &survey, std::span<const std::uint8_t> bits);

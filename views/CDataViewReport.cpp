@@ -41,7 +41,7 @@ SurveyReadings CDataView::ShownSurvey() const
     const int interval = m_pRecords != nullptr ? m_pRecords->Interval() : 0;
     const std::span<const int> gaps = m_pRows->Gaps();
     KeptReadings shown{m_pRows->Times(), m_pRows->Levels(), {gaps.begin(), gaps.end()}, m_shownLimits,
-                       m_pRows->Base()};
+                       m_pRows->Base(), {}};
     return SurveyOfRecording(m_pHost->RecordFile(), params, interval, std::move(shown));
 }
 

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
+#include <QFileInfo>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <vector>
@@ -316,7 +317,7 @@ TEST_F(CliReport, TwoRecordingsAsOneSurvey)
     EXPECT_TRUE(HasRow(text, {"Serial Number", "SN-A, SN-B"}));
     EXPECT_TRUE(HasRow(text, {"a.WRec", "SN-A", "North, A", "01/03/26 17:00:00", "01/03/26 21:00:00", "3"}));
     EXPECT_TRUE(HasRow(text, {"b.WRec", "SN-B", "North, B", "01/03/26 19:00:00", "02/03/26 01:00:00", "4"}));
-    EXPECT_TRUE(text.contains(QStringLiteral("5 (2 repeated in another recording counted once)")));
+    EXPECT_TRUE(text.contains(QStringLiteral("5 (2 left out: an earlier source covers their time)")));
     // The title is the first recording's test name.
     EXPECT_TRUE(HasRow(text, {"North, A"}));
 }
@@ -339,6 +340,29 @@ TEST_F(CliReport, RecordingsOfAnotherWeightingAreRefused)
     const CliResult reversed = RunCli({"report", c, path, "-o", pdf});
     EXPECT_EQ(reversed.status, 2);
     EXPECT_EQ(ErrorLines(reversed), QStringLiteral("Recordings differ in weighting: C and A\n"));
+}
+
+// Before, recordings at different intervals were refused; now plot and report take them, each
+// reading for its own interval. A: 1 s, sixty of 60 dB from 22:59:00; B: 1 min, two of 70 dB
+// from 23:00 (Leq by hand 10 lg((60·10^6 + 120·10^7) / 180) = 68.45, which prints 68.5).
+TEST_F(CliReport, RecordingsAtDifferentIntervalsAreOneSurvey)
+{
+    const QString a = dir.filePath("a.WRec"), b = dir.filePath("b.WRec");
+    const std::uint32_t at = std::uint32_t(CivilUtcSeconds(2026, 3, 1, 22, 59, 0));
+    WriteRecording(a, {at, 1, 0, 0, "SN-A", u"North, A", std::vector<std::uint16_t>(60, 600)});
+    WriteRecording(b, {at + 60, 1, 1, 0, "SN-B", u"North, B", {700, 700}});
+    const CliResult r = RunCli({"report", a, b, "-o", pdf});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(HasRow(text, {"Readings", "62"}));
+    EXPECT_TRUE(HasRow(text, {"Record Interval", "1 Sec, 1 Min"}));
+    EXPECT_TRUE(HasRow(text, {"Leq", "68.5 dB"}));
+    // The trend's break between the two is no time without readings.
+    EXPECT_FALSE(text.contains(QStringLiteral("Gaps"))) << text.toStdString();
+    const QString png = dir.filePath("ab.png");
+    const CliResult plot = RunCli({"plot", a, b, "-o", png});
+    ASSERT_EQ(plot.status, 0) << plot.err.toStdString();
+    EXPECT_TRUE(QFileInfo(png).size() > 0);
 }
 
 TEST_F(CliReport, ABadInputLeavesNoReport)

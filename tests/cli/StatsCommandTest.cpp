@@ -54,7 +54,7 @@ TEST(CliStatsSample, JsonAgreesWithTheStatisticsOfTheSampleReadings)
     const CliResult r = RunCli({"stats", sample, "--json"});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     const QJsonObject o = ParseJson(r);
-    const QStringList keys = {"count", "leq", "lmax", "lmaxTime", "lmin", "lminTime", "l5", "l10", "l50", "l90", "l95",
+    const QStringList keys = {"count", "seconds", "leq", "lmax", "lmaxTime", "lmin", "lminTime", "l5", "l10", "l50", "l90", "l95",
                               "aboveHigh", "belowLow", "episodesAboveHigh", "episodes", "lday", "levening", "lnight", "lden", "hourly"};
     QStringList sortedKeys = keys;
     sortedKeys.sort();
@@ -308,3 +308,90 @@ TEST_F(CliStats, BadArgumentsAndFailuresHaveTheirStatus)
 }
 
 } // namespace
+
+namespace {
+
+// A recording of count readings at one level, every intervalValue of intervalUnit (0 s, 1 min),
+// from start on the instrument's clock.
+QString WriteLevelRecording(const QTemporaryDir &dir, const char *name, std::int64_t start, int intervalValue,
+                            int intervalUnit, int count, std::uint16_t tenths)
+{
+    std::vector<std::uint8_t> buffer(RecordLayout::kDownloadBufferSize, 0);
+    ParamBlock b = DefaultParamBlock();
+    b.startTime = std::uint32_t(start);
+    b.intervalValue = std::uint8_t(intervalValue);
+    b.intervalUnit = std::uint8_t(intervalUnit);
+    b.testRecords = std::uint16_t(count);
+    b.alarmLow = 620;
+    b.alarmHigh = 650;
+    std::memcpy(buffer.data() + RecordLayout::kParamOffset, &b, sizeof b);
+    const std::vector<std::uint16_t> raw(std::size_t(count), tenths);
+    std::memcpy(buffer.data() + RecordLayout::kHeaderSize, raw.data(), raw.size() * 2);
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    EXPECT_TRUE(WriteRecordFile(kNoiseLoggerType, path, buffer));
+    return path;
+}
+
+} // namespace
+
+// Before, recordings at different intervals were refused; now each reading counts for its own.
+// A: 1 s, sixty readings of 60 dB from 22:59:00; B: 1 min, two of 70 dB from 23:00:00 (figures
+// by hand as in the survey's tests: Leq 68.45, L10 70, L90 60, 180 s, 120 s above 65 dB).
+// Named the other way round, B covers 23:00 .. 23:02 first and A's readings in it are left out.
+TEST(CliStatsIntervals, RecordingsAtOneSecondAndOneMinuteCountEachForItsOwn)
+{
+    QTemporaryDir dir;
+    const std::int64_t evening = CivilUtcSeconds(2026, 3, 1, 22, 59, 0);
+    const QString a = WriteLevelRecording(dir, "A.WRec", evening, 1, 0, 60, 600);
+    const QString b = WriteLevelRecording(dir, "B.WRec", evening + 60, 1, 1, 2, 700);
+    // C: 1 s readings of 50 dB from 23:01:58 to 23:02:02, partly inside B's second minute.
+    const QString c = WriteLevelRecording(dir, "C.WRec", evening + 178, 1, 0, 5, 500);
+
+    const CliResult r = RunCli({"stats", a, b, "--json"});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QJsonObject o = ParseJson(r);
+    EXPECT_EQ(o["count"].toInt(), 62);
+    EXPECT_EQ(o["seconds"].toInteger(), 180);
+    EXPECT_EQ(o["leftOut"].toInt(), 0);
+    EXPECT_DOUBLE_EQ(o["leq"].toDouble(), 68.5); // 68.45 rounds up
+    EXPECT_DOUBLE_EQ(o["l10"].toDouble(), 70.0);
+    EXPECT_DOUBLE_EQ(o["l50"].toDouble(), 70.0);
+    EXPECT_DOUBLE_EQ(o["l90"].toDouble(), 60.0);
+    EXPECT_EQ(o["aboveHigh"].toObject()["seconds"].toInteger(), 120);
+    EXPECT_EQ(o["belowLow"].toObject()["seconds"].toInteger(), 60);
+    EXPECT_DOUBLE_EQ(o["levening"].toDouble(), 60.0);
+    EXPECT_DOUBLE_EQ(o["lnight"].toDouble(), 70.0);
+    const QJsonArray hourly = o["hourly"].toArray();
+    ASSERT_EQ(hourly.size(), 2);
+    EXPECT_EQ(hourly[0].toObject()["seconds"].toInteger(), 60);
+    EXPECT_EQ(hourly[1].toObject()["count"].toInt(), 2);
+    EXPECT_EQ(hourly[1].toObject()["seconds"].toInteger(), 120);
+
+    // B before C: C's readings at 23:01:58 and 59 lie in B's [23:01:00, 23:02:00) and go; the
+    // one at 23:02:00 begins where B ends and stays, as do the two after. The text says how
+    // many went.
+    const CliResult overlap = RunCli({"stats", b, c, "--json"});
+    ASSERT_EQ(overlap.status, 0) << overlap.err.toStdString();
+    const QJsonObject v = ParseJson(overlap);
+    EXPECT_EQ(v["count"].toInt(), 5);
+    EXPECT_EQ(v["leftOut"].toInt(), 2);
+    EXPECT_EQ(v["seconds"].toInteger(), 123);
+    const CliResult text = RunCli({"stats", b, c});
+    ASSERT_EQ(text.status, 0);
+    EXPECT_TRUE(text.out.contains(QStringLiteral("Left Out: 2 (covered by a file named before)\n"))) << text.out.toStdString();
+    EXPECT_TRUE(text.out.contains(QStringLiteral("Covered: 123 s\n")));
+    // C before B: B's second minute meets C and goes, its first stays.
+    const QJsonObject w = ParseJson(RunCli({"stats", c, b, "--json"}));
+    EXPECT_EQ(w["count"].toInt(), 6);
+    EXPECT_EQ(w["leftOut"].toInt(), 1);
+    EXPECT_EQ(w["seconds"].toInteger(), 65);
+    // One file says nothing of files named before.
+    EXPECT_FALSE(ParseJson(RunCli({"stats", a, "--json"})).contains(QStringLiteral("leftOut")));
+    // A survey of C and B, read whole, leaves out the same.
+    const QString survey = dir.filePath(QStringLiteral("CB.WSur"));
+    ASSERT_EQ(RunCli({"survey", "new", survey, c, b}).status, 0);
+    const QJsonObject whole = ParseJson(RunCli({"stats", survey, "--json"}));
+    EXPECT_EQ(whole["count"].toInt(), 6);
+    EXPECT_EQ(whole["leftOut"].toInt(), 1);
+    EXPECT_EQ(whole["seconds"].toInteger(), 65);
+}

@@ -177,8 +177,10 @@ TEST(AlarmLimits, ASurveyKeepsASessionsLimitsAndTheFirstRecordingsPair)
     const std::vector<RecordSet> sets = {recording, Session()};
     const std::vector<QString> paths = {QStringLiteral("a.WRec"), QStringLiteral("b.WMon")};
     const SurveyReadings survey = MergeSurvey(sets, paths, -1, -1);
-    ASSERT_EQ(survey.times.size(), 8u);
-    EXPECT_EQ(survey.limits, (AlarmLimitSteps{{0, {450, 850}}, {2, kStart}, {6, kLater}}));
+    // The recording at 1 min, the session at 1 s: a break of the session's stands between them.
+    ASSERT_EQ(survey.times.size(), 9u);
+    EXPECT_EQ(survey.breaks, std::vector<int>{2});
+    EXPECT_EQ(survey.limits, (AlarmLimitSteps{{0, {450, 850}}, {2, kStart}, {7, kLater}}));
     const KeptReadings counted = SurveyReadingsOnly(survey);
     EXPECT_EQ(counted.limits, (AlarmLimitSteps{{0, {450, 850}}, {2, kStart}, {5, kLater}}));
 }

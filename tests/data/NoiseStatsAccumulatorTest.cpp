@@ -20,6 +20,7 @@ struct Readings {
     std::vector<std::int64_t> times;
     std::vector<float> levels;
     AlarmLimitSteps limits; // by reading place
+    std::vector<int> intervals; // each reading's seconds; empty: all take the interval
 };
 
 // Every reading through the accumulator, each with the limits of its step.
@@ -29,7 +30,10 @@ std::optional<NoiseStats> Accumulated(const Readings &r, int interval, const Ass
     NoiseStatsAccumulator acc(interval, periods, base, keepEpisodes);
     AlarmLimitCursor cursor(r.limits);
     for (std::size_t i = 0; i < r.times.size(); ++i) {
-        if (r.limits.empty())
+        if (!r.intervals.empty())
+            acc.Add(r.times[i], r.levels[i], r.limits.empty() ? AlarmLimits{0, 65535} : cursor.At(int(i)),
+                    r.intervals[i]);
+        else if (r.limits.empty())
             acc.Add(r.times[i], r.levels[i], LLONG_MIN, LLONG_MAX);
         else
             acc.Add(r.times[i], r.levels[i], cursor.At(int(i)));
@@ -86,6 +90,7 @@ void ExpectSame(const std::optional<NoiseStats> &span, const std::optional<Noise
     for (std::size_t h = 0; h < a.hourly.size(); ++h) {
         EXPECT_EQ(a.hourly[h].start, b.hourly[h].start) << h;
         EXPECT_EQ(a.hourly[h].count, b.hourly[h].count) << h;
+        EXPECT_EQ(a.hourly[h].seconds, b.hourly[h].seconds) << h;
         EXPECT_NEAR(a.hourly[h].leq, b.hourly[h].leq, kRounding) << h;
     }
 }
@@ -154,14 +159,57 @@ TEST(NoiseStatsAccumulator, GivesTheSpanFormsFigures)
         cases.push_back({"an episode broken by a hole", holed, 1, {}, TimeBase::Pc});
     }
     cases.push_back({"one reading", Walk(autumn, 1, 1, 12), 1, {}, TimeBase::Pc});
+    {
+        // A day at 1 s, then a week at 1 min: each reading weighs with its own seconds.
+        Readings mixed = Walk(autumn, 1, 86400, 13);
+        const Readings minutes = Walk(autumn + 86400, 60, 7 * 1440, 14);
+        mixed.intervals.assign(mixed.times.size(), 1);
+        mixed.times.insert(mixed.times.end(), minutes.times.begin(), minutes.times.end());
+        mixed.levels.insert(mixed.levels.end(), minutes.levels.begin(), minutes.levels.end());
+        mixed.intervals.resize(mixed.times.size(), 60);
+        AppendLimits(mixed.limits, 0, {450, 850});
+        cases.push_back({"a day at 1 s, a week at 1 min", mixed, 1, {}, TimeBase::Pc});
+    }
+    {
+        // A minute above the limit, then seconds above it from where the minute ends: one
+        // episode, as the minute's own interval reaches the next reading. A reading claiming no
+        // seconds weighs as one.
+        Readings edge;
+        edge.times = {autumn, autumn + 60, autumn + 61, autumn + 62, autumn + 200};
+        edge.levels = {90.0f, 91.0f, 92.0f, 50.0f, 95.0f};
+        edge.intervals = {60, 1, 1, 1, 0};
+        AppendLimits(edge.limits, 0, {450, 850});
+        cases.push_back({"a minute, then seconds, one of none", edge, 1, {}, TimeBase::Pc});
+    }
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const Readings &r = c.readings;
         const std::optional<NoiseStats> span =
-            ComputeNoiseStats(r.times, r.levels, c.interval, r.limits, c.periods, c.base);
+            ComputeNoiseStats(r.times, r.levels, c.interval, r.limits, c.periods, c.base, r.intervals);
         ExpectSame(span, Accumulated(r, c.interval, c.periods, c.base));
         ExpectSame(span, Accumulated(r, c.interval, c.periods, c.base, false), false);
     }
+}
+
+// The minute reading above reaches the seconds after it (one episode of 62 s); the reading of
+// no seconds covers none but weighs as one second in the means.
+TEST(NoiseStatsAccumulator, EachReadingsOwnIntervalEndsItsEpisodeAndWeighsIt)
+{
+    NoiseStatsAccumulator acc(1, {}, TimeBase::Instrument);
+    const AlarmLimits limits{450, 850};
+    acc.Add(1000, 90.0f, limits, 60);
+    acc.Add(1060, 90.0f, limits, 1);
+    acc.Add(1061, 90.0f, limits, 1);
+    acc.Add(1062, 80.0f, limits, 0);
+    const std::optional<NoiseStats> s = acc.Result();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->coveredSeconds, 62);
+    EXPECT_EQ(s->episodesAboveHigh, 1);
+    ASSERT_EQ(s->episodes.size(), 1u);
+    EXPECT_EQ(s->episodes[0].seconds, 62);
+    EXPECT_EQ(s->aboveHigh.seconds, 62);
+    EXPECT_NEAR(s->aboveHigh.share, 62.0 / 63.0, 1e-12);
+    EXPECT_NEAR(s->leq, 10.0 * std::log10((62.0 * 1e9 + 1e8) / 63.0), kRounding);
 }
 
 TEST(NoiseStatsAccumulator, NothingBeforeTheFirstReading)

@@ -1,9 +1,14 @@
-// Several recordings as one survey: readings merged in time order, a second already given by one
-// recording left out of the others, recordings of different weighting or interval refused.
+// Several recordings as one survey: readings merged in time order, a reading whose time a file
+// named before covers left out, recordings of different weighting refused, each reading counted
+// for its own interval.
 
+#include "BackgroundRating.h"
 #include "CTestCtrl.h"
 #include "CivilTime.h"
 #include "DeviceTime.h"
+#include "NoiseStats.h"
+#include "OccupationalNoise.h"
+#include "PeriodLimits.h"
 #include "RecordFile.h"
 #include "RecordSet.h"
 #include "SurveyReadings.h"
@@ -11,6 +16,8 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <cstring>
 #include <vector>
 
@@ -182,14 +189,14 @@ TEST_F(Survey, AGapGivesWayToAReadingOfAnotherFile)
         // The session's own count is of its readings, not its records.
         EXPECT_EQ(s.sources[sessionFirst ? 0 : 1].keptCount, 2);
     }
-    // A session polled every 2 s does not go with a recording of 1 s.
+    // A session polled every 2 s goes with a recording of 1 s: each reading counts for its own.
     RecordSet fast = session;
     fast.pollInterval = 2;
     const std::vector<RecordSet> mixed = {fast, MakeSet({t0, 1, 0, 0, {500}, "R2"})};
-    EXPECT_EQ(SurveyRefusal(mixed), QStringLiteral("Recordings differ in interval: 2 Sec and 1 Sec"));
+    EXPECT_EQ(SurveyRefusal(mixed), QString());
 }
 
-TEST_F(Survey, RefusesRecordingsOfAnotherWeightingOrInterval)
+TEST_F(Survey, RefusesRecordingsOfAnotherWeightingButNotOfAnotherInterval)
 {
     struct Case {
         const char *name;
@@ -201,7 +208,8 @@ TEST_F(Survey, RefusesRecordingsOfAnotherWeightingOrInterval)
         {"C and A", {{t0, 60, 0, 1, {500}}, {t0, 60, 0, 0, {500}}}, "Recordings differ in weighting: C and A"},
         {"the third differs", {{t0, 60, 0, 0, {500}}, {t0, 60, 0, 0, {500}}, {t0, 60, 0, 1, {500}}},
          "Recordings differ in weighting: A and C"},
-        {"1 s and 1 min", {{t0, 1, 0, 0, {500}}, {t0, 1, 1, 0, {500}}}, "Recordings differ in interval: 1 Sec and 1 Min"},
+        {"1 s and 1 min", {{t0, 1, 0, 0, {500}}, {t0, 1, 1, 0, {500}}}, ""},
+        {"1 s and 1 min, C too", {{t0, 1, 0, 0, {500}}, {t0, 1, 1, 1, {500}}}, "Recordings differ in weighting: A and C"},
         {"60 s is 1 min", {{t0, 60, 0, 0, {500}}, {t0, 1, 1, 0, {500}}}, ""},
         {"other serial numbers", {{t0, 60, 0, 0, {500}, "A1"}, {t0, 60, 0, 0, {500}, "Z9"}}, ""},
         {"one recording", {{t0, 60, 0, 1, {500}}}, ""},
@@ -217,3 +225,208 @@ TEST_F(Survey, RefusesRecordingsOfAnotherWeightingOrInterval)
 }
 
 } // namespace
+
+namespace {
+
+// 1 March 2026 22:59:00 on the instrument's clock: a minute of evening, then the night (the
+// periods' defaults: evening from 19, night from 23).
+const std::uint32_t kEvening = std::uint32_t(CivilUtcSeconds(2026, 3, 1, 22, 59, 0));
+
+Recording OneSecond(std::uint32_t start, int count, std::uint16_t tenths, const char *serial = "S1")
+{
+    return {start, 1, 0, 0, std::vector<std::uint16_t>(std::size_t(count), tenths), serial};
+}
+
+Recording OneMinute(std::uint32_t start, std::vector<std::uint16_t> tenths, const char *serial = "M1")
+{
+    return {start, 1, 1, 0, std::move(tenths), serial};
+}
+
+std::optional<NoiseStats> StatsOf(const SurveyReadings &s, AlarmLimits limits)
+{
+    const KeptReadings k = SurveyReadingsOnly(s);
+    return ComputeNoiseStats(k.times, k.levels, s.interval, SteadyLimits(limits), AssessmentPeriods{}, s.base,
+                             k.intervals);
+}
+
+} // namespace
+
+// A reading covers [t, t + interval). The first file named wins where two cover the same time;
+// the other's readings there are left out and counted. A 1 min recording M holds readings at
+// kEvening + 60 and + 120 (covering 60 .. 180); a 1 s recording S runs around it.
+TEST(SurveyIntervals, TheFirstNamedWinsWhereTwoCoverTheSameTime)
+{
+    const std::uint32_t t = kEvening;
+    struct Case {
+        const char *name;
+        std::vector<Recording> recordings;
+        std::vector<std::int64_t> times; // the merged readings' times, less kEvening
+        std::vector<int> intervals;      // their seconds
+        int leftOut;
+        int breaks; // where the readings pass to a file of another interval
+    };
+    const std::vector<Case> cases = {
+        // S from 58 to 181: its readings at 58 and 59 end where M begins, the one at 180 begins
+        // where M ends; 60 .. 179 meet M's spans.
+        {"minute first, seconds around it",
+         {OneMinute(t + 60, {700, 700}), OneSecond(t + 58, 124, 600)},
+         {58, 59, 60, 120, 180, 181},
+         {1, 1, 60, 60, 1, 1},
+         120,
+         2},
+        // The other way round: M's readings meet S's and go.
+        {"seconds first, the minute goes",
+         {OneSecond(t + 58, 124, 600), OneMinute(t + 60, {700, 700})},
+         {},
+         {},
+         2,
+         0},
+        // A minute reading that starts before the seconds (90 .. 93) but runs into them goes; the
+        // ones before and after them stay.
+        {"a minute reaching into the seconds",
+         {OneSecond(t + 90, 3, 600), OneMinute(t, {700, 710, 720})},
+         {0, 90, 91, 92, 120},
+         {60, 1, 1, 1, 60},
+         1,
+         2},
+        {"a minute ending where the seconds begin",
+         {OneSecond(t + 120, 3, 600), OneMinute(t + 60, {700})},
+         {60, 120, 121, 122},
+         {60, 1, 1, 1},
+         0,
+         1},
+        // Apart: nothing left out, each reading its own seconds.
+        {"apart", {OneSecond(t, 2, 600), OneMinute(t + 3600, {700})}, {0, 1, 3600}, {1, 1, 60}, 0, 1},
+        // The same interval: no seconds of their own are kept (every reading takes the interval).
+        {"the same interval", {OneSecond(t, 2, 600), OneSecond(t + 1, 2, 700, "S2")}, {0, 1, 2}, {}, 1, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<RecordSet> sets;
+        for (const Recording &r : c.recordings)
+            sets.push_back(MakeSet(r));
+        ASSERT_TRUE(SurveyRefusal(sets).isEmpty());
+        const SurveyReadings s = MergeSurvey(sets, {}, -1, -1);
+        const KeptReadings readings = SurveyReadingsOnly(s);
+        std::vector<std::int64_t> times;
+        for (const std::int64_t time : readings.times)
+            times.push_back(time - t);
+        if (c.name == std::string("seconds first, the minute goes")) {
+            EXPECT_EQ(readings.times.size(), 124u);
+            EXPECT_EQ(readings.intervals, std::vector<int>(124, 1));
+        } else {
+            EXPECT_EQ(times, c.times);
+            EXPECT_EQ(readings.intervals, c.intervals);
+        }
+        EXPECT_EQ(s.repeated, c.leftOut);
+        // Each break is a gap before the first reading at the other interval, at its time.
+        EXPECT_EQ(s.breaks, s.gaps);
+        ASSERT_EQ(s.breaks.size(), std::size_t(c.breaks));
+        for (const int b : s.breaks) {
+            ASSERT_LT(std::size_t(b) + 1, s.times.size());
+            EXPECT_EQ(s.times[std::size_t(b)], s.times[std::size_t(b) + 1]);
+            EXPECT_NE(s.intervals[std::size_t(b) - 1], s.intervals[std::size_t(b) + 1]);
+        }
+        ASSERT_EQ(s.sources.size(), c.recordings.size());
+        EXPECT_EQ(s.sources[0].interval, c.recordings[0].intervalUnit == 1 ? 60 : 1);
+    }
+}
+
+// A survey of a 1 s and a 1 min recording against figures worked out by hand: S gives sixty
+// readings of 60 dB from 22:59:00 (evening), M two of 70 dB at 23:00 and 23:01 (night). Each
+// counts for its own seconds: 60 s at 60 dB and 120 s at 70 dB.
+//   Leq = 10·log10((60·10^6 + 120·10^7) / 180) = 10·log10(7·10^6) = 68.45 dB
+//   by time from the loudest: 120 s at 70 dB, then 60 s at 60: L5 (9 s), L10 (18 s) and L50
+//   (90 s) are 70 dB; L90 (162 s) and L95 (171 s) are 60 dB (counting readings, L10 and L50
+//   would be 60: sixty of the sixty-two are)
+//   above 65 dB: 2 readings, 120 s, 2/3 of the time; below 62 dB: 60 readings, 60 s
+//   Levening = 60, Lnight = 70; the hour 22:00 60 dB (60 readings, 60 s), 23:00 70 dB (2, 120 s)
+TEST(SurveyIntervals, EachReadingCountsForItsOwnInterval)
+{
+    const std::vector<RecordSet> sets = {MakeSet(OneSecond(kEvening, 60, 600)),
+                                         MakeSet(OneMinute(kEvening + 60, {700, 700}))};
+    const SurveyReadings s = MergeSurvey(sets, {}, -1, -1);
+    const std::optional<NoiseStats> st = StatsOf(s, {620, 650});
+    ASSERT_TRUE(st);
+    EXPECT_EQ(st->count, 62);
+    EXPECT_EQ(st->coveredSeconds, 180);
+    EXPECT_NEAR(st->leq, 10.0 * std::log10(7e6), 1e-9);
+    EXPECT_FLOAT_EQ(st->l5, 70.0f);
+    EXPECT_FLOAT_EQ(st->l10, 70.0f);
+    EXPECT_FLOAT_EQ(st->l50, 70.0f);
+    EXPECT_FLOAT_EQ(st->l90, 60.0f);
+    EXPECT_FLOAT_EQ(st->l95, 60.0f);
+    EXPECT_EQ(st->aboveHigh.count, 2);
+    EXPECT_EQ(st->aboveHigh.seconds, 120);
+    EXPECT_NEAR(st->aboveHigh.share, 2.0 / 3.0, 1e-12);
+    EXPECT_EQ(st->belowLow.count, 60);
+    EXPECT_EQ(st->belowLow.seconds, 60);
+    ASSERT_EQ(st->episodes.size(), 1u);
+    EXPECT_EQ(st->episodes[0].seconds, 120);
+    EXPECT_FALSE(st->lday);
+    ASSERT_TRUE(st->levening && st->lnight);
+    EXPECT_NEAR(*st->levening, 60.0, 1e-9);
+    EXPECT_NEAR(*st->lnight, 70.0, 1e-9);
+    ASSERT_EQ(st->hourly.size(), 2u);
+    EXPECT_EQ(st->hourly[0].start, std::int64_t(kEvening) - 59 * 60);
+    EXPECT_NEAR(st->hourly[0].leq, 60.0, 1e-9);
+    EXPECT_EQ(st->hourly[0].count, 60);
+    EXPECT_EQ(st->hourly[0].seconds, 60);
+    EXPECT_EQ(st->hourly[1].start, std::int64_t(kEvening) + 60);
+    EXPECT_NEAR(st->hourly[1].leq, 70.0, 1e-9);
+    EXPECT_EQ(st->hourly[1].count, 2);
+    EXPECT_EQ(st->hourly[1].seconds, 120);
+}
+
+// The assessments take each reading's own seconds from the survey: a night (23:00 to 07:00,
+// 8 h) is covered when readings stand for half of it. Four readings at 1 h cover 4 h of it
+// beside a minute of 1 s readings in the evening; taken at the first file's 1 s they would
+// cover 4 s.
+TEST(SurveyIntervals, AssessmentsCountEachReadingForItsOwnInterval)
+{
+    const std::uint32_t night = kEvening + 60;
+    const std::vector<RecordSet> sets = {MakeSet(OneSecond(kEvening, 60, 600)),
+                                         MakeSet({night, 1, 2, 0, {500, 500, 500, 500}, "H1"})};
+    const SurveyReadings s = MergeSurvey(sets, {}, -1, -1);
+    const KeptReadings kept = SurveyReadingsOnly(s);
+    const AssessmentReadings r = AssessmentReadingsOfSurvey(kept, s);
+    PeriodLimitSet limits;
+    limits.night = 45.0;
+    limits.evening = 55.0;
+    const LimitsAssessment a = AssessLimits(r, limits, AssessmentPeriods{});
+    ASSERT_EQ(a.periods.size(), 2u);
+    EXPECT_EQ(a.periods[0].period, AssessmentPeriod::Evening);
+    EXPECT_EQ(a.periods[0].covered, 60);
+    EXPECT_EQ(a.periods[0].verdict, LimitVerdict::Incomplete);
+    EXPECT_EQ(a.periods[1].period, AssessmentPeriod::Night);
+    EXPECT_EQ(a.periods[1].covered, 4 * 3600);
+    EXPECT_EQ(a.periods[1].verdict, LimitVerdict::Exceeds);
+    ASSERT_TRUE(a.periods[1].margin);
+    EXPECT_NEAR(*a.periods[1].margin, 5.0, 1e-9);
+    // Exposure: 60 s and 4 h.
+    const OccupationalNoise o = AssessOccupational(r);
+    EXPECT_EQ(o.seconds, 60 + 4 * 3600);
+    EXPECT_EQ(o.oshaPel.seconds, 60 + 4 * 3600);
+}
+
+// The rating's reference intervals count as covered by each reading's own seconds: eight
+// readings at 1 min cover 8 of a night's 15 minutes (at least half), beside a file at 1 s named
+// first. Residual 40 dB, specific 50 dB: difference 10 dB, a significant adverse impact.
+TEST(SurveyIntervals, TheRatingCoversReferenceIntervalsByEachReadingsOwnInterval)
+{
+    const std::uint32_t night = kEvening + 60; // 23:00
+    const std::vector<RecordSet> sets = {MakeSet(OneSecond(kEvening - 3600, 5, 600)),
+                                         MakeSet(OneMinute(night, std::vector<std::uint16_t>(8, 400), "R1")),
+                                         MakeSet(OneMinute(night + 900, std::vector<std::uint16_t>(8, 500), "P1"))};
+    const SurveyReadings s = MergeSurvey(sets, {}, -1, -1);
+    const KeptReadings kept = SurveyReadingsOnly(s);
+    const AssessmentReadings r = AssessmentReadingsOfSurvey(kept, s);
+    const std::vector<TimeSpan> residual = {{night, night + 900}}, specific = {{night + 900, night + 1800}};
+    const BackgroundRating rating = RateAgainstBackground(r, residual, specific, {}, AssessmentPeriods{});
+    ASSERT_TRUE(rating.refusal.isEmpty()) << rating.refusal.toStdString();
+    ASSERT_EQ(rating.backgroundValues.size(), 1u);
+    EXPECT_NEAR(rating.background, 40.0, 1e-9);
+    EXPECT_NEAR(rating.specific, 50.0, 1e-9);
+    EXPECT_EQ(rating.specificInterval.seconds, 900);
+    EXPECT_EQ(rating.estimate, RatingEstimate::Significant);
+}

@@ -71,6 +71,33 @@ TEST(ReportRows, OneRowALocalDay)
     EXPECT_TRUE(ReportDayTable(MakeSurveyReport(Readings({}, {}, Params("A1", u"T")), QString(), {}, 0)).rows.empty());
 }
 
+// Sources at different intervals: each reading counts for its own in the day's figures, and the
+// facts list each interval. 1 March 18:00 60 dB for an hour, then 18:01 70 dB for a minute:
+// Leq = 10·log10((3600·10^6 + 60·10^7) / 3660) = 60.6 (at one interval each it would be 67.4).
+TEST(ReportRows, ADayCountsEachReadingForItsOwnInterval)
+{
+    TzGuard zone("Asia/Shanghai");
+    SurveyReadings s = Readings({Shanghai(1, 18, 0), Shanghai(1, 18, 1)}, {60.0f, 70.0f}, Params("A1", u"T"));
+    s.interval = 3600;
+    s.intervals = {3600, 60};
+    s.sources.front().interval = 3600;
+    s.sources.push_back(s.sources.front());
+    s.sources.back().interval = 60;
+    const SurveyReport report = MakeSurveyReport(s, QString(), AssessmentPeriods{}, 0);
+    const ReportTable days = ReportDayTable(report);
+    ASSERT_EQ(days.rows.size(), 1u);
+    EXPECT_EQ(days.rows[0], QStringList({"01/03/2026", "2", "60.6", "60.6", "-", "-", "-", "70.0"}));
+    ASSERT_TRUE(report.stats);
+    EXPECT_EQ(report.stats->coveredSeconds, 3660);
+    bool listed = false;
+    for (const StatsRow &row : ReportFactRows(report))
+        if (row.title == QStringLiteral("Record Interval")) {
+            EXPECT_EQ(row.text, QStringLiteral("1 Hour, 1 Min"));
+            listed = true;
+        }
+    EXPECT_TRUE(listed);
+}
+
 TEST(ReportRows, TheHoursAreTheHourlySeries)
 {
     TzGuard zone("Asia/Shanghai");
@@ -259,7 +286,7 @@ TEST(ReportRows, FactsOfSeveralRecordingsListEachSettingOnce)
         {"Test Name", "North, gate; South"},
         {"First Reading", "01/03/26 08:00:00"},
         {"Last Reading", "01/03/26 10:00:00"},
-        {"Readings", "3 (3 repeated in another recording counted once)"},
+        {"Readings", "3 (3 left out: an earlier source covers their time)"},
         {"Record Interval", "1 Min"},
         {"Weighting", "A"},
         {"Speed", "FAST, SLOW"},

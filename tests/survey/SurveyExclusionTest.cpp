@@ -119,6 +119,32 @@ TEST(SurveyExclusionTest, ResidualFiguresAreTheirReadingsAlone)
     EXPECT_EQ(SurveyMarkBitsText(f.bits[4]), QString());
 }
 
+// The same readings where the second file's were taken at 1 min (each of its ten standing for
+// 60 s) and the first's at 1 s: exclusions and the kinds' figures count time reading by reading.
+TEST(SurveyExclusionTest, ExcludedAndKindTimesTakeEachReadingsOwnInterval)
+{
+    KeptReadings readings = TwoRecordings();
+    readings.intervals.assign(10, 1);
+    readings.intervals.resize(20, 60);
+    // Excluded: 2 readings of 1 s and 2 of 1 min; residual (not excluded): 3 of 1 s, 1 of 1 min.
+    // Counted: 8 of 50 dB for 8 s and 8 of 70 dB for 480 s:
+    //   Leq = 10 lg((8e5 + 480e7) / 488) = 69.93; residual 10 lg((3e5 + 60e7) / 63) = 69.79
+    const std::vector<SurveyMark> marks = {Mark(K::Excluded, 8000, 22000), Mark(K::Residual, 5000, 23000)};
+    const SurveyFigures f = ComputeSurveyFigures(readings, 1, SurveySpansOf(marks, {}), AssessmentPeriods{});
+    EXPECT_EQ(f.excludedCount, 4);
+    EXPECT_EQ(f.excludedSeconds, 2 + 120);
+    ASSERT_EQ(f.counted.intervals.size(), 16u);
+    const std::optional<NoiseStats> stats = ComputeNoiseStats(f.counted.times, f.counted.levels, 1, f.counted.limits,
+                                                              AssessmentPeriods{}, TimeBase::Pc, f.counted.intervals);
+    ASSERT_TRUE(stats);
+    EXPECT_EQ(stats->coveredSeconds, 488);
+    EXPECT_NEAR(stats->leq, 10.0 * std::log10((8e5 + 480e7) / 488.0), 1e-9);
+    EXPECT_EQ(f.residual.count, 4);
+    EXPECT_EQ(f.residual.seconds, 63);
+    ASSERT_TRUE(f.residual.stats);
+    EXPECT_NEAR(f.residual.stats->leq, 10.0 * std::log10((3e5 + 60e7) / 63.0), 1e-9);
+}
+
 TEST(SurveyExclusionTest, DriftIsTheLastCheckLessTheFirstByTime)
 {
     // 93.8 read against 94.0 first, 94.1 against 94.0 last (entered before it): +0.3 dB.
