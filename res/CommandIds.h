@@ -31,6 +31,7 @@ enum CommandId : int {
     CmdPrintReport = 32807,     // "&Print Report..." (record view)
     CmdRecordTrace = 32808,     // "Record a &Cable Trace...": the cable's exchanges into a trace file
     CmdPrintPreview = 32809,    // "Print Pre&view..." (record view): the report as it would print
+    CmdNewSurvey = 32830,       // "&New Survey...": recordings and sessions into a new survey file
     // The framework's standard numbers, kept so the recent-file and About numbers stay the ones
     // the rest of the program knows.
     CmdRecentFileFirst = 57616, // recent-file entries 57616..57631
@@ -55,7 +56,8 @@ struct CommandInfo {
 };
 
 // One row per command; recent-file entries are made from the recent-file list at run time.
-inline constexpr std::array<CommandInfo, 30> kCommandTable{{
+inline constexpr std::array<CommandInfo, 31> kCommandTable{{
+    {CmdNewSurvey, "&New Survey..."},
     {CmdFileOpen, "&Open...\tCtrl+O"},
     {CmdSetParameters, "&Set Parameters"},
     {CmdDataDownload, "&Data Download"},
