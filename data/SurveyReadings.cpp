@@ -5,6 +5,7 @@
 #include "RecordSet.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -155,6 +156,7 @@ SurveyReadings MergeSurvey(std::span<const RecordSet> recordings, std::span<cons
     survey.levels.reserve(entries.size());
     std::int64_t second = 0;
     std::uint32_t giver = 0;
+    std::optional<std::uint32_t> lastReadingOf; // the source of the last reading put out
     for (std::size_t e = 0; e < entries.size(); ++e) {
         const Entry &entry = entries[e];
         if (e == 0 || entry.time != second) {
@@ -164,8 +166,13 @@ SurveyReadings MergeSurvey(std::span<const RecordSet> recordings, std::span<cons
             survey.repeated += entry.gap ? 0 : 1;
             continue;
         }
-        if (entry.gap)
+        if (entry.gap) {
             survey.gaps.push_back(int(survey.times.size()));
+        } else {
+            if (lastReadingOf && *lastReadingOf != entry.recording)
+                survey.sourceStarts.push_back(int(survey.times.size()));
+            lastReadingOf = entry.recording;
+        }
         // The files' records come interleaved: each is looked up, not walked.
         AppendLimits(survey.limits, int(survey.times.size()), LimitsAt(kept[entry.recording].limits, int(entry.index)));
         survey.times.push_back(entry.time);

@@ -36,6 +36,9 @@ struct SurveyReadings {
     // SurveyWithoutExcluded), in order: the curve breaks there as at any gap, but the source gave
     // readings, so they are no time without readings.
     std::vector<int> breaks;
+    // The places whose reading another source gave than the reading before it (MergeSurvey):
+    // where a survey's trend breaks between its sources (SurveyWithSourceBreaks).
+    std::vector<int> sourceStarts;
     // The alarm limits each record is counted against, by its place here: a session's readings
     // carry those in force with each; a recording's readings take the survey's first limits
     // (the first file's, at its start), as every reading of a recording shares one pair.
