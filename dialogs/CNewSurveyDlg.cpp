@@ -93,7 +93,7 @@ CNewSurveyDlg::CNewSurveyDlg(const QString &folder, QWidget *parent) : QDialog(p
     layout->addLayout(fileRow);
     layout->addWidget(m_pNote);
     layout->addWidget(buttons);
-    resize(640, 560);
+    resize(720, 560);
     UpdateState();
 }
 

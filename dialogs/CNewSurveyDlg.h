@@ -33,7 +33,10 @@ public:
     QPushButton *OkButton() const { return m_pOk; }
     QLabel *NoteLabel() const { return m_pNote; }
     QLineEdit *TitleEdit() const { return m_pTitle; }
+    QPlainTextEdit *SiteEdit() const { return m_pSite; }
+    QLineEdit *ClientEdit() const { return m_pClient; }
     QLineEdit *OperatorEdit() const { return m_pOperator; }
+    QLineEdit *PurposeEdit() const { return m_pPurpose; }
     QLineEdit *FileEdit() const { return m_pFile; }
 
     void accept() override;

@@ -65,6 +65,14 @@ std::int64_t SelectedNumber(const QTreeWidget *table)
     return item != nullptr && item->isSelected() ? item->text(0).toLongLong() : 0;
 }
 
+// A field's label, its letter taking the focus to the field.
+QLabel *LabelFor(const QString &text, QWidget *field, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setBuddy(field);
+    return label;
+}
+
 QLineEdit *TimeEdit(QWidget *parent)
 {
     auto *edit = new QLineEdit(parent);
@@ -152,13 +160,13 @@ QWidget *CSurveyDetailsDlg::MakeChecksPage()
     connect(m_pRemoveCheck, &QPushButton::clicked, this, &CSurveyDetailsDlg::OnRemoveCheck);
     connect(m_pChecks, &QTreeWidget::itemSelectionChanged, this, &CSurveyDetailsDlg::UpdateButtons);
     auto *entry = new QGridLayout;
-    entry->addWidget(new QLabel(QStringLiteral("&Time:"), page), 0, 0);
+    entry->addWidget(LabelFor(QStringLiteral("&Time:"), m_pCheckTime, page), 0, 0);
     entry->addWidget(m_pCheckTime, 0, 1);
-    entry->addWidget(new QLabel(QStringLiteral("Calibrator:"), page), 0, 2);
+    entry->addWidget(LabelFor(QStringLiteral("Ca&librator:"), m_pCalibrator, page), 0, 2);
     entry->addWidget(m_pCalibrator, 0, 3);
-    entry->addWidget(new QLabel(QStringLiteral("Reference (dB):"), page), 1, 0);
+    entry->addWidget(LabelFor(QStringLiteral("R&eference (dB):"), m_pReference, page), 1, 0);
     entry->addWidget(m_pReference, 1, 1);
-    entry->addWidget(new QLabel(QStringLiteral("Reading (dB):"), page), 1, 2);
+    entry->addWidget(LabelFor(QStringLiteral("Rea&ding (dB):"), m_pReading, page), 1, 2);
     entry->addWidget(m_pReading, 1, 3);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_pAddCheck);
@@ -189,17 +197,17 @@ QWidget *CSurveyDetailsDlg::MakeConditionsPage()
     connect(m_pRemoveCondition, &QPushButton::clicked, this, &CSurveyDetailsDlg::OnRemoveCondition);
     connect(m_pConditions, &QTreeWidget::itemSelectionChanged, this, &CSurveyDetailsDlg::UpdateButtons);
     auto *entry = new QGridLayout;
-    entry->addWidget(new QLabel(QStringLiteral("&From:"), page), 0, 0);
+    entry->addWidget(LabelFor(QStringLiteral("&From:"), m_pFrom, page), 0, 0);
     entry->addWidget(m_pFrom, 0, 1);
-    entry->addWidget(new QLabel(QStringLiteral("&To:"), page), 0, 2);
+    entry->addWidget(LabelFor(QStringLiteral("&To:"), m_pTo, page), 0, 2);
     entry->addWidget(m_pTo, 0, 3);
-    entry->addWidget(new QLabel(QStringLiteral("Wind (m/s):"), page), 1, 0);
+    entry->addWidget(LabelFor(QStringLiteral("&Wind (m/s):"), m_pWind, page), 1, 0);
     entry->addWidget(m_pWind, 1, 1);
-    entry->addWidget(new QLabel(QStringLiteral("Temperature (°C):"), page), 1, 2);
+    entry->addWidget(LabelFor(QStringLiteral("T&emperature (°C):"), m_pTemperature, page), 1, 2);
     entry->addWidget(m_pTemperature, 1, 3);
     entry->addWidget(m_pRain, 2, 1);
     entry->addWidget(m_pInvalid, 2, 2, 1, 2);
-    entry->addWidget(new QLabel(QStringLiteral("Note:"), page), 3, 0);
+    entry->addWidget(LabelFor(QStringLiteral("N&ote:"), m_pConditionNote, page), 3, 0);
     entry->addWidget(m_pConditionNote, 3, 1, 1, 3);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_pAddCondition);
