@@ -290,6 +290,7 @@ void CMainFrame::OnCommand(int commandId)
     case CmdMeterView: ShowMeterView(); break;
     case CmdRecordView: ShowRecordView(); break;
     case CmdFileOpen: OnFileOpen(); break;
+    case CmdNewSurvey: OnFileNewSurvey(); break;
     case CmdHelp: OnHelp(); break;
     case CmdRecordTrace: OnRecordTrace(); break;
     case CmdExport:

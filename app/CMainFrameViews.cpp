@@ -9,6 +9,7 @@
 #include "CChildFrame.h"
 #include "CDataView.h"
 #include "CLumoView.h"
+#include "CNewSurveyDlg.h"
 #include "CommandIds.h"
 #include "CHelpWindow.h"
 #include "CStatsPanel.h"
@@ -167,6 +168,16 @@ void CMainFrame::OnFileOpen()
                                        AppTexts::kRecordExtension, AppTexts::kMonitorExtension);
     const QString path = Prompts().OpenFile(this, request);
     if (!path.isEmpty() && LoadRecordFile(path))
+        m_app.AddToRecentFileList(path);
+}
+
+void CMainFrame::OnFileNewSurvey()
+{
+    const QString path = RunNewSurveyDialog(this, m_app.m_strRecordFolder);
+    if (path.isEmpty())
+        return;
+    ShowRecordView();
+    if (m_pRecordView != nullptr && LoadRecordFile(path))
         m_app.AddToRecentFileList(path);
 }
 

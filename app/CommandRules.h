@@ -29,6 +29,8 @@ inline constexpr std::array<CommandRule, 29> kCommandRules{{
     {CmdStopRecord, EnableRule::Connected},
     {CmdRecvTestData, EnableRule::Always},
     {CmdFileOpen, EnableRule::Always},
+    // A new survey opens as a file does.
+    {CmdNewSurvey, EnableRule::Always},
     // The record view's commands: nothing to export, copy or report before records are loaded.
     {CmdExport, EnableRule::RecordsLoaded},
     {CmdCopyTrend, EnableRule::RecordsLoaded},
@@ -61,7 +63,7 @@ struct MenuLayout {
     std::span<const int> items;
 };
 
-inline constexpr int kFileMenu[] = {CmdFileOpen, 0, CmdExport, CmdReport, CmdPrintReport, CmdPrintPreview,
+inline constexpr int kFileMenu[] = {CmdNewSurvey, CmdFileOpen, 0, CmdExport, CmdReport, CmdPrintReport, CmdPrintPreview,
                                     CmdCopyTrend, 0,
                                     CmdRecentFileFirst, CmdExit};
 inline constexpr int kCommunicationMenu[] = {CmdConnect, CmdDisconnect, 0, CmdReadParameters, CmdSetParameters,

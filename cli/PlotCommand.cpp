@@ -136,8 +136,9 @@ int RunPlot(const QStringList &args)
         if (const int status = LoadSurvey(paths, range, kept, &contents))
             return status;
         // A survey file's curve is that of the readings its figures count: broken where its marks
-        // leave readings out.
+        // leave readings out, and between its sources.
         if (contents) {
+            kept = SurveyWithSourceBreaks(kept);
             const std::vector<SurveySpan> spans = SurveySpansOf(contents->marks, contents->conditions);
             kept = SurveyWithoutExcluded(kept, SurveyMarkBitsOf(SurveyReadingsOnly(kept).times, spans));
         }

@@ -1,17 +1,18 @@
 // orvelin-cli survey new|add|extract|mark|unmark|check|conditions|set|remove|show|rating|limits: makes and
 // marks survey files (.WSur). Times on the line are local YYYY-MM-DD HH:MM:SS or ISO 8601 with
-// an offset (CliSurveyTime); sources and marks are numbered from 1, as show lists them. rating
+// an offset (SurveyTime); sources and marks are numbered from 1, as show lists them. rating
 // and limits keep the assessments' settings in the survey, which stats and report use.
 
 #include "AssessmentSettings.h"
 #include "CliCommand.h"
-#include "CliSurveyTime.h"
 
 #include "DeviceTime.h"
 #include "RecordRowTexts.h"
 #include "SafeFileWriter.h"
 #include "SurveyFile.h"
 #include "SurveySchema.h"
+#include "SurveyTenths.h"
+#include "SurveyTime.h"
 #include "SurveyWriter.h"
 
 #include <QFileInfo>
@@ -128,23 +129,10 @@ std::optional<std::int64_t> Number(const QString &text)
     return ok && n >= 1 ? std::optional<std::int64_t>(n) : std::nullopt;
 }
 
-// A number with at most one decimal, in tenths, from least to most tenths.
-std::optional<int> Tenths(const QString &text, int least, int most)
-{
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    const double tenths = v * 10.0;
-    const double whole = std::round(tenths);
-    if (std::fabs(tenths - whole) > 1e-6 || whole < least || whole > most)
-        return std::nullopt;
-    return int(whole);
-}
-
 // As the times are given on the line, local.
-QString Ms(std::int64_t ms) { return FormatLocalTime(ms / 1000, "%Y-%m-%d %H:%M:%S"); }
-QString TenthsText(int tenths) { return QString::number(tenths / 10.0, 'f', 1); }
+QString Ms(std::int64_t ms) { return SurveyTimeText(ms); }
+QString TenthsText(int tenths) { return SurveyTenthsText(tenths); }
+std::optional<int> Tenths(const QString &text, SurveyTenthsRange range) { return ParseSurveyTenths(text, range); }
 
 int OpenWriter(const QString &path, SurveyWriter &writer)
 {
@@ -323,8 +311,8 @@ int RunCheck(const Line &line)
     if (!time)
         return Usage(QStringLiteral("survey check: --time: %1").arg(why));
     check.timeMs = *time;
-    const std::optional<int> reference = Tenths(line.Value("--reference"), 0, 2000);
-    const std::optional<int> reading = Tenths(line.Value("--reading"), 0, 2000);
+    const std::optional<int> reference = Tenths(line.Value("--reference"), kSurveyLevelRange);
+    const std::optional<int> reading = Tenths(line.Value("--reading"), kSurveyLevelRange);
     if (!reference || !reading)
         return Usage(QStringLiteral("survey check: --reference and --reading take a level in dB from 0 to 200, to a tenth"));
     check.referenceTenths = *reference;
@@ -346,12 +334,12 @@ int RunConditions(const Line &line)
     if (const QString why = TakeSpan(line, c.fromMs, c.toMs); !why.isEmpty())
         return Usage(why);
     if (line.Has("--wind")) {
-        c.windTenths = Tenths(line.Value("--wind"), 0, 1000);
+        c.windTenths = Tenths(line.Value("--wind"), kSurveyWindRange);
         if (!c.windTenths)
             return Usage(QStringLiteral("survey conditions: --wind takes m/s from 0 to 100, to a tenth"));
     }
     if (line.Has("--temperature")) {
-        c.temperatureTenths = Tenths(line.Value("--temperature"), -1000, 1000);
+        c.temperatureTenths = Tenths(line.Value("--temperature"), kSurveyTemperatureRange);
         if (!c.temperatureTenths)
             return Usage(QStringLiteral("survey conditions: --temperature takes degrees C from -100 to 100, to a tenth"));
     }

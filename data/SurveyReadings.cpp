@@ -193,6 +193,7 @@ SurveyReadings MergeSurvey(std::span<const RecordSet> recordings, std::span<cons
         if (mixed)
             survey.intervals.push_back(recordings[entry.recording].Interval());
     };
+    std::optional<std::uint32_t> lastReadingOf; // the source of the last reading put out
     for (std::size_t e = 0; e < entries.size(); ++e) {
         const Entry &entry = entries[e];
         if (e == 0 || entry.time != second) {
@@ -208,6 +209,11 @@ SurveyReadings MergeSurvey(std::span<const RecordSet> recordings, std::span<cons
         if (!entry.gap && lastGiver && recordings[*lastGiver].Interval() != recordings[entry.recording].Interval()) {
             survey.breaks.push_back(int(survey.times.size()));
             put(entry, true);
+        }
+        if (!entry.gap) {
+            if (lastReadingOf && *lastReadingOf != entry.recording)
+                survey.sourceStarts.push_back(int(survey.times.size()));
+            lastReadingOf = entry.recording;
         }
         put(entry, entry.gap);
         lastGiver = entry.gap ? std::nullopt : std::optional<std::uint32_t>(entry.recording);

@@ -40,6 +40,9 @@ struct SurveyReadings {
     // readings out (see SurveyWithoutExcluded), and where the readings pass from a file at one
     // interval to one at another (see MergeSurvey). The curve breaks there as at any gap.
     std::vector<int> breaks;
+    // The places whose reading another source gave than the reading before it (MergeSurvey):
+    // where a survey's trend breaks between its sources (SurveyWithSourceBreaks).
+    std::vector<int> sourceStarts;
     // The alarm limits each record is counted against, by its place here: a session's readings
     // carry those in force with each; a recording's readings take the survey's first limits
     // (the first file's, at its start), as every reading of a recording shares one pair.

@@ -32,6 +32,7 @@ enum CommandId : int {
     CmdRecordTrace = 32808,     // "Record a &Cable Trace...": the cable's exchanges into a trace file
     CmdPrintPreview = 32809,    // "Print Pre&view..." (record view): the report as it would print
     CmdAssessment = 32812,      // "&Assessment...": the limits, corrections and rules assessed under
+    CmdNewSurvey = 32830,       // "&New Survey...": recordings and sessions into a new survey file
     // The framework's standard numbers, kept so the recent-file and About numbers stay the ones
     // the rest of the program knows.
     CmdRecentFileFirst = 57616, // recent-file entries 57616..57631
@@ -56,7 +57,8 @@ struct CommandInfo {
 };
 
 // One row per command; recent-file entries are made from the recent-file list at run time.
-inline constexpr std::array<CommandInfo, 31> kCommandTable{{
+inline constexpr std::array<CommandInfo, 32> kCommandTable{{
+    {CmdNewSurvey, "&New Survey..."},
     {CmdFileOpen, "&Open...\tCtrl+O"},
     {CmdSetParameters, "&Set Parameters"},
     {CmdDataDownload, "&Data Download"},

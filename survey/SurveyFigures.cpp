@@ -28,6 +28,51 @@ SurveyFigures ComputeSurveyFigures(const KeptReadings &readings, int interval, s
     return f;
 }
 
+SurveyReadings SurveyWithSourceBreaks(const SurveyReadings &survey)
+{
+    if (survey.sourceStarts.empty())
+        return survey;
+    SurveyReadings out = survey;
+    out.times.clear();
+    out.levels.clear();
+    out.gaps.clear();
+    out.breaks.clear();
+    out.sourceStarts.clear();
+    out.limits.clear();
+    AlarmLimitCursor limits(survey.limits);
+    std::size_t gap = 0, brk = 0, start = 0;
+    const auto put = [&](std::size_t i, std::int64_t time) {
+        if (!survey.limits.empty())
+            AppendLimits(out.limits, int(out.times.size()), limits.At(int(i)));
+        out.times.push_back(time);
+        out.levels.push_back(survey.levels[i]);
+    };
+    for (std::size_t i = 0; i < survey.times.size(); ++i) {
+        if (start < survey.sourceStarts.size() && std::size_t(survey.sourceStarts[start]) == i) {
+            ++start;
+            const bool gapBefore = !out.gaps.empty() && std::size_t(out.gaps.back()) + 1 == out.times.size();
+            if (i > 0 && !gapBefore) {
+                // The gap takes the last reading's limits and level: it draws nothing, and the
+                // limit lines step only where the next source's own do.
+                out.gaps.push_back(int(out.times.size()));
+                put(i - 1, survey.times[i - 1] + survey.interval);
+            }
+            out.sourceStarts.push_back(int(out.times.size()));
+        }
+        const bool isGap = gap < survey.gaps.size() && std::size_t(survey.gaps[gap]) == i;
+        if (isGap) {
+            ++gap;
+            out.gaps.push_back(int(out.times.size()));
+            if (brk < survey.breaks.size() && std::size_t(survey.breaks[brk]) == i) {
+                ++brk;
+                out.breaks.push_back(int(out.times.size()));
+            }
+        }
+        put(i, survey.times[i]);
+    }
+    return out;
+}
+
 SurveyReadings SurveyWithoutExcluded(const SurveyReadings &survey, std::span<const std::uint8_t> bits)
 {
     SurveyReadings out;

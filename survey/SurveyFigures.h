@@ -37,3 +37,9 @@ SurveyFigures ComputeSurveyFigures(const KeptReadings &readings, int interval, s
 // its own limits and seconds. bits: the kinds of the survey's
 // readings alone (SurveyReadingsOnly), by place.
 SurveyReadings SurveyWithoutExcluded(const SurveyReadings &survey, std::span<const std::uint8_t> bits);
+
+// The survey as its trend shows it: a gap put before the first reading of each source that
+// follows another's (sourceStarts), so that the curve does not join two sources across the time
+// between them; its time is the last reading's and an interval. Where a gap stands there
+// already, none is added. breaks and sourceStarts name the same readings as before.
+SurveyReadings SurveyWithSourceBreaks(const SurveyReadings &survey);

@@ -279,6 +279,17 @@ bool SurveyWriter::DeleteNumbered(const char *sql, std::int64_t n, const char *w
     return true;
 }
 
+bool SurveyWriter::RemoveNumbered(const char *sql, std::int64_t n, const char *what)
+{
+    m_errorText.clear();
+    Change change(*this);
+    if (!change.Begin())
+        return false;
+    if (!DeleteNumbered(sql, n, what))
+        return false;
+    return change.Commit();
+}
+
 bool SurveyWriter::RemoveSource(std::int64_t n)
 {
     m_errorText.clear();
@@ -343,16 +354,11 @@ std::optional<std::int64_t> SurveyWriter::AddMark(const SurveyMark &mark)
     return id;
 }
 
-bool SurveyWriter::RemoveMark(std::int64_t n)
-{
-    m_errorText.clear();
-    Change change(*this);
-    if (!change.Begin())
-        return false;
-    if (!DeleteNumbered("DELETE FROM marks WHERE id = ?", n, "mark"))
-        return false;
-    return change.Commit();
-}
+bool SurveyWriter::RemoveMark(std::int64_t n) { return RemoveNumbered("DELETE FROM marks WHERE id = ?", n, "mark"); }
+
+bool SurveyWriter::RemoveCheck(std::int64_t n) { return RemoveNumbered("DELETE FROM checks WHERE id = ?", n, "check"); }
+
+bool SurveyWriter::RemoveCondition(std::int64_t n) { return RemoveNumbered("DELETE FROM conditions WHERE id = ?", n, "conditions"); }
 
 std::optional<std::int64_t> SurveyWriter::AddCheck(const SurveyCheck &check)
 {

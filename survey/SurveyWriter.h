@@ -45,6 +45,10 @@ public:
     bool RemoveMark(std::int64_t n);
     std::optional<std::int64_t> AddCheck(const SurveyCheck &check);
     std::optional<std::int64_t> AddCondition(const SurveyCondition &condition);
+    // A check or conditions entered wrongly are taken out whole and entered again; their
+    // numbers, like a mark's, are never given again.
+    bool RemoveCheck(std::int64_t n);
+    bool RemoveCondition(std::int64_t n);
     bool SetFacts(std::span<const SurveyFactChange> changes);
     // An assessment's setting, kept under its own key for the assessments made from the survey.
     bool SetSetting(const QString &key, const QString &value);
@@ -62,6 +66,8 @@ private:
     // Runs a statement that deletes the row of number n, within a change; false (with "The
     // survey has no <what> n" where there was none) when it deleted nothing.
     bool DeleteNumbered(const char *sql, std::int64_t n, const char *what);
+    // DeleteNumbered as a change of its own.
+    bool RemoveNumbered(const char *sql, std::int64_t n, const char *what);
 
     SqliteDatabase m_db;
     QString m_path;

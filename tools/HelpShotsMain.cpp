@@ -1,25 +1,33 @@
 // orv_helpshots OUTDIR SAMPLE.WRec: takes the user's guide's pictures from the running program
 // on the simulated instrument, with settings of its own: the meter while connected, the Set
 // Parameters dialog, a download in progress, the record view with the sample recording (whole
-// and zoomed) and the statistics beside it. Run it on a display with a window manager
+// and zoomed) and the statistics beside it, the New Survey dialog and the details of a survey. Run it on a display with a window manager
 // (scripts/help-screenshots starts Xvfb and openbox) for the fonts and frames of a desktop.
 
 #include "CAssessmentDlg.h"
 #include "CDataView.h"
 #include "CDlgWaitInfo.h"
+#include "CNewSurveyDlg.h"
+#include "CSurveyDetailsDlg.h"
 #include "CLumoApp.h"
 #include "CMainFrame.h"
 #include "CommandIds.h"
 #include "RecordTrend.h"
 #include "RecordingPrompts.h"
 #include "SimBridge.h"
+#include "SurveyTime.h"
+#include "SurveyWriter.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QDir>
 #include <QDockWidget>
-#include <QLineEdit>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,10 +77,28 @@ void ZoomIn(CDataView &view, int entry)
     view.OnXZoom(entry);
 }
 
+// The checks and conditions of a survey of the sample (14 December 2026, 08:00 to 09:00): a
+// calibrator that read 0.7 dB higher after than before, and ten minutes of wind and rain.
+bool AddFieldNotes(const QString &survey)
+{
+    SurveyWriter writer;
+    if (!writer.Open(survey))
+        return false;
+    QString why;
+    const auto at = [&why](const char *text) { return ParseSurveyTime(QString::fromLatin1(text), why).value_or(0); };
+    SurveyCheck before{0, at("2026-12-14 07:55:00"), QStringLiteral("CAL-200 #31"), 940, 939};
+    SurveyCheck after{0, at("2026-12-14 09:05:00"), QStringLiteral("CAL-200 #31"), 940, 946};
+    SurveyCondition gusts{0, at("2026-12-14 08:20:00"), at("2026-12-14 08:30:00"), 65, true, 45, true,
+                          QStringLiteral("gusts over 6 m/s")};
+    return writer.AddCheck(before) && writer.AddCheck(after) && writer.AddCondition(gusts);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    // The same pictures on every machine: the user a survey names as its operator too.
+    qputenv("USER", "surveyor");
     QApplication qt(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.size() != 3) {
@@ -172,6 +198,43 @@ int main(int argc, char *argv[])
     frame.resizeDocks({frame.StatsDock()}, {kAssessmentDockWidth}, Qt::Horizontal);
     QTest::qWait(kSettleMs);
     ok = Save(frame.StatsDock()->grab(), out, "assessment.png") && ok;
+    // New Survey with the sample chosen and the facts typed; OK makes the survey.
+    const QString survey = dir.filePath(QStringLiteral("East gate.WSur"));
+    QTimer::singleShot(kSettleMs, [&] {
+        auto *dlg = qobject_cast<CNewSurveyDlg *>(QApplication::activeModalWidget());
+        if (dlg == nullptr) {
+            Log() << "the New Survey dialog was not shown" << Qt::endl;
+            ok = false;
+            return;
+        }
+        prompts.QueueFile(args.at(2));
+        dlg->AddButton()->click();
+        prompts.QueueFile(survey);
+        dlg->FileButton()->click();
+        dlg->TitleEdit()->setText(QStringLiteral("East gate"));
+        dlg->SiteEdit()->setPlainText(QStringLiteral("12 Mill Lane\nDorton DT4 2QS"));
+        dlg->ClientEdit()->setText(QStringLiteral("Dorton Borough Council"));
+        dlg->PurposeEdit()->setText(QStringLiteral("Plant noise at the nearest dwelling"));
+        QTest::qWait(kSettleMs);
+        ok = Save(dlg->grab(), out, "new-survey.png") && ok;
+        dlg->OkButton()->click();
+    });
+    frame.OnCommand(CmdNewSurvey);
+
+    // The survey's details, on its field checks: the drift beyond half a decibel is warned of.
+    if (QFile::exists(survey) && AddFieldNotes(survey)) {
+        CSurveyDetailsDlg details(survey, &frame);
+        details.Tabs()->setCurrentIndex(2);
+        details.show();
+        if (QTest::qWaitForWindowExposed(&details, kExposeMs)) {
+            QTest::qWait(kSettleMs);
+            ok = Save(details.grab(), out, "survey-details.png") && ok;
+        }
+        details.reject();
+    } else {
+        Log() << "the survey was not made" << Qt::endl;
+        ok = false;
+    }
 
     Log() << "messages: " << prompts.Texts().join(QLatin1String(" | ")) << Qt::endl;
     prompts.QueueAnswer(true);

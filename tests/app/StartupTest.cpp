@@ -5,6 +5,7 @@
 #include "CDataView.h"
 #include "IdlePipe.h"
 #include "CLumoView.h"
+#include "CNewSurveyDlg.h"
 #include "RecordListModel.h"
 #include "StatusPanes.h"
 #include "CStatsPanel.h"
@@ -23,6 +24,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QTimer>
 #include <QToolBar>
@@ -145,7 +147,7 @@ TEST_F(StartupTest, MenusAndToolbarInTheirOrder)
     }
     EXPECT_EQ(titles, QStringList({"&File", "&Communication", "&View", "&Help"}));
     // With the meter view in front the record view's two commands are not offered.
-    EXPECT_EQ(items[0], QStringList({"&Open...", "-", "-", "Recent File", "-", "E&xit"}));
+    EXPECT_EQ(items[0], QStringList({"&New Survey...", "&Open...", "-", "-", "Recent File", "-", "E&xit"}));
     EXPECT_EQ(items[1], QStringList({"&Connect", "&Disconnect", "-", "&Read Parameters", "&Set Parameters", "-",
                                      "Set &Time", "D&ata Download", "St&op Recording", "-", "Start &Monitoring...",
                                      "Sto&p Monitoring"}));
@@ -172,7 +174,7 @@ TEST_F(StartupTest, MenusAndToolbarInTheirOrder)
     // The record view in front brings them, disabled until their actions exist.
     m_frame->OnCommand(CmdRecordView);
     EXPECT_EQ(MenuTexts(m_frame->menuBar()->actions().first()->menu()),
-              QStringList({"&Open...", "-", "&Export...", "&Report...", "&Print Report...", "Print Pre&view...",
+              QStringList({"&New Survey...", "&Open...", "-", "&Export...", "&Report...", "&Print Report...", "Print Pre&view...",
                            "&Copy Trend To Clipboard", "-", "Recent File", "-", "E&xit"}));
     EXPECT_EQ(buttons(), QStringList({"Connect", "Disconnect", "-", "Open", "Export", "-", "Data Download",
                                       "Set Parameters", "-", "Set Time", "Query Refresh", "-", "About"}));
@@ -191,7 +193,7 @@ TEST_F(StartupTest, RecentFilesAppearInTheFileMenu)
     QMenu *file = m_frame->menuBar()->actions().first()->menu();
     Q_EMIT file->aboutToShow();
     const QStringList texts = MenuTexts(file);
-    EXPECT_EQ(texts.mid(3, 3), QStringList({"&1 /r/two.WRec", "&2 /r/one.WRec", "-"}));
+    EXPECT_EQ(texts.mid(4, 3), QStringList({"&1 /r/two.WRec", "&2 /r/one.WRec", "-"}));
     ASSERT_NE(m_frame->Action(CmdRecentFileFirst + 1), nullptr);
     // An entry that cannot be opened says so and leaves the list.
     m_frame->Action(CmdRecentFileFirst + 1)->trigger();
@@ -354,6 +356,43 @@ TEST_F(RecordFileTest, OnlyTheFirstDroppedRecordFileIsOpened)
     EXPECT_EQ(m_frame->windowTitle(), "Orvelin Communication Tool - Record[a.b]");
     EXPECT_EQ(m_app->m_recentFiles.Entries(), QStringList{upper});
     EXPECT_TRUE(Texts().isEmpty());
+}
+
+TEST_F(RecordFileTest, NewSurveyMakesTheFileAndHandsItToTheOpenRoutine)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(m_frame->Action(CmdNewSurvey)->text(), QStringLiteral("&New Survey..."));
+    EXPECT_EQ(m_frame->menuBar()->actions().first()->menu()->actions().value(0), m_frame->Action(CmdNewSurvey));
+    const QString sample = QStringLiteral(ORV_SAMPLES_DIR "/Sample.WRec");
+    const QString survey = m_dir.filePath(QStringLiteral("Mill Lane.WSur"));
+    QString proposed;
+    QTimer::singleShot(0, [&] {
+        auto *dlg = qobject_cast<CNewSurveyDlg *>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        m_prompts.QueueFile(sample);
+        dlg->AddButton()->click();
+        m_prompts.QueueFile(survey);
+        dlg->FileButton()->click();
+        proposed = m_prompts.FileRequests().front().proposedPath;
+        dlg->OkButton()->click();
+    });
+    m_frame->OnCommand(CmdNewSurvey);
+    EXPECT_EQ(proposed, ProgramFolder() + "/REC/");
+    ASSERT_TRUE(QFile::exists(survey));
+    // The frame's routine for a chosen file had the survey: opened, or refused by name by a
+    // routine that does not know surveys.
+    EXPECT_TRUE(m_frame->m_strRecordFile == survey || Texts().value(0).startsWith("File:" + survey)) << Texts().join('|').toStdString();
+
+    // Cancelled: nothing opened, nothing said.
+    m_prompts.Clear();
+    const QString before = m_frame->m_strRecordFile;
+    QTimer::singleShot(0, [] {
+        if (auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dlg->reject();
+    });
+    m_frame->OnCommand(CmdNewSurvey);
+    EXPECT_TRUE(Texts().isEmpty());
+    EXPECT_EQ(m_frame->m_strRecordFile, before);
 }
 
 TEST_F(RecordFileTest, OpenProposesTheFolderOrTheLastFile)

@@ -75,16 +75,17 @@ TEST_F(Survey, MergesInTimeOrderAndCountsARepeatedSecondOnce)
         std::vector<int> minutes;
         std::vector<float> levels;
         int repeated;
+        std::vector<int> sourceStarts; // where the giving file changes
     };
     const Case cases[] = {
         {"A then B: A gives 08:03 and 08:04", {a, b}, {0, 1, 2, 3, 4, 5, 6, 7},
-         {50.0f, 51.0f, 52.0f, 53.0f, 54.0f, 62.0f, 63.0f, 64.0f}, 2},
+         {50.0f, 51.0f, 52.0f, 53.0f, 54.0f, 62.0f, 63.0f, 64.0f}, 2, {5}},
         {"B then A: B gives them", {b, a}, {0, 1, 2, 3, 4, 5, 6, 7},
-         {50.0f, 51.0f, 52.0f, 60.0f, 61.0f, 62.0f, 63.0f, 64.0f}, 2},
-        {"the same download twice", {a, a}, {0, 1, 2, 3, 4}, {50.0f, 51.0f, 52.0f, 53.0f, 54.0f}, 5},
-        {"out of time order", {a, c}, {-60, -59, 0, 1, 2, 3, 4}, {40.0f, 41.0f, 50.0f, 51.0f, 52.0f, 53.0f, 54.0f}, 0},
+         {50.0f, 51.0f, 52.0f, 60.0f, 61.0f, 62.0f, 63.0f, 64.0f}, 2, {3}},
+        {"the same download twice", {a, a}, {0, 1, 2, 3, 4}, {50.0f, 51.0f, 52.0f, 53.0f, 54.0f}, 5, {}},
+        {"out of time order", {a, c}, {-60, -59, 0, 1, 2, 3, 4}, {40.0f, 41.0f, 50.0f, 51.0f, 52.0f, 53.0f, 54.0f}, 0, {2}},
         {"three", {b, c, a}, {-60, -59, 0, 1, 2, 3, 4, 5, 6, 7},
-         {40.0f, 41.0f, 50.0f, 51.0f, 52.0f, 60.0f, 61.0f, 62.0f, 63.0f, 64.0f}, 2},
+         {40.0f, 41.0f, 50.0f, 51.0f, 52.0f, 60.0f, 61.0f, 62.0f, 63.0f, 64.0f}, 2, {2, 5}},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
@@ -102,6 +103,7 @@ TEST_F(Survey, MergesInTimeOrderAndCountsARepeatedSecondOnce)
         EXPECT_EQ(s.times, times);
         EXPECT_EQ(s.levels, k.levels);
         EXPECT_EQ(s.repeated, k.repeated);
+        EXPECT_EQ(s.sourceStarts, k.sourceStarts);
         // Every recording is listed with what it brought, in the order named.
         ASSERT_EQ(s.sources.size(), k.recordings.size());
         for (std::size_t i = 0; i < k.recordings.size(); ++i) {

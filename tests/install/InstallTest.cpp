@@ -152,7 +152,7 @@ TEST(Install, DesktopEntryIsValidAndOpensRecordFilesAndSessions)
     const QString text = ReadText(entry);
     EXPECT_TRUE(text.contains(QStringLiteral("\nExec=orvelin %f\n")));       // the real cable, a file to open
     EXPECT_TRUE(text.contains(QStringLiteral("\nExec=orvelin --demo\n")));   // the demo, one action away
-    EXPECT_TRUE(text.contains(QStringLiteral("\nMimeType=application/x-orvelin-record;application/x-orvelin-session;\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\nMimeType=application/x-orvelin-record;application/x-orvelin-session;application/x-orvelin-survey;\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("\nIcon=orvelin\n")));
 }
 
@@ -216,8 +216,8 @@ TEST(Install, SessionsAreKnownByNameAndByTheirSignatureAndApplicationId)
     EXPECT_EQ(db.mimeTypeForFile(record, QMimeDatabase::MatchContent).name(), QStringLiteral("application/x-orvelin-record"));
 }
 
-// Surveys are known to the desktop as files of their own, by name and by application id; the
-// desktop entry does not offer to open them, as the desktop program does not open them yet.
+// Surveys are known to the desktop as files of their own, by name and by application id, and
+// the desktop entry offers to open them.
 TEST(Install, SurveysAreKnownByNameAndByTheirApplicationId)
 {
     ASSERT_TRUE(g_stage != nullptr);

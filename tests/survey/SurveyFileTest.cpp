@@ -154,6 +154,36 @@ TEST_F(SurveyFileTest, TheSameSourceTwiceIsRefusedAndNumbersAreNeverUsedAgain)
     EXPECT_EQ(survey.Contents().sources.size(), 1u);
 }
 
+TEST_F(SurveyFileTest, AChecksAndConditionsNumbersAreNeverUsedAgainEither)
+{
+    const QString path = MakeSurvey({kSample});
+    SurveyWriter writer;
+    ASSERT_TRUE(writer.Open(path)) << writer.ErrorText().toStdString();
+    const SurveyCheck check{0, 1000, QStringLiteral("CAL-200"), 940, 941};
+    SurveyCondition condition;
+    condition.fromMs = 1000;
+    condition.toMs = 2000;
+    EXPECT_EQ(writer.AddCheck(check), 1);
+    EXPECT_EQ(writer.AddCheck(check), 2);
+    EXPECT_EQ(writer.AddCondition(condition), 1);
+    EXPECT_TRUE(writer.RemoveCheck(2));
+    EXPECT_TRUE(writer.RemoveCondition(1));
+    EXPECT_EQ(writer.AddCheck(check), 3);
+    EXPECT_EQ(writer.AddCondition(condition), 2);
+    EXPECT_FALSE(writer.RemoveCheck(2));
+    EXPECT_EQ(writer.ErrorText(), QStringLiteral("The survey has no check 2"));
+    EXPECT_FALSE(writer.RemoveCondition(7));
+    EXPECT_EQ(writer.ErrorText(), QStringLiteral("The survey has no conditions 7"));
+    writer.Close();
+    SurveyFile survey;
+    ASSERT_TRUE(survey.Open(path));
+    ASSERT_EQ(survey.Contents().checks.size(), 2u);
+    EXPECT_EQ(survey.Contents().checks[0].n, 1);
+    EXPECT_EQ(survey.Contents().checks[1].n, 3);
+    ASSERT_EQ(survey.Contents().conditions.size(), 1u);
+    EXPECT_EQ(survey.Contents().conditions[0].n, 2);
+}
+
 TEST_F(SurveyFileTest, HostileSurveysAreRefusedBeforeAnythingOfThemRuns)
 {
     using E = SurveyFileError;

@@ -1,5 +1,6 @@
-#include "CliSurveyTime.h"
+#include "SurveyTime.h"
 
+#include "DeviceTime.h"
 #include "LocalTime.h"
 
 #include <QDateTime>
@@ -60,3 +61,5 @@ std::optional<std::int64_t> ParseSurveyTime(const QString &text, QString &why)
     }
     return *matches.begin() * 1000;
 }
+
+QString SurveyTimeText(std::int64_t ms) { return FormatLocalTime(ms / 1000, "%Y-%m-%d %H:%M:%S"); }

@@ -1,5 +1,6 @@
 #pragma once
-// A time on the survey commands' line: local "YYYY-MM-DD HH:MM:SS", or ISO 8601 with an offset
+// A time of a survey as a user types it (on the companion's line, in the survey dialogs): local
+// "YYYY-MM-DD HH:MM:SS", or ISO 8601 with an offset
 // ("2026-10-25T01:30:00+01:00", "...Z"). A local time the clock shows twice (the repeated
 // autumn hour) or never (the skipped spring hour) names no one time and is refused.
 
@@ -9,3 +10,5 @@
 
 // ms since 1970 UTC; none with the reason in why.
 std::optional<std::int64_t> ParseSurveyTime(const QString &text, QString &why);
+// ms since 1970 UTC as local "YYYY-MM-DD HH:MM:SS", the form ParseSurveyTime reads.
+QString SurveyTimeText(std::int64_t ms);
