@@ -3,6 +3,7 @@
 #include "DeviceTime.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 
 using namespace NoiseMath;
@@ -16,7 +17,7 @@ constexpr std::int64_t kHour = kHourSeconds;
 
 NoiseStatsAccumulator::NoiseStatsAccumulator(int intervalSeconds, const AssessmentPeriods &periods, TimeBase base,
                                              bool keepEpisodes)
-    : m_interval(intervalSeconds), m_periods(periods), m_base(base), m_keepEpisodes(keepEpisodes),
+    : m_interval(intervalSeconds), m_periods(periods), m_base(base), m_listed(keepEpisodes ? SIZE_MAX : 0),
       m_histogram(std::size_t(kMaxTenths) + 1, 0), m_gridEnergy(std::size_t(kMaxTenths) + 1, 0.0),
       m_gridStamp(std::size_t(kMaxTenths) + 1, 0)
 {
@@ -84,8 +85,8 @@ void NoiseStatsAccumulator::Add(std::int64_t time, float level, std::int64_t low
         if (!m_wasAbove || !ReadingsAdjoin(m_lastTime, time, m_interval)) {
             if (!m_episodes.empty())
                 m_episodes.back().seconds = m_episodeReadings * m_interval;
-            if (!m_keepEpisodes)
-                m_episodes.clear();
+            if (m_episodes.size() > m_listed) // the open one alone was kept past those listed
+                m_episodes.pop_back();
             m_episodes.push_back({time, 0, level});
             ++m_episodeCount;
             m_episodeReadings = 0;
@@ -136,10 +137,12 @@ std::optional<NoiseStats> NoiseStatsAccumulator::Result() const
         e->share = double(e->count) / double(m_count);
     }
     s.episodesAboveHigh = static_cast<int>(m_episodeCount);
-    if (m_keepEpisodes) {
+    if (m_listed > 0) {
         s.episodes = m_episodes;
         if (!s.episodes.empty())
             s.episodes.back().seconds = m_episodeReadings * m_interval;
+        if (s.episodes.size() > m_listed)
+            s.episodes.resize(m_listed);
     }
 
     // Percentiles: walk down the counts from the loudest level to each position.
