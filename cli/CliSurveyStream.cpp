@@ -38,7 +38,15 @@ int CliSurveyStream::Open(const QStringList &paths, const BrowseRange &range)
         source.params = file.stream.Params();
         m_sources.push_back(source);
     }
+    m_bounded = range.from >= 0 || range.to >= 0;
     return CliStatus::kOk;
+}
+
+std::optional<RecordsStream::Plan> CliSurveyStream::PlanHint()
+{
+    if (m_files.size() != 1 || m_bounded)
+        return std::nullopt;
+    return m_files.front().stream.PlanHint();
 }
 
 int CliSurveyStream::FailFile(const File &file)

@@ -25,6 +25,10 @@ public:
     // and the reason, at a session's first bad row.
     Result Run(const std::function<void(const MonitorRecord &)> &take);
 
+    // What Run will give, told before reading the records (RecordsStream::PlanHint): one file
+    // read whole; none otherwise (a range, or files merged). A hint that Run confirms.
+    std::optional<RecordsStream::Plan> PlanHint();
+
     // The survey's settings (the first file's parameters) and, after Run, what each file gave.
     const ParamBlock &Params() const { return m_params; }
     int Interval() const { return m_interval; }
@@ -48,6 +52,7 @@ private:
     int FailFile(const File &file);
 
     std::vector<File> m_files;
+    bool m_bounded = false; // a range keeps part of the records
     ParamBlock m_params{};
     int m_interval = 0;
     TimeBase m_base = TimeBase::Pc;

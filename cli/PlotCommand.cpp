@@ -60,20 +60,20 @@ int StreamedPlot(const QStringList &paths, const BrowseRange &range, QSize size,
     if (const int status = stream.Open(paths, range))
         return status;
     CliStreamedTrend trend;
-    CliSurveyStream::Result result = stream.Run([&](const MonitorRecord &record) { trend.Take(record); });
+    const TrendStampClock clock = StampClockOf(stream.Base());
+    const auto render = [&] {
+        image = RenderRecordTrend(trend.Source(), trend.Count(), trend.Smallest(), trend.Largest(),
+                                  trend.Limits(stream.Params()), size, span, trend.Gaps(), clock);
+    };
+    CliSurveyStream::Result result = trend.TakeAll(stream, [](const MonitorRecord &) {}, render);
     if (result == CliSurveyStream::Result::Done && !trend.Fits())
         return FailWith(CliStatus::kFailed, QStringLiteral("plot: more readings than a plot can place (%1 at most)")
                                                 .arg(TrendLimits::kMaxLongPoints));
-    const TrendStampClock clock = StampClockOf(stream.Base());
-    const std::vector<RecordTrendLimits> limits = trend.Limits(stream.Params());
     if (result == CliSurveyStream::Result::Done) {
         if (trend.Count() == 0)
-            image = RenderRecordTrend({}, {}, limits, size, span, {}, clock);
+            image = RenderRecordTrend({}, {}, trend.Limits(stream.Params()), size, span, {}, clock);
         else
-            result = trend.Draw(stream, [&] {
-                image = RenderRecordTrend(trend.Source(), trend.Count(), trend.Smallest(), trend.Largest(), limits,
-                                          size, span, trend.Gaps(), clock);
-            });
+            result = trend.Draw(stream, render);
     }
     if (result == CliSurveyStream::Result::Failed)
         return CliStatus::kFailed;

@@ -47,15 +47,37 @@ int StreamedReport(const CliSurveyOptions &o, const QString &title, QPageSize::P
     stats.ListFirstEpisodes(kReportEpisodeRows);
     ReportDigestBuilder digest(o.periods, stream.Base(), kReportGapRows);
     CliStreamedTrend trend;
-    CliSurveyStream::Result result = stream.Run([&](const MonitorRecord &record) {
-        trend.Take(record);
-        if (record.gap) {
-            digest.AddGap(record.time);
-            return;
-        }
-        digest.AddReading(record.time, record.level, record.limits);
-        stats.Add(record.time, record.level, record.limits);
-    });
+    const auto header = [&stream] {
+        SurveyReadings h;
+        h.sources = stream.Sources();
+        h.repeated = stream.Repeated();
+        h.params = stream.Params();
+        h.interval = stream.Interval();
+        h.base = stream.Base();
+        return h;
+    };
+    const auto lend = [&trend](SurveyReport &report, std::span<const RecordTrendLimits> limits) {
+        report.trend = ReportLentTrend{&trend.Source(), trend.Count(), trend.Smallest(), trend.Largest(), limits, trend.Gaps()};
+    };
+    // The trend's place on the page does not change with the figures: a report without them
+    // reads what the whole one will.
+    const auto predraw = [&] {
+        SurveyReport empty = MakeStreamedSurveyReport(header(), std::nullopt, ReportDigest{}, title, o.periods, now);
+        const std::vector<RecordTrendLimits> limits = trend.Limits(stream.Params());
+        lend(empty, limits);
+        SurveyReportPdf(empty, paper);
+    };
+    CliSurveyStream::Result result = trend.TakeAll(
+        stream,
+        [&](const MonitorRecord &record) {
+            if (record.gap) {
+                digest.AddGap(record.time);
+                return;
+            }
+            digest.AddReading(record.time, record.level, record.limits);
+            stats.Add(record.time, record.level, record.limits);
+        },
+        predraw);
     if (result == CliSurveyStream::Result::Failed)
         return CliStatus::kFailed;
     if (result == CliSurveyStream::Result::Unordered)
@@ -63,15 +85,9 @@ int StreamedReport(const CliSurveyOptions &o, const QString &title, QPageSize::P
     if (!trend.Fits())
         return FailWith(CliStatus::kFailed, QStringLiteral("report: more readings than a trend can place (%1 at most)")
                                                 .arg(TrendLimits::kMaxLongPoints));
-    SurveyReadings header;
-    header.sources = stream.Sources();
-    header.repeated = stream.Repeated();
-    header.params = stream.Params();
-    header.interval = stream.Interval();
-    header.base = stream.Base();
-    SurveyReport report = MakeStreamedSurveyReport(std::move(header), stats.Result(), digest.Finish(), title, o.periods, now);
+    SurveyReport report = MakeStreamedSurveyReport(header(), stats.Result(), digest.Finish(), title, o.periods, now);
     const std::vector<RecordTrendLimits> limits = trend.Limits(stream.Params());
-    report.trend = ReportLentTrend{&trend.Source(), trend.Count(), trend.Smallest(), trend.Largest(), limits, trend.Gaps()};
+    lend(report, limits);
     // The first drawing asks the trend's records it does not hold; a pass over them gathers those
     // and the next drawing is whole.
     if (trend.Count() == 0)

@@ -111,6 +111,14 @@ public:
     bool ReadRecords(RecordSet &set, const ReadProgress &progress);
     // Readings committed so far; none when the database could not be read.
     std::optional<std::int64_t> CountReadings();
+    // The readings committed so far and their first and last id (0 for none), read without
+    // going through them.
+    struct ReadingIds {
+        std::int64_t count = 0;
+        std::int64_t first = 0;
+        std::int64_t last = 0;
+    };
+    std::optional<ReadingIds> CountReadingIds();
     bool ReadEvents(std::vector<MonitorEvent> &events);
 
     // The records of ReadRecords one at a time, in its order, with every check it makes, in
