@@ -4,27 +4,34 @@
 
 #include <ctime>
 
-namespace {
-
-constexpr qsizetype kFlushChars = 1 << 16;
-
-} // namespace
-
-DumpLines::DumpLines(QTextStream &out, TimeBase base) : m_out(out), m_base(base) { m_line.reserve(kFlushChars + 256); }
+DumpLines::DumpLines(QTextStream &out, TimeBase base) : m_out(out), m_base(base), m_buffer(kFlushChars + kLineRoom) {}
 
 void DumpLines::Flush()
 {
-    if (m_line.isEmpty())
+    if (m_used == 0)
         return;
-    m_out << m_line;
-    m_line.clear();
+    m_out << QStringView(m_buffer.data(), qsizetype(m_used));
+    m_used = 0;
 }
 
 void DumpLines::EndLine()
 {
     Char('\n');
-    if (m_line.size() >= kFlushChars)
+    if (m_used >= kFlushChars)
         Flush();
+}
+
+void DumpLines::Text(const QString &text)
+{
+    // Only the rare field past the fast forms comes here: a time without fields, a level off
+    // the tenths' grid; a few dozen characters at most.
+    if (m_used + std::size_t(text.size()) > m_buffer.size())
+        Flush();
+    for (const QChar c : text) {
+        if (m_used == m_buffer.size())
+            Flush();
+        m_buffer[m_used++] = c.unicode();
+    }
 }
 
 void DumpLines::Number(std::int64_t n)
@@ -48,7 +55,7 @@ void DumpLines::Time(std::int64_t t)
     // As RecordTimeText writes it, from the wall clock's fields.
     std::tm f{};
     if (!CivilFields(m_base == TimeBase::Instrument ? t : m_clock.WallTime(t), f)) {
-        m_line += RecordTimeText(t, m_base);
+        Text(RecordTimeText(t, m_base));
         return;
     }
     const int fields[6] = {f.tm_mday, f.tm_mon + 1, f.tm_year % 100, f.tm_hour, f.tm_min, f.tm_sec};
@@ -67,7 +74,7 @@ void DumpLines::Level(float level)
     // as QString::number would.
     const int tenths = NoiseMath::LevelTenths(level);
     if (level != static_cast<float>(tenths) / 10.0f) {
-        m_line += QString::number(static_cast<double>(level), 'f', 1);
+        Text(QString::number(static_cast<double>(level), 'f', 1));
         return;
     }
     Number(tenths / 10);
@@ -102,6 +109,7 @@ void DumpLines::Gap(std::int64_t time)
     Char('-');
     Char('\t');
     Time(time);
-    m_line += QLatin1String("\tno reading");
+    for (const char c : {'\t', 'n', 'o', ' ', 'r', 'e', 'a', 'd', 'i', 'n', 'g'})
+        Char(c);
     EndLine();
 }

@@ -9,7 +9,9 @@
 
 #include <QString>
 #include <QTextStream>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class DumpLines
 {
@@ -32,11 +34,16 @@ private:
     void Number(std::int64_t n);
     void Time(std::int64_t t);
     void Level(float level);
-    void Char(char c) { m_line.append(QLatin1Char(c)); }
+    void Char(char c) { m_buffer[m_used++] = char16_t(static_cast<unsigned char>(c)); }
+    void Text(const QString &text); // a field another writer made
     void EndLine();
 
     QTextStream &m_out;
     TimeBase m_base;
     LocalClock m_clock;
-    QString m_line;
+    // Lines as UTF-16, as the stream takes them; room for one line past the flush mark.
+    static constexpr std::size_t kFlushChars = 1 << 16;
+    static constexpr std::size_t kLineRoom = 256;
+    std::vector<char16_t> m_buffer;
+    std::size_t m_used = 0;
 };
