@@ -29,6 +29,38 @@ std::vector<RecordTrendLimits> CliStreamedTrend::Limits(const ParamBlock &params
     return TrendLimitsOf(m_limits.empty() ? SteadyLimits({params.alarmLow, params.alarmHigh}) : m_limits);
 }
 
+CliSurveyStream::Result CliStreamedTrend::TakeAll(CliSurveyStream &stream,
+                                                 const std::function<void(const MonitorRecord &, int seconds)> &each,
+                                                 const std::function<void()> &predraw)
+{
+    const std::optional<RecordsStream::Plan> plan = stream.PlanHint();
+    const bool ahead = plan && plan->records > 0 && plan->records <= TrendLimits::kMaxLongPoints;
+    const std::int64_t told = ahead ? plan->records : 0;
+    if (ahead) {
+        // What a frame reads follows from the places: the count and where the curve breaks.
+        m_count = told;
+        m_gaps.assign(plan->gaps.begin(), plan->gaps.end());
+        predraw();
+        m_count = 0;
+        m_gaps.clear();
+        m_source.BeginGather();
+    }
+    const CliSurveyStream::Result result = stream.Run([&](const MonitorRecord &record, int seconds) {
+        if (m_count < told)
+            m_source.Gather(int(m_count), record.level, record.time);
+        Take(record);
+        each(record, seconds);
+    });
+    if (ahead) {
+        m_source.EndGather();
+        // Records came or went since they were counted (a session still being written): what
+        // was gathered may stand at other places. Draw gathers anew.
+        if (m_count != told)
+            m_source = TrendGatheredSource();
+    }
+    return result;
+}
+
 CliSurveyStream::Result CliStreamedTrend::Draw(CliSurveyStream &stream, const std::function<void()> &draw)
 {
     // What a frame reads follows from the places alone, so a second drawing finds all it asks

@@ -28,6 +28,13 @@ public:
     std::vector<RecordTrendLimits> Limits(const ParamBlock &params) const;
     const TrendSource &Source() const { return m_source; }
 
+    // The first pass, each record taken and handed to each in turn. Where the stream tells what
+    // it holds before (PlanHint), predraw draws first from nothing (Count() and Gaps() being
+    // those told), and the records it reads are gathered in this same pass, so that Draw need
+    // not pass again. Done, or the stream's Failed or Unordered.
+    CliSurveyStream::Result TakeAll(CliSurveyStream &stream, const std::function<void(const MonitorRecord &, int seconds)> &each,
+                                    const std::function<void()> &predraw);
+
     // Calls draw, which draws from Source(), until it asks for nothing that is not held: after
     // a first drawing, one pass over stream's records gathers what it read. Done, or the
     // stream's Failed (its lines shown) or Unordered.

@@ -43,7 +43,15 @@ int CliSurveyStream::Open(const QStringList &paths, const BrowseRange &range)
         source.interval = file.stream.Interval();
         m_sources.push_back(source);
     }
+    m_bounded = range.from >= 0 || range.to >= 0;
     return CliStatus::kOk;
+}
+
+std::optional<RecordsStream::Plan> CliSurveyStream::PlanHint()
+{
+    if (m_files.size() != 1 || m_bounded)
+        return std::nullopt;
+    return m_files.front().stream.PlanHint();
 }
 
 int CliSurveyStream::FailFile(const File &file)
@@ -209,6 +217,7 @@ CliSurveyStream::Result CliSurveyStream::Run(const std::function<void(const Moni
             if (!record.gap && lastGiver && m_files[*lastGiver].seconds != file.seconds) {
                 MonitorRecord gap = record;
                 gap.gap = true;
+                gap.intervalBreak = true;
                 take(gap, file.seconds);
             }
             lastGiver = record.gap ? std::nullopt : std::optional<std::size_t>(at);

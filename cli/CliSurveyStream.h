@@ -33,6 +33,10 @@ public:
     // The same with the seconds each record stands for: its file's interval.
     Result Run(const std::function<void(const MonitorRecord &, int seconds)> &take);
 
+    // What Run will give, told before reading the records (RecordsStream::PlanHint): one file
+    // read whole; none otherwise (a range, or files merged). A hint that Run confirms.
+    std::optional<RecordsStream::Plan> PlanHint();
+
     // The survey's settings (the first file's parameters and interval) and, after Run, what each
     // file gave; Repeated counts the readings left out where a file named before covers them.
     const ParamBlock &Params() const { return m_params; }
@@ -68,6 +72,7 @@ private:
     int FailFile(const File &file);
 
     std::vector<File> m_files;
+    bool m_bounded = false; // a range keeps part of the records
     ParamBlock m_params{};
     int m_interval = 0;
     TimeBase m_base = TimeBase::Pc;

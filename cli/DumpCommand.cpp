@@ -9,6 +9,7 @@
 #include "CliAssessOptions.h"
 #include "CliCommand.h"
 #include "CliSurvey.h"
+#include "DumpLines.h"
 
 #include "DeviceTime.h"
 #include "RecordRowTexts.h"
@@ -33,7 +34,7 @@ int FailFile(const QString &path, const RecordsStream &file)
 }
 
 // Each record the range keeps, in turn: its place among all the readings (0 for a gap), its time
-// count (a recording's), its time as the list shows it and its level. False at a session's bad
+// count (a recording's), its time on the file's clock and its level. False at a session's bad
 // row.
 template <typename Print>
 bool ForEachReading(RecordsStream &file, const BrowseRange &range, Print print)
@@ -50,7 +51,7 @@ bool ForEachReading(RecordsStream &file, const BrowseRange &range, Print print)
         const std::uint32_t count = file.IsSession() ? 0 : ReadingTime(params, index++);
         const std::int64_t place = record.gap ? 0 : ++number;
         if (InBrowseRange(record.time, from, to))
-            print(place, count, RecordTimeText(record.time, file.Base()), record.level);
+            print(place, count, record.time, record.level);
     }
     return step == MonitorRecordStep::End;
 }
@@ -62,7 +63,7 @@ bool CountKept(RecordsStream &file, const BrowseRange &range, std::int64_t &read
     if (range.from < 0 && range.to < 0)
         return file.Counts(readings, gaps);
     readings = gaps = 0;
-    return ForEachReading(file, range, [&](std::int64_t number, std::uint32_t, const QString &, float) {
+    return ForEachReading(file, range, [&](std::int64_t number, std::uint32_t, std::int64_t, float) {
         ++(number == 0 ? gaps : readings);
     });
 }
@@ -81,17 +82,19 @@ bool PrintText(RecordsStream &file, const BrowseRange &range)
         out << row.title << ": " << PrintableText(row.text) << '\n';
     if (file.IsSession()) {
         out << "No.\tTime\tLevel(dB)\n";
-        return ForEachReading(file, range, [&out](std::int64_t number, std::uint32_t, const QString &time, float level) {
+        DumpLines lines(out, file.Base());
+        return ForEachReading(file, range, [&lines](std::int64_t number, std::uint32_t, std::int64_t time, float level) {
             if (number == 0)
-                out << "-\t" << time << "\tno reading\n";
+                lines.Gap(time);
             else
-                out << number << '\t' << time << '\t' << Level(level) << '\n';
+                lines.Reading(number, time, level);
         });
     }
     out << "Readings: " << readings << '\n';
     out << "No.\tTime\tCount\tLevel(dB)\n";
-    return ForEachReading(file, range, [&out](std::int64_t number, std::uint32_t count, const QString &time, float level) {
-        out << number << '\t' << time << '\t' << count << '\t' << Level(level) << '\n';
+    DumpLines lines(out, file.Base());
+    return ForEachReading(file, range, [&lines](std::int64_t number, std::uint32_t count, std::int64_t time, float level) {
+        lines.Recording(number, time, count, level);
     });
 }
 
@@ -121,7 +124,8 @@ bool PrintJson(RecordsStream &file, const BrowseRange &range)
     first = true;
     const bool session = file.IsSession();
     const bool whole =
-        ForEachReading(file, range, [&](std::int64_t number, std::uint32_t count, const QString &time, float level) {
+        ForEachReading(file, range, [&](std::int64_t number, std::uint32_t count, std::int64_t at, float level) {
+            const QString time = RecordTimeText(at, file.Base());
             out << (first ? "" : ",");
             if (number == 0)
                 out << "{\"gap\":true,\"time\":" << JsonString(time) << '}';

@@ -9,6 +9,7 @@
 #include "CliDateOptions.h"
 #include "CliStreamedTrend.h"
 #include "CliSurvey.h"
+#include "CliSurveyOptions.h"
 #include "CliSurveyStream.h"
 #include "DeviceTime.h"
 #include "SurveyFile.h"
@@ -59,20 +60,20 @@ int StreamedPlot(const QStringList &paths, const BrowseRange &range, QSize size,
     if (const int status = stream.Open(paths, range))
         return status;
     CliStreamedTrend trend;
-    CliSurveyStream::Result result = stream.Run([&](const MonitorRecord &record) { trend.Take(record); });
+    const TrendStampClock clock = StampClockOf(stream.Base());
+    const auto render = [&] {
+        image = RenderRecordTrend(trend.Source(), trend.Count(), trend.Smallest(), trend.Largest(),
+                                  trend.Limits(stream.Params()), size, span, trend.Gaps(), clock);
+    };
+    CliSurveyStream::Result result = trend.TakeAll(stream, [](const MonitorRecord &, int) {}, render);
     if (result == CliSurveyStream::Result::Done && !trend.Fits())
         return FailWith(CliStatus::kFailed, QStringLiteral("plot: more readings than a plot can place (%1 at most)")
                                                 .arg(TrendLimits::kMaxLongPoints));
-    const TrendStampClock clock = StampClockOf(stream.Base());
-    const std::vector<RecordTrendLimits> limits = trend.Limits(stream.Params());
     if (result == CliSurveyStream::Result::Done) {
         if (trend.Count() == 0)
-            image = RenderRecordTrend({}, {}, limits, size, span, {}, clock);
+            image = RenderRecordTrend({}, {}, trend.Limits(stream.Params()), size, span, {}, clock);
         else
-            result = trend.Draw(stream, [&] {
-                image = RenderRecordTrend(trend.Source(), trend.Count(), trend.Smallest(), trend.Largest(), limits,
-                                          size, span, trend.Gaps(), clock);
-            });
+            result = trend.Draw(stream, render);
     }
     if (result == CliSurveyStream::Result::Failed)
         return CliStatus::kFailed;
@@ -86,45 +87,28 @@ int RunPlot(const QStringList &args)
     const QString usage = QStringLiteral(
         "usage: orvelin-cli plot FILE... -o OUT.png [--size WxH] [--all] [--from YYYY-MM-DD] [--to YYYY-MM-DD] "
         "[--days N | --months N] [--between TIME TIME]");
-    const QString command = QStringLiteral("plot");
-    QStringList paths;
-    QString out;
     QSize size = kDefaultSize;
     bool all = false;
-    CliDateOptions dates;
-    CliAssessOptions assess;
-    bool operands = false; // after "--"
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        QString error;
-        if (!operands && IsOptionsEnd(a)) {
-            operands = true;
-        } else if (operands) {
-            paths << a;
-        } else if ((a == QLatin1String("-o") || a == QLatin1String("--output")) && i + 1 < args.size()) {
-            out = args[++i];
-        } else if (a == QLatin1String("--size") && i + 1 < args.size()) {
-            if (!ParseSize(args[++i], size))
-                return FailWith(CliStatus::kUsage,
-                                QStringLiteral("plot: --size wants WIDTHxHEIGHT, each %1 to %2 pixels").arg(kMinSide).arg(kMaxSide));
-        } else if (a == QLatin1String("--all")) {
+    CliSurveyOptions o;
+    const CliSurveyOptionRules rules{QStringLiteral("plot"), usage, true, false, false, false};
+    const QString error = ParseSurveyOptions(args, rules, o, [&](const QStringList &line, qsizetype &i, QString &why) {
+        if (line.at(i) == QLatin1String("--all")) {
             all = true;
-        } else if (TakeDateOption(args, i, dates, command, error) || TakeBetweenOption(args, i, assess, command, error)) {
-            if (!error.isEmpty())
-                return FailWith(CliStatus::kUsage, error);
-        } else if (!a.startsWith(QLatin1Char('-'))) {
-            paths << a;
-        } else {
-            return FailWith(CliStatus::kUsage, usage);
+            return true;
         }
-    }
-    if (paths.isEmpty() || out.isEmpty())
-        return FailWith(CliStatus::kUsage, usage);
-    if (const QString conflict = DateOptionsConflict(dates, command); !conflict.isEmpty())
-        return FailWith(CliStatus::kUsage, conflict);
+        if (line.at(i) != QLatin1String("--size") || i + 1 >= line.size())
+            return false;
+        if (!ParseSize(line.at(++i), size))
+            why = QStringLiteral("plot: --size wants WIDTHxHEIGHT, each %1 to %2 pixels").arg(kMinSide).arg(kMaxSide);
+        return true;
+    });
+    if (!error.isEmpty())
+        return FailWith(CliStatus::kUsage, error);
+    const QStringList &paths = o.paths;
+    const QString &out = o.out;
 
     // The readings the record view keeps under the same date option, of every file named.
-    const BrowseRange range = NarrowedRange(DateOptionsRange(dates, QDateTime::currentSecsSinceEpoch()), assess);
+    const BrowseRange range = NarrowedRange(DateOptionsRange(o.dates, QDateTime::currentSecsSinceEpoch()), o.assess);
     const RecordTrendSpan span = all ? RecordTrendSpan::All : RecordTrendSpan::FirstScreen;
     QImage image;
     if (const int streamed = StreamedPlot(paths, range, size, span, image); streamed != kWhole) {

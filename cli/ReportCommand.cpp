@@ -6,13 +6,20 @@
 #include "CliCommand.h"
 
 #include "CliDateOptions.h"
+#include "CliStreamedTrend.h"
 #include "CliSurvey.h"
+#include "CliSurveyOptions.h"
+#include "CliSurveyStream.h"
+#include "NoiseStatsAccumulator.h"
+#include "ReportDigestBuilder.h"
 #include "ReportPaper.h"
 #include "SafeFileWriter.h"
 #include "StatsAssessment.h"
 #include "SurveyExclusion.h"
 #include "SurveyFile.h"
 #include "SurveyReportPdf.h"
+#include "SurveyReportRows.h"
+#include "TrendDefaults.h"
 
 #include <QDateTime>
 #include <vector>
@@ -23,83 +30,134 @@ const char kUsage[] = "usage: orvelin-cli report FILE... -o OUT.pdf [--title TEX
                       "[--to YYYY-MM-DD] [--days N | --months N] [--periods D,E,N] [--paper a4|letter] "
                       "[--between TIME TIME] [--limits day=DB,...] [--occupational]";
 
-struct ReportArgs {
-    QStringList paths;
-    QString out;
-    QString title;
-    CliDateOptions dates;
-    AssessmentPeriods periods;
-    CliAssessOptions assess;
-    QPageSize::PageSizeId paper = DefaultReportPaper();
-};
+// The report of recordings and sessions taken as they stream, in the memory of what it shows: a
+// CliStatus, or kWhole where the survey is to be read whole (a survey file, whose marks are read
+// with it; an assessment, whose rules look at each period at once; files whose times go back).
+constexpr int kWhole = -1;
 
-// Reads the arguments; an empty text, or the line to show for a bad command line.
-QString ParseArgs(const QStringList &args, ReportArgs &a)
+int StreamedReport(const CliSurveyOptions &o, const QString &title, QPageSize::PageSizeId paper, std::int64_t now,
+                   QByteArray &pdf)
 {
-    const QString command = QStringLiteral("report");
-    bool operands = false; // after "--"
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        QString error;
-        const bool valued = i + 1 < args.size();
-        if (operands || (!arg.startsWith(QLatin1Char('-')))) {
-            a.paths << arg;
-        } else if (IsOptionsEnd(arg)) {
-            operands = true;
-        } else if ((arg == QLatin1String("-o") || arg == QLatin1String("--output")) && valued) {
-            a.out = args.at(++i);
-        } else if (arg == QLatin1String("--title") && valued) {
-            a.title = args.at(++i);
-        } else if (arg == QLatin1String("--paper") && valued) {
-            const std::optional<QPageSize::PageSizeId> paper = ParsePaper(args.at(++i));
-            if (!paper)
-                return QStringLiteral("report: --paper takes a4 or letter, not '%1'").arg(args.at(i));
-            a.paper = *paper;
-        } else if (TakeDateOption(args, i, a.dates, command, error)
-                   || TakePeriodsOption(args, i, a.periods, command, error)
-                   || TakeAssessOption(args, i, a.assess, command, error)) {
-            if (!error.isEmpty())
-                return error;
-        } else {
-            return QString::fromLatin1(kUsage);
-        }
-    }
-    if (a.paths.isEmpty() || a.out.isEmpty())
-        return QString::fromLatin1(kUsage);
-    return DateOptionsConflict(a.dates, command);
+    if ((o.paths.size() == 1 && IsSurveyFile(o.paths.front())) || o.assess.limits || o.assess.occupational)
+        return kWhole;
+    CliSurveyStream stream;
+    if (const int status = stream.Open(o.paths, NarrowedRange(DateOptionsRange(o.dates, now), o.assess)))
+        return status;
+    NoiseStatsAccumulator stats(stream.Interval(), o.periods, stream.Base());
+    stats.ListFirstEpisodes(kReportEpisodeRows);
+    ReportDigestBuilder digest(o.periods, stream.Base(), kReportGapRows);
+    CliStreamedTrend trend;
+    const auto header = [&stream] {
+        SurveyReadings h;
+        h.sources = stream.Sources();
+        h.repeated = stream.Repeated();
+        h.params = stream.Params();
+        h.interval = stream.Interval();
+        h.base = stream.Base();
+        return h;
+    };
+    const auto lend = [&trend](SurveyReport &report, std::span<const RecordTrendLimits> limits) {
+        report.trend = ReportLentTrend{&trend.Source(), trend.Count(), trend.Smallest(), trend.Largest(), limits, trend.Gaps()};
+    };
+    // The trend's place on the page does not change with the figures: a report without them
+    // reads what the whole one will.
+    const auto predraw = [&] {
+        SurveyReport empty = MakeStreamedSurveyReport(header(), std::nullopt, ReportDigest{}, title, o.periods, now);
+        const std::vector<RecordTrendLimits> limits = trend.Limits(stream.Params());
+        lend(empty, limits);
+        SurveyReportPdf(empty, paper);
+    };
+    CliSurveyStream::Result result = trend.TakeAll(
+        stream,
+        [&](const MonitorRecord &record, int seconds) {
+            if (record.gap) {
+                if (record.intervalBreak)
+                    digest.AddBreak(record.time);
+                else
+                    digest.AddGap(record.time);
+                return;
+            }
+            digest.AddReading(record.time, record.level, record.limits, seconds);
+            stats.Add(record.time, record.level, record.limits, seconds);
+        },
+        predraw);
+    if (result == CliSurveyStream::Result::Failed)
+        return CliStatus::kFailed;
+    if (result == CliSurveyStream::Result::Unordered)
+        return kWhole;
+    if (!trend.Fits())
+        return FailWith(CliStatus::kFailed, QStringLiteral("report: more readings than a trend can place (%1 at most)")
+                                                .arg(TrendLimits::kMaxLongPoints));
+    SurveyReport report = MakeStreamedSurveyReport(header(), stats.Result(), digest.Finish(), title, o.periods, now);
+    const std::vector<RecordTrendLimits> limits = trend.Limits(stream.Params());
+    lend(report, limits);
+    // The first drawing asks the trend's records it does not hold; a pass over them gathers those
+    // and the next drawing is whole.
+    if (trend.Count() == 0)
+        pdf = SurveyReportPdf(report, paper);
+    else
+        result = trend.Draw(stream, [&] { pdf = SurveyReportPdf(report, paper); });
+    if (result == CliSurveyStream::Result::Failed)
+        return CliStatus::kFailed;
+    return result == CliSurveyStream::Result::Unordered ? kWhole : CliStatus::kOk;
 }
 
 } // namespace
 
 int RunReport(const QStringList &args)
 {
-    ReportArgs a;
-    if (const QString error = ParseArgs(args, a); !error.isEmpty())
+    CliSurveyOptions o;
+    QString title;
+    QPageSize::PageSizeId paper = DefaultReportPaper();
+    const CliSurveyOptionRules rules{QStringLiteral("report"), QString::fromLatin1(kUsage), true, true, true, false};
+    const QString error = ParseSurveyOptions(args, rules, o, [&](const QStringList &line, qsizetype &i, QString &why) {
+        if (i + 1 >= line.size())
+            return false;
+        if (line.at(i) == QLatin1String("--title")) {
+            title = line.at(++i);
+        } else if (line.at(i) == QLatin1String("--paper")) {
+            const std::optional<QPageSize::PageSizeId> asked = ParsePaper(line.at(++i));
+            if (!asked)
+                why = QStringLiteral("report: --paper takes a4 or letter, not '%1'").arg(line.at(i));
+            else
+                paper = *asked;
+        } else {
+            return false;
+        }
+        return true;
+    });
+    if (!error.isEmpty())
         return FailWith(CliStatus::kUsage, error);
 
     // Every file is read before anything is written: a bad one leaves no report behind.
     const std::int64_t now = QDateTime::currentSecsSinceEpoch();
-    SurveyReadings survey;
-    std::optional<SurveyContents> contents;
-    if (const int status =
-            LoadSurvey(a.paths, NarrowedRange(DateOptionsRange(a.dates, now), a.assess), survey, &contents))
-        return status;
-    // A survey's assessments leave out its exclusions and take its stored settings, where the
-    // command line gives none; its figures count the readings outside its exclusions.
-    std::vector<TimeSpan> excluded;
-    RatingSpans rating;
-    if (contents) {
-        rating = ApplySurveyAssessment(*contents, a.assess, QStringLiteral("report"));
-        excluded = SurveyTimeSpansOf(SurveySpansOf(contents->marks, contents->conditions), SurveyMarkKind::Excluded);
+    QByteArray pdf;
+    if (const int streamed = StreamedReport(o, title, paper, now, pdf); streamed != kWhole) {
+        if (streamed != CliStatus::kOk)
+            return streamed;
+    } else {
+        SurveyReadings survey;
+        std::optional<SurveyContents> contents;
+        if (const int status =
+                LoadSurvey(o.paths, NarrowedRange(DateOptionsRange(o.dates, now), o.assess), survey, &contents))
+            return status;
+        // A survey's assessments leave out its exclusions and take its stored settings, where the
+        // command line gives none; its figures count the readings outside its exclusions.
+        std::vector<TimeSpan> excluded;
+        RatingSpans rating;
+        if (contents) {
+            rating = ApplySurveyAssessment(*contents, o.assess, QStringLiteral("report"));
+            excluded = SurveyTimeSpansOf(SurveySpansOf(contents->marks, contents->conditions), SurveyMarkKind::Excluded);
+        }
+        SurveyReport report = contents ? MakeSurveyFileReport(survey, std::move(*contents), title, o.periods, now)
+                                       : MakeSurveyReport(std::move(survey), title, o.periods, now);
+        AssessSurveyReport(report, o.assess.limits, o.assess.occupational, excluded, rating);
+        pdf = SurveyReportPdf(report, paper);
     }
-    SurveyReport report = contents ? MakeSurveyFileReport(survey, std::move(*contents), a.title, a.periods, now)
-                                   : MakeSurveyReport(std::move(survey), a.title, a.periods, now);
-    AssessSurveyReport(report, a.assess.limits, a.assess.occupational, excluded, rating);
-    const QByteArray pdf = SurveyReportPdf(report, a.paper);
     if (pdf.isEmpty())
-        return FailWith(CliStatus::kFailed, QStringLiteral("report: could not draw %1").arg(a.out));
+        return FailWith(CliStatus::kFailed, QStringLiteral("report: could not draw %1").arg(o.out));
     QString why;
-    if (!WriteFileSafely(a.out, pdf, a.paths, &why))
-        return FailWith(CliStatus::kFailed, QStringLiteral("report: could not write %1: %2").arg(a.out, why));
+    if (!WriteFileSafely(o.out, pdf, o.paths, &why))
+        return FailWith(CliStatus::kFailed, QStringLiteral("report: could not write %1: %2").arg(o.out, why));
     return CliStatus::kOk;
 }

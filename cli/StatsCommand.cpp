@@ -12,6 +12,7 @@
 #include "CliCommand.h"
 #include "CliDateOptions.h"
 #include "CliSurvey.h"
+#include "CliSurveyOptions.h"
 #include "CliSurveyStream.h"
 #include "StatsAssessment.h"
 
@@ -33,42 +34,20 @@ const char kUsage[] =
     "[--periods D,E,N] [--between TIME TIME] [--limits day=DB,evening=DB,night=DB[,lden=DB][,lnight=DB][,nightmax=DB]] "
     "[--occupational] [--json]";
 
-struct StatsArgs {
-    QStringList paths;
-    CliDateOptions dates;
-    AssessmentPeriods periods;
-    CliAssessOptions assess;
+struct StatsArgs : CliSurveyOptions {
     bool json = false;
 };
 
 // Reads the arguments; an empty text, or the line to show for a bad command line.
 QString ParseArgs(const QStringList &args, StatsArgs &a)
 {
-    const QString command = QStringLiteral("stats");
-    bool operands = false; // after "--"
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        QString error;
-        if (!operands && IsOptionsEnd(arg)) {
-            operands = true;
-            continue;
-        }
-        if (!operands && arg == QLatin1String("--json")) {
-            a.json = true;
-        } else if (!operands && (TakeDateOption(args, i, a.dates, command, error)
-                                 || TakePeriodsOption(args, i, a.periods, command, error)
-                                 || TakeAssessOption(args, i, a.assess, command, error))) {
-            if (!error.isEmpty())
-                return error;
-        } else if (operands || !arg.startsWith(QLatin1Char('-'))) {
-            a.paths << arg;
-        } else {
-            return QStringLiteral("stats: unexpected argument '%1'").arg(arg);
-        }
-    }
-    if (a.paths.isEmpty())
-        return QString::fromLatin1(kUsage);
-    return DateOptionsConflict(a.dates, command);
+    const CliSurveyOptionRules rules{QStringLiteral("stats"), QString::fromLatin1(kUsage), false, true, true, true};
+    return ParseSurveyOptions(args, rules, a, [&a](const QStringList &line, qsizetype &i, QString &) {
+        if (line.at(i) != QLatin1String("--json"))
+            return false;
+        a.json = true;
+        return true;
+    });
 }
 
 // The limits the readings were counted against, each pair from its first reading on.

@@ -3,6 +3,7 @@
 #include "DeviceTime.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 
 using namespace NoiseMath;
@@ -16,7 +17,7 @@ constexpr std::int64_t kHour = kHourSeconds;
 
 NoiseStatsAccumulator::NoiseStatsAccumulator(int intervalSeconds, const AssessmentPeriods &periods, TimeBase base,
                                              bool keepEpisodes)
-    : m_interval(intervalSeconds), m_periods(periods), m_base(base), m_keepEpisodes(keepEpisodes),
+    : m_interval(intervalSeconds), m_periods(periods), m_base(base), m_listed(keepEpisodes ? SIZE_MAX : 0),
       m_histogram(std::size_t(kMaxTenths) + 1, 0), m_gridEnergy(std::size_t(kMaxTenths) + 1, 0.0),
       m_gridStamp(std::size_t(kMaxTenths) + 1, 0)
 {
@@ -90,8 +91,8 @@ void NoiseStatsAccumulator::Add(std::int64_t time, float level, std::int64_t low
         m_aboveSeconds += seconds;
         m_aboveWeight += weight;
         if (!m_wasAbove || !ReadingsAdjoin(m_lastTime, time, m_lastSeconds)) {
-            if (!m_keepEpisodes)
-                m_episodes.clear();
+            if (m_episodes.size() > m_listed) // the open one alone was kept past those listed
+                m_episodes.pop_back();
             m_episodes.push_back({time, 0, level});
             ++m_episodeCount;
         }
@@ -146,8 +147,11 @@ std::optional<NoiseStats> NoiseStatsAccumulator::Result() const
     s.aboveHigh.share = double(m_aboveWeight) / double(m_all.weight);
     s.belowLow.share = double(m_belowWeight) / double(m_all.weight);
     s.episodesAboveHigh = static_cast<int>(m_episodeCount);
-    if (m_keepEpisodes)
+    if (m_listed > 0) {
         s.episodes = m_episodes;
+        if (s.episodes.size() > m_listed)
+            s.episodes.resize(m_listed);
+    }
 
     // Percentiles: walk down the counts from the loudest level to each position.
     struct Percentile {

@@ -11,6 +11,7 @@
 #include "NoiseStats.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -39,6 +40,9 @@ public:
     }
     void Add(std::int64_t time, float level, AlarmLimits limits) { Add(time, level, limits.low, limits.high); }
 
+    // Lists only the first count episodes (all are still counted): what a report shows of them.
+    void ListFirstEpisodes(std::size_t count) { m_listed = count; }
+
     std::int64_t Count() const { return m_count; }
     // The figures of the readings added so far; nothing before the first.
     std::optional<NoiseStats> Result() const;
@@ -63,7 +67,7 @@ private:
     int m_interval;
     AssessmentPeriods m_periods;
     TimeBase m_base;
-    bool m_keepEpisodes;
+    std::size_t m_listed; // episodes listed; those past it are counted alone
 
     std::int64_t m_count = 0;
     std::int64_t m_firstTime = 0, m_lastTime = 0;

@@ -2,33 +2,58 @@
 
 #include "CTestCtrl.h"
 #include "ParamTexts.h"
+#include "ReportDigestBuilder.h"
+#include "SurveyReportRows.h"
+
+namespace {
+
+// The parts every report shares: the program, when, the periods, the first limits and the title.
+void FinishReport(SurveyReport &report, const QString &title, const AssessmentPeriods &periods, std::int64_t now)
+{
+    report.program = ReportProgramText();
+    report.madeAt = now;
+    report.periods = periods;
+    const AlarmLimits first = report.limits.front().limits;
+    report.lowLimit = first.LowDb();
+    report.highLimit = first.HighDb();
+    report.title = title;
+    if (report.title.isEmpty() && !report.survey.sources.empty()) {
+        ParamTexts texts;
+        BuildParamTexts(texts, &report.survey.sources.front().params, kNoiseLoggerType);
+        report.title = texts[RowTestName];
+    }
+    if (report.title.isEmpty())
+        report.title = QLatin1String(ReportTexts::kUntitled);
+}
+
+} // namespace
 
 SurveyReport MakeSurveyReport(SurveyReadings survey, const QString &title, const AssessmentPeriods &periods,
                               std::int64_t now)
 {
     SurveyReport report;
-    report.program = ReportProgramText();
-    report.madeAt = now;
-    report.periods = periods;
     // The figures count readings: a session's gaps hold none.
     KeptReadings readings = SurveyReadingsOnly(survey);
     // Readings handed over without their limits have the settings' for all.
     report.limits = readings.limits.empty() ? SteadyLimits({survey.params.alarmLow, survey.params.alarmHigh})
                                             : std::move(readings.limits);
-    const AlarmLimits first = report.limits.front().limits;
-    report.lowLimit = first.LowDb();
-    report.highLimit = first.HighDb();
     report.stats = ComputeNoiseStats(readings.times, readings.levels, survey.interval, report.limits, periods, survey.base,
                                      readings.intervals);
-    report.title = title;
-    if (report.title.isEmpty() && !survey.sources.empty()) {
-        ParamTexts texts;
-        BuildParamTexts(texts, &survey.sources.front().params, kNoiseLoggerType);
-        report.title = texts[RowTestName];
-    }
-    if (report.title.isEmpty())
-        report.title = QLatin1String(ReportTexts::kUntitled);
+    report.digest = DigestSurvey(survey, report.limits, periods, kReportGapRows);
     report.survey = std::move(survey);
+    FinishReport(report, title, periods, now);
+    return report;
+}
+
+SurveyReport MakeStreamedSurveyReport(SurveyReadings header, std::optional<NoiseStats> stats, ReportDigest digest,
+                                      const QString &title, const AssessmentPeriods &periods, std::int64_t now)
+{
+    SurveyReport report;
+    report.limits = digest.limits.empty() ? SteadyLimits({header.params.alarmLow, header.params.alarmHigh}) : digest.limits;
+    report.stats = std::move(stats);
+    report.digest = std::move(digest);
+    report.survey = std::move(header);
+    FinishReport(report, title, periods, now);
     return report;
 }
 

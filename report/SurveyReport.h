@@ -9,6 +9,8 @@
 #include "NoiseStats.h"
 #include "OccupationalNoise.h"
 #include "PeriodLimits.h"
+#include "RecordTrend.h"
+#include "ReportDigest.h"
 #include "SurveyContents.h"
 #include "SurveyFigures.h"
 #include "SurveyReadings.h"
@@ -16,17 +18,34 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace ReportTexts {
 inline constexpr char kProgram[] = "Orvelin Communication Tool";
 inline constexpr char kUntitled[] = "Noise survey"; // the title when the recordings name no test
 } // namespace ReportTexts
 
+// A trend drawn from records lent by the caller instead of the survey's readings: a report of a
+// survey that streams lends what the chart's frame reads (see PaintRecordTrend with a source).
+// Everything here must outlive the report's drawing.
+struct ReportLentTrend {
+    const TrendSource *source = nullptr;
+    int count = 0; // records, gaps among them
+    float smallest = 0.0f;
+    float largest = 0.0f;
+    std::span<const RecordTrendLimits> limits;
+    std::span<const int> gaps;
+};
+
 struct SurveyReport {
     QString title;
     QString program;         // the program's name and version
     std::int64_t madeAt = 0; // seconds since 1970 UTC
+    // The survey's settings, files and clock; its readings too where it was held whole (none when
+    // it streamed: see digest and trend).
     SurveyReadings survey;
+    ReportDigest digest; // what the facts and tables show of the readings
+    std::optional<ReportLentTrend> trend;
     AssessmentPeriods periods;
     // The alarm limits the figures were counted against: those of each reading counted (by its
     // place among them, the survey's gaps left out), and the first pair in dB.
@@ -62,6 +81,12 @@ void AssessSurveyReport(SurveyReport &report, const std::optional<PeriodLimitSet
 // name (or kUntitled when that is empty too).
 SurveyReport MakeSurveyReport(SurveyReadings survey, const QString &title, const AssessmentPeriods &periods,
                               std::int64_t now);
+
+// The report of a survey that streamed: header holds its settings, sources and clock without
+// readings; the statistics and digest were taken as the readings came (digest.limits are the
+// limits the figures were counted against). The trend is lent before drawing (report.trend).
+SurveyReport MakeStreamedSurveyReport(SurveyReadings header, std::optional<NoiseStats> stats, ReportDigest digest,
+                                      const QString &title, const AssessmentPeriods &periods, std::int64_t now);
 
 // "Orvelin Communication Tool 2.1".
 QString ReportProgramText();

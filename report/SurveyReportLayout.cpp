@@ -162,9 +162,14 @@ void Trend(ReportPage &page, const SurveyReport &report, const QRectF &rect)
     painter->translate(rect.topLeft());
     painter->scale(rect.width() / size.width(), rect.height() / size.height());
     painter->setClipRect(QRect(QPoint(0, 0), size));
-    const AlarmLimitSteps limits = s.limits.empty() ? SteadyLimits({s.params.alarmLow, s.params.alarmHigh}) : s.limits;
-    PaintRecordTrend(*painter, s.levels, s.times, TrendLimitsOf(limits), size,
-                     TrendRgb(kPlotBack.red(), kPlotBack.green(), kPlotBack.blue()), s.gaps, StampClockOf(s.base));
+    const TrendColor back = TrendRgb(kPlotBack.red(), kPlotBack.green(), kPlotBack.blue());
+    if (const std::optional<ReportLentTrend> &lent = report.trend; lent && lent->source && lent->count > 0) {
+        PaintRecordTrend(*painter, *lent->source, lent->count, lent->smallest, lent->largest, lent->limits, size, back,
+                         lent->gaps, StampClockOf(s.base));
+    } else {
+        const AlarmLimitSteps limits = s.limits.empty() ? SteadyLimits({s.params.alarmLow, s.params.alarmHigh}) : s.limits;
+        PaintRecordTrend(*painter, s.levels, s.times, TrendLimitsOf(limits), size, back, s.gaps, StampClockOf(s.base));
+    }
     painter->restore();
 }
 

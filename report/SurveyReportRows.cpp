@@ -75,58 +75,18 @@ QString AlarmLimitsFact(const SurveyReport &report)
                                                         .arg(changes == 1 ? QStringLiteral("time") : QStringLiteral("times"));
 }
 
-// A gap: when it began, and its seconds up to the next reading (none when nothing follows it).
-struct GapSpan {
-    std::int64_t start = 0;
-    std::optional<std::int64_t> seconds;
-    std::size_t until = 0; // the place of that next reading (the records' count: none)
-};
-
-// The sources' own gaps: the breaks a survey's exclusions made are readings left out, and end a
-// gap as a reading does.
-std::vector<GapSpan> GapSpans(const SurveyReadings &s)
-{
-    const std::size_t n = s.times.size();
-    std::vector<bool> isGap(n, false);
-    for (const int g : s.gaps)
-        if (g >= 0 && std::size_t(g) < n)
-            isGap[std::size_t(g)] = true;
-    for (const int b : s.breaks)
-        if (b >= 0 && std::size_t(b) < n)
-            isGap[std::size_t(b)] = false;
-    // The first record from each place on that is no gap, found in one pass from the end: a file
-    // may hold any number of gaps in a row.
-    std::vector<std::size_t> nextReading(n + 1, n);
-    for (std::size_t i = n; i-- > 0;)
-        nextReading[i] = isGap[i] ? nextReading[i + 1] : i;
-    std::vector<GapSpan> spans;
-    for (const int g : s.gaps) {
-        if (g < 0 || std::size_t(g) >= n || !isGap[std::size_t(g)])
-            continue;
-        GapSpan span{s.times[std::size_t(g)], std::nullopt, nextReading[std::size_t(g) + 1]};
-        if (span.until < n)
-            span.seconds = std::max<std::int64_t>(s.times[span.until] - span.start, 0);
-        spans.push_back(span);
-    }
-    return spans;
-}
-
 } // namespace
 
 std::vector<StatsRow> ReportFactRows(const SurveyReport &report)
 {
     const SurveyReadings &s = report.survey;
     const ParamTexts first = TextsOf(s.params);
-    const KeptReadings kept = SurveyReadingsOnly(s);
-    QString readings = QString::number(kept.times.size());
+    const ReportDigest &d = report.digest;
+    QString readings = QString::number(d.readings);
     if (s.repeated > 0)
         readings += QStringLiteral(" (%1 left out: an earlier source covers their time)").arg(s.repeated);
-    QString firstTime = kNone, lastTime = kNone;
-    if (!kept.times.empty()) {
-        const auto [lo, hi] = std::minmax_element(kept.times.begin(), kept.times.end());
-        firstTime = RecordTimeText(*lo, s.base);
-        lastTime = RecordTimeText(*hi, s.base);
-    }
+    const QString firstTime = d.firstTime ? RecordTimeText(*d.firstTime, s.base) : kNone;
+    const QString lastTime = d.lastTime ? RecordTimeText(*d.lastTime, s.base) : kNone;
     std::vector<StatsRow> rows = {
         {ParamRowTitle(RowSerialNumber), Distinct(report, RowSerialNumber, QStringLiteral(", "))},
         {ParamRowTitle(RowTestName), Distinct(report, RowTestName, QStringLiteral("; "))},
@@ -140,21 +100,9 @@ std::vector<StatsRow> ReportFactRows(const SurveyReport &report)
         {QStringLiteral("Assessment Periods"), PeriodsText(report.periods)},
         {QStringLiteral("Source Files"), QString::number(s.sources.size())},
     };
-    const std::vector<GapSpan> gaps = GapSpans(s);
-    if (!gaps.empty()) {
-        // Gaps in a row (a file may hold them) end at the same reading: their time counts once,
-        // from the first of them.
-        std::int64_t total = 0;
-        bool open = false;
-        std::optional<std::size_t> counted;
-        for (const GapSpan &g : gaps) {
-            if (counted != g.until)
-                total += g.seconds.value_or(0);
-            counted = g.until;
-            open = open || !g.seconds;
-        }
-        QString text = QStringLiteral("%1, %2 in all").arg(gaps.size()).arg(StatsDurationText(total));
-        if (open)
+    if (d.gapCount > 0) {
+        QString text = QStringLiteral("%1, %2 in all").arg(d.gapCount).arg(StatsDurationText(d.gapSeconds));
+        if (d.gapOpen)
             text += QStringLiteral(" (the last one without an end)");
         rows.push_back({QStringLiteral("Gaps"), text});
     }
@@ -189,38 +137,13 @@ ReportTable ReportDayTable(const SurveyReport &report)
                     QStringLiteral("Lnight"),
                     QStringLiteral("Lden"),
                     QStringLiteral("Lmax")};
-    const KeptReadings s = SurveyReadingsOnly(report.survey);
-    // The readings of each day of their clock (the instrument's own, or the PC's local one), in
-    // the survey's order.
-    struct Day {
-        std::vector<std::int64_t> times;
-        std::vector<float> levels;
-        AlarmLimitSteps limits;
-        std::vector<int> intervals; // each reading's own, where the sources' differ
-    };
-    std::map<std::int64_t, Day> days;
-    LocalClock clock;
-    AlarmLimitCursor limit(report.limits);
+    // A row a day of the readings' clock (the instrument's own, or the PC's local one), dated by
+    // its first reading.
     const TimeBase base = report.survey.base;
-    for (std::size_t i = 0; i < s.times.size(); ++i) {
-        const std::int64_t wall = base == TimeBase::Instrument ? s.times[i] : clock.WallTime(s.times[i]);
-        Day &day = days[FloorDiv(wall, kDay)];
-        AppendLimits(day.limits, int(day.times.size()), limit.At(int(i)));
-        day.times.push_back(s.times[i]);
-        day.levels.push_back(s.levels[i]);
-        if (i < s.intervals.size())
-            day.intervals.push_back(s.intervals[i]);
-    }
-    const int interval = report.survey.interval;
-    for (const auto &[number, day] : days) {
-        const std::optional<NoiseStats> d =
-            ComputeNoiseStats(day.times, day.levels, interval, day.limits, report.periods, base, day.intervals);
-        if (!d)
-            continue;
-        table.rows.push_back({FormatTime(day.times.front(), base, "%d/%m/%Y"), QString::number(d->count), Level(d->leq),
-                              OptionalLevel(d->lday), OptionalLevel(d->levening), OptionalLevel(d->lnight),
-                              OptionalLevel(d->lden), Level(d->lmax)});
-    }
+    for (const ReportDayRow &d : report.digest.days)
+        table.rows.push_back({FormatTime(d.firstTime, base, "%d/%m/%Y"), QString::number(d.count), Level(d.leq),
+                              OptionalLevel(d.lday), OptionalLevel(d.levening), OptionalLevel(d.lnight),
+                              OptionalLevel(d.lden), Level(d.lmax)});
     return table;
 }
 
@@ -240,8 +163,7 @@ ReportTable ReportLimitTable(const SurveyReport &report)
     table.titles = {QStringLiteral("From"), QStringLiteral("Low Limit"), QStringLiteral("High Limit")};
     if (!LimitsChange(report.limits))
         return table;
-    const KeptReadings s = SurveyReadingsOnly(report.survey);
-    for (const AlarmLimitChange &change : LimitChanges(report.limits, s.times))
+    for (const AlarmLimitChange &change : report.digest.limitChanges)
         table.rows.push_back({RecordTimeText(change.time, report.survey.base), Level(change.limits.LowDb()), Level(change.limits.HighDb())});
     return table;
 }
@@ -264,8 +186,10 @@ ReportTable ReportEpisodeTable(const SurveyReport &report)
     for (std::size_t i = 0; i < listed; ++i)
         table.rows.push_back({RecordTimeText(episodes[i].start, report.stats->base), StatsDurationText(episodes[i].seconds),
                               Level(episodes[i].lmax)});
-    if (episodes.size() > listed)
-        table.more = QStringLiteral("and %1 more").arg(episodes.size() - listed);
+    // A streamed report keeps the listed episodes alone; the count is of all.
+    const std::size_t all = std::max(episodes.size(), std::size_t(std::max(report.stats->episodesAboveHigh, 0)));
+    if (all > listed)
+        table.more = QStringLiteral("and %1 more").arg(all - listed);
     return table;
 }
 
@@ -273,12 +197,10 @@ ReportTable ReportGapTable(const SurveyReport &report)
 {
     ReportTable table;
     table.titles = {QStringLiteral("Start"), QStringLiteral("Length")};
-    const std::vector<GapSpan> gaps = GapSpans(report.survey);
-    const std::size_t listed = std::min(gaps.size(), std::size_t(kReportGapRows));
-    for (std::size_t i = 0; i < listed; ++i)
-        table.rows.push_back(
-            {RecordTimeText(gaps[i].start, report.survey.base), gaps[i].seconds ? StatsDurationText(*gaps[i].seconds) : kNone});
-    if (gaps.size() > listed)
-        table.more = QStringLiteral("and %1 more").arg(gaps.size() - listed);
+    const ReportDigest &d = report.digest;
+    for (const ReportGap &gap : d.gaps)
+        table.rows.push_back({RecordTimeText(gap.start, report.survey.base), gap.seconds ? StatsDurationText(*gap.seconds) : kNone});
+    if (d.gapCount > std::int64_t(d.gaps.size()))
+        table.more = QStringLiteral("and %1 more").arg(d.gapCount - std::int64_t(d.gaps.size()));
     return table;
 }

@@ -257,6 +257,34 @@ std::optional<std::int64_t> MonitorFile::CountReadings()
     return count.Int(0);
 }
 
+std::optional<MonitorFile::ReadingIds> MonitorFile::CountReadingIds()
+{
+    SqliteReadTransaction transaction(m_db);
+    if (!BeginRead(transaction))
+        return std::nullopt;
+    // Three statements: SQLite counts and finds an end of the row ids without a scan only when
+    // each is asked alone.
+    ReadingIds ids;
+    std::int64_t *into[] = {&ids.count, &ids.first, &ids.last};
+    const char *queries[] = {"SELECT count(*) FROM readings", "SELECT id FROM readings ORDER BY id LIMIT 1",
+                             "SELECT id FROM readings ORDER BY id DESC LIMIT 1"};
+    for (int q = 0; q < 3; ++q) {
+        SqliteStatement select = m_db.Prepare(queries[q]);
+        const Step step = select.Step();
+        if (step == Step::Failed) {
+            ReadFailed();
+            return std::nullopt;
+        }
+        if (step == Step::Row) {
+            const std::optional<std::int64_t> value = select.IfInteger(0);
+            if (!value)
+                return std::nullopt;
+            *into[q] = *value;
+        }
+    }
+    return ids;
+}
+
 bool MonitorFile::ReadEvents(std::vector<MonitorEvent> &events)
 {
     SqliteReadTransaction transaction(m_db);

@@ -63,6 +63,9 @@ struct MonitorRecord {
     float level = 0.0f;    // dB, repaired as ReadRecords repairs it (a gap's is its neighbour's)
     bool gap = false;
     AlarmLimits limits;    // in force with it: a gap takes the reading's before it
+    // A gap put where merged files pass to one of another interval: the curve breaks there, but
+    // it is no time without readings (never read from a file).
+    bool intervalBreak = false;
 };
 
 // What a session's parameter list tells of it, read without its readings.
@@ -111,6 +114,14 @@ public:
     bool ReadRecords(RecordSet &set, const ReadProgress &progress);
     // Readings committed so far; none when the database could not be read.
     std::optional<std::int64_t> CountReadings();
+    // The readings committed so far and their first and last id (0 for none), read without
+    // going through them.
+    struct ReadingIds {
+        std::int64_t count = 0;
+        std::int64_t first = 0;
+        std::int64_t last = 0;
+    };
+    std::optional<ReadingIds> CountReadingIds();
     bool ReadEvents(std::vector<MonitorEvent> &events);
 
     // The records of ReadRecords one at a time, in its order, with every check it makes, in

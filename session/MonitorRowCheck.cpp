@@ -45,10 +45,8 @@ constexpr Rule kEventRules[] = {
 
 bool Breaks(const SqliteStatement &row, int column, const Rule &rule, std::int64_t &value)
 {
-    const std::optional<std::int64_t> integer = row.IfInteger(column);
-    if (!integer)
+    if (!row.TakeInteger(column, value))
         return !rule.mayBeNull || !row.IsNull(column);
-    value = *integer;
     return value < rule.least || value > rule.most;
 }
 

@@ -1,8 +1,10 @@
 #include "RecordsStream.h"
 
 #include "CTestCtrl.h"
+#include "MonitorSchema.h"
 #include "RecordsFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 bool RecordsStream::Open(const QString &path)
@@ -102,6 +104,33 @@ bool RecordsStream::Counts(std::int64_t &readings, std::int64_t &gaps)
     readings = m_summary->readings;
     gaps = m_summary->gaps;
     return true;
+}
+
+std::optional<RecordsStream::Plan> RecordsStream::PlanHint()
+{
+    if (!m_session)
+        return Plan{std::int64_t(m_set.RecordCount()), {}};
+    const std::optional<MonitorFile::ReadingIds> ids = m_session->CountReadingIds();
+    std::vector<MonitorEvent> events;
+    if (!ids || !m_session->ReadEvents(events))
+        return std::nullopt;
+    // A gap comes after the readings up to its id, in the order NextRecord gives them.
+    std::vector<std::int64_t> after;
+    for (const MonitorEvent &e : events)
+        if (e.kind == QLatin1String(MonitorSchema::Event::kGap))
+            after.push_back(e.fromReading);
+    std::stable_sort(after.begin(), after.end());
+    Plan plan;
+    plan.records = ids->count + std::int64_t(after.size());
+    if (after.empty())
+        return plan;
+    if (ids->count > 0 && ids->last - ids->first + 1 != ids->count)
+        return plan; // ids with holes: where the gaps fall is told only by reading
+    for (std::size_t k = 0; k < after.size(); ++k) {
+        const std::int64_t before = ids->count == 0 ? 0 : std::clamp<std::int64_t>(after[k] - ids->first + 1, 0, ids->count);
+        plan.gaps.push_back(before + std::int64_t(k));
+    }
+    return plan;
 }
 
 bool RecordsStream::Start()

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class RecordsStream
@@ -40,6 +41,16 @@ public:
     bool FirstLimits(AlarmLimits &limits);
     // The readings and the records without one (a session's gaps) it holds.
     bool Counts(std::int64_t &readings, std::int64_t &gaps);
+
+    // What a pass will give, told without reading the records: how many, and the places of
+    // those without a reading (a session's rows as SQLite counts them and its gaps placed after
+    // the readings they follow, where the rows' ids run without a hole). What a reader may
+    // prepare for, which the pass itself confirms; none when it cannot be told.
+    struct Plan {
+        std::int64_t records = 0;
+        std::vector<std::int64_t> gaps; // in order
+    };
+    std::optional<Plan> PlanHint();
 
     // Start, then Next until End; Failed (Reason() set) at a session's first bad row.
     bool Start();

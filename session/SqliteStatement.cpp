@@ -119,6 +119,15 @@ bool SqliteStatement::IsInteger(int column) const { return sqlite3_column_type(m
 bool SqliteStatement::IsText(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_TEXT; }
 bool SqliteStatement::IsBlob(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_BLOB; }
 
+bool SqliteStatement::TakeInteger(int column, std::int64_t &value) const
+{
+    sqlite3_value *v = sqlite3_column_value(m_stmt, column);
+    if (sqlite3_value_type(v) != SQLITE_INTEGER)
+        return false;
+    value = sqlite3_value_int64(v);
+    return true;
+}
+
 std::optional<std::int64_t> SqliteStatement::IfInteger(int column) const
 {
     sqlite3_value *value = sqlite3_column_value(m_stmt, column);

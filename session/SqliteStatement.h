@@ -53,6 +53,10 @@ public:
     // The column's value when it is an integer; none for a real, a text, a blob or NULL. One
     // look at the value where IsInteger and Int take two (a check of every row's columns).
     std::optional<std::int64_t> IfInteger(int column) const;
+    // The same into value, true when it is an integer: the form for every column of every row,
+    // as an optional comes back through memory (its flag byte stored, then read in a wider load
+    // the processor cannot forward, a stall each column).
+    bool TakeInteger(int column, std::int64_t &value) const;
 
 private:
     sqlite3_stmt *m_stmt = nullptr;

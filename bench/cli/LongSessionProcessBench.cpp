@@ -1,13 +1,16 @@
-// The companion's file commands on a month and a year of monitoring at 1 s, each as a whole
-// process from start to its output on disk: the time, the time per reading and the peak
+// The companion's file commands on a week, a month and a year of monitoring at 1 s, each as a
+// whole process from start to its output on disk: the time, the time per reading and the peak
 // resident memory (the process's own: from wait4, on Windows its peak working set), and what
-// stats says of the session. The
-// year runs only when ORV_BENCH_YEAR=1 (its file is about a gigabyte; see BenchLongSession).
+// each command says of the session's readings and its last time (stats and the report their
+// lines, dump and the text export their last reading; plot draws them). The year runs only when
+// ORV_BENCH_YEAR=1 (its file is about a gigabyte; see BenchLongSession).
 
 #include "BenchLongSession.h"
+#include "BenchWeekSession.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -120,15 +123,60 @@ QStringList Command(int which, const QString &session, const QString &dir)
 }
 
 constexpr const char *kNames[] = {"stats", "plot --all", "report", "dump", "export -o .txt"};
+constexpr const char *kSpans[] = {"week", "month", "year"};
+
+// The last line of a text file that is not empty, read from its end; the text export's is in
+// UTF-16 (little-endian, as the recording list's export has always been).
+QByteArray LastLine(const QString &path, bool utf16)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const qint64 tail = std::min<qint64>(file.size(), 4096);
+    file.seek(file.size() - tail);
+    const QByteArray bytes = file.read(tail);
+    const QByteArray text =
+        utf16 ? QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2).toUtf8() : bytes;
+    const QList<QByteArray> lines = text.trimmed().split('\n');
+    return lines.isEmpty() ? QByteArray() : lines.last().trimmed();
+}
+
+// What the command said of the readings and the last time: the lines that tell them.
+QList<QByteArray> Said(int which, const QString &out, const QString &dir)
+{
+    QList<QByteArray> said;
+    const auto keep = [&said](const QByteArray &text, std::initializer_list<const char *> starts) {
+        for (const QByteArray &line : text.split('\n'))
+            for (const char *start : starts)
+                if (line.startsWith(start))
+                    said << line.simplified();
+    };
+    if (which == 0) {
+        QFile text(out);
+        if (text.open(QIODevice::ReadOnly))
+            keep(text.readAll(), {"Readings:", "Last Time:"});
+    } else if (which == 2) {
+        QProcess pdf;
+        pdf.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), dir + QStringLiteral("/report.pdf"), QStringLiteral("-")});
+        if (pdf.waitForFinished(-1))
+            keep(pdf.readAllStandardOutput(), {"Readings ", "Last Reading "});
+    } else if (which == 3) {
+        said << "last line: " + LastLine(out, false);
+    } else if (which == 4) {
+        said << "last line: " + LastLine(dir + QStringLiteral("/export.txt"), true);
+    }
+    return said;
+}
 
 void BM_LongSession(benchmark::State &state)
 {
-    const Span span = state.range(0) == 0 ? Span::Month : Span::Year;
-    if (span == Span::Year && qgetenv("ORV_BENCH_YEAR") != "1") {
+    const int span = int(state.range(0));
+    if (span == 2 && qgetenv("ORV_BENCH_YEAR") != "1") {
         state.SkipWithError("the year runs with ORV_BENCH_YEAR=1");
         return;
     }
-    const QString session = BenchLongSession::Path(span);
+    const QString session = span == 0 ? BenchWeekSession::Path()
+                                      : BenchLongSession::Path(span == 1 ? Span::Month : Span::Year);
     QTemporaryDir dir;
     const int which = int(state.range(1));
     const QString out = dir.filePath("stdout.txt");
@@ -141,24 +189,18 @@ void BM_LongSession(benchmark::State &state)
         }
         peak = std::max(peak, run.peakMiB);
     }
-    const double readings = double(BenchLongSession::Readings(span));
+    const double readings = span == 0 ? double(BenchWeekSession::kReadings)
+                                      : double(BenchLongSession::Readings(span == 1 ? Span::Month : Span::Year));
     state.counters["peak_MiB"] = peak;
     state.counters["ns_per_reading"] = benchmark::Counter(
         readings * double(state.iterations()) / 1e9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetLabel(kNames[which]);
-    // What the session is said to hold: its readings and last time.
-    if (which == 0) {
-        QFile text(out);
-        if (text.open(QIODevice::ReadOnly))
-            for (const QByteArray &line : text.readAll().split('\n'))
-                if (line.startsWith("Readings:") || line.startsWith("Last Time:"))
-                    std::fprintf(stderr, "%s %s: %s\n", span == Span::Month ? "month" : "year", kNames[which],
-                                 line.constData());
-    }
+    for (const QByteArray &line : Said(which, out, dir.path()))
+        std::fprintf(stderr, "%s %s: %s\n", kSpans[span], kNames[which], line.constData());
 }
 BENCHMARK(BM_LongSession)
-    ->ArgNames({"year", "command"})
-    ->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4}})
+    ->ArgNames({"span", "command"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3, 4}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

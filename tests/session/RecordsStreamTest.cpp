@@ -114,4 +114,53 @@ TEST(RecordsStream, ABadRowStopsItWithTheReason)
     EXPECT_EQ(again.Reason(), reason);
 }
 
+// What a pass will give, told before it from the counts and the gap events alone: the records and
+// the places of the gaps, as the pass then gives them; where the readings' ids have a hole, the
+// count alone (the places would be guesses).
+TEST(RecordsStream, ThePlanTellsWhatThePassGives)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char *name;
+        const char *sql; // done to the file first, or nullptr
+        bool placesTold;
+    };
+    const Case cases[] = {
+        {"ids without a hole", nullptr, true},
+        {"ids from a later first", "DELETE FROM readings WHERE id <= 2", true},
+        {"a hole in the ids", "DELETE FROM readings WHERE id = 12", false},
+        {"no readings", "DELETE FROM readings", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = MakeSession(dir, c.name, false);
+        if (c.sql) {
+            SqliteDatabase db;
+            ASSERT_EQ(db.Open(path, SqliteDatabase::Mode::ReadWrite), 0);
+            ASSERT_EQ(db.Exec(c.sql), 0);
+            ASSERT_EQ(db.Close(), 0);
+        }
+        RecordsStream stream;
+        ASSERT_TRUE(stream.Open(path));
+        const std::optional<RecordsStream::Plan> plan = stream.PlanHint();
+        ASSERT_TRUE(plan);
+        ASSERT_TRUE(stream.Start());
+        MonitorRecord record;
+        std::int64_t records = 0;
+        std::vector<std::int64_t> gaps;
+        while (stream.Next(record) == MonitorRecordStep::Record) {
+            if (record.gap)
+                gaps.push_back(records);
+            ++records;
+        }
+        EXPECT_EQ(plan->records, records);
+        EXPECT_EQ(gaps.size(), 4u);
+        if (c.placesTold) {
+            EXPECT_EQ(plan->gaps, gaps);
+        } else {
+            EXPECT_TRUE(plan->gaps.empty());
+        }
+    }
+}
+
 } // namespace
