@@ -26,6 +26,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -45,7 +46,9 @@ class QPushButton;
 class QRadioButton;
 class QScrollArea;
 class QTableView;
+class QTimer;
 class RecordListModel;
+class RecordStatsSum;
 class RecordViewHost;
 struct RecordSet;
 struct SurveyReport;
@@ -153,7 +156,8 @@ public:
 Q_SIGNALS:
     // The summary text changed (after every load and Browse).
     void summaryChanged(const QString &summary);
-    // The shown readings changed, and with them their statistics.
+    // The shown readings changed, and with them their statistics; of many readings, again once
+    // they are summed (Statistics() is empty in between).
     void statisticsChanged();
 
 protected:
@@ -184,6 +188,8 @@ private:
     void OnChannelBoxClicked();
     void ApplyYAxis();
     void ComputeStatistics();
+    void OnStatisticsSlice();
+    void DropStatisticsSum();
     void ShowSeries();
     QSize ChartLeastSize() const;
     int PanelScrollBarWidth() const;
@@ -237,6 +243,9 @@ private:
     bool m_bNodeTag = false;
 
     std::optional<NoiseStats> m_stats;
+    // The statistics of many rows, summed a slice at a time while the window answers input.
+    std::unique_ptr<RecordStatsSum> m_pStatsSum;
+    QTimer *m_pStatsTimer = nullptr;
     AssessmentPeriods m_periods;
     AlarmLimitSteps m_shownLimits;
     AlarmLimitSteps m_statsLimits;

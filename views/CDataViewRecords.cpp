@@ -9,6 +9,7 @@
 #include "NoiseStatsAccumulator.h"
 #include "RecordForm.h"
 #include "RecordListModel.h"
+#include "RecordStatsSum.h"
 #include "StampClock.h"
 #include "RecordSet.h"
 #include "RecordTrend.h"
@@ -21,10 +22,22 @@
 #include <QDateEdit>
 #include <QDateTime>
 #include <QTableView>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
 constexpr int kNoiseChannels = 1;
+// Rows whose statistics are summed at once (about a month's at a second, some tens of ms), and
+// those summed in each slice after.
+constexpr int kStatisticsAtOnce = 1 << 22;
+constexpr int kStatisticsSlice = 1 << 19;
+} // namespace
+
+void CDataView::DropStatisticsSum()
+{
+    // It reads the rows, which are about to change.
+    m_pStatsTimer->stop();
+    m_pStatsSum.reset();
 }
 
 void CDataView::LoadRecords(const RecordSet *records)
@@ -33,6 +46,7 @@ void CDataView::LoadRecords(const RecordSet *records)
         return;
     // The list and the trend lend their rows from the frame's record set, which was just read
     // anew in place: both let go of it before anything is drawn again.
+    DropStatisticsSum();
     m_pRows->Clear();
     const int redraw = m_pChart->SetAutoRedraw(0);
     m_pChart->SetLongDataSize(1, 0);
@@ -81,6 +95,7 @@ void CDataView::ApplyFilter(std::int64_t from, std::int64_t to)
     m_pXZoom->setCurrentIndex(kRecordXZoomRestore);
     m_pYZoom->setCurrentIndex(kRecordYZoomRestore);
     m_nShownCount = 0;
+    DropStatisticsSum();
     m_stats.reset();
     m_shownLimits.clear();
     m_statsLimits.clear();
@@ -158,27 +173,34 @@ void CDataView::ApplyFilter(std::int64_t from, std::int64_t to)
 void CDataView::ComputeStatistics()
 {
     // The figures count readings: a session's gaps hold none. They are summed a reading at a
-    // time straight from the record set, so a year of readings costs them no copy; the view
-    // shows the episodes' count, not their list.
-    NoiseStatsAccumulator figures(m_pRecords->Interval(), m_periods, m_pRows->Base(), false);
-    const int rows = m_pRows->rowCount();
-    AlarmLimitSteps limits;
-    AlarmLimitCursor limit(m_shownLimits);
-    const std::span<const int> gaps = m_pRows->Gaps();
-    auto gap = gaps.begin();
-    int readings = 0;
-    for (int row = 0; row < rows; ++row) {
-        if (gap != gaps.end() && *gap == row) {
-            ++gap;
-            continue;
-        }
-        const AlarmLimits rowLimits = limit.At(row);
-        AppendLimits(limits, readings, rowLimits);
-        figures.Add(m_pRows->Time(row), m_pRows->Level(row), rowLimits);
-        ++readings;
+    // time straight from the record set, so a year of readings costs them no copy; so many
+    // that the window would stop answering are summed a slice at a time between its events.
+    m_pStatsTimer->stop();
+    m_stats.reset();
+    m_statsLimits.clear();
+    m_pStatsSum = std::make_unique<RecordStatsSum>(*m_pRows, m_shownLimits, m_pRecords->Interval(), m_periods);
+    if (m_pRows->rowCount() > kStatisticsAtOnce)
+        m_pStatsTimer->start();
+    else
+        OnStatisticsSlice();
+}
+
+void CDataView::OnStatisticsSlice()
+{
+    if (!m_pStatsSum) {
+        m_pStatsTimer->stop();
+        return;
     }
-    m_statsLimits = limits.empty() ? m_shownLimits : std::move(limits);
-    m_stats = figures.Result();
+    const bool sliced = m_pStatsTimer->isActive();
+    if (!m_pStatsSum->Step(sliced ? kStatisticsSlice : m_pRows->rowCount()))
+        return;
+    m_pStatsTimer->stop();
+    m_statsLimits = m_pStatsSum->Limits();
+    m_stats = m_pStatsSum->Result();
+    m_pStatsSum.reset();
+    // Summed at once, the caller tells of the figures with the rest of what changed.
+    if (sliced)
+        Q_EMIT statisticsChanged();
 }
 
 void CDataView::SetAssessmentPeriods(const AssessmentPeriods &periods)

@@ -3,7 +3,8 @@
 // view's filter, list and chart, one paint. The sessions come from the benchmark cache
 // (BenchLongSession, outside the checkout); the year's, about a gigabyte, only when
 // ORV_BENCH_YEAR=1 asks for it, so CI runs the month alone. Counters: the records shown, the
-// seconds the read took, the record set's bytes a record, and the process's peak resident memory.
+// seconds the read took, the seconds the statistics took after the paint (summed between the
+// window's events), the record set's bytes a record, and the process's peak resident memory.
 
 #include "BenchLongSession.h"
 #include "BenchPeakMemory.h"
@@ -36,6 +37,7 @@ void BM_OpenLongSessionToPaintedView(benchmark::State &state)
     QApplication::processEvents();
     RecordSet records;
     double readSeconds = 0.0;
+    double statsSeconds = 0.0;
     for (auto _ : state) {
         QElapsedTimer read;
         read.start();
@@ -44,9 +46,18 @@ void BM_OpenLongSessionToPaintedView(benchmark::State &state)
         readSeconds += double(read.nsecsElapsed()) / 1e9;
         view.LoadRecords(&records);
         view.repaint();
+        // The statistics of many readings are summed after, between the window's events.
+        state.PauseTiming();
+        QElapsedTimer stats;
+        stats.start();
+        while (!view.Statistics())
+            QApplication::processEvents();
+        statsSeconds += double(stats.nsecsElapsed()) / 1e9;
+        state.ResumeTiming();
     }
     // The read's share of the time; the rest is the view's.
     state.counters["read_s"] = readSeconds / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["stats_after_s"] = statsSeconds / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["records"] = view.ShownCount();
     state.counters["set_bytes_a_record"] = double(records.Bytes()) / double(std::max(records.Count(), 1));
     state.counters["peak_MiB"] = PeakResidentMiB();
