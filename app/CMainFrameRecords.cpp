@@ -28,8 +28,9 @@ bool CMainFrame::LoadRecordFile(const QString &path)
     CancelRecordsLoad();
     // A monitoring session, told by its contents whatever its name, is read as it stands, also
     // while this program or another still writes it; a record file through the download buffer.
-    // The reader tells them apart, once. A large session is read in the background.
-    if (RecordsFileKindOf(path) == RecordsFileKind::Session && QFileInfo(path).size() > m_nBackgroundLoadBytes)
+    // The reader tells them apart, once; a large file (a record file never is) is read in the
+    // background, where the same reader runs.
+    if (QFileInfo(path).size() > m_nBackgroundLoadBytes)
         return StartRecordsLoad(path);
     QString reason;
     QString cutShort;
