@@ -24,6 +24,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
+#include <iterator>
 
 namespace {
 constexpr int kNoiseChannels = 1;
@@ -122,7 +123,22 @@ void CDataView::ApplyFilter(std::int64_t from, std::int64_t to)
     auto gap = m_pRecords->gaps.begin();
     int rows = 0;
     float smallest = 0.0f, largest = 0.0f;
-    for (int i = 0; i < m_nRecordCount; ++i) {
+    if (from == -1 && to == -1) {
+        // Every record kept (a file just opened): one run, the set's gaps and limits as they
+        // are, without a look at each record's time (a year holds 31.5 million).
+        rows = m_nRecordCount;
+        runs.push_back({0, 0, rows});
+        std::copy_if(m_pRecords->gaps.begin(), m_pRecords->gaps.end(), std::back_inserter(gaps),
+                     [rows](int g) { return g < rows; });
+        limits = LimitsFrom(all, 0);
+        std::erase_if(limits, [rows](const AlarmLimitStep &step) { return step.from >= rows; });
+        const auto first = m_pRecords->readings.begin();
+        const auto [least, most] = std::minmax_element(
+            first, first + rows, [](const RecordEntry &a, const RecordEntry &b) { return a.tenths < b.tenths; });
+        smallest = least->Level();
+        largest = most->Level();
+    }
+    for (int i = rows; i < m_nRecordCount; ++i) {
         const std::int64_t t = m_pRecords->RecordTime(i);
         while (gap != m_pRecords->gaps.end() && *gap < i)
             ++gap;
