@@ -6,6 +6,8 @@
 #include "SqliteReadLimits.h"
 #include "SqliteReadTransaction.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <limits>
 #include <system_error>
@@ -44,6 +46,9 @@ bool MonitorReadingChunks::Start(const QString &path, std::int64_t lastId, std::
     m_nextToRead = m_nextToHand = 0;
     m_ready.clear();
     m_stop = m_ended = false;
+    // A library built for one thread alone cannot have its connections used on several.
+    if (sqlite3_threadsafe() == 0)
+        return false;
     for (int i = 0; i < connections; ++i) {
         auto reader = std::make_unique<Reader>();
         // Each connection is set up as the caller's own was: the same limits, its own budget,
