@@ -56,7 +56,8 @@ bool MonitorReadingChunks::Start(const QString &path, std::int64_t lastId, std::
         if (reader->db.Open(path, SqliteDatabase::Mode::Immutable) != 0 || !reader->limits.Apply(reader->db.Handle()))
             break;
         reader->limits.StartRead(fileBytes);
-        if (!reader->transaction.Begin()
+        // Each reads its ids once, in order: a small page cache serves it as well as a large one.
+        if (reader->db.Exec("PRAGMA cache_size=-256") != 0 || !reader->transaction.Begin()
             || !MonitorSchemaCheck::Difference(reader->db, MonitorSchemaCheck::Scope::All).isEmpty())
             break;
         reader->select = reader->db.Prepare(MonitorRowCheck::kSelectReadingsBetween);
