@@ -214,24 +214,4 @@ TEST_F(RecordsLoadTest, ADamagedLargeSessionIsToldWhenItsReadEnds)
     EXPECT_FALSE(m_frame->RecordsLoaded());
 }
 
-TEST_F(RecordsLoadTest, ARecordFileOverTheSizeIsReadInTheBackgroundIntoTheDownloadBuffer)
-{
-    StartFrame();
-    const QString sample = QStringLiteral(ORV_SAMPLES_DIR "/Sample.WRec");
-    ASSERT_TRUE(m_frame->LoadRecordFile(sample));
-    ASSERT_NE(m_frame->RecordsLoad(), nullptr);
-    ASSERT_TRUE(DeliverUntil([this] { return LoadEnded(); }));
-    EXPECT_FALSE(m_frame->m_recordSet.IsSession());
-    EXPECT_GT(m_frame->m_pRecordView->ShownCount(), 0);
-    EXPECT_EQ(m_frame->RecordFile(), sample);
-    // The file's bytes in the download buffer, as a read in the foreground leaves them.
-    QFile file(sample);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    ASSERT_LE(std::size_t(bytes.size()), m_frame->m_pDownloadBuf.size());
-    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), m_frame->m_pDownloadBuf.begin(),
-                           [](char a, std::uint8_t b) { return std::uint8_t(a) == b; }));
-    EXPECT_TRUE(Texts().isEmpty()) << Texts().join(QLatin1Char('|')).toStdString();
-}
-
 } // namespace

@@ -187,6 +187,15 @@ TEST_F(MonitorFileTest, KindsAreToldByTheirFirstBytes)
     }
     EXPECT_EQ(RecordsFileKindOf(Path(QStringLiteral("missing"))), RecordsFileKind::Unreadable);
     EXPECT_EQ(RecordsFileKindOf(dir.path()), RecordsFileKind::Unreadable);
+
+    // A kind told by the caller is read as told, not told again: a session told a record file
+    // (as if it had changed since) is refused as one, and read as a session when told so.
+    const QString session = WriteSession(QStringLiteral("told.WMon"), 5);
+    RecordSet set;
+    EXPECT_FALSE(LoadRecordsFile(session, RecordsFileKind::Recording, set, nullptr, nullptr, {}, {}));
+    EXPECT_EQ(set.RecordCount(), 0);
+    EXPECT_TRUE(LoadRecordsFile(session, RecordsFileKind::Session, set, nullptr, nullptr, {}, {}));
+    EXPECT_EQ(set.RecordCount(), 6);
 }
 
 // A reader opened once sees every commit the writer makes after it, and leaves the file, its log
