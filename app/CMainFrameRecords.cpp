@@ -28,12 +28,14 @@ bool CMainFrame::LoadRecordFile(const QString &path)
     CancelRecordsLoad();
     // A monitoring session, told by its contents whatever its name, is read as it stands, also
     // while this program or another still writes it; a record file through the download buffer.
-    // The reader tells them apart, once. A large session is read in the background.
-    if (RecordsFileKindOf(path) == RecordsFileKind::Session && QFileInfo(path).size() > m_nBackgroundLoadBytes)
+    // They are told apart once, here, and read as told. A large session is read in the
+    // background.
+    const RecordsFileKind kind = RecordsFileKindOf(path);
+    if (kind == RecordsFileKind::Session && QFileInfo(path).size() > m_nBackgroundLoadBytes)
         return StartRecordsLoad(path);
     QString reason;
     QString cutShort;
-    if (!LoadRecordsFile(path, m_recordSet, &reason, &cutShort, m_pDownloadBuf)) {
+    if (!LoadRecordsFile(path, kind, m_recordSet, &reason, &cutShort, m_pDownloadBuf, {})) {
         const QString cannot = FormatMessage(AppTexts::kCannotOpen, qUtf8Printable(path));
         // A session of a newer program or a damaged one says so under the message.
         ShowWarning(reason.isEmpty() ? cannot : FormatMessage("%s\n%s", qUtf8Printable(cannot), qUtf8Printable(reason)),
@@ -67,7 +69,7 @@ void CMainFrame::ShowLoadedRecords(const QString &path, const QString &cutShort)
 
 bool CMainFrame::StartRecordsLoad(const QString &path)
 {
-    m_pLoadWorker = std::make_unique<RecordsLoadWorker>(path);
+    m_pLoadWorker = std::make_unique<RecordsLoadWorker>(path, RecordsFileKind::Session);
     connect(m_pLoadWorker.get(), &RecordsLoadWorker::Progressed, this, &CMainFrame::OnRecordsLoadProgress);
     connect(m_pLoadWorker.get(), &RecordsLoadWorker::Finished, this, &CMainFrame::OnRecordsLoaded);
     if (!m_pLoadWorker->Start()) {

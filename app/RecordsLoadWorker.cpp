@@ -10,6 +10,11 @@ constexpr std::int64_t kAnnouncements = 1000;
 
 RecordsLoadWorker::RecordsLoadWorker(QString path, QObject *parent) : QObject(parent), m_path(std::move(path)) {}
 
+RecordsLoadWorker::RecordsLoadWorker(QString path, RecordsFileKind kind, QObject *parent)
+    : QObject(parent), m_path(std::move(path)), m_kind(kind)
+{
+}
+
 RecordsLoadWorker::~RecordsLoadWorker()
 {
     RequestCancel();
@@ -53,8 +58,9 @@ void RecordsLoadWorker::Body()
     RecordSet records;
     QString reason;
     QString warning;
-    const bool ok = LoadRecordsFile(m_path, records, &reason, &warning, buffer,
-                                    [this](std::int64_t done, std::int64_t total) { return Report(done, total); });
+    const RecordsLoadProgress progress = [this](std::int64_t done, std::int64_t total) { return Report(done, total); };
+    const bool ok = m_kind ? LoadRecordsFile(m_path, *m_kind, records, &reason, &warning, buffer, progress)
+                           : LoadRecordsFile(m_path, records, &reason, &warning, buffer, progress);
     const bool recording = ok && !records.IsSession();
     m_ok = ok;
     // A read that failed after a cancel was asked for was stopped by it (or would have been).

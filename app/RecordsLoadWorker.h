@@ -15,12 +15,14 @@
 //     ... Finished arrives and worker->IsDone(): worker->Join(), then TakeRecords() and the rest.
 
 #include "RecordSet.h"
+#include "RecordsFile.h"
 
 #include <QObject>
 #include <QString>
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -33,6 +35,8 @@ public:
     using ThreadStarter = std::function<std::thread(std::function<void()> body)>;
 
     explicit RecordsLoadWorker(QString path, QObject *parent = nullptr);
+    // A file whose kind the caller has told (RecordsFileKindOf): the read does not tell it again.
+    RecordsLoadWorker(QString path, RecordsFileKind kind, QObject *parent = nullptr);
     ~RecordsLoadWorker() override;
 
     // Starts the read (with starter when one is given); false when no thread could be started.
@@ -70,6 +74,7 @@ private:
     bool Report(std::int64_t done, std::int64_t total);
 
     const QString m_path;
+    const std::optional<RecordsFileKind> m_kind;
     std::thread m_thread;
     std::atomic<bool> m_cancel{false};
     std::atomic<bool> m_finished{false};

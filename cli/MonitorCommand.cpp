@@ -17,6 +17,7 @@
 #include "MonitorReading.h"
 #include "MonitorSchema.h"
 #include "MonitorSession.h"
+#include "PollGrid.h"
 #include "RecordRowTexts.h"
 
 #include <QDateTime>
@@ -162,17 +163,16 @@ int MonitorToFile(CliLink &cli, const MonitorArgs &args, const MonitorClock &giv
     // Ctrl-C, SIGTERM, SIGHUP (the terminal or the ssh connection closed) or the console closed
     // on Windows: a stop with the session closed, never a session left unclosed.
     const CliConsole::StopRequests stopRequests(CliConsole::StopRequests::Scope::Session, &OnStopRequest);
-    const std::int64_t intervalMs = std::int64_t(args.interval) * 1000;
     const std::int64_t begin = clock.steadyMs();
     const std::int64_t end = args.seconds > 0 ? begin + std::int64_t(args.seconds) * 1000 : -1;
-    std::int64_t next = begin;
+    PollGrid grid(begin, args.interval);
     bool reconnect = false;
     while (!g_stop.load()) {
-        if (end >= 0 && next >= end) {
+        if (end >= 0 && grid.Next() >= end) {
             clock.waitUntil(end);
             break;
         }
-        clock.waitUntil(next);
+        clock.waitUntil(grid.Next());
         if (g_stop.load())
             break;
         const std::int64_t now = clock.wallMs();
@@ -196,9 +196,7 @@ int MonitorToFile(CliLink &cli, const MonitorArgs &args, const MonitorClock &giv
             reconnect = true;
         }
         // Polls keep to the interval's grid; one that came too late for its moments skips them.
-        next += intervalMs;
-        for (const std::int64_t after = clock.steadyMs(); next <= after;)
-            next += intervalMs;
+        grid.Passed(clock.steadyMs());
     }
     if (!session->Close(clock.wallMs()))
         return FailWith(CliStatus::kFailed,

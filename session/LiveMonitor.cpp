@@ -15,23 +15,10 @@ std::unique_ptr<LiveMonitor> LiveMonitor::Start(const QString &path, const Monit
 LiveMonitor::LiveMonitor(std::unique_ptr<MonitorSession> session, const MonitorStart &start, std::int64_t tickMs)
     : m_session(std::move(session)),
       m_start(start),
-      m_nextDue(tickMs),
-      m_intervalMs(std::int64_t(start.pollInterval) * 1000),
+      m_grid(tickMs, start.pollInterval),
       m_lowLimit(start.params.alarmLow),
       m_highLimit(start.params.alarmHigh)
 {
-}
-
-bool LiveMonitor::Due(std::int64_t tickMs)
-{
-    if (tickMs < m_nextDue)
-        return false;
-    // The next moment after this poll: moments the polls missed (a held timer, a slow
-    // exchange) are skipped, not made up by polls in a row.
-    m_nextDue += m_intervalMs;
-    if (m_nextDue <= tickMs)
-        m_nextDue += (tickMs - m_nextDue) / m_intervalMs * m_intervalMs + m_intervalMs;
-    return true;
 }
 
 LiveMonitor::Taken LiveMonitor::Fail()
@@ -45,7 +32,7 @@ LiveMonitor::Taken LiveMonitor::OnPoll(bool answered, const LiveValues &live, st
 {
     if (!m_running)
         return Taken::Stopped;
-    if (!Due(tickMs))
+    if (!m_grid.Take(tickMs))
         return Taken::NotDue;
     if (!answered) {
         const bool opens = !m_session->InGap();

@@ -14,6 +14,7 @@
 #include "HighLevelEvents.h"
 #include "LiveRecords.h"
 #include "MonitorSession.h"
+#include "PollGrid.h"
 
 #include <QString>
 #include <cstdint>
@@ -59,14 +60,12 @@ public:
 
 private:
     LiveMonitor(std::unique_ptr<MonitorSession> session, const MonitorStart &start, std::int64_t tickMs);
-    bool Due(std::int64_t tickMs);
     Taken Fail();
 
     std::unique_ptr<MonitorSession> m_session;
     MonitorStart m_start;
     LiveRecords m_records;
-    std::int64_t m_nextDue;    // the grid's next moment, on the monotonic clock
-    std::int64_t m_intervalMs;
+    PollGrid m_grid;
     std::uint16_t m_lowLimit;
     std::uint16_t m_highLimit;
     bool m_running = true;

@@ -3,6 +3,7 @@
 #include "SqliteReadTransaction.h"
 
 #include "CTestCtrl.h"
+#include "MonitorReadingChunks.h"
 #include "MonitorRowCheck.h"
 #include "MonitorSchema.h"
 #include "MonitorSchemaCheck.h"
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <thread>
 
 namespace {
 
@@ -27,6 +29,12 @@ QString DamagedText(const QString &why) { return QStringLiteral("The session fil
 // The fewest bytes a reading takes in the file: its cell's pointer, length and id, and a header
 // byte a column, every value 0 or 1 (which take none).
 constexpr std::int64_t kLeastReadingBytes = 12;
+
+QString ExhaustedText() { return QStringLiteral("reading it takes more work than a session of its size can need"); }
+
+// Connections a closed session's readings are read on at once: a few, as the work of each
+// row is SQLite's own and the machine may be busy with more than this program.
+int ReadConnections() { return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)); }
 
 QString TooLargeText(std::int64_t records)
 {
@@ -453,7 +461,7 @@ bool MonitorFile::ReadFailed(const QString &why)
     if (!why.isEmpty())
         m_errorText = DamagedText(why);
     else if (m_limits.Exhausted())
-        m_errorText = DamagedText(QStringLiteral("reading it takes more work than a session of its size can need"));
+        m_errorText = DamagedText(ExhaustedText());
     else
         m_errorText = DamagedText(m_db.ErrorText());
     return false;
@@ -529,20 +537,38 @@ bool MonitorFile::ReadRecords(RecordSet &set, const ReadProgress &progress)
     };
     if (!addGapsAfter(0))
         return stopped();
-    SqliteStatement select = m_db.Prepare(MonitorRowCheck::kSelectReadings);
-    Step step = Step::Done;
-    MonitorRowCheck::ReadingValues row{};
-    while ((step = select.Step()) == Step::Row) {
-        // A command stops here, before it has written anything of the file.
-        if (const QString fault = MonitorRowCheck::ReadingFault(select, row); !fault.isEmpty())
-            return ReadFailed(fault);
+    const auto take = [&](std::int64_t id, std::int64_t pcMs, std::uint16_t tenths, AlarmLimits limits) {
         // The limits in force with the reading, as the instrument reported them.
-        AppendLimits(read.limitSteps, int(count), {std::uint16_t(row[6]), std::uint16_t(row[7])});
-        if (!add(std::uint16_t(row[3]), row[1] / 1000) || !addGapsAfter(row[0]))
-            return stopped();
+        AppendLimits(read.limitSteps, int(count), limits);
+        return add(tenths, pcMs / 1000) && addGapsAfter(id);
+    };
+    // A closed session of many readings is read on several connections at once, each over its
+    // own ids; one being written is read on this one, in the one committed state it sees.
+    MonitorReadingChunks chunks;
+    if (m_mode == SqliteDatabase::Mode::Immutable && readings > 2 * m_chunkRows
+        && chunks.Start(m_path, readings, FileBytes(), ReadConnections(), m_chunkRows)) {
+        MonitorReadingChunks::Chunk chunk;
+        while (chunks.Next(chunk)) {
+            for (const MonitorReadingChunks::Row &r : chunk.rows)
+                if (!take(r.id, r.pcMs, r.tenths, {r.lowLimit, r.highLimit}))
+                    return stopped();
+            if (chunk.failed)
+                return ReadFailed(chunk.exhausted ? ExhaustedText() : chunk.fault);
+        }
+    } else {
+        SqliteStatement select = m_db.Prepare(MonitorRowCheck::kSelectReadings);
+        Step step = Step::Done;
+        MonitorRowCheck::ReadingValues row{};
+        while ((step = select.Step()) == Step::Row) {
+            // A command stops here, before it has written anything of the file.
+            if (const QString fault = MonitorRowCheck::ReadingFault(select, row); !fault.isEmpty())
+                return ReadFailed(fault);
+            if (!take(row[0], row[1], std::uint16_t(row[3]), {std::uint16_t(row[6]), std::uint16_t(row[7])}))
+                return stopped();
+        }
+        if (step == Step::Failed)
+            return ReadFailed();
     }
-    if (step == Step::Failed)
-        return ReadFailed();
     if (!addGapsAfter(std::numeric_limits<std::int64_t>::max())) // gaps still going on at the end
         return stopped();
 

@@ -16,6 +16,7 @@
 #include "SqliteReadLimits.h"
 
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -112,6 +113,10 @@ public:
     using ReadProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
     static constexpr std::int64_t kProgressStep = 1 << 16;
     bool ReadRecords(RecordSet &set, const ReadProgress &progress);
+    // Readings one connection reads at a time when a closed session is read on several at once
+    // (more than two such parts); tests make it small.
+    static constexpr std::int64_t kChunkRows = 1 << 16;
+    void SetChunkRows(std::int64_t rows) { m_chunkRows = std::max<std::int64_t>(rows, 1); }
     // Readings committed so far; none when the database could not be read.
     std::optional<std::int64_t> CountReadings();
     // The readings committed so far and their first and last id (0 for none), read without
@@ -159,6 +164,7 @@ private:
     SqliteDatabase m_db;
     std::shared_ptr<RecordStream> m_stream; // a read under way with NextRecord; ends before m_db closes
     MonitorInfo m_info;
+    std::int64_t m_chunkRows = kChunkRows;
     MonitorFileError m_error = MonitorFileError::None;
     QString m_errorText;
 };

@@ -17,6 +17,10 @@ namespace MonitorRowCheck {
 // The selects whose rows the checks read, columns in this order.
 inline constexpr const char *kSelectReadings =
     "SELECT id, pc_ms, device_time, level, weighting, speed, low_limit, high_limit FROM readings ORDER BY id";
+// The same over the ids from ?1 to ?2, for a read in parts.
+inline constexpr const char *kSelectReadingsBetween =
+    "SELECT id, pc_ms, device_time, level, weighting, speed, low_limit, high_limit FROM readings"
+    " WHERE id BETWEEN ?1 AND ?2 ORDER BY id";
 inline constexpr const char *kSelectEvents =
     "SELECT id, kind, start_ms, end_ms, from_reading, to_reading, lmax FROM events ORDER BY id";
 

@@ -51,11 +51,17 @@ bool LoadRecordsFile(const QString &path, RecordSet &set, QString *reason, QStri
 bool LoadRecordsFile(const QString &path, RecordSet &set, QString *reason, QString *warning,
                      std::span<std::uint8_t> buffer, const RecordsLoadProgress &progress)
 {
+    return LoadRecordsFile(path, RecordsFileKindOf(path), set, reason, warning, buffer, progress);
+}
+
+bool LoadRecordsFile(const QString &path, RecordsFileKind kind, RecordSet &set, QString *reason, QString *warning,
+                     std::span<std::uint8_t> buffer, const RecordsLoadProgress &progress)
+{
     if (reason != nullptr)
         reason->clear();
     if (warning != nullptr)
         warning->clear();
-    if (RecordsFileKindOf(path) == RecordsFileKind::Session) {
+    if (kind == RecordsFileKind::Session) {
         MonitorFile session;
         if (session.Open(path) && session.ReadRecords(set, progress))
             return true;

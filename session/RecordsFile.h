@@ -40,3 +40,7 @@ bool LoadRecordsFile(const QString &path, RecordSet &set, QString *reason = null
 using RecordsLoadProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
 bool LoadRecordsFile(const QString &path, RecordSet &set, QString *reason, QString *warning,
                      std::span<std::uint8_t> buffer, const RecordsLoadProgress &progress);
+// The same for a file whose kind the caller has just told (RecordsFileKindOf), which is not told
+// again: anything but a session is read as a record file.
+bool LoadRecordsFile(const QString &path, RecordsFileKind kind, RecordSet &set, QString *reason, QString *warning,
+                     std::span<std::uint8_t> buffer, const RecordsLoadProgress &progress);

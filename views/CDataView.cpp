@@ -11,6 +11,7 @@
 #include "ListHelpers.h"
 #include "RecordForm.h"
 #include "RecordListModel.h"
+#include "RecordStatsSum.h"
 #include "RecordTrend.h"
 #include "RecordViewHost.h"
 #include "SecondView.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <algorithm>
 #include <climits>
 #include <optional>
@@ -50,6 +52,9 @@ CDataView::CDataView(RecordViewHost *host, QWidget *parent) : QWidget(parent), m
     m_paramTexts.Clear();
     CreateControls();
     resize(FormSize());
+    m_pStatsTimer = new QTimer(this);
+    m_pStatsTimer->setInterval(0);
+    connect(m_pStatsTimer, &QTimer::timeout, this, &CDataView::OnStatisticsSlice);
 }
 
 // The host is not called here: at the program's end the frame may already be gone.

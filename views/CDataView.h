@@ -27,6 +27,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -46,7 +47,9 @@ class QPushButton;
 class QRadioButton;
 class QScrollArea;
 class QTableView;
+class QTimer;
 class RecordListModel;
+class RecordStatsSum;
 class RecordViewHost;
 struct RecordSet;
 struct SurveyReport;
@@ -163,7 +166,8 @@ public:
 Q_SIGNALS:
     // The summary text changed (after every load and Browse).
     void summaryChanged(const QString &summary);
-    // The shown readings changed, and with them their statistics.
+    // The shown readings changed, and with them their statistics; of many readings, again once
+    // they are summed (Statistics() is empty in between).
     void statisticsChanged();
 
 protected:
@@ -195,6 +199,8 @@ private:
     void ApplyYAxis();
     void ComputeStatistics();
     void ComputeAssessments();
+    void OnStatisticsSlice();
+    void DropStatisticsSum();
     void ShowSeries();
     QSize ChartLeastSize() const;
     int PanelScrollBarWidth() const;
@@ -248,6 +254,9 @@ private:
     bool m_bNodeTag = false;
 
     std::optional<NoiseStats> m_stats;
+    // The statistics of many rows, summed a slice at a time while the window answers input.
+    std::unique_ptr<RecordStatsSum> m_pStatsSum;
+    QTimer *m_pStatsTimer = nullptr;
     AssessmentPeriods m_periods;
     AssessmentSettings m_assessmentSettings;
     RatingSpans m_ratingSpans;

@@ -9,6 +9,7 @@
 #include "NoiseStatsAccumulator.h"
 #include "RecordForm.h"
 #include "RecordListModel.h"
+#include "RecordStatsSum.h"
 #include "StampClock.h"
 #include "RecordSet.h"
 #include "RecordTrend.h"
@@ -21,10 +22,23 @@
 #include <QDateEdit>
 #include <QDateTime>
 #include <QTableView>
+#include <QTimer>
 #include <algorithm>
+#include <iterator>
 
 namespace {
 constexpr int kNoiseChannels = 1;
+// Rows whose statistics are summed at once (about a month's at a second, some tens of ms), and
+// those summed in each slice after.
+constexpr int kStatisticsAtOnce = 1 << 22;
+constexpr int kStatisticsSlice = 1 << 19;
+} // namespace
+
+void CDataView::DropStatisticsSum()
+{
+    // It reads the rows, which are about to change.
+    m_pStatsTimer->stop();
+    m_pStatsSum.reset();
 }
 
 void CDataView::LoadRecords(const RecordSet *records)
@@ -33,6 +47,7 @@ void CDataView::LoadRecords(const RecordSet *records)
         return;
     // The list and the trend lend their rows from the frame's record set, which was just read
     // anew in place: both let go of it before anything is drawn again.
+    DropStatisticsSum();
     m_pRows->Clear();
     const int redraw = m_pChart->SetAutoRedraw(0);
     m_pChart->SetLongDataSize(1, 0);
@@ -81,6 +96,7 @@ void CDataView::ApplyFilter(std::int64_t from, std::int64_t to)
     m_pXZoom->setCurrentIndex(kRecordXZoomRestore);
     m_pYZoom->setCurrentIndex(kRecordYZoomRestore);
     m_nShownCount = 0;
+    DropStatisticsSum();
     m_stats.reset();
     m_shownLimits.clear();
     m_statsLimits.clear();
@@ -107,7 +123,22 @@ void CDataView::ApplyFilter(std::int64_t from, std::int64_t to)
     auto gap = m_pRecords->gaps.begin();
     int rows = 0;
     float smallest = 0.0f, largest = 0.0f;
-    for (int i = 0; i < m_nRecordCount; ++i) {
+    if (from == -1 && to == -1) {
+        // Every record kept (a file just opened): one run, the set's gaps and limits as they
+        // are, without a look at each record's time (a year holds 31.5 million).
+        rows = m_nRecordCount;
+        runs.push_back({0, 0, rows});
+        std::copy_if(m_pRecords->gaps.begin(), m_pRecords->gaps.end(), std::back_inserter(gaps),
+                     [rows](int g) { return g < rows; });
+        limits = LimitsFrom(all, 0);
+        std::erase_if(limits, [rows](const AlarmLimitStep &step) { return step.from >= rows; });
+        const auto first = m_pRecords->readings.begin();
+        const auto [least, most] = std::minmax_element(
+            first, first + rows, [](const RecordEntry &a, const RecordEntry &b) { return a.tenths < b.tenths; });
+        smallest = least->Level();
+        largest = most->Level();
+    }
+    for (int i = rows; i < m_nRecordCount; ++i) {
         const std::int64_t t = m_pRecords->RecordTime(i);
         while (gap != m_pRecords->gaps.end() && *gap < i)
             ++gap;
@@ -158,28 +189,35 @@ void CDataView::ApplyFilter(std::int64_t from, std::int64_t to)
 void CDataView::ComputeStatistics()
 {
     // The figures count readings: a session's gaps hold none. They are summed a reading at a
-    // time straight from the record set, so a year of readings costs them no copy; the view
-    // shows the episodes' count, not their list.
-    NoiseStatsAccumulator figures(m_pRecords->Interval(), m_periods, m_pRows->Base(), false);
-    const int rows = m_pRows->rowCount();
-    AlarmLimitSteps limits;
-    AlarmLimitCursor limit(m_shownLimits);
-    const std::span<const int> gaps = m_pRows->Gaps();
-    auto gap = gaps.begin();
-    int readings = 0;
-    for (int row = 0; row < rows; ++row) {
-        if (gap != gaps.end() && *gap == row) {
-            ++gap;
-            continue;
-        }
-        const AlarmLimits rowLimits = limit.At(row);
-        AppendLimits(limits, readings, rowLimits);
-        figures.Add(m_pRows->Time(row), m_pRows->Level(row), rowLimits);
-        ++readings;
+    // time straight from the record set, so a year of readings costs them no copy; so many
+    // that the window would stop answering are summed a slice at a time between its events.
+    m_pStatsTimer->stop();
+    m_stats.reset();
+    m_statsLimits.clear();
+    m_pStatsSum = std::make_unique<RecordStatsSum>(*m_pRows, m_shownLimits, m_pRecords->Interval(), m_periods);
+    if (m_pRows->rowCount() > kStatisticsAtOnce)
+        m_pStatsTimer->start();
+    else
+        OnStatisticsSlice();
+}
+
+void CDataView::OnStatisticsSlice()
+{
+    if (!m_pStatsSum) {
+        m_pStatsTimer->stop();
+        return;
     }
-    m_statsLimits = limits.empty() ? m_shownLimits : std::move(limits);
-    m_stats = figures.Result();
+    const bool sliced = m_pStatsTimer->isActive();
+    if (!m_pStatsSum->Step(sliced ? kStatisticsSlice : m_pRows->rowCount()))
+        return;
+    m_pStatsTimer->stop();
+    m_statsLimits = m_pStatsSum->Limits();
+    m_stats = m_pStatsSum->Result();
+    m_pStatsSum.reset();
     ComputeAssessments();
+    // Summed at once, the caller tells of the figures with the rest of what changed.
+    if (sliced)
+        Q_EMIT statisticsChanged();
 }
 
 void CDataView::ComputeAssessments()

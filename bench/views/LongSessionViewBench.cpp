@@ -3,7 +3,9 @@
 // view's filter, list and chart, one paint. The sessions come from the benchmark cache
 // (BenchLongSession, outside the checkout); the year's, about a gigabyte, only when
 // ORV_BENCH_YEAR=1 asks for it, so CI runs the month alone. Counters: the records shown, the
-// seconds the read took, the record set's bytes a record, and the process's peak resident memory.
+// seconds the read took, the seconds the statistics took after the paint (summed between the
+// window's events), the milliseconds the list takes from its first row to its last, painted,
+// the record set's bytes a record, and the process's peak resident memory.
 
 #include "BenchLongSession.h"
 #include "BenchPeakMemory.h"
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTableView>
 #include <benchmark/benchmark.h>
 
 
@@ -36,6 +39,8 @@ void BM_OpenLongSessionToPaintedView(benchmark::State &state)
     QApplication::processEvents();
     RecordSet records;
     double readSeconds = 0.0;
+    double statsSeconds = 0.0;
+    double scrollSeconds = 0.0;
     for (auto _ : state) {
         QElapsedTimer read;
         read.start();
@@ -44,9 +49,30 @@ void BM_OpenLongSessionToPaintedView(benchmark::State &state)
         readSeconds += double(read.nsecsElapsed()) / 1e9;
         view.LoadRecords(&records);
         view.repaint();
+        // The statistics of many readings are summed after, between the window's events.
+        state.PauseTiming();
+        QElapsedTimer stats;
+        stats.start();
+        while (!view.Statistics())
+            QApplication::processEvents();
+        statsSeconds += double(stats.nsecsElapsed()) / 1e9;
+        // The list from its first row to its last, painted.
+        if (auto *list = view.findChild<QTableView *>()) {
+            list->scrollToTop();
+            list->viewport()->repaint();
+            QElapsedTimer scroll;
+            scroll.start();
+            list->scrollToBottom();
+            list->viewport()->repaint();
+            scrollSeconds += double(scroll.nsecsElapsed()) / 1e9;
+        }
+        state.ResumeTiming();
     }
     // The read's share of the time; the rest is the view's.
     state.counters["read_s"] = readSeconds / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["stats_after_s"] = statsSeconds / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["scroll_last_ms"] =
+        scrollSeconds * 1e3 / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["records"] = view.ShownCount();
     state.counters["set_bytes_a_record"] = double(records.Bytes()) / double(std::max(records.Count(), 1));
     state.counters["peak_MiB"] = PeakResidentMiB();

@@ -203,13 +203,20 @@ TEST_F(HostileSessionTest, EveryKindIsRefusedWithItsReasonBeforeAnythingOfItRuns
                                    ? QStringLiteral("The session was written by a newer version of the program "
                                                     "(session format 2; this version reads up to 1).")
                                    : QString();
-        MonitorFile file;
-        RecordSet set;
-        const bool read = file.Open(path) && file.ReadRecords(set);
-        EXPECT_EQ(file.Error(), row.error);
-        EXPECT_EQ(file.ErrorText(), reason);
-        EXPECT_EQ(read, row.error == E::None);
-        file.Close();
+        // On one connection, and on several a reading or two at a time: the same refusal.
+        for (const std::int64_t chunkRows : {MonitorFile::kChunkRows, std::int64_t(1), std::int64_t(2)}) {
+            SCOPED_TRACE(chunkRows);
+            MonitorFile file;
+            file.SetChunkRows(chunkRows);
+            RecordSet set;
+            const bool read = file.Open(path) && file.ReadRecords(set);
+            EXPECT_EQ(file.Error(), row.error);
+            EXPECT_EQ(file.ErrorText(), reason);
+            EXPECT_EQ(read, row.error == E::None);
+            if (read) {
+                EXPECT_EQ(set.RecordCount(), 6);
+            }
+        }
 
         // As the record view and the companion's commands open it.
         RecordSet loaded;

@@ -187,6 +187,15 @@ TEST_F(MonitorFileTest, KindsAreToldByTheirFirstBytes)
     }
     EXPECT_EQ(RecordsFileKindOf(Path(QStringLiteral("missing"))), RecordsFileKind::Unreadable);
     EXPECT_EQ(RecordsFileKindOf(dir.path()), RecordsFileKind::Unreadable);
+
+    // A kind told by the caller is read as told, not told again: a session told a record file
+    // (as if it had changed since) is refused as one, and read as a session when told so.
+    const QString session = WriteSession(QStringLiteral("told.WMon"), 5);
+    RecordSet set;
+    EXPECT_FALSE(LoadRecordsFile(session, RecordsFileKind::Recording, set, nullptr, nullptr, {}, {}));
+    EXPECT_EQ(set.RecordCount(), 0);
+    EXPECT_TRUE(LoadRecordsFile(session, RecordsFileKind::Session, set, nullptr, nullptr, {}, {}));
+    EXPECT_EQ(set.RecordCount(), 6);
 }
 
 // A reader opened once sees every commit the writer makes after it, and leaves the file, its log
@@ -271,6 +280,78 @@ TEST_F(MonitorFileTest, OverRangeReadingsAreRepairedAsInRecordFiles)
     ASSERT_EQ(set.RecordCount(), 2);
     EXPECT_FLOAT_EQ(set.readings[0].Level(), 250.0f);
     EXPECT_FLOAT_EQ(set.readings[1].Level(), 0.0f);
+}
+
+// A closed session read in parts on several connections gives the records one connection gives:
+// gaps at the parts' edges, a change of limits, over-range levels at a part's first row and at
+// the session's. A stop asked on the way ends the read as cancelled, the set untouched.
+TEST_F(MonitorFileTest, AClosedSessionReadInPartsGivesWhatOneConnectionGives)
+{
+    const QString path = Path(QStringLiteral("parts.WMon"));
+    QString why;
+    auto session = MonitorSession::Create(path, SessionStart(), {}, &why);
+    ASSERT_TRUE(session) << why.toStdString();
+    for (int i = 1; i <= 200; ++i) {
+        MonitorReading r = SessionReading(i);
+        if (i == 1 || i == 8 || i == 9 || i == 200)
+            r.level = 2500; // over the instrument's range
+        if (i >= 50)
+            r.highLimit = 900;
+        ASSERT_TRUE(session->Append(r));
+        if (i == 3 || i == 7 || i == 14 || i == 200) { // 7 and 14: the last ids of parts of 7
+            ASSERT_TRUE(session->MarkGap(SessionReading(i).pcMs + 500));
+        }
+    }
+    ASSERT_TRUE(session->Close(SessionReading(202).pcMs));
+    session.reset();
+
+    const auto read = [&path](std::int64_t chunkRows, RecordSet &set) {
+        MonitorFile file;
+        file.SetChunkRows(chunkRows);
+        return file.Open(path) && file.ReadRecords(set);
+    };
+    RecordSet whole;
+    ASSERT_TRUE(read(MonitorFile::kChunkRows, whole));
+    ASSERT_EQ(whole.RecordCount(), 204);
+    ASSERT_EQ(whole.gaps, (std::vector<int>{3, 8, 16, 203}));
+    ASSERT_EQ(whole.limitSteps.size(), 2u);
+    for (const std::int64_t chunkRows : {1, 2, 7, 99, 100}) {
+        SCOPED_TRACE(chunkRows);
+        RecordSet parts;
+        ASSERT_TRUE(read(chunkRows, parts));
+        ASSERT_EQ(parts.RecordCount(), whole.RecordCount());
+        for (int i = 0; i < whole.RecordCount(); ++i) {
+            EXPECT_EQ(parts.readings[std::size_t(i)].tenths, whole.readings[std::size_t(i)].tenths) << i;
+            EXPECT_EQ(parts.RecordTime(i), whole.RecordTime(i)) << i;
+        }
+        EXPECT_EQ(parts.gaps, whole.gaps);
+        EXPECT_EQ(parts.limitSteps, whole.limitSteps);
+        EXPECT_EQ(parts.header, whole.header);
+    }
+
+    // The progress is told every kProgressStep records: a session of a little more.
+    const QString large = Path(QStringLiteral("large.WMon"));
+    session = MonitorSession::Create(large, SessionStart(), {}, &why);
+    ASSERT_TRUE(session) << why.toStdString();
+    for (std::int64_t i = 1; i <= MonitorFile::kProgressStep + 10; ++i)
+        ASSERT_TRUE(session->Append(SessionReading(i)));
+    ASSERT_TRUE(session->Close(SessionReading(MonitorFile::kProgressStep + 11).pcMs));
+    session.reset();
+    MonitorFile file;
+    file.SetChunkRows(1000);
+    ASSERT_TRUE(file.Open(large));
+    RecordSet kept = whole;
+    std::int64_t told = 0;
+    EXPECT_FALSE(file.ReadRecords(kept, [&told](std::int64_t done, std::int64_t) {
+        told = done;
+        return false;
+    }));
+    EXPECT_EQ(file.Error(), MonitorFileError::Cancelled);
+    EXPECT_EQ(told, MonitorFile::kProgressStep);
+    EXPECT_EQ(kept.RecordCount(), whole.RecordCount());
+    RecordSet all;
+    EXPECT_TRUE(file.ReadRecords(all));
+    EXPECT_EQ(all.RecordCount(), MonitorFile::kProgressStep + 10);
 }
 
 } // namespace
