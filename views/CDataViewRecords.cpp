@@ -42,6 +42,9 @@ void CDataView::LoadRecords(const RecordSet *records)
     m_nChannels = kNoiseChannels;
     m_strExportPath.clear();
     m_strReportPath.clear(); // another recording's report is not this one's
+    // A survey's marks come after its load (SetSurveySpans); another file has none.
+    m_surveySpans.reset();
+    m_surveyFigures.reset();
     if (m_pHost->RecordsLoaded())
         ShowSeries();
 
@@ -84,7 +87,11 @@ void CDataView::ApplyFilter(std::int64_t from, std::int64_t to)
     m_stats.reset();
     m_shownLimits.clear();
     m_statsLimits.clear();
+    m_surveyFigures.reset();
+    m_chosen = {0, 0};
+    m_pChart->SetSpanSelection(0, 0);
     if (m_nRecordCount == 0 || m_pRecords == nullptr) {
+        m_pChart->SetBands({});
         m_pRows->Clear();
         Q_EMIT statisticsChanged();
         m_pChart->SetAutoRedraw(0);
@@ -147,6 +154,7 @@ void CDataView::ApplyFilter(std::int64_t from, std::int64_t to)
     // the gaps; the limit lines step where a session's limits changed.
     const RecordTrendLoad load = LoadRecordTrend(*m_pChart, *m_pRows, m_nShownCount, smallest, largest,
                                                  TrendLimitsOf(m_shownLimits), m_pRows->Gaps(), StampClockOf(base));
+    ShowSurveyBands();
     if (m_nShownCount == 0)
         return;
     m_fYMax = load.yMax;
@@ -160,6 +168,10 @@ void CDataView::ComputeStatistics()
     // The figures count readings: a session's gaps hold none. They are summed a reading at a
     // time straight from the record set, so a year of readings costs them no copy; the view
     // shows the episodes' count, not their list.
+    if (m_surveySpans) {
+        ComputeSurveyStatistics();
+        return;
+    }
     NoiseStatsAccumulator figures(m_pRecords->Interval(), m_periods, m_pRows->Base(), false);
     const int rows = m_pRows->rowCount();
     AlarmLimitSteps limits;
