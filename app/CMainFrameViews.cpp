@@ -50,6 +50,7 @@ void CMainFrame::AddDocumentWindow(CChildFrame *child)
         if (auto *records = qobject_cast<CDataView *>(view)) {
             connect(records, &CDataView::summaryChanged, this, &CMainFrame::ShowRecordSummary);
             connect(records, &CDataView::statisticsChanged, this, &CMainFrame::ShowRecordStatistics);
+            connect(records, &CDataView::markAsked, this, &CMainFrame::OnMarkAsked);
             records->SetAssessmentPeriods(m_app.m_settings.m_periods);
         }
     }
@@ -100,8 +101,10 @@ QString CMainFrame::RecordFolder() const { return m_app.m_strRecordFolder; }
 
 void CMainFrame::ShowRecordStatistics()
 {
-    if (m_pRecordView != nullptr)
-        m_pStatsPanel->ShowStats(m_pRecordView->Statistics(), m_pRecordView->StatisticsLimits());
+    if (m_pRecordView == nullptr)
+        return;
+    ShowSurveyStatistics();
+    m_pStatsPanel->ShowStats(m_pRecordView->Statistics(), m_pRecordView->StatisticsLimits());
 }
 
 int CMainFrame::TrendPos() const { return m_app.m_settings.m_nTrendPos; }
@@ -161,7 +164,8 @@ void CMainFrame::OnFileOpen()
     request.proposedPath = !m_strRecordFile.isEmpty() ? m_strRecordFile : m_app.m_strRecordFolder + QLatin1Char('/');
     request.defaultExtension = QLatin1String(AppTexts::kRecordExtension);
     request.filter = QString::asprintf(AppTexts::kOpenFilter, AppTexts::kRecordExtension, AppTexts::kMonitorExtension,
-                                       AppTexts::kRecordExtension, AppTexts::kMonitorExtension);
+                                       AppTexts::kSurveyExtension, AppTexts::kRecordExtension,
+                                       AppTexts::kMonitorExtension, AppTexts::kSurveyExtension);
     const QString path = Prompts().OpenFile(this, request);
     if (!path.isEmpty() && LoadRecordFile(path))
         m_app.AddToRecentFileList(path);

@@ -1,11 +1,11 @@
 // orvelin-cli survey new|add|extract|mark|unmark|check|conditions|set|remove|show|rating|limits: makes and
 // marks survey files (.WSur). Times on the line are local YYYY-MM-DD HH:MM:SS or ISO 8601 with
-// an offset (CliSurveyTime); sources and marks are numbered from 1, as show lists them. rating
+// an offset (SurveyTime); sources and marks are numbered from 1, as show lists them. rating
 // and limits keep the assessments' settings in the survey, which stats and report use.
 
 #include "AssessmentSettings.h"
 #include "CliCommand.h"
-#include "CliSurveyTime.h"
+#include "SurveyTime.h"
 
 #include "DeviceTime.h"
 #include "RecordRowTexts.h"

@@ -1,10 +1,16 @@
 #include "SurveyDocument.h"
 
+#include "SafeFileWriter.h"
 #include "SurveyFile.h"
 #include "SurveySources.h"
 #include "SurveyWriter.h"
 
+#include <QFile>
 #include <algorithm>
+
+namespace {
+constexpr qint64 kCopyChunk = 1 << 20;
+}
 
 bool SurveyDocument::Open(const QString &path, QString &why, bool *refused)
 {
@@ -88,6 +94,33 @@ bool SurveyDocument::RemoveMark(std::int64_t n, QString &why)
     return ReloadContents(why);
 }
 
+QString SurveyDocument::SaveCopyAs(const QString &path) const
+{
+    QFile in(m_path);
+    if (!in.open(QIODevice::ReadOnly))
+        return in.errorString();
+    SafeFileWriter out(path, {m_path});
+    if (!out.Open())
+        return out.ErrorText();
+    QByteArray chunk;
+    for (;;) {
+        chunk = in.read(kCopyChunk);
+        if (chunk.isEmpty())
+            break;
+        if (!out.Write(chunk))
+            return out.ErrorText();
+    }
+    // A read that failed part way is no end of the file: nothing is put in place.
+    if (in.error() != QFileDevice::NoError || !in.atEnd()) {
+        const QString why = in.errorString();
+        out.Cancel();
+        return why;
+    }
+    if (!out.Commit())
+        return out.ErrorText();
+    return {};
+}
+
 RecordSet SurveyRecordSetOf(const SurveyReadings &merged, const RecordSet &first)
 {
     RecordSet set;
@@ -110,7 +143,6 @@ RecordSet SurveyRecordSetOf(const SurveyReadings &merged, const RecordSet &first
         // A pause longer than an interval breaks the curve: a gap record stands in it.
         if (!isGap && previousReading && t - set.times.At(set.times.Size() - 1) > set.pollInterval) {
             set.gaps.push_back(set.Count());
-            AppendLimits(set.limitSteps, set.Count(), LimitsAt(set.limitSteps, set.Count() - 1));
             set.times.Append(set.times.At(set.times.Size() - 1) + set.pollInterval);
             set.readings.push_back(set.readings.back());
         }

@@ -43,6 +43,11 @@ public:
     std::optional<std::int64_t> AddMark(const SurveyMark &mark, QString &why);
     bool RemoveMark(std::int64_t n, QString &why);
 
+    // A whole copy of the survey as path, through the writing rule (read a chunk at a time, so
+    // a survey of any size is copied): empty on success, else why (an earlier file of that
+    // name kept).
+    QString SaveCopyAs(const QString &path) const;
+
 private:
     QString m_path;
     SurveyContents m_contents;

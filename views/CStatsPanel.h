@@ -30,6 +30,10 @@ public:
     // The same with the limits of each reading counted: where they changed, the table says so.
     void ShowStats(const std::optional<NoiseStats> &stats, std::span<const AlarmLimitStep> limits);
 
+    // Rows shown above the figures from the next ShowStats on (a survey's: what its marks left
+    // out, its residual and specific figures); none for a recording.
+    void SetLeadingRows(std::vector<StatsRow> rows) { m_leadingRows = std::move(rows); }
+
     // The periods in use, as the setting keeps them.
     void SetPeriods(const AssessmentPeriods &periods);
     const AssessmentPeriods &Periods() const { return m_periods; }
@@ -54,4 +58,5 @@ private:
     QLabel *m_pPeriods = nullptr;
     QToolButton *m_pOptions = nullptr;
     AssessmentPeriods m_periods;
+    std::vector<StatsRow> m_leadingRows;
 };

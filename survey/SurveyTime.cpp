@@ -1,4 +1,4 @@
-#include "CliSurveyTime.h"
+#include "SurveyTime.h"
 
 #include "LocalTime.h"
 
