@@ -99,9 +99,14 @@ CMainFrame::~CMainFrame()
     delete m_pMdiArea;
     // The docks are hidden by the base class once this part is gone; their visibility must
     // no longer reach the frame's menu.
-    for (QDockWidget *dock : {m_pStatsDock, m_pLiveDock})
+    for (QDockWidget *dock : {m_pStatsDock, m_pLiveDock, m_pMarksDock})
         if (dock != nullptr)
             dock->disconnect(this);
+    // The marks' undo steps go before the frame's parts their stack's signals reach.
+    if (m_pUndoStack != nullptr)
+        m_pUndoStack->disconnect(this);
+    delete m_pUndoStack;
+    m_pUndoStack = nullptr;
     m_pMdiArea = nullptr;
     m_pMeterView = nullptr;
     m_pRecordView = nullptr;

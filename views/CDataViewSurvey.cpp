@@ -156,6 +156,8 @@ void CDataView::MarkChosenSpan(SurveyMarkKind kind)
         mark.text = text->trimmed();
     }
     Q_EMIT markAsked(mark);
+    // Marked, the span shows as its band; the choice is done.
+    ChooseRows(0, 0);
 }
 
 bool CDataView::GoToTime(std::int64_t ms)
