@@ -92,7 +92,7 @@ void CMainFrame::CloseSurvey()
     m_pSurvey.reset();
     m_pUndoStack->clear();
     if (m_pRecordView != nullptr)
-        m_pRecordView->SetSurveySpans(std::nullopt);
+        m_pRecordView->SetSurvey(std::nullopt);
     ShowSurveyMarks();
 }
 
@@ -109,7 +109,7 @@ void CMainFrame::ReloadSurvey()
 void CMainFrame::ShowSurveyMarks()
 {
     if (m_pSurvey && m_pRecordView != nullptr)
-        m_pRecordView->SetSurveySpans(m_pSurvey->Spans());
+        m_pRecordView->SetSurvey(m_pSurvey->Contents());
     m_pMarksPanel->ShowMarks(m_pSurvey ? m_pSurvey->Contents().marks : std::vector<SurveyMark>());
     ShowRecordStatistics();
     UpdateCommandUI();

@@ -155,11 +155,13 @@ public:
     // way, the panel scrolls): the frame keeps this much room for the view.
     QSize minimumSizeHint() const override;
 
-    // A survey's marks over the readings (none: a recording or a session, the next load clears
-    // them): the statistics leave out the excluded readings and say what was left out, the
+    // A survey's contents over the readings (none: a recording or a session, the next load
+    // clears them): the statistics leave out the excluded readings and say what was left out, the
     // residual and specific spans get their own figures, and the trend draws every span as a
     // band. Recomputed at once, without reloading list or trend.
-    void SetSurveySpans(std::optional<std::vector<SurveySpan>> spans);
+    // The export writes the readings outside exclusions with the marks as a sheet, the report
+    // is the survey's.
+    void SetSurvey(std::optional<SurveyContents> contents);
     bool ShowsSurvey() const { return m_surveySpans.has_value(); }
     const std::optional<SurveyFigures> &ShownSurveyFigures() const { return m_surveyFigures; }
     // The rows chosen on the trend (a drag with Shift held; end <= first: none), and the time
@@ -270,6 +272,7 @@ private:
     bool m_bNodeTag = false;
 
     std::optional<NoiseStats> m_stats;
+    std::optional<SurveyContents> m_surveyContents;
     std::optional<std::vector<SurveySpan>> m_surveySpans;
     std::optional<SurveyFigures> m_surveyFigures;
     std::pair<int, int> m_chosen{0, 0};

@@ -42,7 +42,8 @@ void CDataView::LoadRecords(const RecordSet *records)
     m_nChannels = kNoiseChannels;
     m_strExportPath.clear();
     m_strReportPath.clear(); // another recording's report is not this one's
-    // A survey's marks come after its load (SetSurveySpans); another file has none.
+    // A survey's marks come after its load (SetSurvey); another file has none.
+    m_surveyContents.reset();
     m_surveySpans.reset();
     m_surveyFigures.reset();
     if (m_pHost->RecordsLoaded())

@@ -42,6 +42,11 @@ SurveyReport CDataView::BuildReport() const
     const std::span<const int> gaps = m_pRows->Gaps();
     KeptReadings shown{m_pRows->Times(), m_pRows->Levels(), {gaps.begin(), gaps.end()}, m_shownLimits,
                        m_pRows->Base()};
+    // A survey's report: its facts, sources, checks, conditions and marks, and the figures after
+    // its exclusions beside those of all its readings.
+    if (m_surveyContents)
+        return MakeSurveyFileReport(SurveyOfRecording(m_pHost->RecordFile(), params, interval, std::move(shown)),
+                                    *m_surveyContents, QString(), m_periods, QDateTime::currentSecsSinceEpoch());
     return MakeSurveyReport(SurveyOfRecording(m_pHost->RecordFile(), params, interval, std::move(shown)), QString(),
                             m_periods, QDateTime::currentSecsSinceEpoch());
 }

@@ -31,11 +31,13 @@ TrendBandKind BandKindOf(SurveyMarkKind kind)
 }
 } // namespace
 
-void CDataView::SetSurveySpans(std::optional<std::vector<SurveySpan>> spans)
+void CDataView::SetSurvey(std::optional<SurveyContents> contents)
 {
-    m_surveySpans = std::move(spans);
-    if (!m_surveySpans)
-        m_surveyFigures.reset();
+    m_surveyContents = std::move(contents);
+    m_surveySpans.reset();
+    m_surveyFigures.reset();
+    if (m_surveyContents)
+        m_surveySpans = SurveySpansOf(m_surveyContents->marks, m_surveyContents->conditions);
     if (m_pRecords == nullptr || m_nShownCount == 0) {
         ShowSurveyBands();
         return;

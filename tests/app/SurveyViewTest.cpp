@@ -10,6 +10,7 @@
 #include "CTrendWave.h"
 #include "RecordListModel.h"
 #include "SurveyFile.h"
+#include "SurveyReport.h"
 #include "SurveyWriter.h"
 
 #include <QAction>
@@ -139,6 +140,21 @@ TEST_F(SurveyViewTest, AMarkedSpanIsBandedAndExcludedAndUndoAndRedoFollow)
               QStringLiteral("%1 readings, %2").arg(chosen).arg(StatsDurationText(chosen * 5)));
     EXPECT_EQ(StatsTitles().first(), QStringLiteral("Counted"));
     EXPECT_EQ(m_frame->MarksPanel()->Table()->rowCount(), 1);
+    // Export and Report take the survey as the companion does: the readings outside exclusions,
+    // the marks beside them, the survey's facts.
+    const ExportTables tables = View().BuildExportTables();
+    EXPECT_EQ(tables.records.rows.size(), std::size_t(kSampleReadings - chosen));
+    EXPECT_EQ(tables.records.rows.back().first(), QString::number(kSampleReadings - chosen));
+    ASSERT_TRUE(tables.marks);
+    ASSERT_EQ(tables.marks->rows.size(), 1u);
+    EXPECT_EQ(tables.marks->rows[0].at(5), QStringLiteral("generator"));
+    EXPECT_EQ(tables.parameters.rows.front(), QStringList({"Survey", "Mill Lane"}));
+    EXPECT_TRUE(View().BuildExportReadings().marks);
+    const SurveyReport report = View().BuildReport();
+    ASSERT_TRUE(report.contents && report.figures && report.stats);
+    EXPECT_EQ(report.contents->facts.title, QStringLiteral("Mill Lane"));
+    EXPECT_EQ(report.figures->excludedCount, chosen);
+    EXPECT_EQ(report.stats->count, kSampleReadings - chosen);
 
     // Undo takes the mark out of the file, the band and the figures.
     ASSERT_TRUE(m_frame->Action(CmdEditUndo)->isEnabled());
