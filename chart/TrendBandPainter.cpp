@@ -12,8 +12,8 @@ const QColor kExcludedHatch(128, 128, 128);
 const QColor kResidualFill(90, 140, 230, 80);
 const QColor kSpecificFill(245, 150, 40, 90);
 const QColor kNoteBar(120, 60, 160);
-const QColor kSelectionFill(0, 0, 80, 50);
-const QColor kSelectionEdge(0, 0, 120);
+const QColor kSelectionFill(255, 255, 255, 70);
+const QColor kSelectionEdge(255, 255, 255);
 constexpr int kNoteBarHeight = 4;
 
 } // namespace

@@ -14,5 +14,5 @@ class QPainter;
 // notes a thin bar along its top. Drawn before the curve, which stays readable over them.
 void PaintTrendBands(QPainter& painter, const QRect& area, std::span<const TrendPixelBand> bands);
 
-// The span the user is choosing: a dark veil with edges.
+// The span the user is choosing: a light veil with edges, seen on the dark plot and on paper.
 void PaintTrendSelection(QPainter& painter, const QRect& area, int left, int right);

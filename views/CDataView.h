@@ -216,6 +216,7 @@ private:
     void ComputeStatistics();
     // ComputeStatistics for a survey: its readings outside exclusions.
     void ComputeSurveyStatistics();
+    void ShowSurveyFacts();
     void ShowSurveyBands();
     void OnSpanChosen(int first, int end);
     void OnChartContextMenu(const QPoint &globalPos);

@@ -3,7 +3,10 @@
 
 #include "CDataView.h"
 
+#include "CMyListCtrl.h"
 #include "CTrendWave.h"
+#include "ListHelpers.h"
+#include "RecordParamRows.h"
 #include "RecordListModel.h"
 #include "RecordSet.h"
 #include "UserPrompts.h"
@@ -36,8 +39,10 @@ void CDataView::SetSurvey(std::optional<SurveyContents> contents)
     m_surveyContents = std::move(contents);
     m_surveySpans.reset();
     m_surveyFigures.reset();
-    if (m_surveyContents)
+    if (m_surveyContents) {
         m_surveySpans = SurveySpansOf(m_surveyContents->marks, m_surveyContents->conditions);
+        ShowSurveyFacts();
+    }
     if (m_pRecords == nullptr || m_nShownCount == 0) {
         ShowSurveyBands();
         return;
@@ -45,6 +50,23 @@ void CDataView::SetSurvey(std::optional<SurveyContents> contents)
     ComputeStatistics();
     Q_EMIT statisticsChanged();
     ShowSurveyBands();
+}
+
+void CDataView::ShowSurveyFacts()
+{
+    // A survey lists itself: its facts and its sources, not the merged readings' first header.
+    const SurveyContents &c = *m_surveyContents;
+    std::vector<ParamListRow> rows{{QStringLiteral("Survey"), c.facts.title},
+                                   {QStringLiteral("Site"), c.facts.site},
+                                   {QStringLiteral("Client"), c.facts.client},
+                                   {QStringLiteral("Operator"), c.facts.operatorName},
+                                   {QStringLiteral("Purpose"), c.facts.purpose}};
+    for (const SurveySourceInfo &source : c.sources)
+        rows.push_back({QStringLiteral("Source %1").arg(source.n),
+                        source.serialNumber.isEmpty() ? source.name
+                                                      : QStringLiteral("%1 (SN:%2)").arg(source.name, source.serialNumber)});
+    rows.push_back({QStringLiteral("Marks"), QString::number(c.marks.size())});
+    FillParamList(*m_pParamList, rows);
 }
 
 void CDataView::ComputeSurveyStatistics()

@@ -5,7 +5,7 @@
 ; Per user by default (%LOCALAPPDATA%\Programs\Orvelin, HKCU, no administrator needed), or for
 ; every user of the machine (Program Files, HKLM) chosen on its page or with /AllUsers.
 ; /S installs silently, /D=FOLDER (last) names the folder. Start-menu entries for the program
-; and its demonstration on the simulated instrument, .WRec and .WMon opening in the program,
+; and its demonstration on the simulated instrument, .WRec, .WMon and .WSur opening in the program,
 ; an uninstaller beside the program. The mark beside the program (orvelin-installed.ini, see
 ; app/InstalledProgram.h) tells the program that it is installed, so downloads go to the
 ; user's Documents\Orvelin\REC, and tells the uninstaller how it was installed. The uninstaller
@@ -126,6 +126,7 @@ Section "Install"
 
   !insertmacro Associate ".WRec" "Orvelin.Record" "Orvelin record file"
   !insertmacro Associate ".WMon" "Orvelin.Session" "Orvelin monitoring session"
+  !insertmacro Associate ".WSur" "Orvelin.Survey" "Orvelin survey"
   System::Call 'shell32::SHChangeNotify(i ${SHCNE_ASSOCCHANGED}, i ${SHCNF_IDLIST}, p 0, p 0)'
 
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
@@ -168,6 +169,7 @@ Section "Uninstall"
 
   !insertmacro Dissociate ".WRec" "Orvelin.Record"
   !insertmacro Dissociate ".WMon" "Orvelin.Session"
+  !insertmacro Dissociate ".WSur" "Orvelin.Survey"
   System::Call 'shell32::SHChangeNotify(i ${SHCNE_ASSOCCHANGED}, i ${SHCNF_IDLIST}, p 0, p 0)'
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
 SectionEnd

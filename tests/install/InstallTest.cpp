@@ -152,7 +152,7 @@ TEST(Install, DesktopEntryIsValidAndOpensRecordFilesAndSessions)
     const QString text = ReadText(entry);
     EXPECT_TRUE(text.contains(QStringLiteral("\nExec=orvelin %f\n")));       // the real cable, a file to open
     EXPECT_TRUE(text.contains(QStringLiteral("\nExec=orvelin --demo\n")));   // the demo, one action away
-    EXPECT_TRUE(text.contains(QStringLiteral("\nMimeType=application/x-orvelin-record;application/x-orvelin-session;\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\nMimeType=application/x-orvelin-record;application/x-orvelin-session;application/x-orvelin-survey;\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("\nIcon=orvelin\n")));
 }
 
