@@ -89,10 +89,10 @@ void CMainFrame::CloseSurvey()
 {
     if (!m_pSurvey)
         return;
+    // The view is left alone: the records it lends may already be the next file's, and the
+    // load that follows clears its survey.
     m_pSurvey.reset();
     m_pUndoStack->clear();
-    if (m_pRecordView != nullptr)
-        m_pRecordView->SetSurvey(std::nullopt);
     ShowSurveyMarks();
 }
 
@@ -152,11 +152,17 @@ void CMainFrame::OfferSurveyFor(const SurveyMark &mark)
 {
     if (m_pRecordView == nullptr || !Prompts().AskOkCancel(this, QString::fromLatin1(AppTexts::kOfferSurvey)))
         return;
-    // The span is the view's rows; after the survey opens they stand at the same places, on the
-    // PC's clock the survey's marks use.
+    // A session's times are the PC's, as the survey's marks are: the span stays as it is. A
+    // recording's are its own clock's: its readings stand at the same places in the survey (one
+    // source set on the PC's clock by one offset), so the span is taken anew from those rows.
+    const bool pcClock = m_recordSet.Base() == TimeBase::Pc;
     const std::pair<int, int> rows = m_pRecordView->ChosenRows();
     if (!SaveSurveyAs())
         return;
+    if (pcClock) {
+        OnMarkAsked(mark);
+        return;
+    }
     m_pRecordView->ChooseRows(rows.first, rows.second);
     const std::optional<std::pair<std::int64_t, std::int64_t>> span = m_pRecordView->ChosenSpanMs();
     if (!span)

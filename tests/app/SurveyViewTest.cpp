@@ -8,6 +8,7 @@
 #include "CMarksPanel.h"
 #include "CStatsPanel.h"
 #include "CTrendWave.h"
+#include "MonitorSession.h"
 #include "RecordListModel.h"
 #include "SurveyFile.h"
 #include "SurveyReport.h"
@@ -283,6 +284,44 @@ TEST_F(SurveyViewTest, ARecordingMarkedIsOfferedToBecomeASurvey)
     View().MarkChosenSpan(SurveyMarkKind::Residual);
     EXPECT_EQ(m_frame->Survey(), nullptr);
     EXPECT_EQ(MarksInFile(path).size(), 1u);
+}
+
+TEST_F(SurveyViewTest, ASessionMarkedBecomesASurveyMarkedAtTheSameTimes)
+{
+    // A session of 200 readings a second apart that paused for a minute after the 100th (the
+    // program closed and resumed it): its times are the PC's already, and the break the survey
+    // puts in the pause shifts the places after it.
+    constexpr std::int64_t kStartMs = 1'797'213'600'000;
+    const QString session = m_dir.filePath(QStringLiteral("Yard.WMon"));
+    {
+        MonitorStart start;
+        start.params = DefaultParamBlock();
+        start.startMs = kStartMs;
+        QString why;
+        auto s = MonitorSession::Create(session, start, {}, &why);
+        ASSERT_TRUE(s) << why.toStdString();
+        MonitorReading r;
+        for (int i = 0; i < 200; ++i) {
+            r.pcMs = kStartMs + (i < 100 ? i : i + 60) * 1000;
+            r.level = std::uint16_t(500 + i % 50);
+            ASSERT_TRUE(s->Append(r));
+        }
+        ASSERT_TRUE(s->Close(kStartMs + 261'000));
+    }
+    ASSERT_TRUE(m_frame->LoadRecordFile(session));
+    View().ChooseRows(120, 150);
+    const std::optional<std::pair<std::int64_t, std::int64_t>> span = View().ChosenSpanMs();
+    ASSERT_TRUE(span);
+    const QString path = m_dir.filePath(QStringLiteral("Yard.WSur"));
+    m_prompts.QueueAnswer(true);
+    m_prompts.QueueFile(path);
+    View().MarkChosenSpan(SurveyMarkKind::Residual);
+    ASSERT_NE(m_frame->Survey(), nullptr);
+    const std::vector<SurveyMark> marks = MarksInFile(path);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].fromMs, span->first);
+    EXPECT_EQ(marks[0].toMs, span->second);
+    EXPECT_EQ(View().ShownSurveyFigures()->residual.count, 30);
 }
 
 TEST_F(SurveyViewTest, EditMarkTakesLocalTimesAndSaveAsCopiesTheSurvey)
