@@ -157,7 +157,9 @@ public:
     // Puts a new document window into the tab area and shows it.
     void AddDocumentWindow(CChildFrame *child);
 
-    // Surveys (CMainFrameSurvey.cpp). LoadRecordFile opens a survey too, told by its contents.
+    // Surveys (CMainFrameSurvey.cpp). LoadRecordFile opens a survey too, told by its contents:
+    // a survey made elsewhere (a New Survey dialog, through SurveyWriter::Create) is shown by
+    // LoadRecordFile(path) and m_app.AddToRecentFileList(path), as File > Open does.
     // The survey the record view shows, or null.
     const SurveyDocument *Survey() const { return m_pSurvey.get(); }
     // Reads the open survey again, whole, after its file changed (its facts, sources, checks

@@ -1,6 +1,7 @@
 // A survey opened to be shown and marked: its readings as one record set with a break wherever
 // they pause, marks written to the file and read back from it, and a whole copy.
 
+#include "SqliteSyncs.h"
 #include "SurveyDocument.h"
 #include "SurveyFile.h"
 #include "SurveyWriter.h"
@@ -95,8 +96,12 @@ TEST_F(SurveyDocumentTest, OpensOverTheMergedReadingsAndMarksReachTheFile)
     mark.fromMs = survey.Records().RecordTime(10) * 1000;
     mark.toMs = survey.Records().RecordTime(20) * 1000;
     mark.reason = QStringLiteral("wind");
+    SqliteSyncs syncs;
     const std::optional<std::int64_t> n = survey.AddMark(mark, why);
     ASSERT_TRUE(n) << why.toStdString();
+    // In place, synced before it counts.
+    EXPECT_GE(syncs.Count(SqliteSyncs::Kind::Database), 1);
+    syncs.Clear();
     ASSERT_EQ(survey.Contents().marks.size(), 1u);
     EXPECT_EQ(survey.Spans().size(), 1u);
     {
@@ -114,7 +119,9 @@ TEST_F(SurveyDocumentTest, OpensOverTheMergedReadingsAndMarksReachTheFile)
     EXPECT_TRUE(why.contains(QStringLiteral("may not overlap"))) << why.toStdString();
     EXPECT_EQ(survey.Contents().marks.size(), 2u);
 
+    syncs.Clear();
     ASSERT_TRUE(survey.RemoveMark(*n, why)) << why.toStdString();
+    EXPECT_GE(syncs.Count(SqliteSyncs::Kind::Database), 1);
     SurveyFile file;
     ASSERT_TRUE(file.Open(path));
     ASSERT_EQ(file.Contents().marks.size(), 1u);
