@@ -324,6 +324,41 @@ TEST_F(SurveyViewTest, ASessionMarkedBecomesASurveyMarkedAtTheSameTimes)
     EXPECT_EQ(View().ShownSurveyFigures()->residual.count, 30);
 }
 
+TEST_F(SurveyViewTest, FileOpenDropsRecentFilesAndTheCommandLineOpenASurvey)
+{
+    const QString path = MakeSurvey();
+    m_prompts.QueueFile(path);
+    m_frame->OnCommand(CmdFileOpen);
+    ASSERT_NE(m_frame->Survey(), nullptr);
+    EXPECT_EQ(m_frame->m_pRecordView->windowTitle(), "Record[Mill]");
+
+    // Dropped, in any case of the suffix; told by its contents, not its name.
+    const QString dropped = m_dir.filePath(QStringLiteral("DROPPED.WSUR"));
+    ASSERT_TRUE(QFile::copy(path, dropped));
+    m_frame->OnDropFiles({dropped});
+    ASSERT_NE(m_frame->Survey(), nullptr);
+    EXPECT_EQ(m_frame->Survey()->Path(), dropped);
+    const QString recording = m_dir.filePath(QStringLiteral("named.WSur"));
+    ASSERT_TRUE(QFile::copy(kSample, recording));
+    ASSERT_TRUE(m_frame->LoadRecordFile(recording));
+    EXPECT_EQ(m_frame->Survey(), nullptr); // a recording, whatever its name
+    EXPECT_FALSE(View().ShowsSurvey());
+    EXPECT_EQ(m_frame->MarksPanel()->Table()->rowCount(), 0);
+
+    // The recent files: the dropped one is the newest.
+    EXPECT_EQ(m_app->m_recentFiles.Entries(), QStringList({dropped, path}));
+    m_frame->OnCommand(CmdRecentFileFirst);
+    ASSERT_NE(m_frame->Survey(), nullptr);
+    EXPECT_EQ(m_frame->Survey()->Path(), dropped);
+
+    // The command line.
+    m_app.reset();
+    ASSERT_TRUE(Start(QuickSim(), {path}));
+    ASSERT_NE(m_frame->Survey(), nullptr);
+    EXPECT_EQ(m_frame->Survey()->Path(), path);
+    EXPECT_EQ(View().ShownCount(), kSampleReadings);
+}
+
 TEST_F(SurveyViewTest, EditMarkTakesLocalTimesAndSaveAsCopiesTheSurvey)
 {
     const QString path = MakeSurvey();
