@@ -38,8 +38,27 @@ inline constexpr char kRecordFilter[] = "Record File (*.%s)";
 inline constexpr char kCannotOpen[] = "File:%s\nCan not be opened!";
 inline constexpr char kFileCutShort[] = "File:%s\n%s"; // the path, then ShortRecordFileText
 inline constexpr char kRecordTitle[] = "%s[%s]";
-// Record files and monitoring sessions both open in the record view.
-inline constexpr char kOpenFilter[] = "Record Files (*.%s *.%s);;Record File (*.%s);;Monitoring Session (*.%s)";
+// Record files, monitoring sessions and surveys all open in the record view.
+inline constexpr char kOpenFilter[] =
+    "Record Files (*.%s *.%s *.%s);;Record File (*.%s);;Monitoring Session (*.%s);;Survey (*.%s)";
+
+// Surveys.
+inline constexpr char kSurveyExtension[] = "WSur";
+inline constexpr char kSurveyFilter[] = "Survey (*.%s)";
+inline constexpr char kSaveSurveyTitle[] = "Save Survey As";
+inline constexpr char kOfferSurvey[] =
+    "Marks are kept in a survey, beside the readings they mark.\n"
+    "Save this file as a survey (Save Survey As...) and mark it there?";
+inline constexpr char kSaveFileFirst[] = "The readings come from no file yet: save them first, then mark them.";
+inline constexpr char kSurveySaved[] = "File:%s\nSurvey Saved.";
+inline constexpr char kSurveyNotSaved[] = "File:%s\nThe survey can not be saved!";
+inline constexpr char kMarkNotSaved[] = "The mark can not be kept in the survey:\n%s";
+inline constexpr char kMarkFrom[] = "Mark from (YYYY-MM-DD HH:MM:SS, local time):";
+inline constexpr char kMarkTo[] = "Mark to (YYYY-MM-DD HH:MM:SS, local time, not included):";
+inline constexpr char kMarkKind[] = "Mark as: exclude, residual, specific or note?";
+inline constexpr char kMarkEditReason[] = "Reason:";
+inline constexpr char kMarkEditNote[] = "Note:";
+inline constexpr char kMarkBadTime[] = "The mark can not be made:\n%s";
 
 // Cable traces.
 inline constexpr char kTraceExtension[] = "trace";

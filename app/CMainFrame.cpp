@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QUndoStack>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDockWidget>
@@ -101,9 +102,14 @@ CMainFrame::~CMainFrame()
     delete m_pMdiArea;
     // The docks are hidden by the base class once this part is gone; their visibility must
     // no longer reach the frame's menu.
-    for (QDockWidget *dock : {m_pStatsDock, m_pLiveDock})
+    for (QDockWidget *dock : {m_pStatsDock, m_pLiveDock, m_pMarksDock})
         if (dock != nullptr)
             dock->disconnect(this);
+    // The marks' undo steps go before the frame's parts their stack's signals reach.
+    if (m_pUndoStack != nullptr)
+        m_pUndoStack->disconnect(this);
+    delete m_pUndoStack;
+    m_pUndoStack = nullptr;
     m_pMdiArea = nullptr;
     m_pMeterView = nullptr;
     m_pRecordView = nullptr;
@@ -123,6 +129,7 @@ bool CMainFrame::Create()
     CreateStatusBar();
     CreateStatsDock();
     CreateLiveTrendDock();
+    CreateMarksDock();
     setAcceptDrops(true);
     QApplication::instance()->installEventFilter(this); // Caps, Num and Scroll Lock follow the keyboard
 
@@ -272,6 +279,11 @@ void CMainFrame::UpdateCommandUI()
     const bool recordViewActive = m_nActiveView == AppTexts::kRecordViewIndex;
     for (int id : {CmdExport, CmdCopyTrend, CmdReport, CmdPrintReport, CmdPrintPreview})
         Action(id)->setVisible(recordViewActive);
+    // Undo and Redo cover the survey's marks: enabled while its stack has a step to take.
+    if (m_pUndoStack != nullptr) {
+        Action(CmdEditUndo)->setEnabled(Action(CmdEditUndo)->isEnabled() && m_pUndoStack->canUndo());
+        Action(CmdEditRedo)->setEnabled(Action(CmdEditRedo)->isEnabled() && m_pUndoStack->canRedo());
+    }
     m_pPanes->SetConnectionText(StatusPaneText());
 }
 
@@ -312,6 +324,16 @@ void CMainFrame::OnCommand(int commandId)
         break;
     case CmdStartMonitoring: OnStartMonitoring(); break;
     case CmdStopMonitoring: OnStopMonitoring(); break;
+    case CmdSaveSurveyAs: SaveSurveyAs(); break;
+    case CmdEditUndo: m_pUndoStack->undo(); break;
+    case CmdEditRedo: m_pUndoStack->redo(); break;
+    case CmdEditMark: OnEditMark(); break;
+    case CmdViewMarks:
+        m_pMarksDock->setVisible(m_pMarksDock->isHidden());
+        if (!m_pMarksDock->isHidden())
+            m_pMarksDock->raise();
+        Action(CmdViewMarks)->setChecked(!m_pMarksDock->isHidden());
+        break;
     case CmdViewLiveTrend:
         m_pLiveDock->setVisible(m_pLiveDock->isHidden());
         if (!m_pLiveDock->isHidden())

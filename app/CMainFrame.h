@@ -10,6 +10,7 @@
 //   CMainFrameTimers.cpp      timers 1-3, polling, the status lamp and pane
 //   CMainFrameViews.cpp       views and their titles, record files, drop, help
 //   CMainFrameDownload.cpp    the record download: start, progress dialog, end, saving
+//   CMainFrameSurvey.cpp      surveys: open, marks and their undo, the Marks dock, Save Survey As
 //   CMainFrameMonitor.cpp     monitoring sessions: start, the polls they take, gaps, stop, the
 //                             live trend dock
 //
@@ -27,6 +28,8 @@
 #include "RecordViewHost.h"
 #include "RecordSet.h"
 #include "RecordsLoadWorker.h"
+#include "SurveyDocument.h"
+#include "SurveyMarkCommand.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -44,7 +47,9 @@ class CHelpWindow;
 class CLiveTrendPanel;
 class CLumoApp;
 class LiveMonitor;
+class CMarksPanel;
 class CStatsPanel;
+class QUndoStack;
 class QDockWidget;
 class CommandActions;
 class QMdiArea;
@@ -52,7 +57,7 @@ class QMdiSubWindow;
 class QProgressDialog;
 class StatusPanes;
 
-class CMainFrame : public QMainWindow, public MeterViewHost, public RecordViewHost
+class CMainFrame : public QMainWindow, public MeterViewHost, public RecordViewHost, public SurveyMarkTarget
 {
     Q_OBJECT
 
@@ -164,6 +169,34 @@ public:
     // Puts a new document window into the tab area and shows it.
     void AddDocumentWindow(CChildFrame *child);
 
+    // Surveys (CMainFrameSurvey.cpp). LoadRecordFile opens a survey too, told by its contents:
+    // a survey made elsewhere (a New Survey dialog, through SurveyWriter::Create) is shown by
+    // LoadRecordFile(path) and m_app.AddToRecentFileList(path), as File > Open does.
+    // The survey the record view shows, or null.
+    const SurveyDocument *Survey() const { return m_pSurvey.get(); }
+    // Reads the open survey again, whole, after its file changed (its facts, sources, checks
+    // or conditions, as a details dialog changes them): view, figures and Marks dock follow.
+    void ReloadSurvey();
+    // A span the record view marked: into the open survey as one undo step, or, for a
+    // recording, after offering to make it a survey (Save Survey As) with that file as source.
+    void OnMarkAsked(const SurveyMark &mark);
+    // File > Save Survey As...: a survey copied whole, or the recording shown made a survey;
+    // either way through the writing rule, and the view then shows the new file. False when
+    // cancelled or failed (said).
+    bool SaveSurveyAs();
+    // Edit > Mark...: a span from a time to a time (local, or with an offset), its kind and reason.
+    void OnEditMark();
+    // The Marks dock's buttons.
+    void OnEditMarkRow(qint64 n);
+    void OnDeleteMarkRow(qint64 n);
+    void OnGoToMark(qint64 n);
+    QUndoStack *UndoStack() const { return m_pUndoStack; }
+    QDockWidget *MarksDock() const { return m_pMarksDock; }
+    CMarksPanel *MarksPanel() const { return m_pMarksPanel; }
+    // SurveyMarkTarget: each change written at once, then shown.
+    std::optional<std::int64_t> AddSurveyMark(const SurveyMark &mark) override;
+    bool RemoveSurveyMark(std::int64_t n) override;
+
     // Monitoring sessions.
     // Communication > Start Monitoring...: asks for the session file, starts the session and
     // turns polling on.
@@ -264,6 +297,15 @@ private:
     void CloseBridge();
     void SendMeterView(int commandId);
 
+    // Surveys (CMainFrameSurvey.cpp).
+    void CreateMarksDock();
+    bool LoadSurveyFile(const QString &path);
+    // A recording or a download replaces the survey shown.
+    void CloseSurvey();
+    void ShowSurveyMarks();
+    void ShowSurveyStatistics();
+    void OfferSurveyFor(const SurveyMark &mark);
+
     // Monitoring (CMainFrameMonitor.cpp).
     // A poll of the timer ended (answered or not): the session takes it when it is due.
     void MonitorPoll(bool answered);
@@ -301,6 +343,10 @@ private:
     QDockWidget *m_pLiveDock = nullptr;
     CLiveTrendPanel *m_pLivePanel = nullptr;
     std::unique_ptr<LiveMonitor> m_pMonitor;
+    std::unique_ptr<SurveyDocument> m_pSurvey;
+    QUndoStack *m_pUndoStack = nullptr;
+    QDockWidget *m_pMarksDock = nullptr;
+    CMarksPanel *m_pMarksPanel = nullptr;
 
     QTimer m_timer1;
     QTimer m_timer2;

@@ -149,7 +149,8 @@ void CMainFrame::ShowDownloadedRecords()
     ShowRecordView();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The records are decoded and the recording's parameters shown whether or not the record
-    // view could be made.
+    // view could be made. A download replaces a survey shown.
+    CloseSurvey();
     DecodeRecords(m_pDownloadBuf, m_recordSet, g_nDevType);
     m_bRecordLoaded = 1;
     if (m_pRecordView != nullptr)

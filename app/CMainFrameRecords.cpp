@@ -9,6 +9,7 @@
 #include "CLumoApp.h"
 #include "RecordsFile.h"
 #include "RegularFile.h"
+#include "SurveyFile.h"
 #include "UserPrompts.h"
 
 #include <QApplication>
@@ -26,6 +27,9 @@ bool CMainFrame::LoadRecordFile(const QString &path)
 {
     // The next open replaces a read still under way.
     CancelRecordsLoad();
+    // A survey, told by its contents whatever its name, shows its sources' readings merged.
+    if (IsSurveyFile(path))
+        return LoadSurveyFile(path);
     // A monitoring session, told by its contents whatever its name, is read as it stands, also
     // while this program or another still writes it; a record file through the download buffer.
     // They are told apart once, here, and read as told. A large session is read in the
@@ -48,6 +52,9 @@ bool CMainFrame::LoadRecordFile(const QString &path)
 
 void CMainFrame::ShowLoadedRecords(const QString &path, const QString &cutShort)
 {
+    // Another file replaces the survey shown; a survey just opened is this one.
+    if (m_pSurvey && m_pSurvey->Path() != path)
+        CloseSurvey();
     m_strRecordFile = path;
     m_app.m_settings.m_strDatRecFile = path;
     m_bRecordLoaded = 1;
@@ -60,6 +67,7 @@ void CMainFrame::ShowLoadedRecords(const QString &path, const QString &cutShort)
         m_pRecordView->LoadRecords(&m_recordSet);
     if (m_nActiveView != AppTexts::kRecordViewIndex)
         ShowRecordView();
+    ShowSurveyMarks();
     QApplication::restoreOverrideCursor();
     UpdateCommandUI();
     // A file cut short shows what it holds, and says that is not all it named.

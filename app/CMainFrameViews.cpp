@@ -51,6 +51,7 @@ void CMainFrame::AddDocumentWindow(CChildFrame *child)
         if (auto *records = qobject_cast<CDataView *>(view)) {
             connect(records, &CDataView::summaryChanged, this, &CMainFrame::ShowRecordSummary);
             connect(records, &CDataView::statisticsChanged, this, &CMainFrame::ShowRecordStatistics);
+            connect(records, &CDataView::markAsked, this, &CMainFrame::OnMarkAsked);
             records->SetAssessmentPeriods(m_app.m_settings.m_periods);
             records->SetAssessmentSettings(LoadAssessmentSettings());
         }
@@ -104,6 +105,7 @@ void CMainFrame::ShowRecordStatistics()
 {
     if (m_pRecordView == nullptr)
         return;
+    ShowSurveyStatistics();
     m_pStatsPanel->ShowStats(m_pRecordView->Statistics(), m_pRecordView->StatisticsLimits());
     m_pStatsPanel->ShowAssessments(m_pRecordView->Assessments());
 }
@@ -165,7 +167,8 @@ void CMainFrame::OnFileOpen()
     request.proposedPath = !m_strRecordFile.isEmpty() ? m_strRecordFile : m_app.m_strRecordFolder + QLatin1Char('/');
     request.defaultExtension = QLatin1String(AppTexts::kRecordExtension);
     request.filter = QString::asprintf(AppTexts::kOpenFilter, AppTexts::kRecordExtension, AppTexts::kMonitorExtension,
-                                       AppTexts::kRecordExtension, AppTexts::kMonitorExtension);
+                                       AppTexts::kSurveyExtension, AppTexts::kRecordExtension,
+                                       AppTexts::kMonitorExtension, AppTexts::kSurveyExtension);
     const QString path = Prompts().OpenFile(this, request);
     if (!path.isEmpty() && LoadRecordFile(path))
         m_app.AddToRecentFileList(path);

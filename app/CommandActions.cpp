@@ -33,9 +33,11 @@ CommandActions::CommandActions(QMainWindow &window, Dispatch dispatch)
         m_actions[id] = action;
         window.addAction(action); // shortcuts work with the menu bar hidden too
     }
-    for (int id : {int(CmdViewToolBar), int(CmdViewStatusBar), int(CmdViewStatistics), int(CmdViewLiveTrend)}) {
+    for (int id : {int(CmdViewToolBar), int(CmdViewStatusBar), int(CmdViewStatistics), int(CmdViewLiveTrend),
+                   int(CmdViewMarks)}) {
         m_actions.at(id)->setCheckable(true);
-        m_actions.at(id)->setChecked(id != CmdViewStatistics && id != CmdViewLiveTrend); // the docks start hidden
+        // the docks start hidden
+        m_actions.at(id)->setChecked(id != CmdViewStatistics && id != CmdViewLiveTrend && id != CmdViewMarks);
     }
 }
 

@@ -14,7 +14,7 @@ struct CommandRule {
 };
 
 // Every command the frame makes an action for. Recent-file entries are enabled like Open.
-inline constexpr std::array<CommandRule, 30> kCommandRules{{
+inline constexpr std::array<CommandRule, 35> kCommandRules{{
     {CmdConnect, EnableRule::Disconnected},
     {CmdDisconnect, EnableRule::Connected},
     {CmdReadParameters, EnableRule::Connected},
@@ -51,6 +51,12 @@ inline constexpr std::array<CommandRule, 30> kCommandRules{{
     {CmdRecentFileFirst, EnableRule::Always},
     // A trace may start and stop at any time, a download running or not.
     {CmdRecordTrace, EnableRule::Always},
+    // Marks need readings to mark; Undo and Redo follow the marks' undo stack besides.
+    {CmdSaveSurveyAs, EnableRule::RecordsLoaded},
+    {CmdEditUndo, EnableRule::RecordsLoaded},
+    {CmdEditRedo, EnableRule::RecordsLoaded},
+    {CmdEditMark, EnableRule::RecordsLoaded},
+    {CmdViewMarks, EnableRule::Always},
 }};
 
 // The rule of a command; Always for ids without one (recent-file entries among them).
@@ -63,18 +69,20 @@ struct MenuLayout {
     std::span<const int> items;
 };
 
-inline constexpr int kFileMenu[] = {CmdNewSurvey, CmdFileOpen, 0, CmdExport, CmdReport, CmdPrintReport, CmdPrintPreview,
+inline constexpr int kFileMenu[] = {CmdNewSurvey, CmdFileOpen, CmdSaveSurveyAs, 0, CmdExport, CmdReport, CmdPrintReport, CmdPrintPreview,
                                     CmdCopyTrend, 0,
                                     CmdRecentFileFirst, CmdExit};
 inline constexpr int kCommunicationMenu[] = {CmdConnect, CmdDisconnect, 0, CmdReadParameters, CmdSetParameters,
                                              0, CmdSetTime, CmdDataDownload, CmdStopRecord, 0, CmdStartMonitoring,
                                              CmdStopMonitoring};
+inline constexpr int kEditMenu[] = {CmdEditUndo, CmdEditRedo, 0, CmdEditMark};
 inline constexpr int kViewMenu[] = {CmdMeterView,     CmdRecordView, 0, CmdViewToolBar, CmdViewStatusBar, 0,
-                                    CmdViewStatistics, CmdAssessment, CmdViewLiveTrend};
+                                    CmdViewStatistics, CmdAssessment, CmdViewLiveTrend, CmdViewMarks};
 inline constexpr int kHelpMenu[] = {CmdHelp, CmdRecordTrace, 0, CmdAbout};
 
-inline constexpr std::array<MenuLayout, 4> kMainMenu{{
+inline constexpr std::array<MenuLayout, 5> kMainMenu{{
     {"&File", kFileMenu},
+    {"&Edit", kEditMenu},
     {"&Communication", kCommunicationMenu},
     {"&View", kViewMenu},
     {"&Help", kHelpMenu},

@@ -80,7 +80,7 @@ QString ViewTitle(int viewIndex, bool recordLoaded, const QString &recordFile)
 
 bool IsRecordFileName(const QString &path)
 {
-    for (const char *extension : {AppTexts::kRecordExtension, AppTexts::kMonitorExtension}) {
+    for (const char *extension : {AppTexts::kRecordExtension, AppTexts::kMonitorExtension, AppTexts::kSurveyExtension}) {
         const QString suffix = QLatin1Char('.') + QLatin1String(extension);
         if (path.size() > suffix.size() && path.endsWith(suffix, Qt::CaseInsensitive))
             return true;

@@ -76,8 +76,8 @@ bool IsEnabled(EnableRule rule, const FrameState &state);
 // otherwise. Empty for another index.
 QString ViewTitle(int viewIndex, bool recordLoaded, const QString &recordFile);
 
-// A dropped or named file is opened in the record view when its name ends in ".WRec" or ".WMon",
-// in any case, and is longer than that suffix. Which of the two it is, its contents tell.
+// A dropped or named file is opened in the record view when its name ends in ".WRec", ".WMon" or
+// ".WSur", in any case, and is longer than that suffix. Which of them it is, its contents tell.
 bool IsRecordFileName(const QString &path);
 
 // The name Start Monitoring proposes: "<folder>/Monitor-YYYYMMDD-HHMM.WMon" at the local time of

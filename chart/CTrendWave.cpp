@@ -2,11 +2,13 @@
 
 #include "TrendDefaults.h"
 
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
 
 CTrendWave::CTrendWave(QWidget* parent) : QWidget(parent)
 {
@@ -102,7 +104,37 @@ void CTrendWave::resizeEvent(QResizeEvent* event)
 void CTrendWave::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
+    if (m_dragAnchor >= 0 && (event->buttons() & Qt::LeftButton))
+        DragSpanTo(p.x());
     OnMouseMove(p.x(), p.y());
+    event->accept();
+}
+
+void CTrendWave::DragSpanTo(int x)
+{
+    const int plotLeft = Geometry().plot.left;
+    const int plotRight = plotLeft + std::max(Geometry().plotWidth, 1) - 1;
+    // Past the plot's edges the span runs on to its first or last visible record.
+    const int record = HitTestRecord(std::clamp(x, plotLeft, plotRight));
+    if (record < 0)
+        return;
+    SetSpanSelection(std::min(record, m_dragAnchor), std::max(record, m_dragAnchor) + 1);
+}
+
+void CTrendWave::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && m_dragAnchor >= 0) {
+        DragSpanTo(event->position().toPoint().x());
+        m_dragAnchor = -1;
+        const auto [first, end] = SpanSelection();
+        Q_EMIT spanChosen(first, end);
+    }
+    event->accept();
+}
+
+void CTrendWave::contextMenuEvent(QContextMenuEvent* event)
+{
+    Q_EMIT contextMenuAsked(event->globalPos());
     event->accept();
 }
 
@@ -117,6 +149,14 @@ void CTrendWave::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         TakeFocus();
         const QPoint p = event->position().toPoint();
+        const int record = HitTestRecord(p.x());
+        if ((event->modifiers() & Qt::ShiftModifier) && record >= 0) {
+            m_dragAnchor = record;
+            SetSpanSelection(record, record + 1);
+        } else if (SpanSelection().second > SpanSelection().first) {
+            SetSpanSelection(0, 0);
+            Q_EMIT spanChosen(0, 0);
+        }
         TrackMouse(p.x(), p.y());
     } else if (event->button() == Qt::RightButton) {
         TakeFocus();

@@ -24,6 +24,11 @@ Q_SIGNALS:
     // series), record is the record under the pointer or -1. Sent once per
     // distinct pair.
     void recordDoubleClicked(int series, int record);
+    // A drag with Shift held chose the records first .. end - 1 (sent when the button is let go;
+    // end <= first: the choice was cleared by a plain click).
+    void spanChosen(int first, int end);
+    // The context menu was asked for at a global position.
+    void contextMenuAsked(const QPoint& globalPos);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -31,6 +36,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,5 +52,8 @@ private:
     void OnBarAction(int action);
     void TakeFocus();
 
+    // The span being dragged out; the record where the drag began, -1 when none is.
+    void DragSpanTo(int x);
     QScrollBar* m_pScrollBar = nullptr;
+    int m_dragAnchor = -1;
 };

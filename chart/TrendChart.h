@@ -4,6 +4,7 @@
 // mouse tracking, selection and focus. CTrendWave puts it on screen; on its own
 // it renders into an image of a size set with SetClientSize.
 
+#include "TrendBands.h"
 #include "TrendColor.h"
 #include "TrendLayout.h"
 #include "TrendModel.h"
@@ -82,6 +83,12 @@ public:
     // visible records); taken at the next render. A live trend keeps it on its newest reading.
     void SetCursorRecord(int record) { m_model.SetCursorRecord(record); }
     int SetAutoRedraw(int on);
+    // Spans drawn behind the curve (a survey's marks) by record places, and the records being
+    // chosen (end <= first: none); each applies the change.
+    void SetBands(std::vector<TrendPlaceBand> bands);
+    void SetSpanSelection(int first, int end);
+    const std::vector<TrendPlaceBand>& Bands() const { return m_bands; }
+    std::pair<int, int> SpanSelection() const { return {m_selectionFirst, m_selectionEnd}; }
 
     // Queries.
     TrendRect GetPlotRect() const { return m_geometry.plot; }
@@ -157,4 +164,7 @@ private:
     QPoint m_crossHair{-1, -1};
     std::pair<int, int> m_lastDoubleClick{-1, -1};
     int m_renderCount = 0;
+    std::vector<TrendPlaceBand> m_bands;
+    int m_selectionFirst = 0;
+    int m_selectionEnd = 0;
 };

@@ -72,7 +72,27 @@ void TrendChart::RenderScene(QPainter& painter, bool withReadout)
     m_model.RefreshEnvelopes();
     painter.setFont(m_font);
     RenderTrend(painter, {State(), m_geometry, ClientRect(), HasFocus(),
-                          hasCurves && withReadout ? &m_readout : nullptr, m_model.Envelopes()});
+                          hasCurves && withReadout ? &m_readout : nullptr, m_model.Envelopes(), m_bands,
+                          m_selectionFirst, m_selectionEnd});
+}
+
+void TrendChart::SetBands(std::vector<TrendPlaceBand> bands)
+{
+    if (bands == m_bands)
+        return;
+    m_bands = std::move(bands);
+    ApplyChanges();
+}
+
+void TrendChart::SetSpanSelection(int first, int end)
+{
+    if (end <= first)
+        first = end = 0;
+    if (first == m_selectionFirst && end == m_selectionEnd)
+        return;
+    m_selectionFirst = first;
+    m_selectionEnd = end;
+    ApplyChanges();
 }
 
 bool TrendChart::CanPaint() const

@@ -1,6 +1,7 @@
 #include "TrendRenderer.h"
 
 #include "TrendAxisRenderer.h"
+#include "TrendBandPainter.h"
 #include "TrendCurveRenderer.h"
 #include "TrendFrameRenderer.h"
 #include "TrendPainting.h"
@@ -44,6 +45,15 @@ void RenderTrend(QPainter& painter, const TrendScene& scene)
     if (scene.focused)
         DrawFocusFrame(painter, g.plot, s.border, s.frame, true);
     FillRect(painter, g.plot, s.plotBack);
+    if (!scene.bands.empty() || scene.selectionEnd > scene.selectionFirst) {
+        const QRect area = g.curve.ToQRect();
+        PaintTrendBands(painter, area,
+                        TrendPixelBandsOf(scene.bands, g.plot.left, g.plotWidth, s.scrollPos, s.visibleWidth));
+        const TrendPlaceBand chosen{scene.selectionFirst, scene.selectionEnd, TrendBandKind::Note};
+        for (const TrendPixelBand& p :
+             TrendPixelBandsOf({&chosen, 1}, g.plot.left, g.plotWidth, s.scrollPos, s.visibleWidth))
+            PaintTrendSelection(painter, area, p.left, p.right);
+    }
     DrawXAxis(painter, ComputeXAxis(s, g), g, s.grid, s.labelText.value_or(TrendColors::kLabelText));
     DrawYAxes(painter, s, g);
     DrawLimitLines(painter, s, g);

@@ -18,6 +18,7 @@
 #include "StatsRows.h"
 #include "SurveyFigures.h"
 #include "SurveyFile.h"
+#include "SurveyExportTables.h"
 #include "SurveyMarkRows.h"
 #include "TextExport.h"
 
@@ -150,35 +151,12 @@ int ExportSurvey(const ExportArgs &a, ExportKind kind, bool toStdout)
     const std::vector<SurveySpan> spans = SurveySpansOf(c.marks, c.conditions);
     const SurveyFigures figures = ComputeSurveyFigures(SurveyReadingsOnly(survey), survey.interval, spans, {});
 
-    ExportTables tables;
-    for (const char *title : RecordListTexts::kColumnTitles)
-        tables.records.titles << QString::fromLatin1(title);
-    for (const char *title : RecordListTexts::kParamColumnTitles)
-        tables.parameters.titles << QString::fromLatin1(title);
-    const KeptReadings &kept = figures.counted;
-    tables.records.rows.reserve(kept.times.size());
-    for (std::size_t i = 0; i < kept.times.size(); ++i)
-        tables.records.rows.push_back(
-            {RecordPlaceText(int(i) + 1), RecordTimeText(kept.times[i], kept.base), RecordLevelText(kept.levels[i])});
-    const auto fact = [&tables](const char *title, const QString &text) {
-        tables.parameters.rows.push_back({QString::fromLatin1(title), text});
-    };
-    fact("Survey", c.facts.title);
-    fact("Site", c.facts.site);
-    fact("Client", c.facts.client);
-    fact("Operator", c.facts.operatorName);
-    fact("Purpose", c.facts.purpose);
-    fact("Sources", QString::number(survey.sources.size()));
-    fact("Readings", QString::number(kept.times.size()));
-    fact("Excluded", QString::number(figures.excludedCount));
-    fact("Excluded Time", StatsDurationText(figures.excludedSeconds));
-    const SurveyMarkRows marks = MakeSurveyMarkRows(c.marks);
-    tables.marks = ExportTable{marks.titles, marks.rows};
+    const ExportTables tables = SurveyExportTables(c, figures, survey.sources.size());
 
     if (toStdout) {
         Out().flush(); // standard output passes bytes as they are (CliConsole::Prepare)
         errno = 0;
-        if (!WriteStdout(BuildTextExport(tables)) || std::fflush(stdout) != 0)
+        if (!WriteStdout(BuildTextExport(ExportWithRecordTexts(tables))) || std::fflush(stdout) != 0)
             return StdoutFailed();
         return CliStatus::kOk;
     }

@@ -5,6 +5,7 @@
 
 #include "AssessmentSettings.h"
 #include "CliCommand.h"
+#include "SurveyTime.h"
 
 #include "DeviceTime.h"
 #include "RecordRowTexts.h"
@@ -12,7 +13,6 @@
 #include "SurveyFile.h"
 #include "SurveySchema.h"
 #include "SurveyTenths.h"
-#include "SurveyTime.h"
 #include "SurveyWriter.h"
 
 #include <QFileInfo>

@@ -6,6 +6,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QUrl>
@@ -74,6 +76,15 @@ bool QtUserPrompts::AskOkCancel(QWidget *owner, const QString &text)
 {
     QMessageBox box(QMessageBox::Question, PromptCaption(), text, QMessageBox::Ok | QMessageBox::Cancel, owner);
     return ExecPlain(box) == QMessageBox::Ok;
+}
+
+std::optional<QString> QtUserPrompts::AskText(QWidget *owner, const QString &label, const QString &initial)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(owner, PromptCaption(), label, QLineEdit::Normal, initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
 }
 
 QString QtUserPrompts::OpenFile(QWidget *owner, const FileDialogRequest &request)

@@ -7,6 +7,24 @@ void RecordingPrompts::Message(QWidget *, Icon icon, const QString &text)
     m_texts << text;
 }
 
+std::optional<QString> RecordingPrompts::AskText(QWidget *, const QString &label, const QString &initial)
+{
+    std::lock_guard lock(m_mutex);
+    m_questions << label;
+    m_texts << label;
+    if (m_textAnswers.empty())
+        return initial;
+    const std::optional<QString> answer = m_textAnswers.front();
+    m_textAnswers.pop_front();
+    return answer;
+}
+
+void RecordingPrompts::QueueText(const std::optional<QString> &text)
+{
+    std::lock_guard lock(m_mutex);
+    m_textAnswers.push_back(text);
+}
+
 bool RecordingPrompts::AskOkCancel(QWidget *, const QString &text)
 {
     std::lock_guard lock(m_mutex);
@@ -92,6 +110,7 @@ void RecordingPrompts::Clear()
     m_questions.clear();
     m_answers.clear();
     m_files.clear();
+    m_textAnswers.clear();
     m_fileRequests.clear();
     m_documents.clear();
 }

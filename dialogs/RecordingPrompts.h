@@ -19,6 +19,7 @@ public:
 
     void Message(QWidget *owner, Icon icon, const QString &text) override;
     bool AskOkCancel(QWidget *owner, const QString &text) override;
+    std::optional<QString> AskText(QWidget *owner, const QString &label, const QString &initial) override;
     QString OpenFile(QWidget *owner, const FileDialogRequest &request) override;
     QString SaveFile(QWidget *owner, const FileDialogRequest &request) override;
     bool OpenDocument(const QString &path) override;
@@ -26,6 +27,8 @@ public:
     // Answers used in order; when a queue is empty questions answer OK and file dialogs cancel.
     void QueueAnswer(bool ok);
     void QueueFile(const QString &path);
+    // A text answer (none: cancelled); with the queue empty a text question takes its initial.
+    void QueueText(const std::optional<QString> &text);
 
     std::vector<Shown> Messages() const;
     QStringList Texts() const;       // texts of messages and questions, in order
@@ -41,6 +44,7 @@ private:
     QStringList m_questions;
     std::deque<bool> m_answers;
     std::deque<QString> m_files;
+    std::deque<std::optional<QString>> m_textAnswers;
     std::vector<FileDialogRequest> m_fileRequests;
     QStringList m_documents;
 };

@@ -6,6 +6,7 @@
 #include "MessageText.h"
 
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -27,6 +28,8 @@ public:
     virtual void Message(QWidget *owner, Icon icon, const QString &text) = 0;
     // A modal question with OK and Cancel; true for OK.
     virtual bool AskOkCancel(QWidget *owner, const QString &text) = 0;
+    // A line of text asked for under label, initial given; none when cancelled.
+    virtual std::optional<QString> AskText(QWidget *owner, const QString &label, const QString &initial) = 0;
     // File dialogs: the chosen path, or an empty text when cancelled. The save dialog asks
     // before overwriting.
     virtual QString OpenFile(QWidget *owner, const FileDialogRequest &request) = 0;

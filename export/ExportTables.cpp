@@ -146,7 +146,8 @@ ExportTables ExportWithRecordTexts(const ExportTables &tables)
 {
     if (!tables.readings)
         return tables;
-    ExportTables texts{tables.records, tables.parameters, std::nullopt};
+    // A survey's marks stay with the texts: they are a sheet, or lines, of their own.
+    ExportTables texts{tables.records, tables.parameters, std::nullopt, tables.marks};
     const ExportReadings &r = *tables.readings;
     texts.records.rows.reserve(r.times.size());
     for (std::size_t i = 0; i < r.times.size(); ++i)

@@ -31,7 +31,12 @@ enum CommandId : int {
     CmdPrintReport = 32807,     // "&Print Report..." (record view)
     CmdRecordTrace = 32808,     // "Record a &Cable Trace...": the cable's exchanges into a trace file
     CmdPrintPreview = 32809,    // "Print Pre&view..." (record view): the report as it would print
-    CmdAssessment = 32812,      // "&Assessment...": the limits, corrections and rules assessed under
+    CmdSaveSurveyAs = 32810,    // "Save Surve&y As...": a whole copy of the survey, or a recording made one
+    CmdEditUndo = 32811,        // "&Undo\tCtrl+Z": the last change of the survey's marks
+    CmdEditRedo = 32812,        // "&Redo\tCtrl+Y"
+    CmdEditMark = 32813,        // "&Mark...": a span from a time to a time
+    CmdViewMarks = 32814,       // "M&arks": the dock listing the survey's marks
+    CmdAssessment = 32815,      // "&Assessment...": the limits, corrections and rules assessed under
     CmdNewSurvey = 32830,       // "&New Survey...": recordings and sessions into a new survey file
     // The framework's standard numbers, kept so the recent-file and About numbers stay the ones
     // the rest of the program knows.
@@ -57,7 +62,7 @@ struct CommandInfo {
 };
 
 // One row per command; recent-file entries are made from the recent-file list at run time.
-inline constexpr std::array<CommandInfo, 32> kCommandTable{{
+inline constexpr std::array<CommandInfo, 37> kCommandTable{{
     {CmdNewSurvey, "&New Survey..."},
     {CmdFileOpen, "&Open...\tCtrl+O"},
     {CmdSetParameters, "&Set Parameters"},
@@ -90,6 +95,11 @@ inline constexpr std::array<CommandInfo, 32> kCommandTable{{
     {CmdPrintPreview, "Print Pre&view..."},
     {CmdRecordTrace, "Record a &Cable Trace..."},
     {CmdAssessment, "&Assessment..."},
+    {CmdSaveSurveyAs, "Save Surve&y As..."},
+    {CmdEditUndo, "&Undo\tCtrl+Z"},
+    {CmdEditRedo, "&Redo\tCtrl+Y"},
+    {CmdEditMark, "&Mark..."},
+    {CmdViewMarks, "M&arks"},
 }};
 
 // Toolbar 128, left to right; 0 is a separator. Each button's 16x16 image is the resource

@@ -11,6 +11,7 @@
 //   CDataViewRecords.cpp  loading records, the date filter, Browse, zoom and selection
 //   CDataViewExport.cpp   export and the copy of the trend
 //   CDataViewReport.cpp   the report of the shown readings, saved as a PDF or printed
+//   CDataViewSurvey.cpp   a survey's marks: figures after exclusions, bands, choosing a span
 
 #include "AssessmentPeriods.h"
 #include "AssessmentSections.h"
@@ -20,6 +21,9 @@
 #include "ParamTexts.h"
 #include "RecordBrowse.h"
 #include "RecordPanes.h"
+#include "SurveyContents.h"
+#include "SurveyExclusion.h"
+#include "SurveyFigures.h"
 
 #include <QDate>
 #include <QFont>
@@ -41,6 +45,7 @@ class QComboBox;
 class QDateEdit;
 class QFrame;
 class QLineEdit;
+class QMenu;
 class QPagedPaintDevice;
 class QPrinter;
 class QPushButton;
@@ -163,7 +168,32 @@ public:
     // way, the panel scrolls): the frame keeps this much room for the view.
     QSize minimumSizeHint() const override;
 
+    // A survey's contents over the readings (none: a recording or a session, the next load
+    // clears them): the statistics leave out the excluded readings and say what was left out, the
+    // residual and specific spans get their own figures, and the trend draws every span as a
+    // band. Recomputed at once, without reloading list or trend.
+    // The export writes the readings outside exclusions with the marks as a sheet, the report
+    // is the survey's.
+    void SetSurvey(std::optional<SurveyContents> contents);
+    bool ShowsSurvey() const { return m_surveySpans.has_value(); }
+    const std::optional<SurveyFigures> &ShownSurveyFigures() const { return m_surveyFigures; }
+    // The rows chosen on the trend (a drag with Shift held; end <= first: none), and the time
+    // they cover: from the first one's time to one interval after the last one's, in ms.
+    std::pair<int, int> ChosenRows() const { return m_chosen; }
+    void ChooseRows(int first, int end);
+    std::optional<std::pair<std::int64_t, std::int64_t>> ChosenSpanMs() const;
+    // The chosen span's menu: Exclude..., Residual, Specific, Note... (disabled without a span).
+    void FillSpanMenu(QMenu &menu);
+    // Marks the chosen span as kind (an exclusion asks its reason, a note its text; cancelling
+    // asks nothing more): markAsked carries the mark.
+    void MarkChosenSpan(SurveyMarkKind kind);
+    // Scrolls the trend to the first row at or after ms (ms since 1970 UTC) and selects it there
+    // and in the list; false when no row is.
+    bool GoToTime(std::int64_t ms);
+
 Q_SIGNALS:
+    // A span was marked on the trend; the frame writes it (or offers to make a survey first).
+    void markAsked(const SurveyMark &mark);
     // The summary text changed (after every load and Browse).
     void summaryChanged(const QString &summary);
     // The shown readings changed, and with them their statistics; of many readings, again once
@@ -201,6 +231,12 @@ private:
     void ComputeAssessments();
     void OnStatisticsSlice();
     void DropStatisticsSum();
+    // ComputeStatistics for a survey: its readings outside exclusions.
+    void ComputeSurveyStatistics();
+    void ShowSurveyFacts();
+    void ShowSurveyBands();
+    void OnSpanChosen(int first, int end);
+    void OnChartContextMenu(const QPoint &globalPos);
     void ShowSeries();
     QSize ChartLeastSize() const;
     int PanelScrollBarWidth() const;
@@ -257,6 +293,10 @@ private:
     // The statistics of many rows, summed a slice at a time while the window answers input.
     std::unique_ptr<RecordStatsSum> m_pStatsSum;
     QTimer *m_pStatsTimer = nullptr;
+    std::optional<SurveyContents> m_surveyContents;
+    std::optional<std::vector<SurveySpan>> m_surveySpans;
+    std::optional<SurveyFigures> m_surveyFigures;
+    std::pair<int, int> m_chosen{0, 0};
     AssessmentPeriods m_periods;
     AssessmentSettings m_assessmentSettings;
     RatingSpans m_ratingSpans;

@@ -10,6 +10,7 @@
 #include "RecordListModel.h"
 #include "RecordViewHost.h"
 #include "SaveProposal.h"
+#include "SurveyExportTables.h"
 #include "UserPrompts.h"
 
 #include <QApplication>
@@ -55,6 +56,8 @@ bool CDataView::OnCommand(int commandId)
 
 ExportTables CDataView::BuildExportTables() const
 {
+    if (m_surveyContents && m_surveyFigures)
+        return ExportWithRecordTexts(BuildExportReadings());
     ExportTables tables;
     const RecordListModel &rows = *m_pRows;
     tables.records.titles = rows.ColumnTitles();
@@ -78,6 +81,9 @@ ExportTables CDataView::BuildExportTables() const
 
 ExportTables CDataView::BuildExportReadings() const
 {
+    // A survey's: the readings its figures count, its facts, and its marks as a sheet.
+    if (m_surveyContents && m_surveyFigures)
+        return SurveyExportTables(*m_surveyContents, *m_surveyFigures, m_surveyContents->sources.size());
     ExportTables tables;
     const RecordListModel &rows = *m_pRows;
     tables.records.titles = rows.ColumnTitles();

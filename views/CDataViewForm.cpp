@@ -169,6 +169,8 @@ QWidget *CDataView::CreateControl(int index)
     case RecordFormControl::Chart:
         m_pChart = new CTrendWave(this);
         connect(m_pChart, &CTrendWave::recordDoubleClicked, this, &CDataView::OnChartDoubleClick);
+        connect(m_pChart, &CTrendWave::spanChosen, this, &CDataView::OnSpanChosen);
+        connect(m_pChart, &CTrendWave::contextMenuAsked, this, &CDataView::OnChartContextMenu);
         return m_pChart;
     }
     return nullptr;

@@ -57,6 +57,10 @@ void CDataView::LoadRecords(const RecordSet *records)
     m_nChannels = kNoiseChannels;
     m_strExportPath.clear();
     m_strReportPath.clear(); // another recording's report is not this one's
+    // A survey's marks come after its load (SetSurvey); another file has none.
+    m_surveyContents.reset();
+    m_surveySpans.reset();
+    m_surveyFigures.reset();
     if (m_pHost->RecordsLoaded())
         ShowSeries();
 
@@ -100,7 +104,11 @@ void CDataView::ApplyFilter(std::int64_t from, std::int64_t to)
     m_stats.reset();
     m_shownLimits.clear();
     m_statsLimits.clear();
+    m_surveyFigures.reset();
+    m_chosen = {0, 0};
+    m_pChart->SetSpanSelection(0, 0);
     if (m_nRecordCount == 0 || m_pRecords == nullptr) {
+        m_pChart->SetBands({});
         m_pRows->Clear();
         Q_EMIT statisticsChanged();
         m_pChart->SetAutoRedraw(0);
@@ -178,6 +186,7 @@ void CDataView::ApplyFilter(std::int64_t from, std::int64_t to)
     // the gaps; the limit lines step where a session's limits changed.
     const RecordTrendLoad load = LoadRecordTrend(*m_pChart, *m_pRows, m_nShownCount, smallest, largest,
                                                  TrendLimitsOf(m_shownLimits), m_pRows->Gaps(), StampClockOf(base));
+    ShowSurveyBands();
     if (m_nShownCount == 0)
         return;
     m_fYMax = load.yMax;
@@ -192,6 +201,11 @@ void CDataView::ComputeStatistics()
     // time straight from the record set, so a year of readings costs them no copy; so many
     // that the window would stop answering are summed a slice at a time between its events.
     m_pStatsTimer->stop();
+    if (m_surveySpans) {
+        m_pStatsSum.reset();
+        ComputeSurveyStatistics();
+        return;
+    }
     m_stats.reset();
     m_statsLimits.clear();
     m_pStatsSum = std::make_unique<RecordStatsSum>(*m_pRows, m_shownLimits, m_pRecords->Interval(), m_periods);

@@ -10,6 +10,7 @@
 #include "ReportPaper.h"
 #include "SafeFileWriter.h"
 #include "SaveProposal.h"
+#include "SurveyExclusion.h"
 #include "SurveyReportLayout.h"
 #include "SurveyReportPdf.h"
 #include "UserPrompts.h"
@@ -47,12 +48,23 @@ SurveyReadings CDataView::ShownSurvey() const
 
 SurveyReport CDataView::BuildReport() const
 {
-    SurveyReport report = MakeSurveyReport(ShownSurvey(), QString(), m_periods, QDateTime::currentSecsSinceEpoch());
+    const std::int64_t now = QDateTime::currentSecsSinceEpoch();
+    // A survey's report: its facts, sources, checks, conditions and marks, and the figures after
+    // its exclusions beside those of all its readings; its assessments leave its exclusions out.
+    std::vector<TimeSpan> excluded;
+    SurveyReport report;
+    if (m_surveyContents) {
+        report = MakeSurveyFileReport(ShownSurvey(), *m_surveyContents, QString(), m_periods, now);
+        excluded = SurveyTimeSpansOf(SurveySpansOf(m_surveyContents->marks, m_surveyContents->conditions),
+                                     SurveyMarkKind::Excluded);
+    } else {
+        report = MakeSurveyReport(ShownSurvey(), QString(), m_periods, now);
+    }
     // The verdict page says what the Statistics dock says, under the same settings.
     const AssessmentSettings &a = m_assessmentSettings;
     RatingSpans rating = m_ratingSpans;
     rating.corrections = a.corrections.value_or(RatingCorrections{});
-    AssessSurveyReport(report, a.limits, a.occupational && a.occupational->Any(), {}, rating);
+    AssessSurveyReport(report, a.limits, a.occupational && a.occupational->Any(), excluded, rating);
     report.occupationalRules = a.occupational.value_or(OccupationalRuleSet{});
     return report;
 }

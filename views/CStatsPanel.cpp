@@ -87,8 +87,10 @@ void CStatsPanel::ShowStats(const std::optional<NoiseStats> &stats, std::span<co
     ShowRows(stats, NoiseStatsRows(stats, limits));
 }
 
-void CStatsPanel::ShowRows(const std::optional<NoiseStats> &stats, const std::vector<StatsRow> &rows)
+void CStatsPanel::ShowRows(const std::optional<NoiseStats> &stats, const std::vector<StatsRow> &figures)
 {
+    std::vector<StatsRow> rows = m_leadingRows;
+    rows.insert(rows.end(), figures.begin(), figures.end());
     m_pTable->setRowCount(int(rows.size()));
     for (int r = 0; r < int(rows.size()); ++r) {
         m_pTable->setItem(r, 0, new QTableWidgetItem(rows[std::size_t(r)].title));

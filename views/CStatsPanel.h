@@ -36,6 +36,9 @@ public:
 
     // The sections of the assessments made (none: they are hidden).
     void ShowAssessments(const std::vector<AssessmentSection> &sections);
+    // Rows shown above the figures from the next ShowStats on (a survey's: what its marks left
+    // out, its residual and specific figures); none for a recording.
+    void SetLeadingRows(std::vector<StatsRow> rows) { m_leadingRows = std::move(rows); }
 
     // The periods in use, as the setting keeps them.
     void SetPeriods(const AssessmentPeriods &periods);
@@ -63,4 +66,5 @@ private:
     QToolButton *m_pOptions = nullptr;
     CAssessmentPane *m_pAssessments = nullptr;
     AssessmentPeriods m_periods;
+    std::vector<StatsRow> m_leadingRows;
 };

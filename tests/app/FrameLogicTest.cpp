@@ -165,7 +165,7 @@ TEST(ViewTitles, RecordViewShowsTheFileNameWithoutFolderAndExtension)
         EXPECT_EQ(ViewTitle(c.view, c.loaded, QString::fromUtf8(c.file)), QString::fromUtf8(c.title)) << c.file;
 }
 
-TEST(ViewTitles, RecordFileNamesEndInWRecOrWMonInAnyCase)
+TEST(ViewTitles, RecordFileNamesEndInWRecWMonOrWSurInAnyCase)
 {
     EXPECT_TRUE(IsRecordFileName("/r/x.WRec"));
     EXPECT_TRUE(IsRecordFileName("/r/x.WREC"));
@@ -177,6 +177,10 @@ TEST(ViewTitles, RecordFileNamesEndInWRecOrWMonInAnyCase)
     EXPECT_TRUE(IsRecordFileName("x.wmon"));
     EXPECT_FALSE(IsRecordFileName(".WMon"));
     EXPECT_FALSE(IsRecordFileName("/r/x.WMon-wal"));
+    EXPECT_TRUE(IsRecordFileName("/r/x.WSur"));
+    EXPECT_TRUE(IsRecordFileName("x.WSUR"));
+    EXPECT_FALSE(IsRecordFileName(".wsur"));
+    EXPECT_FALSE(IsRecordFileName("/r/x.WSur-journal"));
 }
 
 TEST(Monitoring, TheProposedFileAndTheStatusPane)

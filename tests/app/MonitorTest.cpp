@@ -580,13 +580,13 @@ TEST_F(SessionFileTest, OpenDropRecentAndCommandLineTakeASession)
     EXPECT_EQ(m_frame->m_pRecordView->ShownCount(), 4);
     EXPECT_EQ(m_app->m_recentFiles.Entries(), QStringList{path});
 
-    // File > Open offers both kinds.
+    // File > Open offers every kind.
     const QString upper = m_dir.filePath("UPPER.WMON");
     ASSERT_TRUE(QFile::copy(path, upper));
     m_prompts.QueueFile(upper);
     m_frame->OnCommand(CmdFileOpen);
     EXPECT_EQ(m_prompts.FileRequests().back().filter,
-              "Record Files (*.WRec *.WMon);;Record File (*.WRec);;Monitoring Session (*.WMon)");
+              "Record Files (*.WRec *.WMon *.WSur);;Record File (*.WRec);;Monitoring Session (*.WMon);;Survey (*.WSur)");
     EXPECT_EQ(m_frame->m_strRecordFile, upper);
 
     // Dropped, in any case of the suffix.

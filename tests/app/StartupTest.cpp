@@ -145,16 +145,21 @@ TEST_F(StartupTest, MenusAndToolbarInTheirOrder)
         titles << a->text();
         items.push_back(MenuTexts(a->menu()));
     }
-    EXPECT_EQ(titles, QStringList({"&File", "&Communication", "&View", "&Help"}));
+    EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&Communication", "&View", "&Help"}));
     // With the meter view in front the record view's two commands are not offered.
-    EXPECT_EQ(items[0], QStringList({"&New Survey...", "&Open...", "-", "-", "Recent File", "-", "E&xit"}));
-    EXPECT_EQ(items[1], QStringList({"&Connect", "&Disconnect", "-", "&Read Parameters", "&Set Parameters", "-",
+    EXPECT_EQ(items[0], QStringList({"&New Survey...", "&Open...", "Save Surve&y As...", "-", "-", "Recent File", "-", "E&xit"}));
+    EXPECT_EQ(items[1], QStringList({"&Undo", "&Redo", "-", "&Mark..."}));
+    EXPECT_EQ(items[2], QStringList({"&Connect", "&Disconnect", "-", "&Read Parameters", "&Set Parameters", "-",
                                      "Set &Time", "D&ata Download", "St&op Recording", "-", "Start &Monitoring...",
                                      "Sto&p Monitoring"}));
-    EXPECT_EQ(items[2], QStringList({"&Meter View", "&Record View", "-", "&Tool Bar", "&Status Bar", "-", "St&atistics",
-                                     "Ass&essment...", "&Live Trend"}));
-    EXPECT_EQ(items[3], QStringList({"&Help", "Record a &Cable Trace...", "-", "&About..."}));
+    EXPECT_EQ(items[3], QStringList({"&Meter View", "&Record View", "-", "&Tool Bar", "&Status Bar", "-", "St&atistics",
+                                     "Ass&essment...", "&Live Trend", "Mar&ks"}));
+    EXPECT_EQ(items[4], QStringList({"&Help", "Record a &Cable Trace...", "-", "&About..."}));
     EXPECT_EQ(m_frame->Action(CmdFileOpen)->shortcut(), QKeySequence("Ctrl+O"));
+    EXPECT_EQ(m_frame->Action(CmdEditUndo)->shortcut(), QKeySequence("Ctrl+Z"));
+    EXPECT_EQ(m_frame->Action(CmdEditRedo)->shortcut(), QKeySequence("Ctrl+Y"));
+    // Nothing to undo before a survey was marked.
+    EXPECT_FALSE(m_frame->Action(CmdEditUndo)->isEnabled());
 
     const auto *bar = m_frame->findChild<QToolBar *>("ToolBar128");
     ASSERT_NE(bar, nullptr);
@@ -174,7 +179,8 @@ TEST_F(StartupTest, MenusAndToolbarInTheirOrder)
     // The record view in front brings them, disabled until their actions exist.
     m_frame->OnCommand(CmdRecordView);
     EXPECT_EQ(MenuTexts(m_frame->menuBar()->actions().first()->menu()),
-              QStringList({"&New Survey...", "&Open...", "-", "&Export...", "&Report...", "&Print Report...", "Print Pre&view...",
+              QStringList({"&New Survey...", "&Open...", "Save Surve&y As...", "-", "&Export...", "&Report...", "&Print Report...",
+                           "Print Pre&view...",
                            "&Copy Trend To Clipboard", "-", "Recent File", "-", "E&xit"}));
     EXPECT_EQ(buttons(), QStringList({"Connect", "Disconnect", "-", "Open", "Export", "-", "Data Download",
                                       "Set Parameters", "-", "Set Time", "Query Refresh", "-", "About"}));
@@ -193,7 +199,7 @@ TEST_F(StartupTest, RecentFilesAppearInTheFileMenu)
     QMenu *file = m_frame->menuBar()->actions().first()->menu();
     Q_EMIT file->aboutToShow();
     const QStringList texts = MenuTexts(file);
-    EXPECT_EQ(texts.mid(4, 3), QStringList({"&1 /r/two.WRec", "&2 /r/one.WRec", "-"}));
+    EXPECT_EQ(texts.mid(5, 3), QStringList({"&1 /r/two.WRec", "&2 /r/one.WRec", "-"}));
     ASSERT_NE(m_frame->Action(CmdRecentFileFirst + 1), nullptr);
     // An entry that cannot be opened says so and leaves the list.
     m_frame->Action(CmdRecentFileFirst + 1)->trigger();

@@ -113,7 +113,7 @@ TEST_F(WindowLayoutTest, TheButtonsKeepTheirTemplatePlacesWhenTheRowFits)
 
 TEST_F(WindowLayoutTest, StopRecordingIsInTheCommunicationMenuWithTheButtonsRule)
 {
-    QMenu *communication = m_frame->menuBar()->actions().at(1)->menu();
+    QMenu *communication = m_frame->menuBar()->actions().at(2)->menu();
     ASSERT_NE(communication, nullptr);
     QAction *stop = m_frame->Action(CmdStopRecord);
     const QList<QAction *> items = communication->actions();

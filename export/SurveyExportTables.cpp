@@ -1,0 +1,31 @@
+#include "SurveyExportTables.h"
+
+#include "RecordRowTexts.h"
+#include "StatsRows.h"
+#include "SurveyMarkRows.h"
+
+ExportTables SurveyExportTables(const SurveyContents &c, const SurveyFigures &figures, std::size_t sources)
+{
+    ExportTables tables;
+    for (const char *title : RecordListTexts::kColumnTitles)
+        tables.records.titles << QString::fromLatin1(title);
+    for (const char *title : RecordListTexts::kParamColumnTitles)
+        tables.parameters.titles << QString::fromLatin1(title);
+    const KeptReadings &kept = figures.counted;
+    tables.readings = ExportReadings{kept.base, kept.times, kept.levels};
+    const auto fact = [&tables](const char *title, const QString &text) {
+        tables.parameters.rows.push_back({QString::fromLatin1(title), text});
+    };
+    fact("Survey", c.facts.title);
+    fact("Site", c.facts.site);
+    fact("Client", c.facts.client);
+    fact("Operator", c.facts.operatorName);
+    fact("Purpose", c.facts.purpose);
+    fact("Sources", QString::number(sources));
+    fact("Readings", QString::number(kept.times.size()));
+    fact("Excluded", QString::number(figures.excludedCount));
+    fact("Excluded Time", StatsDurationText(figures.excludedSeconds));
+    const SurveyMarkRows marks = MakeSurveyMarkRows(c.marks);
+    tables.marks = ExportTable{marks.titles, marks.rows};
+    return tables;
+}
