@@ -284,6 +284,7 @@ void CMainFrame::UpdateCommandUI()
         Action(CmdEditUndo)->setEnabled(Action(CmdEditUndo)->isEnabled() && m_pUndoStack->canUndo());
         Action(CmdEditRedo)->setEnabled(Action(CmdEditRedo)->isEnabled() && m_pUndoStack->canRedo());
     }
+    Action(CmdSurveyDetails)->setEnabled(Action(CmdSurveyDetails)->isEnabled() && m_pSurvey != nullptr);
     m_pPanes->SetConnectionText(StatusPaneText());
 }
 
@@ -325,6 +326,7 @@ void CMainFrame::OnCommand(int commandId)
     case CmdStartMonitoring: OnStartMonitoring(); break;
     case CmdStopMonitoring: OnStopMonitoring(); break;
     case CmdSaveSurveyAs: SaveSurveyAs(); break;
+    case CmdSurveyDetails: OnSurveyDetails(); break;
     case CmdEditUndo: m_pUndoStack->undo(); break;
     case CmdEditRedo: m_pUndoStack->redo(); break;
     case CmdEditMark: OnEditMark(); break;

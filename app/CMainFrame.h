@@ -127,6 +127,7 @@ public:
     void OnFileOpen();
     // File > New Survey...: the new survey is opened as a chosen file is.
     void OnFileNewSurvey();
+    void OnSurveyDetails();
     // Opens a record file or a session (CMainFrameRecords.cpp). A session larger than the
     // background size is read on a thread of its own, with its progress shown in a dialog that
     // leaves the window free: true then says the read has started, and a failure is told when it

@@ -10,6 +10,7 @@
 #include "CMarksPanel.h"
 #include "CStatsPanel.h"
 #include "CommandIds.h"
+#include "SurveyAssessmentStore.h"
 #include "SurveyFile.h"
 #include "SurveyStatsRows.h"
 #include "SurveyTime.h"
@@ -82,6 +83,8 @@ bool CMainFrame::LoadSurveyFile(const QString &path)
     m_pUndoStack->clear();
     m_pSurvey = std::move(survey);
     ShowLoadedRecords(path, QString());
+    // A survey keeps its own assessment settings, in its file.
+    SetAssessmentStore(std::make_unique<SurveyAssessmentStore>(path));
     return true;
 }
 
@@ -93,6 +96,7 @@ void CMainFrame::CloseSurvey()
     // load that follows clears its survey.
     m_pSurvey.reset();
     m_pUndoStack->clear();
+    SetAssessmentStore(nullptr); // the program's own settings again
     ShowSurveyMarks();
 }
 

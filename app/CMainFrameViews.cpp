@@ -10,6 +10,7 @@
 #include "CDataView.h"
 #include "CLumoView.h"
 #include "CNewSurveyDlg.h"
+#include "CSurveyDetailsDlg.h"
 #include "CommandIds.h"
 #include "CHelpWindow.h"
 #include "CStatsPanel.h"
@@ -182,6 +183,15 @@ void CMainFrame::OnFileNewSurvey()
     ShowRecordView();
     if (m_pRecordView != nullptr && LoadRecordFile(path))
         m_app.AddToRecentFileList(path);
+}
+
+void CMainFrame::OnSurveyDetails()
+{
+    if (!m_pSurvey)
+        return;
+    // Each change the dialog makes is written at once: read the survey again after any.
+    if (EditSurveyDetails(this, m_pSurvey->Path()))
+        ReloadSurvey();
 }
 
 void CMainFrame::OnDropFiles(const QStringList &paths)

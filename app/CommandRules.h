@@ -14,7 +14,7 @@ struct CommandRule {
 };
 
 // Every command the frame makes an action for. Recent-file entries are enabled like Open.
-inline constexpr std::array<CommandRule, 35> kCommandRules{{
+inline constexpr std::array<CommandRule, 36> kCommandRules{{
     {CmdConnect, EnableRule::Disconnected},
     {CmdDisconnect, EnableRule::Connected},
     {CmdReadParameters, EnableRule::Connected},
@@ -53,6 +53,7 @@ inline constexpr std::array<CommandRule, 35> kCommandRules{{
     {CmdRecordTrace, EnableRule::Always},
     // Marks need readings to mark; Undo and Redo follow the marks' undo stack besides.
     {CmdSaveSurveyAs, EnableRule::RecordsLoaded},
+    {CmdSurveyDetails, EnableRule::RecordsLoaded},
     {CmdEditUndo, EnableRule::RecordsLoaded},
     {CmdEditRedo, EnableRule::RecordsLoaded},
     {CmdEditMark, EnableRule::RecordsLoaded},
@@ -69,7 +70,7 @@ struct MenuLayout {
     std::span<const int> items;
 };
 
-inline constexpr int kFileMenu[] = {CmdNewSurvey, CmdFileOpen, CmdSaveSurveyAs, 0, CmdExport, CmdReport, CmdPrintReport, CmdPrintPreview,
+inline constexpr int kFileMenu[] = {CmdNewSurvey, CmdFileOpen, CmdSaveSurveyAs, CmdSurveyDetails, 0, CmdExport, CmdReport, CmdPrintReport, CmdPrintPreview,
                                     CmdCopyTrend, 0,
                                     CmdRecentFileFirst, CmdExit};
 inline constexpr int kCommunicationMenu[] = {CmdConnect, CmdDisconnect, 0, CmdReadParameters, CmdSetParameters,

@@ -41,6 +41,9 @@ struct RecordSet {
     std::vector<int> gaps; // the records without a reading, in order
     int pollInterval = 0;            // seconds between polls; 0 for a recording
     AlarmLimitSteps limitSteps;      // the limits in force with its records (see LimitSteps)
+    // A survey's sources may be taken at different intervals: then the seconds each record
+    // stands for, by its place (4 bytes a record, kept only then); empty: Interval() for all.
+    std::vector<int> intervals;
 
     ParamBlock Params() const;
     std::uint32_t DownloadTime() const;
@@ -49,8 +52,13 @@ struct RecordSet {
     // The records the views show: of a recording, its first testRecords decoded readings; of a
     // session, every record.
     int RecordCount() const;
-    // Seconds each reading stands for: the session's polling interval or the recording's.
+    // Seconds each reading stands for: the session's polling interval or the recording's (a
+    // survey of several intervals: its first source's; RecordInterval gives each record's own).
     int Interval() const;
+    int RecordInterval(int i) const
+    {
+        return i >= 0 && std::size_t(i) < intervals.size() ? intervals[std::size_t(i)] : Interval();
+    }
     // The clock the times are read from: the instrument's for a recording, the PC's for a session.
     TimeBase Base() const;
     // The time of record i (0 <= i < RecordCount()) on that clock.

@@ -37,6 +37,7 @@ enum CommandId : int {
     CmdEditMark = 32813,        // "&Mark...": a span from a time to a time
     CmdViewMarks = 32814,       // "M&arks": the dock listing the survey's marks
     CmdAssessment = 32815,      // "&Assessment...": the limits, corrections and rules assessed under
+    CmdSurveyDetails = 32816,   // "Survey &Details...": the open survey's facts, sources, checks and conditions
     CmdNewSurvey = 32830,       // "&New Survey...": recordings and sessions into a new survey file
     // The framework's standard numbers, kept so the recent-file and About numbers stay the ones
     // the rest of the program knows.
@@ -62,7 +63,7 @@ struct CommandInfo {
 };
 
 // One row per command; recent-file entries are made from the recent-file list at run time.
-inline constexpr std::array<CommandInfo, 37> kCommandTable{{
+inline constexpr std::array<CommandInfo, 38> kCommandTable{{
     {CmdNewSurvey, "&New Survey..."},
     {CmdFileOpen, "&Open...\tCtrl+O"},
     {CmdSetParameters, "&Set Parameters"},
@@ -96,6 +97,7 @@ inline constexpr std::array<CommandInfo, 37> kCommandTable{{
     {CmdRecordTrace, "Record a &Cable Trace..."},
     {CmdAssessment, "&Assessment..."},
     {CmdSaveSurveyAs, "Save Surve&y As..."},
+    {CmdSurveyDetails, "Survey &Details..."},
     {CmdEditUndo, "&Undo\tCtrl+Z"},
     {CmdEditRedo, "&Redo\tCtrl+Y"},
     {CmdEditMark, "&Mark..."},

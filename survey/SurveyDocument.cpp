@@ -134,23 +134,36 @@ RecordSet SurveyRecordSetOf(const SurveyReadings &merged, const RecordSet &first
     AlarmLimitCursor limit(merged.limits);
     auto gap = merged.gaps.begin();
     bool previousReading = false; // the record before is a reading (not a gap)
+    // Sources at different intervals: each record keeps its own seconds.
+    const bool mixed = !merged.intervals.empty();
+    if (mixed)
+        set.intervals.reserve(count);
+    const auto secondsOf = [&](std::size_t i) {
+        return mixed && i < merged.intervals.size() ? std::max(merged.intervals[i], 1) : set.pollInterval;
+    };
+    int previousSeconds = set.pollInterval; // of the record before
     for (std::size_t i = 0; i < count; ++i) {
         while (gap != merged.gaps.end() && *gap < int(i))
             ++gap;
         const bool isGap = gap != merged.gaps.end() && *gap == int(i);
         const std::int64_t t = merged.times[i];
         const AlarmLimits limits = limit.At(int(i));
-        // A pause longer than an interval breaks the curve: a gap record stands in it.
-        if (!isGap && previousReading && t - set.times.At(set.times.Size() - 1) > set.pollInterval) {
+        // A pause longer than the last reading's interval breaks the curve: a gap record stands in it.
+        if (!isGap && previousReading && t - set.times.At(set.times.Size() - 1) > previousSeconds) {
             set.gaps.push_back(set.Count());
-            set.times.Append(set.times.At(set.times.Size() - 1) + set.pollInterval);
+            set.times.Append(set.times.At(set.times.Size() - 1) + previousSeconds);
             set.readings.push_back(set.readings.back());
+            if (mixed)
+                set.intervals.push_back(previousSeconds);
         }
         if (isGap)
             set.gaps.push_back(set.Count());
         AppendLimits(set.limitSteps, set.Count(), limits);
         set.times.Append(t);
         set.readings.push_back(RecordEntry::OfLevel(merged.levels[i]));
+        previousSeconds = secondsOf(i);
+        if (mixed)
+            set.intervals.push_back(previousSeconds);
         previousReading = !isGap;
     }
     return set;

@@ -75,6 +75,7 @@ public:
     // Shows a record set (the frame's; it must outlive the view or the next load). Null does
     // nothing.
     void LoadRecords(const RecordSet *records);
+    const RecordSet *Records() const { return m_pRecords; }
     // Refills list and chart with the readings whose time lies in from .. to (seconds since
     // 1970 UTC, both kept; -1 for no bound).
     void ApplyFilter(std::int64_t from, std::int64_t to);
@@ -229,6 +230,10 @@ private:
     void ApplyYAxis();
     void ComputeStatistics();
     void ComputeAssessments();
+    // What the assessments leave out and rate: a survey's excluded, residual and specific spans
+    // (its marks and conditions); a recording's rating spans as set.
+    std::vector<TimeSpan> AssessedExclusions() const;
+    RatingSpans AssessedRatingSpans() const;
     void OnStatisticsSlice();
     void DropStatisticsSum();
     // ComputeStatistics for a survey: its readings outside exclusions.

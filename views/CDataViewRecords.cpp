@@ -14,6 +14,7 @@
 #include "RecordSet.h"
 #include "RecordTrend.h"
 #include "RecordViewHost.h"
+#include "SurveyExclusion.h"
 #include "TrendLimits.h"
 
 #include <QAbstractButton>
@@ -237,14 +238,33 @@ void CDataView::OnStatisticsSlice()
 void CDataView::ComputeAssessments()
 {
     const AssessmentSettings &a = m_assessmentSettings;
-    const bool asked = (a.limits && a.limits->Any()) || (a.occupational && a.occupational->Any()) || m_ratingSpans.Any();
+    const RatingSpans rating = AssessedRatingSpans();
+    const bool asked = (a.limits && a.limits->Any()) || (a.occupational && a.occupational->Any()) || rating.Any();
     if (!asked || m_pRecords == nullptr || m_nShownCount == 0) {
         m_assessments.clear();
         return;
     }
     // The report's own way there: the same readings, rules and rows as its verdict page.
-    const SurveyReport assessed = AssessShownReadings(ShownSurvey(), m_periods, a, {}, m_ratingSpans);
+    const std::vector<TimeSpan> excluded = AssessedExclusions();
+    const SurveyReport assessed = AssessShownReadings(ShownSurvey(), m_periods, a, excluded, rating);
     m_assessments = AssessmentSections(assessed, a.occupational.value_or(OccupationalRuleSet{}));
+}
+
+std::vector<TimeSpan> CDataView::AssessedExclusions() const
+{
+    if (!m_surveySpans)
+        return {};
+    return SurveyTimeSpansOf(*m_surveySpans, SurveyMarkKind::Excluded);
+}
+
+RatingSpans CDataView::AssessedRatingSpans() const
+{
+    if (!m_surveySpans)
+        return m_ratingSpans;
+    RatingSpans rating;
+    rating.residual = SurveyTimeSpansOf(*m_surveySpans, SurveyMarkKind::Residual);
+    rating.specific = SurveyTimeSpansOf(*m_surveySpans, SurveyMarkKind::Specific);
+    return rating;
 }
 
 void CDataView::SetAssessmentSettings(const AssessmentSettings &settings)

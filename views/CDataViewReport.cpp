@@ -43,6 +43,13 @@ SurveyReadings CDataView::ShownSurvey() const
     const std::span<const int> gaps = m_pRows->Gaps();
     KeptReadings shown{m_pRows->Times(), m_pRows->Levels(), {gaps.begin(), gaps.end()}, m_shownLimits,
                        m_pRows->Base(), {}};
+    // Sources at different intervals: each record keeps its own.
+    if (m_pRecords != nullptr && !m_pRecords->intervals.empty()) {
+        const int rows = m_pRows->rowCount();
+        shown.intervals.reserve(std::size_t(rows));
+        for (int row = 0; row < rows; ++row)
+            shown.intervals.push_back(m_pRecords->RecordInterval(m_pRows->Record(row)));
+    }
     return SurveyOfRecording(m_pHost->RecordFile(), params, interval, std::move(shown));
 }
 
@@ -51,18 +58,13 @@ SurveyReport CDataView::BuildReport() const
     const std::int64_t now = QDateTime::currentSecsSinceEpoch();
     // A survey's report: its facts, sources, checks, conditions and marks, and the figures after
     // its exclusions beside those of all its readings; its assessments leave its exclusions out.
-    std::vector<TimeSpan> excluded;
-    SurveyReport report;
-    if (m_surveyContents) {
-        report = MakeSurveyFileReport(ShownSurvey(), *m_surveyContents, QString(), m_periods, now);
-        excluded = SurveyTimeSpansOf(SurveySpansOf(m_surveyContents->marks, m_surveyContents->conditions),
-                                     SurveyMarkKind::Excluded);
-    } else {
-        report = MakeSurveyReport(ShownSurvey(), QString(), m_periods, now);
-    }
+    SurveyReport report = m_surveyContents
+                              ? MakeSurveyFileReport(ShownSurvey(), *m_surveyContents, QString(), m_periods, now)
+                              : MakeSurveyReport(ShownSurvey(), QString(), m_periods, now);
+    const std::vector<TimeSpan> excluded = AssessedExclusions();
     // The verdict page says what the Statistics dock says, under the same settings.
     const AssessmentSettings &a = m_assessmentSettings;
-    RatingSpans rating = m_ratingSpans;
+    RatingSpans rating = AssessedRatingSpans();
     rating.corrections = a.corrections.value_or(RatingCorrections{});
     AssessSurveyReport(report, a.limits, a.occupational && a.occupational->Any(), excluded, rating);
     report.occupationalRules = a.occupational.value_or(OccupationalRuleSet{});

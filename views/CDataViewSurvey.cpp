@@ -88,12 +88,17 @@ void CDataView::ComputeSurveyStatistics()
         AppendLimits(shown.limits, int(shown.times.size()), limit.At(row));
         shown.times.push_back(m_pRows->Time(row));
         shown.levels.push_back(m_pRows->Level(row));
+        // Sources at different intervals: each reading counts for its own.
+        if (!m_pRecords->intervals.empty())
+            shown.intervals.push_back(m_pRecords->RecordInterval(m_pRows->Record(row)));
     }
     const int interval = m_pRecords->Interval();
     m_surveyFigures = ComputeSurveyFigures(shown, interval, *m_surveySpans, m_periods);
     const KeptReadings &counted = m_surveyFigures->counted;
     m_statsLimits = counted.limits.empty() ? m_shownLimits : counted.limits;
-    m_stats = ComputeNoiseStats(counted.times, counted.levels, interval, counted.limits, m_periods, counted.base);
+    m_stats = ComputeNoiseStats(counted.times, counted.levels, interval, counted.limits, m_periods, counted.base,
+                                counted.intervals);
+    ComputeAssessments();
 }
 
 void CDataView::ShowSurveyBands()

@@ -147,7 +147,7 @@ TEST_F(StartupTest, MenusAndToolbarInTheirOrder)
     }
     EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&Communication", "&View", "&Help"}));
     // With the meter view in front the record view's two commands are not offered.
-    EXPECT_EQ(items[0], QStringList({"&New Survey...", "&Open...", "Save Surve&y As...", "-", "-", "Recent File", "-", "E&xit"}));
+    EXPECT_EQ(items[0], QStringList({"&New Survey...", "&Open...", "Save Surve&y As...", "Survey &Details...", "-", "-", "Recent File", "-", "E&xit"}));
     EXPECT_EQ(items[1], QStringList({"&Undo", "&Redo", "-", "&Mark..."}));
     EXPECT_EQ(items[2], QStringList({"&Connect", "&Disconnect", "-", "&Read Parameters", "&Set Parameters", "-",
                                      "Set &Time", "D&ata Download", "St&op Recording", "-", "Start &Monitoring...",
@@ -179,7 +179,7 @@ TEST_F(StartupTest, MenusAndToolbarInTheirOrder)
     // The record view in front brings them, disabled until their actions exist.
     m_frame->OnCommand(CmdRecordView);
     EXPECT_EQ(MenuTexts(m_frame->menuBar()->actions().first()->menu()),
-              QStringList({"&New Survey...", "&Open...", "Save Surve&y As...", "-", "&Export...", "&Report...", "&Print Report...",
+              QStringList({"&New Survey...", "&Open...", "Save Surve&y As...", "Survey &Details...", "-", "&Export...", "&Report...", "&Print Report...",
                            "Print Pre&view...",
                            "&Copy Trend To Clipboard", "-", "Recent File", "-", "E&xit"}));
     EXPECT_EQ(buttons(), QStringList({"Connect", "Disconnect", "-", "Open", "Export", "-", "Data Download",
@@ -199,7 +199,7 @@ TEST_F(StartupTest, RecentFilesAppearInTheFileMenu)
     QMenu *file = m_frame->menuBar()->actions().first()->menu();
     Q_EMIT file->aboutToShow();
     const QStringList texts = MenuTexts(file);
-    EXPECT_EQ(texts.mid(5, 3), QStringList({"&1 /r/two.WRec", "&2 /r/one.WRec", "-"}));
+    EXPECT_EQ(texts.mid(6, 3), QStringList({"&1 /r/two.WRec", "&2 /r/one.WRec", "-"}));
     ASSERT_NE(m_frame->Action(CmdRecentFileFirst + 1), nullptr);
     // An entry that cannot be opened says so and leaves the list.
     m_frame->Action(CmdRecentFileFirst + 1)->trigger();

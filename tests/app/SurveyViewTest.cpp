@@ -10,6 +10,9 @@
 #include "CTrendWave.h"
 #include "MonitorSession.h"
 #include "RecordListModel.h"
+#include "RecordFile.h"
+#include "RecordSet.h"
+#include "SurveyAssessmentStore.h"
 #include "SurveyFile.h"
 #include "SurveyReport.h"
 #include "SurveyWriter.h"
@@ -23,8 +26,25 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QUndoStack>
+#include <cstring>
 
 namespace {
+
+// A recording of levels (tenths of a dB) from start (the instrument's count) every
+// intervalValue of intervalUnit (0 seconds, 1 minutes).
+void WriteRecording(const QString &path, std::uint32_t start, int intervalValue, int intervalUnit,
+                    const std::vector<std::uint16_t> &tenths)
+{
+    std::vector<std::uint8_t> buffer(RecordLayout::kDownloadBufferSize, 0);
+    ParamBlock b = DefaultParamBlock();
+    b.startTime = start;
+    b.intervalValue = std::uint8_t(intervalValue);
+    b.intervalUnit = std::uint8_t(intervalUnit);
+    b.testRecords = std::uint16_t(tenths.size());
+    std::memcpy(buffer.data() + RecordLayout::kParamOffset, &b, sizeof b);
+    std::memcpy(buffer.data() + RecordLayout::kHeaderSize, tenths.data(), tenths.size() * 2);
+    ASSERT_TRUE(WriteRecordFile(kNoiseLoggerType, path, buffer));
+}
 
 const QString kSample = QStringLiteral(ORV_SAMPLES_DIR "/Sample.WRec");
 constexpr int kSampleReadings = 720; // every 5 s for an hour
@@ -392,6 +412,51 @@ TEST_F(SurveyViewTest, EditMarkTakesLocalTimesAndSaveAsCopiesTheSurvey)
     View().MarkChosenSpan(SurveyMarkKind::Specific);
     EXPECT_EQ(MarksInFile(copy).size(), 2u);
     EXPECT_EQ(MarksInFile(path).size(), 1u);
+}
+
+// Sources at different intervals: A sixty readings of 60 dB a second apart, then B two of 70 dB a
+// minute apart. Each counts for its own interval (Leq by hand 10 lg((60 10^6 + 120 10^7) / 180)
+// = 68.45 dB over 180 s), and the trend breaks once, where the interval changes, not between
+// B's readings a minute apart.
+TEST_F(SurveyViewTest, SourcesAtDifferentIntervalsCountEachReadingForItsOwn)
+{
+    const QString a = m_dir.filePath(QStringLiteral("a.WRec")), b = m_dir.filePath(QStringLiteral("b.WRec"));
+    const std::uint32_t at = 800'000'000;
+    WriteRecording(a, at, 1, 0, std::vector<std::uint16_t>(60, 600));
+    WriteRecording(b, at + 60, 1, 1, {700, 700});
+    const QString path = m_dir.filePath(QStringLiteral("Mixed.WSur"));
+    ASSERT_EQ(SurveyWriter::Create(path, SurveyFacts{}, {a, b}), QString());
+    ASSERT_TRUE(m_frame->LoadRecordFile(path));
+    ASSERT_NE(View().Records(), nullptr);
+    EXPECT_EQ(View().Records()->gaps.size(), 1u);
+    EXPECT_EQ(View().Records()->Count(), 63);
+    ASSERT_TRUE(View().Statistics());
+    EXPECT_EQ(View().Statistics()->count, 62);
+    EXPECT_EQ(View().Statistics()->coveredSeconds, 180);
+    EXPECT_NEAR(View().Statistics()->leq, 68.45, 0.005);
+}
+
+// A survey keeps its own assessment settings: those stored in it reach the Statistics dock when
+// it opens, and the program's own come back when a recording follows.
+TEST_F(SurveyViewTest, ASurveysStoredLimitsReachTheDockAndGoWithIt)
+{
+    const QString path = MakeSurvey();
+    AssessmentSettings stored;
+    stored.limits = ParsePeriodLimits(QStringLiteral("day=55"));
+    ASSERT_TRUE(stored.limits);
+    SurveyAssessmentStore store(path);
+    QString why;
+    ASSERT_TRUE(store.Store(stored, &why)) << why.toStdString();
+
+    ASSERT_TRUE(m_frame->LoadRecordFile(path));
+    EXPECT_EQ(View().AssessmentSettingsInUse().limits, stored.limits);
+    EXPECT_FALSE(View().Assessments().empty());
+    EXPECT_TRUE(m_frame->Action(CmdSurveyDetails)->isEnabled());
+
+    ASSERT_TRUE(m_frame->LoadRecordFile(kSample));
+    EXPECT_FALSE(View().AssessmentSettingsInUse().limits);
+    EXPECT_TRUE(View().Assessments().empty());
+    EXPECT_FALSE(m_frame->Action(CmdSurveyDetails)->isEnabled());
 }
 
 } // namespace
