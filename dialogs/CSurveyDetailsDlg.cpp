@@ -122,7 +122,7 @@ QWidget *CSurveyDetailsDlg::MakeFactsPage()
     form->addRow(QStringLiteral("C&lient:"), m_pClient);
     form->addRow(QStringLiteral("&Operator:"), m_pOperator);
     form->addRow(QStringLiteral("&Purpose:"), m_pPurpose);
-    form->addRow(QStringLiteral("N&otes:"), m_pNotes);
+    form->addRow(QStringLiteral("Not&es:"), m_pNotes);
     return page;
 }
 
@@ -197,7 +197,7 @@ QWidget *CSurveyDetailsDlg::MakeConditionsPage()
     connect(m_pRemoveCondition, &QPushButton::clicked, this, &CSurveyDetailsDlg::OnRemoveCondition);
     connect(m_pConditions, &QTreeWidget::itemSelectionChanged, this, &CSurveyDetailsDlg::UpdateButtons);
     auto *entry = new QGridLayout;
-    entry->addWidget(LabelFor(QStringLiteral("&From:"), m_pFrom, page), 0, 0);
+    entry->addWidget(LabelFor(QStringLiteral("Fro&m:"), m_pFrom, page), 0, 0);
     entry->addWidget(m_pFrom, 0, 1);
     entry->addWidget(LabelFor(QStringLiteral("&To:"), m_pTo, page), 0, 2);
     entry->addWidget(m_pTo, 0, 3);
