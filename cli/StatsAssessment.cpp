@@ -110,6 +110,9 @@ RatingSpans ApplySurveyAssessment(const SurveyContents &contents, CliAssessOptio
         Err() << command << ": " << problem << '\n';
     if (!options.limits && stored.limits && stored.limits->Any())
         options.limits = stored.limits;
+    // The rules the desktop program was asked to show of this survey, shown here too.
+    if (stored.occupational && stored.occupational->Any())
+        options.occupational = true;
     const std::vector<SurveySpan> spans = SurveySpansOf(contents.marks, contents.conditions);
     RatingSpans rating;
     rating.residual = SurveyTimeSpansOf(spans, SurveyMarkKind::Residual);
@@ -242,6 +245,8 @@ QString AssessmentText(const StatsAssessment &a)
             dose("NIOSH REL", o.niosh);
             line(QStringLiteral("LAeq,Te: %1").arg(dB(o.laeq)));
             line(QStringLiteral("LEX,8h: %1").arg(dB(o.lex8h)));
+            line(QStringLiteral("Note: the EU exposure limit value takes hearing protection into account, which the "
+                                "logger cannot; peak values need a peak meter, which the logger is not"));
             for (const OccupationalVerdict &v : o.verdicts)
                 line(QStringLiteral("%1 (%2): %3").arg(v.rule, QString::number(v.value, 'f', 1),
                                                        v.reached ? QStringLiteral("reached") : QStringLiteral("not reached")));

@@ -27,14 +27,16 @@ const CliCommand kCommands[] = {
     {"download", "download -o FILE.WRec [--sim[=OPTIONS]] [--trace FILE]", &RunDownload},
     {"monitor", "monitor -o FILE.WMon [--seconds N] [--interval S] [--json] [--replace] [--sim[=OPTIONS]] [--trace FILE]", &RunMonitor},
     {"trace-info", "trace-info FILE [--json]", &RunTraceInfo},
-    {"dump", "dump FILE [--json]", &RunDump},
-    {"export", "export FILE -o OUT [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N]", &RunExport},
-    {"stats", "stats FILE... [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] [--periods D,E,N] [--json]",
+    {"dump", "dump FILE [--json] [--between TIME TIME]", &RunDump},
+    {"export", "export FILE -o OUT [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] [--between TIME TIME]", &RunExport},
+    {"stats", "stats FILE... [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] [--periods D,E,N] "
+              "[--between TIME TIME] [--limits day=DB,...] [--occupational] [--json]",
      &RunStats},
-    {"plot", "plot FILE... -o OUT.png [--size WxH] [--all] [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N]",
+    {"plot", "plot FILE... -o OUT.png [--size WxH] [--all] [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] "
+             "[--between TIME TIME]",
      &RunPlot, true},
     {"report", "report FILE... -o OUT.pdf [--title TEXT] [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--days N | --months N] "
-               "[--periods D,E,N] [--paper a4|letter]",
+               "[--periods D,E,N] [--paper a4|letter] [--between TIME TIME] [--limits day=DB,...] [--occupational]",
      &RunReport, true},
     {"survey", "survey new|add|extract|mark|unmark|check|conditions|set|remove|show|rating|limits S.WSur ... (survey with no action: its usage)",
      &RunSurvey},

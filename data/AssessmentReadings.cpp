@@ -23,7 +23,11 @@ AssessmentReadings AssessmentReadingsOfSurvey(const KeptReadings &kept, const Su
     r.interval = survey.interval;
     r.base = survey.base;
     r.weighting = survey.params.weighting == 0 ? LevelWeighting::A : LevelWeighting::C;
+    // Fast where any source that gave readings took them Fast (these rules expect Slow).
     r.fast = survey.params.sampleSpeed == 0;
+    for (const SurveySource &source : survey.sources)
+        if (source.keptCount > 0 && source.params.sampleSpeed == 0)
+            r.fast = true;
     return r;
 }
 

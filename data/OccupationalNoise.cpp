@@ -91,11 +91,11 @@ OccupationalNoise AssessOccupational(const AssessmentReadings &r)
     const auto above = [](double figure, double value) { return Tenths(figure) > Tenths(value); };
     const auto atOrAbove = [](double figure, double value) { return Tenths(figure) >= Tenths(value); };
     o.verdicts.push_back({QStringLiteral("OSHA PEL"), 100.0, above(o.oshaPel.dose, 100.0)});
-    o.verdicts.push_back({QStringLiteral("OSHA action level"), 50.0, atOrAbove(o.oshaHc.dose, 50.0)});
+    o.verdicts.push_back({QStringLiteral("OSHA action level"), 50.0, atOrAbove(o.oshaHc.dose, 50.0), true});
     o.verdicts.push_back({QStringLiteral("NIOSH REL"), 100.0, above(o.niosh.dose, 100.0)});
     if (o.lex8h) {
         o.verdicts.push_back({QStringLiteral("EU lower exposure action value"), 80.0, above(*o.lex8h, 80.0)});
-        o.verdicts.push_back({QStringLiteral("EU upper exposure action value"), 85.0, atOrAbove(*o.lex8h, 85.0)});
+        o.verdicts.push_back({QStringLiteral("EU upper exposure action value"), 85.0, atOrAbove(*o.lex8h, 85.0), true});
         o.verdicts.push_back({QStringLiteral("EU exposure limit value"), 87.0, above(*o.lex8h, 87.0)});
     }
     return o;

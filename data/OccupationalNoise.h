@@ -35,6 +35,7 @@ struct OccupationalVerdict {
     QString rule;  // "OSHA PEL", "OSHA action level", ...
     double value;  // the value it is judged against (a dose in %, a level in dB(A))
     bool reached;  // exceeded (a limit) or reached (an action value) as the rule words it
+    bool atValue = false; // reached at the value itself ("matches or exceeds"); else only above it
 };
 
 struct OccupationalNoise {

@@ -73,6 +73,16 @@ ReportTable AssessmentSummaryTable(const SurveyReport &report)
     return t;
 }
 
+QString OccupationalVerdictText(const OccupationalVerdict &v, const QString &unit)
+{
+    // As the rule words it: a limit is exceeded above its value (at it, it is not), an action
+    // value reached at it.
+    const QString value = QString::number(v.value, 'f', 0) + unit;
+    if (v.atValue)
+        return (v.reached ? QStringLiteral("at or above ") : QStringLiteral("below ")) + value;
+    return (v.reached ? QStringLiteral("above ") : QStringLiteral("not above ")) + value;
+}
+
 ReportTable OccupationalTable(const SurveyReport &report, const OccupationalRuleSet &rules)
 {
     ReportTable t;
@@ -87,8 +97,7 @@ ReportTable OccupationalTable(const SurveyReport &report, const OccupationalRule
     const auto dose = [&](const QString &name, const DoseFigure &f, const OccupationalVerdict &v) {
         t.rows.push_back({name, QStringLiteral("dose %1, TWA %2").arg(Figure(f.dose, " %"), Figure(f.twa, " dB(A)")),
                           Figure(f.projectedDose, " %"),
-                          QStringLiteral("%1 %2 %").arg(v.reached ? QStringLiteral("reached") : QStringLiteral("below"),
-                                                        QString::number(v.value, 'f', 0))});
+                          OccupationalVerdictText(v, QStringLiteral(" %"))});
     };
     if (rules.oshaPel)
         dose(QStringLiteral("OSHA PEL (90 dB, 5 dB)"), o.oshaPel, o.verdicts[0]);
@@ -98,8 +107,7 @@ ReportTable OccupationalTable(const SurveyReport &report, const OccupationalRule
         dose(QStringLiteral("NIOSH REL (85 dB, 3 dB)"), o.niosh, o.verdicts[2]);
     for (std::size_t k = 3; rules.lex8h && k < o.verdicts.size(); ++k)
         t.rows.push_back({o.verdicts[k].rule, QStringLiteral("LEX,8h %1").arg(Figure(o.lex8h, " dB(A)")), QString(),
-                          QStringLiteral("%1 %2 dB(A)").arg(o.verdicts[k].reached ? QStringLiteral("reached") : QStringLiteral("below"),
-                                                            QString::number(o.verdicts[k].value, 'f', 0))});
+                          OccupationalVerdictText(o.verdicts[k], QStringLiteral(" dB(A)"))});
     t.more = QStringLiteral("Exposure time %1 s, LAeq,Te %2").arg(o.seconds).arg(Figure(o.laeq, " dB(A)"));
     return t;
 }

@@ -15,6 +15,9 @@ ReportTable AssessmentSummaryTable(const SurveyReport &report);
 
 // Rule, figure, value judged against, verdict: doses, TWAs and LEX,8h (the rules given); one row
 // of refusal for C-weighted readings.
+// A verdict as its rule words it: "above 100 %" / "not above 100 %" for a limit, exceeded
+// only above its value; "at or above 85 dB(A)" / "below 85 dB(A)" for an action value.
+QString OccupationalVerdictText(const OccupationalVerdict &verdict, const QString &unit);
 ReportTable OccupationalTable(const SurveyReport &report, const OccupationalRuleSet &rules = OccupationalRuleSet::All());
 
 // Figure, level, how it was found: the background (and its values' spread), the specific level,

@@ -10,6 +10,7 @@
 #include "RecordSet.h"
 #include "TzGuard.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -116,6 +117,34 @@ TEST_F(CliAssess, BetweenNarrowsAndBadArgumentsExitTwo)
     CliResult r = RunCli({"stats", path, "--json", "--between", "2026-03-01 08:00:00", "2026-03-01T09:00:00Z"});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(ParseJson(r)["count"].toInt(), 120);
+    // Every command that takes --between keeps the same two hours: the lines of dump and of each
+    // text form of export, one a reading after the heads they share with the whole file's.
+    const QStringList between = {"--between", "2026-03-01 08:00:00", "2026-03-01T09:00:00Z"};
+    const auto lines = [](const QByteArray &bytes) { return bytes.count('\n'); };
+    struct Form {
+        QStringList args;
+        QString out; // the file written; empty: standard output
+    };
+    const Form forms[] = {
+        {{"dump", path}, {}},
+        {{"export", path, "-o", dir.filePath("e.txt")}, dir.filePath("e.txt")},
+        {{"export", path, "-o", dir.filePath("e.csv")}, dir.filePath("e.csv")},
+        {{"export", path, "-o", "-"}, {}},
+    };
+    for (const Form &form : forms) {
+        SCOPED_TRACE(form.args.join(' ').toStdString());
+        const auto run = [&](const QStringList &args) {
+            const CliResult out = RunCli(args);
+            EXPECT_EQ(out.status, 0) << out.err.toStdString();
+            if (form.out.isEmpty())
+                return out.rawOut;
+            QFile file(form.out);
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+            return file.readAll();
+        };
+        const qsizetype whole = lines(run(form.args)), narrowed = lines(run(form.args + between));
+        EXPECT_EQ(whole - narrowed, 1440 - 120);
+    }
 
     const QStringList bad[] = {
         {"stats", path, "--between", "2026-10-25 02:30:00", "2026-10-26 00:00:00"}, // repeated autumn hour

@@ -155,6 +155,19 @@ TEST_F(SurveyRating, StoredLimitsUsedAndCommandLineWins)
     EXPECT_EQ(RunCli({"survey", "limits", survey}).status, 2);
 }
 
+// The occupational rules the desktop program keeps in a survey are the companion's too.
+TEST_F(SurveyRating, StoredOccupationalRulesAreShown)
+{
+    EXPECT_FALSE(ParseJson(RunCli({"stats", survey, "--json"})).contains("occupational"));
+    SurveyWriter writer;
+    ASSERT_TRUE(writer.Open(survey));
+    ASSERT_TRUE(writer.SetSetting("occupational", "niosh"));
+    writer.Close();
+    const CliResult r = RunCli({"stats", survey, "--json"});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(ParseJson(r)["occupational"].toObject().contains("niosh"));
+}
+
 TEST_F(SurveyRating, StoredSettingThatDoesNotReadIsSaidAndLeftOut)
 {
     SurveyWriter writer;

@@ -432,3 +432,30 @@ TEST(SurveyIntervals, TheRatingCoversReferenceIntervalsByEachReadingsOwnInterval
     EXPECT_EQ(rating.specificInterval.seconds, 900);
     EXPECT_EQ(rating.estimate, RatingEstimate::Significant);
 }
+
+namespace {
+
+// The occupational rules expect Slow readings: a survey is flagged Fast where any source that
+// gave readings took them Fast, not only where its first source did.
+TEST(SurveyIntervals, FastIsFlaggedWhereAnySourceWithReadingsTookThemFast)
+{
+    ParamBlock slow = DefaultParamBlock(), fast = DefaultParamBlock();
+    slow.sampleSpeed = 1;
+    fast.sampleSpeed = 0;
+    const struct {
+        int fastKept; // the Fast source's readings kept
+        bool flagged;
+    } rows[] = {{1, true}, {0, false}};
+    for (const auto &row : rows) {
+        SurveyReadings s;
+        s.params = slow;
+        s.interval = 1;
+        s.sources = {{QStringLiteral("a"), slow, 1, 0, 0, 1}, {QStringLiteral("b"), fast, row.fastKept, 1, 1, 1}};
+        s.times = {0, 1};
+        s.levels = {60.0f, 60.0f};
+        const KeptReadings kept = SurveyReadingsOnly(s);
+        EXPECT_EQ(AssessmentReadingsOfSurvey(kept, s).fast, row.flagged) << row.fastKept;
+    }
+}
+
+} // namespace

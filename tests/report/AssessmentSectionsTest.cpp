@@ -4,6 +4,8 @@
 #include "AssessmentReportRows.h"
 #include "AssessmentSections.h"
 #include "CivilTime.h"
+#include "OccupationalNoise.h"
+#include "AssessmentReadings.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +138,38 @@ TEST(AssessmentSections, TheFiguresAreTheReportPagesRows)
     EXPECT_TRUE(occupational.rows[0][0].startsWith("OSHA PEL"));
     EXPECT_EQ(occupational.rows[1][0], "EU lower exposure action value");
     EXPECT_EQ(occupational.more, "Exposure time 172800 s, LAeq,Te 57.1 dB(A)");
+}
+
+// At its value a limit is not exceeded and an action value is reached: neither is "below".
+TEST(AssessmentSections, AVerdictAtItsValueIsWordedAsItsRuleJudgesIt)
+{
+    const struct {
+        OccupationalVerdict verdict;
+        const char *text;
+    } rows[] = {
+        {{QStringLiteral("OSHA PEL"), 100.0, false, false}, "not above 100 %"},
+        {{QStringLiteral("OSHA PEL"), 100.0, true, false}, "above 100 %"},
+        {{QStringLiteral("OSHA action level"), 50.0, true, true}, "at or above 50 %"},
+        {{QStringLiteral("OSHA action level"), 50.0, false, true}, "below 50 %"},
+        {{QStringLiteral("EU exposure limit value"), 87.0, false, false}, "not above 87 dB(A)"},
+    };
+    for (const auto &row : rows) {
+        const QString unit = row.verdict.value > 80.0 && row.verdict.value < 100.0 ? QStringLiteral(" dB(A)")
+                                                                                      : QStringLiteral(" %");
+        EXPECT_EQ(OccupationalVerdictText(row.verdict, unit), QLatin1String(row.text));
+    }
+    // Eight hours at 90 dB(A): the OSHA PEL's dose is 100 % exactly, which is not over it; the
+    // OSHA action level (dose 50 % or more) is reached.
+    const std::vector<std::int64_t> times = {0, 3600, 7200, 10800, 14400, 18000, 21600, 25200};
+    const std::vector<float> levels(times.size(), 90.0f);
+    AssessmentReadings readings;
+    readings.times = times;
+    readings.levels = levels;
+    readings.interval = 3600;
+    const OccupationalNoise o = AssessOccupational(readings);
+    ASSERT_GE(o.verdicts.size(), 2u);
+    EXPECT_EQ(OccupationalVerdictText(o.verdicts[0], QStringLiteral(" %")), QStringLiteral("not above 100 %"));
+    EXPECT_EQ(OccupationalVerdictText(o.verdicts[1], QStringLiteral(" %")), QStringLiteral("at or above 50 %"));
 }
 
 } // namespace
