@@ -39,8 +39,8 @@ namespace {
 constexpr QSize kFrameSize(1000, 700);
 constexpr int kPollMs = 2000;       // the meter shows a few live readings
 constexpr int kSettleMs = 500;      // layouts and repaints after a command
-constexpr int kAssessmentDockWidth = 560;
-const QSize kAssessmentFrameSize(1270, 990);
+constexpr int kAssessmentDockWidth = 700;
+const QSize kAssessmentFrameSize(1400, 990);
 constexpr int kDownloadShotMs = 1500; // into the download, the bar part way
 constexpr int kDownloadEndMs = 120000;
 constexpr int kSimRecords = 6000;   // a download that lasts a few seconds on the line model
