@@ -1,5 +1,6 @@
 #include "CNewSurveyDlg.h"
 
+#include "SurveyFactsFields.h"
 #include "UserPrompts.h"
 
 #include <QDialogButtonBox>
@@ -19,18 +20,8 @@
 namespace {
 
 constexpr char kTitle[] = "New Survey";
-constexpr char kSourcesFilter[] = "Record Files (*.WRec *.WMon);;Record File (*.WRec);;Monitoring Session (*.WMon)";
 constexpr char kSurveyFilter[] = "Survey (*.WSur)";
 constexpr char kCannotMake[] = "The survey could not be made:\n%1";
-
-// Site and notes take an address or a paragraph: a few lines, not a page.
-QPlainTextEdit *ShortTextEdit(QWidget *parent)
-{
-    auto *edit = new QPlainTextEdit(parent);
-    edit->setTabChangesFocus(true);
-    edit->setFixedHeight(edit->fontMetrics().lineSpacing() * 3 + 12);
-    return edit;
-}
 
 } // namespace
 
@@ -51,19 +42,12 @@ CNewSurveyDlg::CNewSurveyDlg(const QString &folder, QWidget *parent) : QDialog(p
     auto *sourcesBox = new QGroupBox(QStringLiteral("Recordings and sessions"), this);
     sourcesBox->setLayout(sourcesRow);
 
-    m_pTitle = new QLineEdit(this);
-    m_pSite = ShortTextEdit(this);
-    m_pClient = new QLineEdit(this);
-    m_pOperator = new QLineEdit(m_form.facts.operatorName, this);
-    m_pPurpose = new QLineEdit(this);
-    m_pNotes = ShortTextEdit(this);
     auto *facts = new QFormLayout;
-    facts->addRow(QStringLiteral("&Title:"), m_pTitle);
-    facts->addRow(QStringLiteral("&Site:"), m_pSite);
-    facts->addRow(QStringLiteral("&Client:"), m_pClient);
-    facts->addRow(QStringLiteral("&Operator:"), m_pOperator);
-    facts->addRow(QStringLiteral("&Purpose:"), m_pPurpose);
-    facts->addRow(QStringLiteral("&Notes:"), m_pNotes);
+    m_facts = std::make_unique<SurveyFactsFields>(
+        facts, this,
+        std::array<QString, 6>{QStringLiteral("&Title:"), QStringLiteral("&Site:"), QStringLiteral("&Client:"),
+                               QStringLiteral("&Operator:"), QStringLiteral("&Purpose:"), QStringLiteral("&Notes:")});
+    m_facts->Show(m_form.facts);
     auto *factsBox = new QGroupBox(QStringLiteral("Facts"), this);
     factsBox->setLayout(facts);
 
@@ -99,15 +83,9 @@ CNewSurveyDlg::CNewSurveyDlg(const QString &folder, QWidget *parent) : QDialog(p
 
 void CNewSurveyDlg::OnAdd()
 {
-    FileDialogRequest request;
-    request.title = QStringLiteral("Add to the Survey");
-    request.proposedPath = m_folder + QLatin1Char('/');
-    request.defaultExtension = QStringLiteral("WRec");
-    request.filter = QLatin1String(kSourcesFilter);
-    const QString path = Prompts().OpenFile(this, request);
+    const QString path = AskSurveySource(this, m_folder);
     if (path.isEmpty())
         return;
-    m_folder = QFileInfo(path).absolutePath();
     const QString why = m_form.AddFile(path);
     if (why.isEmpty())
         m_pSources->addItem(NewSurveyForm::SourceText(m_form.Sources().back().info));
@@ -145,13 +123,7 @@ void CNewSurveyDlg::OnChooseFile()
 
 void CNewSurveyDlg::TakeFacts()
 {
-    SurveyFacts &f = m_form.facts;
-    f.title = m_pTitle->text().trimmed();
-    f.site = m_pSite->toPlainText().trimmed();
-    f.client = m_pClient->text().trimmed();
-    f.operatorName = m_pOperator->text().trimmed();
-    f.purpose = m_pPurpose->text().trimmed();
-    f.notes = m_pNotes->toPlainText().trimmed();
+    m_form.facts = m_facts->Read(m_form.facts);
 }
 
 void CNewSurveyDlg::UpdateState(const QString &note)

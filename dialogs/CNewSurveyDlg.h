@@ -5,8 +5,10 @@
 // closes; a survey that could not be made is said and the dialog stays, as it was.
 
 #include "NewSurveyForm.h"
+#include "SurveyFactsFields.h"
 
 #include <QDialog>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -32,11 +34,11 @@ public:
     QPushButton *FileButton() const { return m_pChooseFile; }
     QPushButton *OkButton() const { return m_pOk; }
     QLabel *NoteLabel() const { return m_pNote; }
-    QLineEdit *TitleEdit() const { return m_pTitle; }
-    QPlainTextEdit *SiteEdit() const { return m_pSite; }
-    QLineEdit *ClientEdit() const { return m_pClient; }
-    QLineEdit *OperatorEdit() const { return m_pOperator; }
-    QLineEdit *PurposeEdit() const { return m_pPurpose; }
+    QLineEdit *TitleEdit() const { return m_facts->Title(); }
+    QPlainTextEdit *SiteEdit() const { return m_facts->Site(); }
+    QLineEdit *ClientEdit() const { return m_facts->Client(); }
+    QLineEdit *OperatorEdit() const { return m_facts->Operator(); }
+    QLineEdit *PurposeEdit() const { return m_facts->Purpose(); }
     QLineEdit *FileEdit() const { return m_pFile; }
 
     void accept() override;
@@ -53,12 +55,7 @@ private:
     QListWidget *m_pSources = nullptr;
     QPushButton *m_pAdd = nullptr;
     QPushButton *m_pRemove = nullptr;
-    QLineEdit *m_pTitle = nullptr;
-    QPlainTextEdit *m_pSite = nullptr;
-    QLineEdit *m_pClient = nullptr;
-    QLineEdit *m_pOperator = nullptr;
-    QLineEdit *m_pPurpose = nullptr;
-    QPlainTextEdit *m_pNotes = nullptr;
+    std::unique_ptr<SurveyFactsFields> m_facts;
     QLineEdit *m_pFile = nullptr;
     QPushButton *m_pChooseFile = nullptr;
     QPushButton *m_pOk = nullptr;

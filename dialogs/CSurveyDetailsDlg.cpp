@@ -3,6 +3,7 @@
 #include "SurveyDetailsForm.h"
 #include "SurveyFile.h"
 #include "SurveyWriter.h"
+#include "SurveyFactsFields.h"
 #include "UserPrompts.h"
 
 #include <QCheckBox>
@@ -23,20 +24,11 @@
 namespace {
 
 constexpr char kTitle[] = "Survey Details";
-constexpr char kSourcesFilter[] = "Record Files (*.WRec *.WMon);;Record File (*.WRec);;Monitoring Session (*.WMon)";
 constexpr char kTimeHint[] = "YYYY-MM-DD HH:MM:SS";
 constexpr char kSavedAtOnce[] =
     "Sources, checks and conditions are saved in the survey as you add or remove them; the facts when you press OK.";
 constexpr char kRemoveSource[] =
     "Take source %1 (%2) out of the survey?\n\nIts bytes leave the survey file; the marks made on its readings stay.";
-
-QPlainTextEdit *ShortTextEdit(QWidget *parent)
-{
-    auto *edit = new QPlainTextEdit(parent);
-    edit->setTabChangesFocus(true);
-    edit->setFixedHeight(edit->fontMetrics().lineSpacing() * 3 + 12);
-    return edit;
-}
 
 QTreeWidget *Table(const QStringList &headers, QWidget *parent)
 {
@@ -110,19 +102,11 @@ CSurveyDetailsDlg::CSurveyDetailsDlg(const QString &path, QWidget *parent)
 QWidget *CSurveyDetailsDlg::MakeFactsPage()
 {
     auto *page = new QWidget(this);
-    m_pTitle = new QLineEdit(page);
-    m_pSite = ShortTextEdit(page);
-    m_pClient = new QLineEdit(page);
-    m_pOperator = new QLineEdit(page);
-    m_pPurpose = new QLineEdit(page);
-    m_pNotes = ShortTextEdit(page);
     auto *form = new QFormLayout(page);
-    form->addRow(QStringLiteral("&Title:"), m_pTitle);
-    form->addRow(QStringLiteral("S&ite:"), m_pSite);
-    form->addRow(QStringLiteral("C&lient:"), m_pClient);
-    form->addRow(QStringLiteral("&Operator:"), m_pOperator);
-    form->addRow(QStringLiteral("&Purpose:"), m_pPurpose);
-    form->addRow(QStringLiteral("Not&es:"), m_pNotes);
+    m_facts = std::make_unique<SurveyFactsFields>(
+        form, page,
+        std::array<QString, 6>{QStringLiteral("&Title:"), QStringLiteral("S&ite:"), QStringLiteral("C&lient:"),
+                               QStringLiteral("&Operator:"), QStringLiteral("&Purpose:"), QStringLiteral("Not&es:")});
     return page;
 }
 
@@ -254,25 +238,12 @@ void CSurveyDetailsDlg::Fill()
 
 void CSurveyDetailsDlg::FillFacts()
 {
-    const SurveyFacts &f = m_contents.facts;
-    m_pTitle->setText(f.title);
-    m_pSite->setPlainText(f.site);
-    m_pClient->setText(f.client);
-    m_pOperator->setText(f.operatorName);
-    m_pPurpose->setText(f.purpose);
-    m_pNotes->setPlainText(f.notes);
+    m_facts->Show(m_contents.facts);
 }
 
 SurveyFacts CSurveyDetailsDlg::EditedFacts() const
 {
-    SurveyFacts f = m_contents.facts;
-    f.title = m_pTitle->text().trimmed();
-    f.site = m_pSite->toPlainText().trimmed();
-    f.client = m_pClient->text().trimmed();
-    f.operatorName = m_pOperator->text().trimmed();
-    f.purpose = m_pPurpose->text().trimmed();
-    f.notes = m_pNotes->toPlainText().trimmed();
-    return f;
+    return m_facts->Read(m_contents.facts);
 }
 
 void CSurveyDetailsDlg::Note(const QString &text, bool warning)
@@ -303,15 +274,9 @@ bool CSurveyDetailsDlg::Apply(const std::function<bool(SurveyWriter &)> &change)
 
 void CSurveyDetailsDlg::OnAddSource()
 {
-    FileDialogRequest request;
-    request.title = QStringLiteral("Add to the Survey");
-    request.proposedPath = m_folder + QLatin1Char('/');
-    request.defaultExtension = QStringLiteral("WRec");
-    request.filter = QLatin1String(kSourcesFilter);
-    const QString path = Prompts().OpenFile(this, request);
+    const QString path = AskSurveySource(this, m_folder);
     if (path.isEmpty())
         return;
-    m_folder = QFileInfo(path).absolutePath();
     Apply([&path](SurveyWriter &w) { return w.AddSource(path); });
 }
 

@@ -7,8 +7,10 @@
 // dialog says so.
 
 #include "SurveyContents.h"
+#include "SurveyFactsFields.h"
 
 #include <QDialog>
+#include <memory>
 #include <functional>
 
 class QCheckBox;
@@ -36,7 +38,7 @@ public:
     const SurveyContents &Contents() const { return m_contents; }
 
     QTabWidget *Tabs() const { return m_pTabs; }
-    QLineEdit *TitleEdit() const { return m_pTitle; }
+    QLineEdit *TitleEdit() const { return m_facts->Title(); }
     QTreeWidget *SourceTable() const { return m_pSources; }
     QPushButton *AddSourceButton() const { return m_pAddSource; }
     QPushButton *RemoveSourceButton() const { return m_pRemoveSource; }
@@ -96,12 +98,7 @@ private:
     QString m_errorText;
 
     QTabWidget *m_pTabs = nullptr;
-    QLineEdit *m_pTitle = nullptr;
-    QPlainTextEdit *m_pSite = nullptr;
-    QLineEdit *m_pClient = nullptr;
-    QLineEdit *m_pOperator = nullptr;
-    QLineEdit *m_pPurpose = nullptr;
-    QPlainTextEdit *m_pNotes = nullptr;
+    std::unique_ptr<SurveyFactsFields> m_facts;
     QTreeWidget *m_pSources = nullptr;
     QPushButton *m_pAddSource = nullptr;
     QPushButton *m_pRemoveSource = nullptr;
