@@ -212,6 +212,7 @@ TEST_F(CliSurveyBands, BandsAreClippedToTheWindow)
         {"over every reading", -10, 610, true, 0.0, 1.0},
         {"before every reading", -3600, -60, true, -1, -1},
         {"after every reading", 600, 900, true, -1, -1},
+        {"across the first screen", -10, 600, false, 0.0, 1.0},
         {"past the first screen", 590, 600, false, -1, -1},
     };
     int n = 0;
