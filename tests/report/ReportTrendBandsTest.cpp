@@ -6,6 +6,7 @@
 #include "ReportApp.h"
 #include "SurveyReportPdf.h"
 #include "SurveyTrendBands.h"
+#include "TrendSource.h"
 
 #include <QFile>
 #include <QPainter>
@@ -119,6 +120,40 @@ TEST_F(ReportTrendBands, TheTrendShowsTheMarksAndNamesTheirKinds)
     EXPECT_TRUE(PdfText(dir.filePath(QStringLiteral("r1.pdf")))
                     .simplified()
                     .contains(QStringLiteral("Marks: residual (blue), specific (orange)")));
+}
+
+// Records lent as a report that streams lends them: the survey's own, one series.
+class LentReadings : public TrendSource {
+public:
+    explicit LentReadings(const SurveyReadings &s) : m_s(s) {}
+    float Value(int, int record) const override { return m_s.levels[std::size_t(record)]; }
+    std::int64_t Stamp(int record) const override { return m_s.times[std::size_t(record)]; }
+
+private:
+    const SurveyReadings &m_s;
+};
+
+TEST_F(ReportTrendBands, ALentTrendShowsTheBandsToo)
+{
+    const SurveyReadings readings = Readings();
+    SurveyContents contents;
+    contents.marks = {MarkOf(SurveyMarkKind::Specific, 300, 400)};
+    SurveyReport report = MakeSurveyFileReport(readings, contents, {}, {}, 0);
+    const LentReadings lent(readings);
+    const RecordTrendLimits limits[] = {{0, 450, 850}};
+    report.trend = ReportLentTrend{&lent, 600, 60.0f, 60.0f, limits, {}};
+    report.survey.levels.clear();
+    report.survey.times.clear();
+    ReportLayout layout;
+    const QImage page = TrendPage(report, layout);
+    const auto specific = Across(page, layout.trendRect, OverWhite(QColor(245, 150, 40, 90)));
+    const auto curve = Across(page, layout.trendRect, QColor(128, 128, 0), 1);
+    ASSERT_GT(curve.second - curve.first, 0.5);
+    // Readings 300 to 399 of 600: the middle sixth of the curve's run.
+    const double run = curve.second - curve.first;
+    EXPECT_NEAR((specific.first - curve.first) / run, 0.5, 0.01);
+    EXPECT_NEAR((specific.second - curve.first) / run, 400.0 / 599, 0.01);
+    EXPECT_EQ(layout.trendLegend, "Marks: specific (orange)");
 }
 
 TEST_F(ReportTrendBands, ASurveyWithoutMarksDrawsWhatTheReadingsDraw)
