@@ -331,14 +331,15 @@ ReportLayout LayOutSurveyReport(QPagedPaintDevice &device, QPainter *painter, co
         Table(page, limits, kLimitColumns, 1);
     }
 
-    Heading(page, QStringLiteral("Trend"), page.Pt(kTrendHeightPt));
+    // The kinds of band drawn are named under the chart, on its page: paper may be printed
+    // without colour.
+    const QString legend = SurveyTrendLegendOf(report.bands);
+    Heading(page, QStringLiteral("Trend"), page.Pt(kTrendHeightPt) + (legend.isEmpty() ? 0.0 : row));
     const QRectF trend = page.Take(page.Pt(kTrendHeightPt));
     Trend(page, report, trend);
     layout.trendPage = page.Page();
     layout.trendRect = OnPaper(page, device, trend);
-    // The kinds of band drawn, named under the chart: paper may be printed without colour.
-    if (const QString legend = SurveyTrendLegendOf(report.bands); !legend.isEmpty()) {
-        page.Keep(row);
+    if (!legend.isEmpty()) {
         page.Text(page.Take(row), ReportFont::Small, Qt::AlignLeft | Qt::AlignVCenter, legend);
         layout.trendLegend = legend;
     }
