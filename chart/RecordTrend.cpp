@@ -339,14 +339,17 @@ QImage RenderRecordTrend(std::span<const float> levels, std::span<const std::int
 
 QImage RenderRecordTrend(std::span<const float> levels, std::span<const std::int64_t> stamps,
                          std::span<const RecordTrendLimits> limits, QSize size, RecordTrendSpan span,
-                         std::span<const int> gaps, TrendStampClock clock)
+                         std::span<const int> gaps, TrendStampClock clock, std::span<const TrendPlaceBand> bands)
 {
     TrendChart chart;
     // Set up before it has a size, so that nothing is drawn for the set-up; the
     // size comes before the load, whose Y ticks follow the plot's height.
     SetUpRecordTrend(chart);
     chart.SetClientSize(size);
-    LoadRecordTrend(chart, levels, stamps, limits, gaps, span, clock);
+    chart.SetAutoRedraw(0);
+    chart.SetBands({bands.begin(), bands.end()});
+    LoadSpannedBatch(chart, levels, stamps, limits, gaps, span, clock);
+    chart.SetAutoRedraw(1);
     return chart.Image();
 }
 
@@ -360,25 +363,28 @@ void PaintRecordTrend(QPainter& painter, std::span<const float> levels, std::spa
 
 void PaintRecordTrend(QPainter& painter, std::span<const float> levels, std::span<const std::int64_t> stamps,
                       std::span<const RecordTrendLimits> limits, QSize size, TrendColor plotBack,
-                      std::span<const int> gaps, TrendStampClock clock)
+                      std::span<const int> gaps, TrendStampClock clock, std::span<const TrendPlaceBand> bands)
 {
     TrendChart chart;
     SetUpRecordTrend(chart);
     chart.SetClientSize(size);
     // Nothing more goes into the chart's own image: laid out once, drawn once onto the painter.
     chart.SetAutoRedraw(0);
+    chart.SetBands({bands.begin(), bands.end()});
     LoadSpannedBatch(chart, levels, stamps, limits, gaps, RecordTrendSpan::All, clock);
     PaintLoadedTrend(painter, chart, plotBack);
 }
 
 QImage RenderRecordTrend(const TrendSource& source, int count, float smallest, float largest,
                          std::span<const RecordTrendLimits> limits, QSize size, RecordTrendSpan span,
-                         std::span<const int> gaps, TrendStampClock clock)
+                         std::span<const int> gaps, TrendStampClock clock,
+                         std::span<const TrendPlaceBand> bands)
 {
     TrendChart chart;
     SetUpRecordTrend(chart);
     chart.SetClientSize(size);
     chart.SetAutoRedraw(0);
+    chart.SetBands({bands.begin(), bands.end()});
     LoadSpannedBatch(chart, source, count, smallest, largest, limits, gaps, span, clock);
     chart.SetAutoRedraw(1);
     return chart.Image();
@@ -386,12 +392,13 @@ QImage RenderRecordTrend(const TrendSource& source, int count, float smallest, f
 
 void PaintRecordTrend(QPainter& painter, const TrendSource& source, int count, float smallest, float largest,
                       std::span<const RecordTrendLimits> limits, QSize size, TrendColor plotBack,
-                      std::span<const int> gaps, TrendStampClock clock)
+                      std::span<const int> gaps, TrendStampClock clock, std::span<const TrendPlaceBand> bands)
 {
     TrendChart chart;
     SetUpRecordTrend(chart);
     chart.SetClientSize(size);
     chart.SetAutoRedraw(0);
+    chart.SetBands({bands.begin(), bands.end()});
     LoadSpannedBatch(chart, source, count, smallest, largest, limits, gaps, RecordTrendSpan::All, clock);
     PaintLoadedTrend(painter, chart, plotBack);
 }

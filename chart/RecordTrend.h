@@ -153,7 +153,8 @@ QImage RenderRecordTrend(std::span<const float> levels, std::span<const std::int
                          TrendStampClock clock = TrendStampClock::Local);
 QImage RenderRecordTrend(std::span<const float> levels, std::span<const std::int64_t> stamps,
                          std::span<const RecordTrendLimits> limits, QSize size, RecordTrendSpan span,
-                         std::span<const int> gaps, TrendStampClock clock = TrendStampClock::Local);
+                         std::span<const int> gaps, TrendStampClock clock = TrendStampClock::Local,
+                         std::span<const TrendPlaceBand> bands = {});
 
 // The X axis widened so that every reading of the chart is in view.
 void WidenToWholeTrend(TrendChart& chart);
@@ -163,20 +164,22 @@ void WidenToWholeTrend(TrendChart& chart);
 // painter's transform says. The plot's background is plotBack, and so is the frame around it;
 // the labels are dark and the X labels stand half a line lower, clear of the lowest Y label; there
 // is no read-out row. The curve breaks at the gaps (places that hold no reading), as the record
-// view's does.
+// view's does. A survey's bands (TrendPlaceBandsOf) lie behind the curve, as on screen.
 void PaintRecordTrend(QPainter& painter, std::span<const float> levels, std::span<const std::int64_t> stamps,
                       std::uint16_t alarmLow, std::uint16_t alarmHigh, QSize size, TrendColor plotBack,
                       std::span<const int> gaps = {}, TrendStampClock clock = TrendStampClock::Local);
 void PaintRecordTrend(QPainter& painter, std::span<const float> levels, std::span<const std::int64_t> stamps,
                       std::span<const RecordTrendLimits> limits, QSize size, TrendColor plotBack,
-                      std::span<const int> gaps, TrendStampClock clock = TrendStampClock::Local);
+                      std::span<const int> gaps, TrendStampClock clock = TrendStampClock::Local,
+                      std::span<const TrendPlaceBand> bands = {});
 
 // The same two drawn from count records lent by source (see LoadRecordTrend with a source),
 // smallest and largest being their levels' extremes: a client that streams a year's session
 // lends only what the frame reads (TrendGatheredSource).
 QImage RenderRecordTrend(const TrendSource& source, int count, float smallest, float largest,
                          std::span<const RecordTrendLimits> limits, QSize size, RecordTrendSpan span,
-                         std::span<const int> gaps, TrendStampClock clock);
+                         std::span<const int> gaps, TrendStampClock clock,
+                         std::span<const TrendPlaceBand> bands = {});
 void PaintRecordTrend(QPainter& painter, const TrendSource& source, int count, float smallest, float largest,
                       std::span<const RecordTrendLimits> limits, QSize size, TrendColor plotBack,
-                      std::span<const int> gaps, TrendStampClock clock);
+                      std::span<const int> gaps, TrendStampClock clock, std::span<const TrendPlaceBand> bands = {});

@@ -16,6 +16,7 @@
 #include "RecordTrend.h"
 #include "SafeFileWriter.h"
 #include "SurveyFigures.h"
+#include "SurveyTrendBands.h"
 #include "TrendLimits.h"
 #include "StampClock.h"
 #include "TrendPng.h"
@@ -120,17 +121,20 @@ int RunPlot(const QStringList &args)
         if (const int status = LoadSurvey(paths, range, kept, &contents))
             return status;
         // A survey file's curve is that of the readings its figures count: broken where its marks
-        // leave readings out, and between its sources.
+        // leave readings out, and between its sources. Its marks lie behind it as bands; an
+        // exclusion's marks the break where its readings were.
+        std::vector<TrendPlaceBand> bands;
         if (contents) {
             kept = SurveyWithSourceBreaks(kept);
             const std::vector<SurveySpan> spans = SurveySpansOf(contents->marks, contents->conditions);
             kept = SurveyWithoutExcluded(kept, SurveyMarkBitsOf(SurveyReadingsOnly(kept).times, spans));
+            bands = SurveyTrendPlacesOf(kept.times, spans);
         }
         // The limit lines step where a session's limits changed.
         const AlarmLimitSteps limits =
             kept.limits.empty() ? SteadyLimits({kept.params.alarmLow, kept.params.alarmHigh}) : kept.limits;
         image = RenderRecordTrend(kept.levels, kept.times, TrendLimitsOf(limits), size, span, kept.gaps,
-                                  StampClockOf(kept.base));
+                                  StampClockOf(kept.base), bands);
     }
     QByteArray png;
     if (!EncodeTrendPng(image, png))

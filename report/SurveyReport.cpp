@@ -1,5 +1,7 @@
 #include "SurveyReport.h"
 
+#include "SurveyTrendBands.h"
+
 #include "CTestCtrl.h"
 #include "ParamTexts.h"
 #include "ReportDigestBuilder.h"
@@ -93,6 +95,7 @@ SurveyReport MakeSurveyFileReport(const SurveyReadings &survey, SurveyContents c
     // The kinds by place and the counted copy are not needed past here.
     figures.bits = {};
     figures.counted = {};
+    report.bands = SurveyTrendPlacesOf(report.survey.times, spans);
     report.contents = std::move(contents);
     report.figures = std::move(figures);
     report.allStats = std::move(allStats);

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace ReportTexts {
 inline constexpr char kProgram[] = "Orvelin Communication Tool";
@@ -46,6 +47,9 @@ struct SurveyReport {
     SurveyReadings survey;
     ReportDigest digest; // what the facts and tables show of the readings
     std::optional<ReportLentTrend> trend;
+    // A survey file's marks as bands behind the trend, by place among the trend's records (those
+    // drawn, lent or held); a report that streams sets them as its records go by.
+    std::vector<TrendPlaceBand> bands;
     AssessmentPeriods periods;
     // The alarm limits the figures were counted against: those of each reading counted (by its
     // place among them, the survey's gaps left out), and the first pair in dB.

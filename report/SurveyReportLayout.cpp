@@ -1,5 +1,7 @@
 #include "SurveyReportLayout.h"
 
+#include "SurveyTrendBands.h"
+
 #include "AssessmentReportRows.h"
 
 #include "DeviceTime.h"
@@ -165,10 +167,11 @@ void Trend(ReportPage &page, const SurveyReport &report, const QRectF &rect)
     const TrendColor back = TrendRgb(kPlotBack.red(), kPlotBack.green(), kPlotBack.blue());
     if (const std::optional<ReportLentTrend> &lent = report.trend; lent && lent->source && lent->count > 0) {
         PaintRecordTrend(*painter, *lent->source, lent->count, lent->smallest, lent->largest, lent->limits, size, back,
-                         lent->gaps, StampClockOf(s.base));
+                         lent->gaps, StampClockOf(s.base), report.bands);
     } else {
         const AlarmLimitSteps limits = s.limits.empty() ? SteadyLimits({s.params.alarmLow, s.params.alarmHigh}) : s.limits;
-        PaintRecordTrend(*painter, s.levels, s.times, TrendLimitsOf(limits), size, back, s.gaps, StampClockOf(s.base));
+        PaintRecordTrend(*painter, s.levels, s.times, TrendLimitsOf(limits), size, back, s.gaps, StampClockOf(s.base),
+                         report.bands);
     }
     painter->restore();
 }
@@ -328,11 +331,18 @@ ReportLayout LayOutSurveyReport(QPagedPaintDevice &device, QPainter *painter, co
         Table(page, limits, kLimitColumns, 1);
     }
 
-    Heading(page, QStringLiteral("Trend"), page.Pt(kTrendHeightPt));
+    // The kinds of band drawn are named under the chart, on its page: paper may be printed
+    // without colour.
+    const QString legend = SurveyTrendLegendOf(report.bands);
+    Heading(page, QStringLiteral("Trend"), page.Pt(kTrendHeightPt) + (legend.isEmpty() ? 0.0 : row));
     const QRectF trend = page.Take(page.Pt(kTrendHeightPt));
     Trend(page, report, trend);
     layout.trendPage = page.Page();
     layout.trendRect = OnPaper(page, device, trend);
+    if (!legend.isEmpty()) {
+        page.Text(page.Take(row), ReportFont::Small, Qt::AlignLeft | Qt::AlignVCenter, legend);
+        layout.trendLegend = legend;
+    }
 
     Heading(page, QStringLiteral("Hourly Leq (dB)"), page.Pt(kBarsHeightPt));
     const QRectF bars = page.Take(page.Pt(kBarsHeightPt));

@@ -9,6 +9,7 @@
 #include "SurveyReport.h"
 
 #include <QRectF>
+#include <QString>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -19,6 +20,7 @@ struct ReportLayout {
     // from the top left of the paper.
     int trendPage = 0;
     QRectF trendRect;
+    QString trendLegend; // the line under the trend naming its bands' kinds, empty without bands
     int barsPage = 0;
     QRectF barsRect;
 };

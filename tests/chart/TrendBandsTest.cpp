@@ -3,10 +3,12 @@
 // of each kind where its columns are.
 
 #include "TrendBandPainter.h"
+#include "TrendBandTracker.h"
 #include "TrendBands.h"
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,6 +33,11 @@ TEST_P(TrendPlaceBandsTest, HoldsTheRecordsFromItsStartToBeforeItsEnd)
     const PlaceCase &c = GetParam();
     const TrendTimeBand band{c.fromMs, c.toMs, TrendBandKind::Residual};
     const std::vector<TrendPlaceBand> places = TrendPlaceBandsOf(kTimes, {&band, 1});
+    // Found as the records stream by, the same.
+    TrendBandTracker tracker({&band, 1});
+    for (const std::int64_t t : kTimes)
+        tracker.Add(t);
+    EXPECT_EQ(tracker.Places(), places);
     if (c.first < 0) {
         EXPECT_TRUE(places.empty());
         return;
@@ -40,17 +47,37 @@ TEST_P(TrendPlaceBandsTest, HoldsTheRecordsFromItsStartToBeforeItsEnd)
 }
 
 constexpr std::int64_t kMs = kT * 1000;
+const PlaceCase kPlaceCases[] = {PlaceCase{"AtARecordToTheNext", kMs + 5000, kMs + 10000, 1, 2},
+                                 PlaceCase{"AMillisecondPastAStartLeavesItOut", kMs + 5001, kMs + 15000, 2, 3},
+                                 PlaceCase{"EndingAMillisecondAfterARecordHoldsIt", kMs + 5000, kMs + 10001, 1, 3},
+                                 PlaceCase{"BeforeEverything", kMs - 60000, kMs, -1, -1},
+                                 PlaceCase{"AfterEverything", kMs + 91000, kMs + 200000, -1, -1},
+                                 PlaceCase{"WithinThePauseHoldsNone", kMs + 20000, kMs + 70000, -1, -1},
+                                 PlaceCase{"AcrossThePause", kMs + 15000, kMs + 76000, 3, 5},
+                                 PlaceCase{"Everything", kMs - 1, kMs + 90001, 0, 8}};
+
 INSTANTIATE_TEST_SUITE_P(
-    Spans, TrendPlaceBandsTest,
-    ::testing::Values(PlaceCase{"AtARecordToTheNext", kMs + 5000, kMs + 10000, 1, 2},
-                      PlaceCase{"AMillisecondPastAStartLeavesItOut", kMs + 5001, kMs + 15000, 2, 3},
-                      PlaceCase{"EndingAMillisecondAfterARecordHoldsIt", kMs + 5000, kMs + 10001, 1, 3},
-                      PlaceCase{"BeforeEverything", kMs - 60000, kMs, -1, -1},
-                      PlaceCase{"AfterEverything", kMs + 91000, kMs + 200000, -1, -1},
-                      PlaceCase{"WithinThePauseHoldsNone", kMs + 20000, kMs + 70000, -1, -1},
-                      PlaceCase{"AcrossThePause", kMs + 15000, kMs + 76000, 3, 5},
-                      PlaceCase{"Everything", kMs - 1, kMs + 90001, 0, 8}),
+    Spans, TrendPlaceBandsTest, ::testing::ValuesIn(kPlaceCases),
     [](const auto &p) { return std::string(p.param.name); });
+
+TEST(TrendBandTracker, ManyBandsInAnyOrderAsTheWholeTimesGiveThem)
+{
+    // Every span of the table at once, overlapping, starts and ends out of order, and an empty one.
+    std::vector<TrendTimeBand> bands;
+    const TrendBandKind kinds[] = {TrendBandKind::Excluded, TrendBandKind::Residual, TrendBandKind::Specific,
+                                   TrendBandKind::Note};
+    for (const PlaceCase &c : kPlaceCases)
+        bands.push_back({c.fromMs, c.toMs, kinds[bands.size() % 4]});
+    bands.push_back({kMs + 10000, kMs + 10000, TrendBandKind::Note});
+    std::reverse(bands.begin(), bands.end());
+    TrendBandTracker tracker(bands);
+    for (const std::int64_t t : kTimes)
+        tracker.Add(t);
+    EXPECT_EQ(tracker.Places(), TrendPlaceBandsOf(kTimes, bands));
+    EXPECT_EQ(tracker.Places().size(), 5u);
+    // No record yet: no band.
+    EXPECT_TRUE(TrendBandTracker(bands).Places().empty());
+}
 
 struct PixelCase {
     const char *name;
