@@ -9,6 +9,7 @@
 #include "RecordParamRows.h"
 #include "RecordListModel.h"
 #include "RecordSet.h"
+#include "SurveyTrendBands.h"
 #include "UserPrompts.h"
 
 #include <QMenu>
@@ -22,16 +23,6 @@ const char kNoteItem[] = "Note...";
 const char kExcludeReason[] = "Why are these readings left out (a word or a line: wind, operator, passing event)?";
 const char kNoteText[] = "Note:";
 
-TrendBandKind BandKindOf(SurveyMarkKind kind)
-{
-    switch (kind) {
-    case SurveyMarkKind::Excluded: return TrendBandKind::Excluded;
-    case SurveyMarkKind::Residual: return TrendBandKind::Residual;
-    case SurveyMarkKind::Specific: return TrendBandKind::Specific;
-    case SurveyMarkKind::Note: break;
-    }
-    return TrendBandKind::Note;
-}
 } // namespace
 
 void CDataView::SetSurvey(std::optional<SurveyContents> contents)
@@ -107,14 +98,7 @@ void CDataView::ShowSurveyBands()
         m_pChart->SetBands({});
         return;
     }
-    std::vector<TrendTimeBand> bands;
-    bands.reserve(m_surveySpans->size());
-    // Exclusions last: drawn over the other kinds, as they win over them.
-    for (const bool excluded : {false, true})
-        for (const SurveySpan &span : *m_surveySpans)
-            if ((span.kind == SurveyMarkKind::Excluded) == excluded)
-                bands.push_back({span.fromMs, span.toMs, BandKindOf(span.kind)});
-    m_pChart->SetBands(TrendPlaceBandsOf(m_pRows->Times(), bands));
+    m_pChart->SetBands(TrendPlaceBandsOf(m_pRows->Times(), SurveyTrendBandsOf(*m_surveySpans)));
 }
 
 void CDataView::ChooseRows(int first, int end)
