@@ -15,6 +15,7 @@
 #include "CliSurveyOptions.h"
 #include "CliSurveyStream.h"
 #include "StatsAssessment.h"
+#include "StreamedAssessment.h"
 
 #include "NoiseStats.h"
 #include "NoiseStatsAccumulator.h"
@@ -210,6 +211,8 @@ int RunStats(const QStringList &args)
     KeptReadings counted;  // its readings outside the exclusions
     RatingSpans rating;    // its residual and specific spans and stored corrections
     int leftOut = 0;
+    std::optional<StreamedAssessment> streamed; // the assessments of files that streamed
+    bool unordered = false;                     // files whose times go back, read whole
     const bool survey = a.paths.size() == 1 && IsSurveyFile(a.paths.front());
     if (survey) {
         // A survey's figures count the readings outside its exclusions, which its marks say
@@ -238,6 +241,8 @@ int RunStats(const QStringList &args)
             return status;
         // The episodes are listed in JSON alone; the text counts them.
         NoiseStatsAccumulator accumulator(stream.Interval(), a.periods, stream.Base(), a.json);
+        if (a.assess.limits || a.assess.occupational)
+            streamed.emplace(a.assess, a.periods, stream.Params(), stream.Base());
         const CliSurveyStream::Result result = stream.Run([&](const MonitorRecord &record, int seconds) {
             if (record.gap)
                 return;
@@ -246,6 +251,8 @@ int RunStats(const QStringList &args)
                 limits.changes.push_back({record.time, record.limits});
             }
             accumulator.Add(record.time, record.level, record.limits, seconds);
+            if (streamed)
+                streamed->Add(record.time, record.level, seconds);
         });
         if (result == CliSurveyStream::Result::Failed)
             return CliStatus::kFailed;
@@ -253,9 +260,11 @@ int RunStats(const QStringList &args)
         leftOut = stream.Repeated();
         if (result == CliSurveyStream::Result::Unordered) {
             // Files whose times go back merge only whole.
+            unordered = true;
             if (const int status = LoadSurvey(a.paths, range, whole))
                 return status;
-            const KeptReadings kept = SurveyReadingsOnly(whole);
+            counted = SurveyReadingsOnly(whole);
+            const KeptReadings &kept = counted;
             limits.steps = kept.limits;
             limits.changes = LimitChanges(limits.steps, kept.times);
             stats = ComputeNoiseStats(kept.times, kept.levels, whole.interval, limits.steps, a.periods, whole.base,
@@ -271,18 +280,13 @@ int RunStats(const QStringList &args)
         Out() << (a.json ? QStringLiteral("{\"count\":0") + surveyJson + QStringLiteral("}\n")
                          : QStringLiteral("No readings in this range.\n"));
     else {
-        // An assessment reads the survey whole: its rules look at each period and span at once.
-        // Plain figures stream, in the memory of what they show.
-        // A survey's, over the readings outside its exclusions.
+        // The assessments of files that streamed were taken with the figures; a survey's (over
+        // the readings outside its exclusions) and those of files read whole, over the readings.
         StatsAssessment assessment;
-        if (a.assess.limits || a.assess.occupational || rating.Any()) {
-            if (!survey) {
-                if (const int status = LoadSurvey(a.paths, range, whole))
-                    return status;
-                counted = SurveyReadingsOnly(whole);
-            }
+        if (streamed && !unordered)
+            assessment = streamed->Result();
+        else if (a.assess.limits || a.assess.occupational || rating.Any())
             assessment = AssessForStats(AssessmentReadingsOfSurvey(counted, whole), a.assess, a.periods, rating);
-        }
         if (a.json)
             PrintJson(*stats, limits, assessment, surveyJson, overlap);
         else
