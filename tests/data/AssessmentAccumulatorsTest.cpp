@@ -1,6 +1,7 @@
 // The assessments taken a reading at a time give what the rules over all the readings give.
 
 #include "AssessmentFixture.h"
+#include "BackgroundRatingAccumulator.h"
 #include "OccupationalNoiseAccumulator.h"
 #include "PeriodLimitsAccumulator.h"
 #include "TzGuard.h"
@@ -214,6 +215,107 @@ TEST(AssessmentAccumulators, ListTheFirstNightReadingsAboveTheMaximumAndCountThe
     ASSERT_EQ(a.aboveNightMaxReadings.size(), std::size_t(kMaxListedAbove));
     EXPECT_EQ(a.aboveNightMaxReadings.back().time, Wall(2024, 3, 1, 23) + kMaxListedAbove - 1);
     ExpectSame(a, AssessLimits(c.View(), l, kPeriods));
+}
+
+void ExpectSame(const ReferenceLevel &a, const ReferenceLevel &b)
+{
+    EXPECT_EQ(a.start, b.start);
+    EXPECT_EQ(a.seconds, b.seconds);
+    EXPECT_NEAR(a.level, b.level, kLevelTolerance);
+}
+
+void ExpectSame(const BackgroundRating &a, const BackgroundRating &b)
+{
+    EXPECT_EQ(a.refusal, b.refusal);
+    ASSERT_EQ(a.backgroundValues.size(), b.backgroundValues.size());
+    for (std::size_t k = 0; k < a.backgroundValues.size(); ++k)
+        ExpectSame(a.backgroundValues[k], b.backgroundValues[k]);
+    EXPECT_EQ(a.background, b.background);
+    EXPECT_EQ(a.backgroundMin, b.backgroundMin);
+    EXPECT_EQ(a.backgroundMax, b.backgroundMax);
+    ExpectSame(a.specificInterval, b.specificInterval);
+    EXPECT_NEAR(a.specific, b.specific, kLevelTolerance);
+    EXPECT_EQ(a.corrections, b.corrections);
+    EXPECT_NEAR(a.rating, b.rating, kLevelTolerance);
+    EXPECT_NEAR(a.difference, b.difference, kLevelTolerance);
+    EXPECT_EQ(a.estimate, b.estimate);
+}
+
+struct RatingCase {
+    const char *name;
+    std::function<void(CraftedReadings &)> make;
+    std::vector<TimeSpan> residual, specific;
+    TimeBase base = TimeBase::Instrument;
+    LevelWeighting weighting = LevelWeighting::A;
+    RatingCorrections corrections{};
+};
+
+void CompareRating(const RatingCase &row)
+{
+    SCOPED_TRACE(row.name);
+    CraftedReadings c;
+    row.make(c);
+    AssessmentReadings r = c.View(row.base);
+    r.weighting = row.weighting;
+    const TimeSpanSet residual(row.residual), specific(row.specific);
+    BackgroundRatingAccumulator acc(row.corrections, kPeriods, row.base, row.weighting);
+    for (std::size_t i = 0; i < c.times.size(); ++i)
+        acc.Add(c.times[i], c.levels[i], c.intervals[i], residual.Contains(c.times[i]), specific.Contains(c.times[i]));
+    ExpectSame(acc.Result(), RateAgainstBackground(r, row.residual, row.specific, row.corrections, kPeriods));
+}
+
+// A morning of residual readings at three levels a quarter, then a specific hour rising.
+void Morning(CraftedReadings &c)
+{
+    for (int q = 0; q < 16; ++q) {
+        c.Run(Wall(2024, 3, 1, 6) + q * 900, 300, 1, 40.0f + float(q % 3));
+        c.Run(Wall(2024, 3, 1, 6) + q * 900 + 300, 300, 1, 43.5f);
+        c.Run(Wall(2024, 3, 1, 6) + q * 900 + 600, 300, 1, 38.2f + float(q) * 0.1f);
+    }
+    for (int k = 0; k < 120; ++k)
+        c.Run(Wall(2024, 3, 1, 12) + k * 60, 1, 60, 50.0f + 0.1f * float(k));
+}
+
+const std::int64_t kSix = Wall(2024, 3, 1, 6), kTen = Wall(2024, 3, 1, 10), kNoon = Wall(2024, 3, 1, 12);
+
+const RatingCase kRatingCases[] = {
+    {"night quarters and day hours", Morning, {{kSix, kTen}}, {{kNoon, kNoon + 7200}}},
+    {"an interval half covered and one less",
+     Morning, {{kSix, kSix + 1350}, {Wall(2024, 3, 1, 7), Wall(2024, 3, 1, 7, 29, 59)}}, {{kNoon, kNoon + 1800}}},
+    {"a reading in both kinds", Morning, {{kSix, kNoon + 3600}}, {{kNoon, kNoon + 7200}}},
+    {"one specific reading of an hour", [](CraftedReadings &c) {
+         Morning(c);
+         c.Run(Wall(2024, 3, 1, 15), 1, 3600, 61.0f);
+     }, {{kSix, kTen}}, {{Wall(2024, 3, 1, 15), Wall(2024, 3, 1, 16)}}},
+    {"no specific interval covered", Morning, {{kSix, kTen}}, {{kNoon, kNoon + 60}}},
+    {"no residual interval covered", Morning, {{kSix, kSix + 60}}, {{kNoon, kNoon + 7200}}},
+    {"corrections", Morning, {{kSix, kTen}}, {{kNoon, kNoon + 7200}}, TimeBase::Instrument, LevelWeighting::A, {4, 3, 0, 3}},
+    {"corrections the method does not allow", Morning, {{kSix, kTen}}, {{kNoon, kNoon + 7200}}, TimeBase::Instrument,
+     LevelWeighting::A, {1, 0, 0, 0}},
+    {"C-weighted", Morning, {{kSix, kTen}}, {{kNoon, kNoon + 7200}}, TimeBase::Instrument, LevelWeighting::C},
+};
+
+TEST(AssessmentAccumulators, RatingEqualsTheRuleOverAllReadings)
+{
+    for (const RatingCase &row : kRatingCases)
+        CompareRating(row);
+}
+
+TEST(AssessmentAccumulators, RatingEqualsTheRuleAcrossTheRepeatedHour)
+{
+    // In Berlin 02:00 to 03:00 comes twice on 27 October 2024: each its own quarters.
+    TzGuard zone("Europe/Berlin");
+    ORV_SKIP_UNLESS_ZONE_SET(zone);
+    const std::int64_t from = CivilUtcSeconds(2024, 10, 26, 23, 0, 0); // 01:00 CEST
+    const RatingCase row{"the repeated hour",
+                         [from](CraftedReadings &c) {
+                             c.Run(from, 3 * 3600, 1, 35.0f);
+                             c.Run(from + 3 * 3600, 1800, 1, 52.0f);
+                         },
+                         {{from, from + 3 * 3600}},
+                         {{from + 3 * 3600, from + 3 * 3600 + 1800}},
+                         TimeBase::Pc};
+    CompareRating(row);
 }
 
 } // namespace
