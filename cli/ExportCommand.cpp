@@ -102,7 +102,8 @@ int StreamTextExport(RecordsStream &file, const ExportArgs &a, const std::functi
         tables.parameters.rows.push_back({row.title, row.text});
     QByteArray bytes = TextExportHead(tables);
     const qsizetype columns = tables.records.titles.size();
-    const BrowseRange range = DateOptionsRange(a.dates, QDateTime::currentSecsSinceEpoch());
+    // --between narrows the date options, as in every other form.
+    const BrowseRange range = NarrowedRange(DateOptionsRange(a.dates, QDateTime::currentSecsSinceEpoch()), a.assess);
     const std::int64_t from = BoundOnClock(range.from, file.Base()), to = BoundOnClock(range.to, file.Base());
     MonitorRecord record;
     MonitorRecordStep step;

@@ -115,6 +115,32 @@ TEST_F(CliExport, DateOptionsKeepWhatBrowseKeeps)
     EXPECT_TRUE(rows({"--from", first.addDays(1).toString("yyyy-MM-dd"), "--to", day}).isEmpty());
 }
 
+TEST_F(CliExport, BetweenNarrowsTheTextFormAsTheOtherForms)
+{
+    // Readings 3 to 5 (of 8, 6 hours apart), from the first one's time up to the sixth's: a
+    // recording's times are its wall clock, as --between's local times are.
+    const std::int64_t start = TimeFromCount(set.Params().startTime);
+    const auto wall = [start](int k) {
+        return QDateTime::fromSecsSinceEpoch(start + std::int64_t(k) * 21600, Qt::UTC).toString(
+            QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    };
+    const QStringList between{QStringLiteral("--between"), wall(2), wall(5)};
+    CliResult r = RunCli(QStringList{"export", path, "-o", "-"} + between);
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QString text =
+        QString::fromUtf16(reinterpret_cast<const char16_t *>(r.rawOut.constData() + 2), (r.rawOut.size() - 2) / 2);
+    const QStringList lines = text.split("\r\n", Qt::SkipEmptyParts).mid(14);
+    ASSERT_EQ(lines.size(), 3) << text.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("1,"));
+    EXPECT_TRUE(lines[2].endsWith(",50.4"));
+    // A text file holds the same bytes.
+    const QString txt = dir.filePath("between.txt");
+    r = RunCli(QStringList{"export", path, "-o", txt} + between);
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const CliResult out = RunCli(QStringList{"export", path, "-o", "-"} + between);
+    EXPECT_EQ(Bytes(txt), out.rawOut);
+}
+
 TEST_F(CliExport, BadArgumentsAndFailuresHaveTheirStatus)
 {
     struct Case { QStringList args; int status; };
