@@ -131,8 +131,17 @@ TEST_F(CliExport, BetweenNarrowsTheTextFormAsTheOtherForms)
         QString::fromUtf16(reinterpret_cast<const char16_t *>(r.rawOut.constData() + 2), (r.rawOut.size() - 2) / 2);
     const QStringList lines = text.split("\r\n", Qt::SkipEmptyParts).mid(14);
     ASSERT_EQ(lines.size(), 3) << text.toStdString();
-    EXPECT_TRUE(lines[0].startsWith("1,"));
-    EXPECT_TRUE(lines[2].endsWith(",50.4"));
+    // The readings dump keeps under the same times, numbered among themselves.
+    const CliResult dump = RunCli(QStringList{"dump", path} + between);
+    ASSERT_EQ(dump.status, 0) << dump.err.toStdString();
+    const QStringList dumpLines = dump.out.split('\n', Qt::SkipEmptyParts);
+    const QStringList dumped = dumpLines.mid(dumpLines.indexOf(QStringLiteral("No.\tTime\tCount\tLevel(dB)")) + 1);
+    ASSERT_EQ(dumped.size(), 3) << dump.out.toStdString();
+    for (int k = 0; k < 3; ++k) {
+        const QStringList fields = dumped[k].split('\t');
+        ASSERT_EQ(fields.size(), 4) << dumped[k].toStdString();
+        EXPECT_EQ(lines[k], QStringLiteral("%1,%2,%3").arg(k + 1).arg(fields[1], fields[3]));
+    }
     // A text file holds the same bytes.
     const QString txt = dir.filePath("between.txt");
     r = RunCli(QStringList{"export", path, "-o", txt} + between);
