@@ -2,11 +2,54 @@
 
 #include "CliCommand.h"
 #include "DeviceTime.h"
+#include "SurveyFile.h"
+#include "SurveySources.h"
 
 #include <algorithm>
 #include <limits>
 
 int CliSurveyStream::Open(const QStringList &paths, const BrowseRange &range)
+{
+    m_merge = paths.size() > 1;
+    return OpenFiles(paths, range);
+}
+
+int CliSurveyStream::OpenSurvey(const QString &path, const BrowseRange &range)
+{
+    m_surveyPath = path;
+    m_merge = true;
+    const auto fail = [&path](const QString &why) {
+        return FailWith(CliStatus::kFailed, QStringLiteral("File:%1\nCan not be opened!\n%2").arg(path, why));
+    };
+    SurveyFile file;
+    if (!file.Open(path))
+        return fail(file.ErrorText());
+    m_contents = file.Contents();
+    m_folder = std::make_unique<QTemporaryDir>();
+    if (!m_folder->isValid())
+        return fail(QStringLiteral("No room to read the survey's sources: %1").arg(m_folder->errorString()));
+    // The hashing pass: every source whole and matching before the figures' pass reads one.
+    QStringList copies;
+    for (const SurveySourceInfo &source : m_contents->sources) {
+        const QString copy = m_folder->filePath(QStringLiteral("source-%1").arg(source.n));
+        if (const QString why = TakeOutSurveySource(file, source, copy); !why.isEmpty())
+            return fail(why);
+        copies << copy;
+    }
+    if (copies.isEmpty())
+        return FailWith(CliStatus::kFailed, QStringLiteral("File:%1: the survey has no sources").arg(path));
+    if (const int status = OpenFiles(copies, range))
+        return status;
+    for (std::size_t i = 0; i < m_files.size(); ++i) {
+        m_files[i].source = &m_contents->sources[i];
+        m_sources[i].path = m_contents->sources[i].name;
+    }
+    // Marks are times on the PC's clock: every source is set on it.
+    m_base = TimeBase::Pc;
+    return CliStatus::kOk;
+}
+
+int CliSurveyStream::OpenFiles(const QStringList &paths, const BrowseRange &range)
 {
     m_files = std::vector<File>(std::size_t(paths.size()));
     std::vector<RecordSet> headers;
@@ -31,7 +74,7 @@ int CliSurveyStream::Open(const QStringList &paths, const BrowseRange &range)
     const bool anySession =
         std::any_of(m_files.begin(), m_files.end(), [](const File &f) { return f.stream.Base() == TimeBase::Pc; });
     m_base = m_files.size() == 1 ? first.stream.Base() : anySession ? TimeBase::Pc : TimeBase::Instrument;
-    if (m_files.size() > 1 && !first.stream.FirstLimits(m_firstLimits))
+    if (m_merge && !first.stream.FirstLimits(m_firstLimits))
         return FailFile(first);
     for (File &file : m_files) {
         file.from = BoundOnClock(range.from, file.stream.Base());
@@ -49,13 +92,16 @@ int CliSurveyStream::Open(const QStringList &paths, const BrowseRange &range)
 
 std::optional<RecordsStream::Plan> CliSurveyStream::PlanHint()
 {
-    if (m_files.size() != 1 || m_bounded)
+    if (m_files.size() != 1 || m_bounded || m_merge)
         return std::nullopt;
     return m_files.front().stream.PlanHint();
 }
 
 int CliSurveyStream::FailFile(const File &file)
 {
+    if (file.source)
+        return FailWith(CliStatus::kFailed, QStringLiteral("File:%1\nCan not be opened!\n%2")
+                                                .arg(m_surveyPath, SurveySourceUnreadable(*file.source, file.stream.Reason())));
     QString message = QStringLiteral("File:%1\nCan not be opened!").arg(file.path);
     if (!file.stream.Reason().isEmpty())
         message += QLatin1Char('\n') + file.stream.Reason();
@@ -137,7 +183,7 @@ CliSurveyStream::Result CliSurveyStream::Run(const std::function<void(const Moni
 
 CliSurveyStream::Result CliSurveyStream::Run(const std::function<void(const MonitorRecord &, int seconds)> &take)
 {
-    const bool several = m_files.size() > 1;
+    const bool several = m_merge;
     // A pass anew counts anew: plot and report pass over the records twice.
     for (SurveySource &source : m_sources) {
         source.keptCount = 0;

@@ -12,11 +12,14 @@
 
 #include "RecordBrowse.h"
 #include "RecordsStream.h"
+#include "SurveyContents.h"
 #include "SurveyReadings.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -25,6 +28,12 @@ class CliSurveyStream
 public:
     // Opens every file. CliStatus::kOk; kFailed or kUsage after the lines LoadSurvey shows.
     int Open(const QStringList &paths, const BrowseRange &range);
+    // Opens a survey file's sources as LoadSurvey reads them: every source is taken out of it
+    // into a private folder and checked against its SHA-256 before any is read (a source that
+    // does not match refuses the survey before a figure is made), then they stream merged on the
+    // PC's clock, as MergeSurvey merges a survey's. Contents() holds its marks and settings.
+    int OpenSurvey(const QString &path, const BrowseRange &range);
+    const std::optional<SurveyContents> &Contents() const { return m_contents; }
 
     enum class Result { Done, Failed, Unordered };
     // Gives every kept record to take in turn; may be run again, for another pass. Failed after "File:<path>" / "Can not be opened!"
@@ -52,6 +61,7 @@ public:
 private:
     struct File {
         QString path;
+        const SurveySourceInfo *source = nullptr; // a survey's source, whose copy path is
         RecordsStream stream;
         std::int64_t from = -1, to = -1; // the range on the file's clock
         int seconds = 0;                  // its interval
@@ -70,6 +80,7 @@ private:
     // those files ahead as far as needed.
     bool CoveredBefore(std::size_t at, const MonitorRecord &record, bool &failed);
     int FailFile(const File &file);
+    int OpenFiles(const QStringList &paths, const BrowseRange &range);
 
     std::vector<File> m_files;
     bool m_bounded = false; // a range keeps part of the records
@@ -80,4 +91,10 @@ private:
     std::vector<SurveySource> m_sources;
     int m_repeated = 0;
     bool m_mixed = false;
+    // Files merge as several do (each on the PC's clock, a recording's readings with the first
+    // file's limits, in time order): several files, or a survey's sources, even one.
+    bool m_merge = false;
+    std::optional<SurveyContents> m_contents;
+    QString m_surveyPath;
+    std::unique_ptr<QTemporaryDir> m_folder; // the survey's sources taken out
 };

@@ -9,6 +9,7 @@
 #include "CliAssessOptions.h"
 #include "CliCommand.h"
 #include "CliSurvey.h"
+#include "CliSurveyStream.h"
 #include "DumpLines.h"
 
 #include "DeviceTime.h"
@@ -141,11 +142,103 @@ bool PrintJson(RecordsStream &file, const BrowseRange &range)
     return whole;
 }
 
-// A survey's readings merged from its sources, each with the kinds of the marks it is in
-// ("excluded,residual"; invalid conditions count as excluded), gaps as lines of their own. The
-// survey is read whole, so that a reading keeps its place among all of them as a file's does
-// under --between; the range chooses what is printed.
-int DumpSurvey(const QString &path, const BrowseRange &range, bool json)
+// The head of a survey's listing: its title, its sources and the records the range keeps.
+void PrintSurveyHead(QTextStream &out, bool json, const QString &title, std::size_t sources, std::size_t keptReadings,
+                     std::size_t keptGaps)
+{
+    if (json)
+        out << "{\"survey\":true,\"title\":" << JsonString(title) << ",\"sources\":" << sources
+            << ",\"count\":" << keptReadings << ",\"gaps\":" << keptGaps << ",\"readings\":[";
+    else
+        out << "Survey: " << PrintableText(title) << "\nSources: " << sources << "\nReadings: " << keptReadings
+            << "\nNo.\tTime\tLevel(dB)\tMarks\n";
+}
+
+// One record of a survey's listing: a reading by its place among all (number), or a gap (0).
+void PrintSurveyRecord(QTextStream &out, bool json, bool &first, std::size_t number, const QString &time, float level,
+                       std::uint8_t bits)
+{
+    if (json)
+        out << (first ? "" : ",");
+    first = false;
+    if (!number) {
+        if (json)
+            out << "{\"gap\":true,\"time\":" << JsonString(time) << '}';
+        else
+            out << "-\t" << time << "\tno reading\t\n";
+        return;
+    }
+    const QString kinds = SurveyMarkBitsText(bits);
+    if (json) {
+        out << "{\"n\":" << number << ",\"time\":" << JsonString(time) << ",\"level\":" << Level(level) << ",\"marks\":[";
+        const QStringList names = kinds.isEmpty() ? QStringList() : kinds.split(QLatin1Char(','));
+        for (qsizetype k = 0; k < names.size(); ++k)
+            out << (k ? "," : "") << JsonString(names.at(k));
+        out << "]}";
+    } else {
+        out << number << '\t' << time << '\t' << Level(level) << '\t' << kinds << '\n';
+    }
+}
+
+// Returned where a survey's sources go back in time: it is read whole.
+constexpr int kWhole = -1;
+
+// A survey's readings merged from its sources as they stream, each with the kinds of the marks
+// it is in ("excluded,residual"; invalid conditions count as excluded), gaps as lines of their
+// own. Every record is passed over, so that a reading keeps its place among all of them as a
+// file's does under --between; the range chooses what is printed. Two passes: the head's
+// counts, then the lines. CliStatus, or kWhole.
+int DumpSurveyStreamed(const QString &path, const BrowseRange &range, bool json)
+{
+    CliSurveyStream stream;
+    if (const int status = stream.OpenSurvey(path, BrowseRange{}))
+        return status;
+    const SurveyContents &contents = *stream.Contents();
+    const std::vector<SurveySpan> spans = SurveySpansOf(contents.marks, contents.conditions);
+    // A reading is in a kind's spans where SurveyMarkBitsOf puts it.
+    struct Kind {
+        TimeSpanSet spans;
+        std::uint8_t bit;
+    };
+    const Kind kinds[] = {{TimeSpanSet(SurveyTimeSpansOf(spans, SurveyMarkKind::Excluded)), SurveyMarkBit::kExcluded},
+                          {TimeSpanSet(SurveyTimeSpansOf(spans, SurveyMarkKind::Residual)), SurveyMarkBit::kResidual},
+                          {TimeSpanSet(SurveyTimeSpansOf(spans, SurveyMarkKind::Specific)), SurveyMarkBit::kSpecific},
+                          {TimeSpanSet(SurveyTimeSpansOf(spans, SurveyMarkKind::Note)), SurveyMarkBit::kNote}};
+    const std::int64_t from = BoundOnClock(range.from, stream.Base()), to = BoundOnClock(range.to, stream.Base());
+    std::size_t keptReadings = 0, keptGaps = 0;
+    CliSurveyStream::Result result = stream.Run([&](const MonitorRecord &record) {
+        if (InBrowseRange(record.time, from, to))
+            ++(record.gap ? keptGaps : keptReadings);
+    });
+    if (result == CliSurveyStream::Result::Failed)
+        return CliStatus::kFailed;
+    if (result == CliSurveyStream::Result::Unordered)
+        return kWhole;
+    QTextStream &out = Out();
+    PrintSurveyHead(out, json, contents.facts.title, stream.Sources().size(), keptReadings, keptGaps);
+    bool first = true;
+    std::size_t number = 0;
+    result = stream.Run([&](const MonitorRecord &record) {
+        number += record.gap ? 0 : 1;
+        if (!InBrowseRange(record.time, from, to))
+            return;
+        std::uint8_t bits = 0;
+        if (!record.gap)
+            for (const Kind &kind : kinds)
+                bits |= kind.spans.Contains(record.time) ? kind.bit : 0;
+        PrintSurveyRecord(out, json, first, record.gap ? 0 : number, RecordTimeText(record.time, stream.Base()),
+                          record.level, bits);
+    });
+    if (result != CliSurveyStream::Result::Done)
+        return CliStatus::kFailed;
+    if (json)
+        out << "]}\n";
+    out.flush();
+    return CliStatus::kOk;
+}
+
+// The same read whole, for sources whose times go back.
+int DumpSurveyWhole(const QString &path, const BrowseRange &range, bool json)
 {
     SurveyReadings survey;
     std::optional<SurveyContents> contents;
@@ -171,42 +264,22 @@ int DumpSurvey(const QString &path, const BrowseRange &range, bool json)
     forEachKept([&](std::size_t, std::size_t number) { ++(number ? keptReadings : keptGaps); });
 
     QTextStream &out = Out();
-    const QString title = contents ? contents->facts.title : QString();
-    if (json)
-        out << "{\"survey\":true,\"title\":" << JsonString(title) << ",\"sources\":" << survey.sources.size()
-            << ",\"count\":" << keptReadings << ",\"gaps\":" << keptGaps << ",\"readings\":[";
-    else
-        out << "Survey: " << PrintableText(title) << "\nSources: " << survey.sources.size() << "\nReadings: " << keptReadings
-            << "\nNo.\tTime\tLevel(dB)\tMarks\n";
+    PrintSurveyHead(out, json, contents ? contents->facts.title : QString(), survey.sources.size(), keptReadings, keptGaps);
     bool first = true;
     forEachKept([&](std::size_t i, std::size_t number) {
-        const QString time = RecordTimeText(survey.times[i], survey.base);
-        if (json)
-            out << (first ? "" : ",");
-        first = false;
-        if (!number) {
-            if (json)
-                out << "{\"gap\":true,\"time\":" << JsonString(time) << '}';
-            else
-                out << "-\t" << time << "\tno reading\t\n";
-            return;
-        }
-        const QString kinds = SurveyMarkBitsText(bits[number - 1]);
-        if (json) {
-            out << "{\"n\":" << number << ",\"time\":" << JsonString(time) << ",\"level\":" << Level(survey.levels[i])
-                << ",\"marks\":[";
-            const QStringList names = kinds.isEmpty() ? QStringList() : kinds.split(QLatin1Char(','));
-            for (qsizetype k = 0; k < names.size(); ++k)
-                out << (k ? "," : "") << JsonString(names.at(k));
-            out << "]}";
-        } else {
-            out << number << '\t' << time << '\t' << Level(survey.levels[i]) << '\t' << kinds << '\n';
-        }
+        PrintSurveyRecord(out, json, first, number, RecordTimeText(survey.times[i], survey.base), survey.levels[i],
+                          number ? bits[number - 1] : 0);
     });
     if (json)
         out << "]}\n";
     out.flush();
     return CliStatus::kOk;
+}
+
+int DumpSurvey(const QString &path, const BrowseRange &range, bool json)
+{
+    const int status = DumpSurveyStreamed(path, range, json);
+    return status == kWhole ? DumpSurveyWhole(path, range, json) : status;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "CliAssessOptions.h"
 #include "CliDateOptions.h"
 #include "CliSurvey.h"
+#include "CliSurveyStream.h"
 
 #include "ExportFile.h"
 #include "RecordExport.h"
@@ -19,6 +20,7 @@
 #include "SurveyFigures.h"
 #include "SurveyFile.h"
 #include "SurveyExportTables.h"
+#include "SurveyExclusion.h"
 #include "SurveyMarkRows.h"
 #include "TextExport.h"
 
@@ -100,6 +102,7 @@ int StreamTextExport(RecordsStream &file, const ExportArgs &a, const std::functi
         tables.parameters.rows.push_back({row.title, row.text});
     QByteArray bytes = TextExportHead(tables);
     const qsizetype columns = tables.records.titles.size();
+    // --between narrows the date options, as in every other form.
     const BrowseRange range = NarrowedRange(DateOptionsRange(a.dates, QDateTime::currentSecsSinceEpoch()), a.assess);
     const std::int64_t from = BoundOnClock(range.from, file.Base()), to = BoundOnClock(range.to, file.Base());
     MonitorRecord record;
@@ -137,10 +140,92 @@ int StdoutFailed()
     return FailWith(CliStatus::kFailed, QStringLiteral("File:-\nExport Failed!\n%1").arg(why));
 }
 
+// Returned where a survey's sources go back in time: it is read whole.
+constexpr int kWhole = -1;
+
+// A survey's text form as its sources stream, handed to write in chunks of about kTextChunk:
+// the readings outside its exclusions, numbered among themselves, after the facts (which count
+// them: a first pass), then its marks, the bytes ExportSurvey writes. CliStatus, or kWhole.
+int StreamSurveyTextExport(const ExportArgs &a, const std::function<bool(const QByteArray &)> &write,
+                           const std::function<int()> &writeFailed)
+{
+    const BrowseRange range = NarrowedRange(DateOptionsRange(a.dates, QDateTime::currentSecsSinceEpoch()), a.assess);
+    CliSurveyStream stream;
+    if (const int status = stream.OpenSurvey(a.path, range))
+        return status;
+    const SurveyContents &c = *stream.Contents();
+    const TimeSpanSet excluded(SurveyTimeSpansOf(SurveySpansOf(c.marks, c.conditions), SurveyMarkKind::Excluded));
+    std::size_t readings = 0;
+    int excludedCount = 0;
+    std::int64_t excludedSeconds = 0;
+    CliSurveyStream::Result result = stream.Run([&](const MonitorRecord &record, int seconds) {
+        if (record.gap)
+            return;
+        if (!excluded.Contains(record.time)) {
+            ++readings;
+            return;
+        }
+        ++excludedCount;
+        excludedSeconds += std::max(seconds, 0);
+    });
+    if (result == CliSurveyStream::Result::Failed)
+        return CliStatus::kFailed;
+    if (result == CliSurveyStream::Result::Unordered)
+        return kWhole;
+    const ExportTables tables = SurveyExportHeadTables(c, readings, excludedCount, excludedSeconds, stream.Sources().size());
+    QByteArray bytes = TextExportHead(tables);
+    const qsizetype columns = tables.records.titles.size();
+    int place = 0;
+    bool writeFault = false;
+    result = stream.Run([&](const MonitorRecord &record) {
+        if (record.gap || writeFault || excluded.Contains(record.time))
+            return;
+        AppendTextExportRow(bytes,
+                            {RecordPlaceText(++place), RecordTimeText(record.time, stream.Base()),
+                             RecordLevelText(record.level)},
+                            columns);
+        if (bytes.size() >= kTextChunk) {
+            writeFault = !write(bytes);
+            bytes.clear();
+        }
+    });
+    if (writeFault)
+        return writeFailed();
+    if (result != CliSurveyStream::Result::Done)
+        return CliStatus::kFailed;
+    bytes += TextExportMarks(tables);
+    if (!write(bytes))
+        return writeFailed();
+    return CliStatus::kOk;
+}
+
 // A survey's export: the readings outside its exclusions, numbered among themselves; the survey's
 // facts and what was left out as the parameter list; its marks as their own table.
 int ExportSurvey(const ExportArgs &a, ExportKind kind, bool toStdout)
 {
+    // The text form goes out as the survey streams.
+    if (toStdout) {
+        Out().flush(); // standard output passes bytes as they are (CliConsole::Prepare)
+        errno = 0;
+        const int status = StreamSurveyTextExport(a, WriteStdout, StdoutFailed);
+        if (status == CliStatus::kOk && std::fflush(stdout) != 0)
+            return StdoutFailed();
+        if (status != kWhole)
+            return status;
+    } else if (kind == ExportKind::Text) {
+        SafeFileWriter writer(a.out, {a.path});
+        if (!writer.Open())
+            return FailWith(CliStatus::kFailed, QStringLiteral("File:%1\nExport Failed!\n%2").arg(a.out, writer.ErrorText()));
+        const auto failed = [&] {
+            return FailWith(CliStatus::kFailed, QStringLiteral("File:%1\nExport Failed!\n%2").arg(a.out, writer.ErrorText()));
+        };
+        const auto write = [&writer](const QByteArray &bytes) { return writer.Write(bytes); };
+        const int status = StreamSurveyTextExport(a, write, failed);
+        if (status == CliStatus::kOk && !writer.Commit())
+            return failed();
+        if (status != kWhole)
+            return status; // on a failure the writer's temporary goes; an earlier file stays as it was
+    }
     const BrowseRange range = NarrowedRange(DateOptionsRange(a.dates, QDateTime::currentSecsSinceEpoch()), a.assess);
     SurveyReadings survey;
     std::optional<SurveyContents> contents;

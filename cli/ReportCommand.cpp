@@ -15,6 +15,7 @@
 #include "ReportPaper.h"
 #include "SafeFileWriter.h"
 #include "StatsAssessment.h"
+#include "StreamedAssessment.h"
 #include "SurveyExclusion.h"
 #include "SurveyFile.h"
 #include "SurveyReportPdf.h"
@@ -32,13 +33,13 @@ const char kUsage[] = "usage: orvelin-cli report FILE... -o OUT.pdf [--title TEX
 
 // The report of recordings and sessions taken as they stream, in the memory of what it shows: a
 // CliStatus, or kWhole where the survey is to be read whole (a survey file, whose marks are read
-// with it; an assessment, whose rules look at each period at once; files whose times go back).
+// with it; files whose times go back). The assessments are taken as the readings come.
 constexpr int kWhole = -1;
 
 int StreamedReport(const CliSurveyOptions &o, const QString &title, QPageSize::PageSizeId paper, std::int64_t now,
                    QByteArray &pdf)
 {
-    if ((o.paths.size() == 1 && IsSurveyFile(o.paths.front())) || o.assess.limits || o.assess.occupational)
+    if (o.paths.size() == 1 && IsSurveyFile(o.paths.front()))
         return kWhole;
     CliSurveyStream stream;
     if (const int status = stream.Open(o.paths, NarrowedRange(DateOptionsRange(o.dates, now), o.assess)))
@@ -47,6 +48,7 @@ int StreamedReport(const CliSurveyOptions &o, const QString &title, QPageSize::P
     stats.ListFirstEpisodes(kReportEpisodeRows);
     ReportDigestBuilder digest(o.periods, stream.Base(), kReportGapRows);
     CliStreamedTrend trend;
+    StreamedAssessment assessment(o.assess, o.periods, stream.Params(), stream.Base());
     const auto header = [&stream] {
         SurveyReadings h;
         h.sources = stream.Sources();
@@ -79,6 +81,7 @@ int StreamedReport(const CliSurveyOptions &o, const QString &title, QPageSize::P
             }
             digest.AddReading(record.time, record.level, record.limits, seconds);
             stats.Add(record.time, record.level, record.limits, seconds);
+            assessment.Add(record.time, record.level, seconds);
         },
         predraw);
     if (result == CliSurveyStream::Result::Failed)
@@ -89,6 +92,11 @@ int StreamedReport(const CliSurveyOptions &o, const QString &title, QPageSize::P
         return FailWith(CliStatus::kFailed, QStringLiteral("report: more readings than a trend can place (%1 at most)")
                                                 .arg(TrendLimits::kMaxLongPoints));
     SurveyReport report = MakeStreamedSurveyReport(header(), stats.Result(), digest.Finish(), title, o.periods, now);
+    // As AssessSurveyReport gives them; their sections follow the trend, whose place stays.
+    const StatsAssessment assessed = assessment.Result();
+    if (o.assess.limits && o.assess.limits->Any())
+        report.assessment = assessed.limits;
+    report.occupational = assessed.occupational;
     const std::vector<RecordTrendLimits> limits = trend.Limits(stream.Params());
     lend(report, limits);
     // The first drawing asks the trend's records it does not hold; a pass over them gathers those

@@ -15,6 +15,9 @@
 #include "CliSurveyOptions.h"
 #include "CliSurveyStream.h"
 #include "StatsAssessment.h"
+#include "StreamedAssessment.h"
+#include "BackgroundRatingAccumulator.h"
+#include "SurveyExclusion.h"
 
 #include "NoiseStats.h"
 #include "NoiseStatsAccumulator.h"
@@ -191,6 +194,93 @@ void PrintJson(const NoiseStats &s, const Limits &limits, const StatsAssessment 
     out << ']' << AssessmentJsonMembers(assessment) << survey << "}\n";
 }
 
+// A survey's figures taken as its sources stream: those of the readings outside its exclusions,
+// what was excluded, the residual and specific spans' own, and the assessments.
+struct SurveyStreamFigures {
+    Limits limits;
+    std::optional<NoiseStats> stats;
+    SurveyFigures figures;
+    StatsAssessment assessment;
+    int leftOut = 0;
+    std::size_t sources = 0;
+};
+
+// Returned where a survey's sources go back in time: it is read whole.
+constexpr int kWhole = -1;
+
+// CliStatus, or kWhole. The survey's stored settings reach a.assess and rating as
+// ApplySurveyAssessment gives them, before any reading is taken.
+int StreamSurvey(StatsArgs &a, const BrowseRange &range, RatingSpans &rating, SurveyStreamFigures &out)
+{
+    CliSurveyStream stream;
+    if (const int status = stream.OpenSurvey(a.paths.front(), range))
+        return status;
+    rating = ApplySurveyAssessment(*stream.Contents(), a.assess, QStringLiteral("stats"));
+    // A reading is in a span where SurveyMarkBitsOf puts it (the spans in whole seconds hold the
+    // same readings); an exclusion wins over every other kind.
+    const std::vector<SurveySpan> spans = SurveySpansOf(stream.Contents()->marks, stream.Contents()->conditions);
+    const TimeSpanSet excluded(SurveyTimeSpansOf(spans, SurveyMarkKind::Excluded));
+    const TimeSpanSet residual(SurveyTimeSpansOf(spans, SurveyMarkKind::Residual));
+    const TimeSpanSet specific(SurveyTimeSpansOf(spans, SurveyMarkKind::Specific));
+    const int interval = stream.Interval();
+    NoiseStatsAccumulator counted(interval, a.periods, stream.Base(), a.json);
+    NoiseStatsAccumulator residualStats(interval, a.periods, stream.Base(), false);
+    NoiseStatsAccumulator specificStats(interval, a.periods, stream.Base(), false);
+    std::optional<StreamedAssessment> assessment;
+    if (a.assess.limits || a.assess.occupational)
+        assessment.emplace(a.assess, a.periods, stream.Params(), stream.Base());
+    std::optional<BackgroundRatingAccumulator> rated;
+    if (rating.Any())
+        rated.emplace(rating.corrections, a.periods, stream.Base(),
+                      stream.Params().weighting == 0 ? LevelWeighting::A : LevelWeighting::C);
+    SurveyFigures &f = out.figures;
+    Limits &limits = out.limits;
+    const CliSurveyStream::Result result = stream.Run([&](const MonitorRecord &record, int seconds) {
+        if (record.gap)
+            return;
+        const std::int64_t t = record.time;
+        if (excluded.Contains(t)) {
+            ++f.excludedCount;
+            f.excludedSeconds += std::max(seconds, 0);
+            return;
+        }
+        if (limits.changes.empty() || !(limits.changes.back().limits == record.limits)) {
+            AppendLimits(limits.steps, int(counted.Count()), record.limits);
+            limits.changes.push_back({t, record.limits});
+        }
+        counted.Add(t, record.level, record.limits, seconds);
+        const bool isResidual = residual.Contains(t), isSpecific = specific.Contains(t);
+        const auto kind = [&](SurveyKindFigures &k, NoiseStatsAccumulator &stats) {
+            ++k.count;
+            k.seconds += std::max(seconds, 0);
+            stats.Add(t, record.level, record.limits, seconds);
+        };
+        if (isResidual)
+            kind(f.residual, residualStats);
+        if (isSpecific)
+            kind(f.specific, specificStats);
+        if (assessment)
+            assessment->Add(t, record.level, seconds);
+        if (rated)
+            rated->Add(t, record.level, seconds, isResidual, isSpecific);
+    });
+    if (result == CliSurveyStream::Result::Failed)
+        return CliStatus::kFailed;
+    if (result == CliSurveyStream::Result::Unordered)
+        return kWhole;
+    out.stats = counted.Result();
+    f.residual.stats = residualStats.Result();
+    f.specific.stats = specificStats.Result();
+    if (assessment)
+        out.assessment = assessment->Result();
+    out.assessment.base = stream.Base();
+    if (rated)
+        out.assessment.rating = rated->Result();
+    out.leftOut = stream.Repeated();
+    out.sources = stream.Sources().size();
+    return CliStatus::kOk;
+}
+
 } // namespace
 
 int RunStats(const QStringList &args)
@@ -210,15 +300,29 @@ int RunStats(const QStringList &args)
     KeptReadings counted;  // its readings outside the exclusions
     RatingSpans rating;    // its residual and specific spans and stored corrections
     int leftOut = 0;
+    std::optional<StreamedAssessment> streamed; // the assessments of files that streamed
+    bool unordered = false;                     // files whose times go back, read whole
     const bool survey = a.paths.size() == 1 && IsSurveyFile(a.paths.front());
+    std::optional<SurveyStreamFigures> surveyStreamed;
     if (survey) {
-        // A survey's figures count the readings outside its exclusions, which its marks say
-        // wherever they fall: it is read whole.
+        surveyStreamed.emplace();
+        const int status = StreamSurvey(a, range, rating, *surveyStreamed);
+        if (status != CliStatus::kOk && status != kWhole)
+            return status;
+        if (status == kWhole)
+            surveyStreamed.reset();
+    }
+    if (surveyStreamed) {
+        limits = std::move(surveyStreamed->limits);
+        stats = std::move(surveyStreamed->stats);
+        figures = std::move(surveyStreamed->figures);
+        leftOut = surveyStreamed->leftOut;
+    } else if (survey) {
+        // Sources whose times go back merge only whole; the survey's settings were applied as
+        // it streamed.
         std::optional<SurveyContents> contents;
         if (const int status = LoadSurvey(a.paths, range, whole, &contents))
             return status;
-        if (contents)
-            rating = ApplySurveyAssessment(*contents, a.assess, QStringLiteral("stats"));
         KeptReadings &kept = counted;
         kept = SurveyReadingsOnly(whole);
         if (contents) {
@@ -238,6 +342,8 @@ int RunStats(const QStringList &args)
             return status;
         // The episodes are listed in JSON alone; the text counts them.
         NoiseStatsAccumulator accumulator(stream.Interval(), a.periods, stream.Base(), a.json);
+        if (a.assess.limits || a.assess.occupational)
+            streamed.emplace(a.assess, a.periods, stream.Params(), stream.Base());
         const CliSurveyStream::Result result = stream.Run([&](const MonitorRecord &record, int seconds) {
             if (record.gap)
                 return;
@@ -246,6 +352,8 @@ int RunStats(const QStringList &args)
                 limits.changes.push_back({record.time, record.limits});
             }
             accumulator.Add(record.time, record.level, record.limits, seconds);
+            if (streamed)
+                streamed->Add(record.time, record.level, seconds);
         });
         if (result == CliSurveyStream::Result::Failed)
             return CliStatus::kFailed;
@@ -253,9 +361,11 @@ int RunStats(const QStringList &args)
         leftOut = stream.Repeated();
         if (result == CliSurveyStream::Result::Unordered) {
             // Files whose times go back merge only whole.
+            unordered = true;
             if (const int status = LoadSurvey(a.paths, range, whole))
                 return status;
-            const KeptReadings kept = SurveyReadingsOnly(whole);
+            counted = SurveyReadingsOnly(whole);
+            const KeptReadings &kept = counted;
             limits.steps = kept.limits;
             limits.changes = LimitChanges(limits.steps, kept.times);
             stats = ComputeNoiseStats(kept.times, kept.levels, whole.interval, limits.steps, a.periods, whole.base,
@@ -265,24 +375,22 @@ int RunStats(const QStringList &args)
     }
     // Several files (or a survey of several): the readings left out where a file named before
     // covers their time.
-    const int overlap = a.paths.size() > 1 || whole.sources.size() > 1 ? leftOut : -1;
+    const std::size_t sources = surveyStreamed ? surveyStreamed->sources : whole.sources.size();
+    const int overlap = a.paths.size() > 1 || sources > 1 ? leftOut : -1;
     const QString surveyJson = figures ? SurveyJson(*figures) : QString();
     if (!stats)
         Out() << (a.json ? QStringLiteral("{\"count\":0") + surveyJson + QStringLiteral("}\n")
                          : QStringLiteral("No readings in this range.\n"));
     else {
-        // An assessment reads the survey whole: its rules look at each period and span at once.
-        // Plain figures stream, in the memory of what they show.
-        // A survey's, over the readings outside its exclusions.
+        // The assessments of files that streamed were taken with the figures; a survey's (over
+        // the readings outside its exclusions) and those of files read whole, over the readings.
         StatsAssessment assessment;
-        if (a.assess.limits || a.assess.occupational || rating.Any()) {
-            if (!survey) {
-                if (const int status = LoadSurvey(a.paths, range, whole))
-                    return status;
-                counted = SurveyReadingsOnly(whole);
-            }
+        if (surveyStreamed)
+            assessment = surveyStreamed->assessment;
+        else if (streamed && !unordered)
+            assessment = streamed->Result();
+        else if (a.assess.limits || a.assess.occupational || rating.Any())
             assessment = AssessForStats(AssessmentReadingsOfSurvey(counted, whole), a.assess, a.periods, rating);
-        }
         if (a.json)
             PrintJson(*stats, limits, assessment, surveyJson, overlap);
         else

@@ -70,6 +70,16 @@ std::optional<double> LeqSum::Leq(double ref) const
     return ref + 10.0 * std::log10(energy / double(seconds));
 }
 
+void RunningLeqSum::Add(double level, int readingSeconds)
+{
+    if (!ref || level > *ref) {
+        if (ref)
+            sum.energy *= RelativeLevelEnergy(*ref, level);
+        ref = level;
+    }
+    sum.Add(RelativeLevelEnergy(level, *ref), readingSeconds);
+}
+
 std::int64_t LevelTenthsOf(double level)
 {
     return static_cast<std::int64_t>(std::llround(std::clamp(level * 10.0, -1e15, 1e15)));

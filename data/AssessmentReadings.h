@@ -73,5 +73,14 @@ struct LeqSum {
     std::optional<double> Leq(double ref) const;
 };
 
+// The same taken as the readings come, before the loudest is known: the energy is kept against
+// the loudest level so far and scaled down when a louder one arrives, so that it never overflows.
+struct RunningLeqSum {
+    std::optional<double> ref;
+    LeqSum sum;
+    void Add(double level, int readingSeconds);
+    std::optional<double> Leq() const { return ref ? sum.Leq(*ref) : std::nullopt; }
+};
+
 // A level as whole tenths of a dB, rounded to the nearest (the readings' grid).
 std::int64_t LevelTenthsOf(double level);

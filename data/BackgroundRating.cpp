@@ -142,15 +142,8 @@ BackgroundRating RateAgainstBackground(const AssessmentReadings &r, std::span<co
                                        const AssessmentPeriods &periods)
 {
     BackgroundRating rating;
-    rating.corrections = corrections;
-    if (r.weighting != LevelWeighting::A) {
-        rating.refusal = QStringLiteral("The rating takes A-weighted levels; these readings are C-weighted.");
+    if (!StartRating(rating, r.weighting, corrections))
         return rating;
-    }
-    if (!ValidCorrections(corrections)) {
-        rating.refusal = QStringLiteral("The corrections are not ones the method allows.");
-        return rating;
-    }
 
     const std::vector<Placed> background = PlaceReadings(r, TimeSpanSet(residual), periods);
     std::vector<std::pair<std::int64_t, int>> levels;
@@ -174,13 +167,33 @@ BackgroundRating RateAgainstBackground(const AssessmentReadings &r, std::span<co
             loudest = ReferenceLevel{specificReadings[a].intervalStart, specificReadings[a].intervalSeconds, leq};
     });
 
+    FinishRating(rating, loudest);
+    return rating;
+}
+
+bool StartRating(BackgroundRating &rating, LevelWeighting weighting, const RatingCorrections &corrections)
+{
+    rating.corrections = corrections;
+    if (weighting != LevelWeighting::A) {
+        rating.refusal = QStringLiteral("The rating takes A-weighted levels; these readings are C-weighted.");
+        return false;
+    }
+    if (!ValidCorrections(corrections)) {
+        rating.refusal = QStringLiteral("The corrections are not ones the method allows.");
+        return false;
+    }
+    return true;
+}
+
+void FinishRating(BackgroundRating &rating, const std::optional<ReferenceLevel> &loudest)
+{
     if (rating.backgroundValues.empty()) {
         rating.refusal = QStringLiteral("No reference interval is at least half covered by residual readings.");
-        return rating;
+        return;
     }
     if (!loudest) {
         rating.refusal = QStringLiteral("No reference interval is at least half covered by specific readings.");
-        return rating;
+        return;
     }
     std::vector<double> values;
     for (const ReferenceLevel &v : rating.backgroundValues)
@@ -190,8 +203,7 @@ BackgroundRating RateAgainstBackground(const AssessmentReadings &r, std::span<co
     rating.backgroundMax = *std::max_element(values.begin(), values.end());
     rating.specificInterval = *loudest;
     rating.specific = loudest->level;
-    rating.rating = rating.specific + corrections.Total();
+    rating.rating = rating.specific + rating.corrections.Total();
     rating.difference = rating.rating - rating.background;
     rating.estimate = EstimateOfDifference(rating.difference);
-    return rating;
 }

@@ -74,6 +74,13 @@ BackgroundRating RateAgainstBackground(const AssessmentReadings &readings, std::
                                        std::span<const TimeSpan> specific, const RatingCorrections &corrections,
                                        const AssessmentPeriods &periods);
 
+// The first and last steps of a rating, shared by the rule over all the readings and the one
+// taken as they come: the refusal of readings that are not A-weighted or of corrections the
+// method does not allow (false, rating.refusal set); then, from the background values in place
+// and the loudest specific interval, the refusal where either is missing, or the figures.
+bool StartRating(BackgroundRating &rating, LevelWeighting weighting, const RatingCorrections &corrections);
+void FinishRating(BackgroundRating &rating, const std::optional<ReferenceLevel> &loudest);
+
 // The level exceeded for N % of the time of readings (level, seconds): walking down from the
 // loudest, the first level at which the seconds passed reach N % of all; on the 0.1 dB grid.
 double PercentileLevel(std::vector<std::pair<std::int64_t, int>> tenthsAndSeconds, int percent);

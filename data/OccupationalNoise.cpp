@@ -8,12 +8,6 @@ namespace {
 // Values are judged as they are shown, to 0.1.
 std::int64_t Tenths(double v) { return LevelTenthsOf(v); }
 
-// A reading's share of the day a rule allows at its level: seconds / allowed seconds.
-double DoseShare(double level, int seconds, const DoseRule &rule)
-{
-    return double(seconds) * std::exp2((level - rule.criterion) / rule.exchange) / double(kWorkDaySeconds);
-}
-
 // The figure of a rule from the sum of the shares and the exposure time.
 DoseFigure FinishDose(double sum, std::int64_t seconds, const DoseRule &rule)
 {
@@ -28,6 +22,11 @@ DoseFigure FinishDose(double sum, std::int64_t seconds, const DoseRule &rule)
 }
 
 } // namespace
+
+double DoseShare(double level, int seconds, const DoseRule &rule)
+{
+    return double(seconds) * std::exp2((level - rule.criterion) / rule.exchange) / double(kWorkDaySeconds);
+}
 
 DoseFigure DoseOf(const AssessmentReadings &r, const DoseRule &rule)
 {
@@ -76,15 +75,21 @@ OccupationalNoise AssessOccupational(const AssessmentReadings &r)
             niosh += DoseShare(level, seconds, kNioshRel);
         sum.Add(RelativeLevelEnergy(level, *ref), seconds);
     }
-    o.oshaPel = FinishDose(pel, sum.seconds, kOshaPel);
-    o.oshaHc = FinishDose(hc, sum.seconds, kOshaHearingConservation);
-    o.niosh = FinishDose(niosh, sum.seconds, kNioshRel);
-    o.seconds = sum.seconds;
-    if (ref) {
-        o.laeq = sum.Leq(*ref);
-        if (o.laeq)
-            o.lex8h = *o.laeq + 10.0 * std::log10(double(sum.seconds) / double(kWorkDaySeconds));
-    }
+    const std::optional<double> laeq = ref ? sum.Leq(*ref) : std::nullopt;
+    FinishOccupational(o, {pel, hc, niosh}, sum.seconds, laeq);
+    return o;
+}
+
+void FinishOccupational(OccupationalNoise &o, const OccupationalDoseSums &doses, std::int64_t seconds,
+                        const std::optional<double> &laeq)
+{
+    o.oshaPel = FinishDose(doses.pel, seconds, kOshaPel);
+    o.oshaHc = FinishDose(doses.hc, seconds, kOshaHearingConservation);
+    o.niosh = FinishDose(doses.niosh, seconds, kNioshRel);
+    o.seconds = seconds;
+    o.laeq = laeq;
+    if (o.laeq)
+        o.lex8h = *o.laeq + 10.0 * std::log10(double(seconds) / double(kWorkDaySeconds));
     // A limit is exceeded above its value, an action value reached at it (the OSHA action level,
     // the EU upper action value: "matches or exceeds"); the EU lower action value is worded
     // "exceeds", and so is its limit value.
@@ -98,5 +103,4 @@ OccupationalNoise AssessOccupational(const AssessmentReadings &r)
         o.verdicts.push_back({QStringLiteral("EU upper exposure action value"), 85.0, atOrAbove(*o.lex8h, 85.0), true});
         o.verdicts.push_back({QStringLiteral("EU exposure limit value"), 87.0, above(*o.lex8h, 87.0)});
     }
-    return o;
 }

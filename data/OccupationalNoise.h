@@ -53,5 +53,17 @@ DoseFigure DoseOf(const AssessmentReadings &readings, const DoseRule &rule);
 
 OccupationalNoise AssessOccupational(const AssessmentReadings &readings);
 
+// A reading's share of the day a rule allows at its level: seconds / allowed seconds.
+double DoseShare(double level, int seconds, const DoseRule &rule);
+
+// The sums of the readings' shares by each rule (those at or above its threshold).
+struct OccupationalDoseSums {
+    double pel = 0.0, hc = 0.0, niosh = 0.0;
+};
+// Fills in o's figures and verdicts from the sums over the exposure time and its LAeq (none for
+// no energy).
+void FinishOccupational(OccupationalNoise &o, const OccupationalDoseSums &doses, std::int64_t seconds,
+                        const std::optional<double> &laeq);
+
 // Seconds in the 8-hour day the rules refer to.
 inline constexpr std::int64_t kWorkDaySeconds = 8 * 3600;

@@ -23,7 +23,8 @@ constexpr Named kNames[] = {{"day", &PeriodLimitSet::day},     {"evening", &Peri
                             {"night", &PeriodLimitSet::night}, {"lden", &PeriodLimitSet::lden},
                             {"lnight", &PeriodLimitSet::lnight}, {"nightmax", &PeriodLimitSet::nightMax}};
 
-// Hours from the day period's start to the start of a period.
+} // namespace
+
 int PeriodOffsetHours(const AssessmentPeriods &p, AssessmentPeriod period)
 {
     switch (period) {
@@ -34,13 +35,7 @@ int PeriodOffsetHours(const AssessmentPeriods &p, AssessmentPeriod period)
     return 0;
 }
 
-// Where a wall-clock time falls: the period and the wall-clock second the period starts.
-struct PeriodPlace {
-    AssessmentPeriod period;
-    std::int64_t startWall;
-};
-
-PeriodPlace PlaceOf(std::int64_t wall, const AssessmentPeriods &p)
+PeriodPlace PeriodPlaceOf(std::int64_t wall, const AssessmentPeriods &p)
 {
     const int hour = int(FloorMod(wall, kDay) / kHour);
     const AssessmentPeriod period = PeriodOfHour(hour, p);
@@ -49,7 +44,7 @@ PeriodPlace PlaceOf(std::int64_t wall, const AssessmentPeriods &p)
     return {period, cycleStart + std::int64_t(PeriodOffsetHours(p, period)) * kHour};
 }
 
-SpanVerdict Verdict(const std::optional<double> &level, double limit)
+SpanVerdict VerdictAgainst(const std::optional<double> &level, double limit)
 {
     SpanVerdict v;
     v.level = level;
@@ -61,8 +56,6 @@ SpanVerdict Verdict(const std::optional<double> &level, double limit)
     }
     return v;
 }
-
-} // namespace
 
 std::optional<double> PeriodLimitSet::ForPeriod(AssessmentPeriod period) const
 {
@@ -169,7 +162,7 @@ LimitsAssessment AssessLimits(const AssessmentReadings &r, const PeriodLimitSet 
         if (!r.Counted(i))
             continue;
         const std::int64_t wall = r.base == TimeBase::Instrument ? r.times[i] : clock.WallTime(r.times[i]);
-        const PeriodPlace place = PlaceOf(wall, periods);
+        const PeriodPlace place = PeriodPlaceOf(wall, periods);
         const std::int64_t cycle = FloorDiv(place.startWall - std::int64_t(PeriodOffsetHours(periods, place.period)) * kHour, kDay);
         cycleOf[i] = cycle;
         periodOf[i] = std::uint8_t(place.period);
@@ -227,7 +220,7 @@ LimitsAssessment AssessLimits(const AssessmentReadings &r, const PeriodLimitSet 
             v.level = s.sum.Leq(*ref);
             v.limit = *limit;
             if (v.level && 2 * v.covered >= v.seconds) {
-                const SpanVerdict sv = Verdict(v.level, *limit);
+                const SpanVerdict sv = VerdictAgainst(v.level, *limit);
                 v.margin = sv.margin;
                 v.verdict = sv.verdict;
                 a.exceeding += v.verdict == LimitVerdict::Exceeds;
@@ -242,10 +235,10 @@ LimitsAssessment AssessLimits(const AssessmentReadings &r, const PeriodLimitSet 
         std::optional<double> lden;
         if (lday && levening && lnight)
             lden = DayEveningNightLevel(*lday, *levening, *lnight, periods);
-        a.lden = Verdict(lden, *limits.lden);
+        a.lden = VerdictAgainst(lden, *limits.lden);
     }
     if (limits.lnight)
-        a.lnight = Verdict(lnight, *limits.lnight);
+        a.lnight = VerdictAgainst(lnight, *limits.lnight);
     a.nightMax = limits.nightMax;
     return a;
 }

@@ -75,6 +75,19 @@ inline constexpr int kMaxListedAbove = 1000;
 LimitsAssessment AssessLimits(const AssessmentReadings &readings, const PeriodLimitSet &limits,
                               const AssessmentPeriods &periods);
 
+// Hours from the day period's start to the start of a period.
+int PeriodOffsetHours(const AssessmentPeriods &periods, AssessmentPeriod period);
+
+// Where a wall-clock time falls: the period and the wall-clock second the period starts.
+struct PeriodPlace {
+    AssessmentPeriod period;
+    std::int64_t startWall;
+};
+PeriodPlace PeriodPlaceOf(std::int64_t wall, const AssessmentPeriods &periods);
+
+// A level against its limit: the margin to 0.1 dB and the verdict, where there is a level.
+SpanVerdict VerdictAgainst(const std::optional<double> &level, double limit);
+
 // Seconds since 1970 of the local wall-clock reading at t on its clock (the instrument's times
 // are one already), and the absolute time of a wall-clock reading back: the two ends of a
 // period or a reference interval are found on the wall clock and measured on the readings'.

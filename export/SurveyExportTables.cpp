@@ -6,13 +6,20 @@
 
 ExportTables SurveyExportTables(const SurveyContents &c, const SurveyFigures &figures, std::size_t sources)
 {
+    const KeptReadings &kept = figures.counted;
+    ExportTables tables = SurveyExportHeadTables(c, kept.times.size(), figures.excludedCount, figures.excludedSeconds, sources);
+    tables.readings = ExportReadings{kept.base, kept.times, kept.levels};
+    return tables;
+}
+
+ExportTables SurveyExportHeadTables(const SurveyContents &c, std::size_t readings, int excludedCount,
+                                    std::int64_t excludedSeconds, std::size_t sources)
+{
     ExportTables tables;
     for (const char *title : RecordListTexts::kColumnTitles)
         tables.records.titles << QString::fromLatin1(title);
     for (const char *title : RecordListTexts::kParamColumnTitles)
         tables.parameters.titles << QString::fromLatin1(title);
-    const KeptReadings &kept = figures.counted;
-    tables.readings = ExportReadings{kept.base, kept.times, kept.levels};
     const auto fact = [&tables](const char *title, const QString &text) {
         tables.parameters.rows.push_back({QString::fromLatin1(title), text});
     };
@@ -22,9 +29,9 @@ ExportTables SurveyExportTables(const SurveyContents &c, const SurveyFigures &fi
     fact("Operator", c.facts.operatorName);
     fact("Purpose", c.facts.purpose);
     fact("Sources", QString::number(sources));
-    fact("Readings", QString::number(kept.times.size()));
-    fact("Excluded", QString::number(figures.excludedCount));
-    fact("Excluded Time", StatsDurationText(figures.excludedSeconds));
+    fact("Readings", QString::number(readings));
+    fact("Excluded", QString::number(excludedCount));
+    fact("Excluded Time", StatsDurationText(excludedSeconds));
     const SurveyMarkRows marks = MakeSurveyMarkRows(c.marks);
     tables.marks = ExportTable{marks.titles, marks.rows};
     return tables;

@@ -10,3 +10,8 @@
 #include <cstddef>
 
 ExportTables SurveyExportTables(const SurveyContents &contents, const SurveyFigures &figures, std::size_t sources);
+
+// The same without the readings, for an export that writes them as they stream: the facts with
+// the count of readings and what was excluded, and the marks.
+ExportTables SurveyExportHeadTables(const SurveyContents &contents, std::size_t readings, int excludedCount,
+                                    std::int64_t excludedSeconds, std::size_t sources);

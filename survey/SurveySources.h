@@ -13,3 +13,11 @@
 // The record sets of every source of an open survey, in its order, with their names; empty on
 // success, else the line that says why (the source named).
 QString ReadSurveySources(SurveyFile &survey, std::vector<RecordSet> &sets, std::vector<QString> &names);
+
+// Takes source's bytes out of the survey into the file at path (in a private folder), checked
+// against its SHA-256 on the way: empty when they are whole and match, else why not (the file is
+// then removed). The readers that stream a survey take every source out so before reading any.
+QString TakeOutSurveySource(SurveyFile &survey, const SurveySourceInfo &source, const QString &path);
+
+// "Source N (name) of the survey cannot be read: reason".
+QString SurveySourceUnreadable(const SurveySourceInfo &source, const QString &reason);

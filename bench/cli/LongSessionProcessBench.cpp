@@ -1,9 +1,10 @@
-// The companion's file commands on a week, a month and a year of monitoring at 1 s, each as a
-// whole process from start to its output on disk: the time, the time per reading and the peak
-// resident memory (the process's own: from wait4, on Windows its peak working set), and what
-// each command says of the session's readings and its last time (stats and the report their
-// lines, dump and the text export their last reading; plot draws them). The year runs only when
-// ORV_BENCH_YEAR=1 (its file is about a gigabyte; see BenchLongSession).
+// The companion's file commands on a week, a month and a year of monitoring at 1 s (stats and
+// the report also with every assessment), each as a whole process from start to its output on
+// disk: the time, the time per reading and the peak resident memory (the process's own: from
+// wait4, on Windows its peak working set), and what each command says of the session's readings
+// and its last time (stats and the report their lines, dump and the text export their last
+// reading; plot draws them). The year runs only when ORV_BENCH_YEAR=1 (its file is about a
+// gigabyte; see BenchLongSession).
 
 #include "BenchLongSession.h"
 #include "BenchWeekSession.h"
@@ -111,6 +112,10 @@ Run RunCli(const QStringList &args, const QString &outPath)
 }
 #endif
 
+// Every limit the assessment takes: verdicts per day and period, the span's levels and the
+// night's readings above a maximum.
+const QString kLimits = QStringLiteral("day=55,evening=50,night=45,lden=55,lnight=45,nightmax=60");
+
 QStringList Command(int which, const QString &session, const QString &dir)
 {
     switch (which) {
@@ -118,11 +123,14 @@ QStringList Command(int which, const QString &session, const QString &dir)
     case 1: return {"plot", session, "-o", dir + "/plot.png", "--size", "1920x1080", "--all"};
     case 2: return {"report", session, "-o", dir + "/report.pdf"};
     case 3: return {"dump", session};
-    default: return {"export", session, "-o", dir + "/export.txt"};
+    case 4: return {"export", session, "-o", dir + "/export.txt"};
+    case 5: return {"stats", session, "--limits", kLimits, "--occupational"};
+    default: return {"report", session, "-o", dir + "/report.pdf", "--limits", kLimits, "--occupational"};
     }
 }
 
-constexpr const char *kNames[] = {"stats", "plot --all", "report", "dump", "export -o .txt"};
+constexpr const char *kNames[] = {"stats",         "plot --all", "report", "dump", "export -o .txt", "stats --limits --occupational",
+                                  "report --limits --occupational"};
 constexpr const char *kSpans[] = {"week", "month", "year"};
 
 // The last line of a text file that is not empty, read from its end; the text export's is in
@@ -151,11 +159,11 @@ QList<QByteArray> Said(int which, const QString &out, const QString &dir)
                 if (line.startsWith(start))
                     said << line.simplified();
     };
-    if (which == 0) {
+    if (which == 0 || which == 5) {
         QFile text(out);
         if (text.open(QIODevice::ReadOnly))
             keep(text.readAll(), {"Readings:", "Last Time:"});
-    } else if (which == 2) {
+    } else if (which == 2 || which == 6) {
         QProcess pdf;
         pdf.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), dir + QStringLiteral("/report.pdf"), QStringLiteral("-")});
         if (pdf.waitForFinished(-1))
@@ -200,7 +208,7 @@ void BM_LongSession(benchmark::State &state)
 }
 BENCHMARK(BM_LongSession)
     ->ArgNames({"span", "command"})
-    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3, 4}})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3, 4, 5, 6}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

@@ -115,6 +115,41 @@ TEST_F(CliExport, DateOptionsKeepWhatBrowseKeeps)
     EXPECT_TRUE(rows({"--from", first.addDays(1).toString("yyyy-MM-dd"), "--to", day}).isEmpty());
 }
 
+TEST_F(CliExport, BetweenNarrowsTheTextFormAsTheOtherForms)
+{
+    // Readings 3 to 5 (of 8, 6 hours apart), from the first one's time up to the sixth's: a
+    // recording's times are its wall clock, as --between's local times are.
+    const std::int64_t start = TimeFromCount(set.Params().startTime);
+    const auto wall = [start](int k) {
+        return QDateTime::fromSecsSinceEpoch(start + std::int64_t(k) * 21600, Qt::UTC).toString(
+            QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    };
+    const QStringList between{QStringLiteral("--between"), wall(2), wall(5)};
+    CliResult r = RunCli(QStringList{"export", path, "-o", "-"} + between);
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QString text =
+        QString::fromUtf16(reinterpret_cast<const char16_t *>(r.rawOut.constData() + 2), (r.rawOut.size() - 2) / 2);
+    const QStringList lines = text.split("\r\n", Qt::SkipEmptyParts).mid(14);
+    ASSERT_EQ(lines.size(), 3) << text.toStdString();
+    // The readings dump keeps under the same times, numbered among themselves.
+    const CliResult dump = RunCli(QStringList{"dump", path} + between);
+    ASSERT_EQ(dump.status, 0) << dump.err.toStdString();
+    const QStringList dumpLines = dump.out.split('\n', Qt::SkipEmptyParts);
+    const QStringList dumped = dumpLines.mid(dumpLines.indexOf(QStringLiteral("No.\tTime\tCount\tLevel(dB)")) + 1);
+    ASSERT_EQ(dumped.size(), 3) << dump.out.toStdString();
+    for (int k = 0; k < 3; ++k) {
+        const QStringList fields = dumped[k].split('\t');
+        ASSERT_EQ(fields.size(), 4) << dumped[k].toStdString();
+        EXPECT_EQ(lines[k], QStringLiteral("%1,%2,%3").arg(k + 1).arg(fields[1], fields[3]));
+    }
+    // A text file holds the same bytes.
+    const QString txt = dir.filePath("between.txt");
+    r = RunCli(QStringList{"export", path, "-o", txt} + between);
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const CliResult out = RunCli(QStringList{"export", path, "-o", "-"} + between);
+    EXPECT_EQ(Bytes(txt), out.rawOut);
+}
+
 TEST_F(CliExport, BadArgumentsAndFailuresHaveTheirStatus)
 {
     struct Case { QStringList args; int status; };

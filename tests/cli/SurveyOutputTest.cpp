@@ -3,6 +3,7 @@
 
 #include "CliRunner.h"
 #include "PdfReadBack.h"
+#include "SqliteDatabase.h"
 #include "ZipEntries.h"
 
 #include <QCryptographicHash>
@@ -46,6 +47,33 @@ protected:
         Mark("08:00:00", "08:00:05", {"--note", "gate", "--text", "lorry"});
     }
 };
+
+TEST_F(CliSurveyOutput, StatsStreamsTheSurveyAndRefusesASourceThatDoesNotMatchBeforeAnyFigure)
+{
+    MarkEachKind();
+    const CliResult good = Run({"stats", survey});
+    ASSERT_EQ(good.status, 0) << good.err.toStdString();
+    EXPECT_TRUE(good.out.startsWith(QStringLiteral("Readings: 718\n"))) << good.out.toStdString();
+    EXPECT_TRUE(good.out.contains(QStringLiteral("Excluded: 2\n"))) << good.out.toStdString();
+    EXPECT_TRUE(good.out.contains(QStringLiteral("Residual: 6 readings, 30 s"))) << good.out.toStdString();
+    EXPECT_TRUE(good.out.contains(QStringLiteral("Specific: 6 readings, 30 s"))) << good.out.toStdString();
+    // The source's first chunk taken away: its bytes are not those its SHA-256 names.
+    {
+        SqliteDatabase db;
+        ASSERT_EQ(db.Open(survey, SqliteDatabase::Mode::ReadWrite), 0);
+        ASSERT_EQ(db.Exec("DELETE FROM source_chunks WHERE source = 1 AND seq = 0"), 0) << db.ErrorText().toStdString();
+        ASSERT_EQ(db.Close(), 0);
+    }
+    for (const QStringList &args : {QStringList{"stats", survey}, QStringList{"stats", survey, "--json"},
+                                    QStringList{"stats", survey, "--limits", "day=50", "--occupational"}}) {
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        const CliResult r = Run(args);
+        EXPECT_NE(r.status, 0);
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("File:") + survey)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("does not match its SHA-256"))) << r.err.toStdString();
+    }
+}
 
 TEST_F(CliSurveyOutput, DumpListsEveryReadingWithTheKindsOfItsMarks)
 {
