@@ -5,6 +5,29 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+QString ExtractSurveySource(SurveyFile &survey, std::int64_t n, const QString &path)
+{
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return QStringLiteral("No room to read the survey's sources: %1").arg(out.errorString());
+    QString writeError;
+    const bool taken = survey.ReadSource(n, [&](std::span<const char> bytes) {
+        if (out.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()))
+            return true;
+        writeError = out.errorString();
+        return false;
+    });
+    // A scratch copy in a folder of our own, read once and removed: every write and the
+    // flush are checked, so a full disk is never read as a source cut short.
+    if (taken && !out.flush())
+        writeError = out.errorString();
+    out.close();
+    if (!taken || !writeError.isEmpty())
+        return writeError.isEmpty() ? survey.ErrorText()
+                                    : QStringLiteral("No room to read the survey's sources: %1").arg(writeError);
+    return {};
+}
+
 QString ReadSurveySources(SurveyFile &survey, std::vector<RecordSet> &sets, std::vector<QString> &names)
 {
     QTemporaryDir folder;
@@ -14,24 +37,8 @@ QString ReadSurveySources(SurveyFile &survey, std::vector<RecordSet> &sets, std:
     std::vector<QString> readNames;
     for (const SurveySourceInfo &source : survey.Contents().sources) {
         const QString path = folder.filePath(QStringLiteral("source-%1").arg(source.n));
-        QFile out(path);
-        if (!out.open(QIODevice::WriteOnly))
-            return QStringLiteral("No room to read the survey's sources: %1").arg(out.errorString());
-        QString writeError;
-        const bool taken = survey.ReadSource(source.n, [&](std::span<const char> bytes) {
-            if (out.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()))
-                return true;
-            writeError = out.errorString();
-            return false;
-        });
-        // A scratch copy in a folder of our own, read once and removed: every write and the
-        // flush are checked, so a full disk is never read as a source cut short.
-        if (taken && !out.flush())
-            writeError = out.errorString();
-        out.close();
-        if (!taken || !writeError.isEmpty())
-            return writeError.isEmpty() ? survey.ErrorText()
-                                        : QStringLiteral("No room to read the survey's sources: %1").arg(writeError);
+        if (const QString why = ExtractSurveySource(survey, source.n, path); !why.isEmpty())
+            return why;
         RecordSet set;
         QString reason;
         if (!LoadRecordsFile(path, set, &reason))

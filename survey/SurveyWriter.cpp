@@ -1,11 +1,15 @@
 #include "SurveyWriter.h"
 
+#include "AccountName.h"
 #include "MonitorSchema.h"
+#include "RecordsStream.h"
 #include "SafeFileWriter.h"
 #include "SurveyFile.h"
 #include "SurveySchema.h"
 #include "SurveySchemaCheck.h"
 #include "SurveySourceCopy.h"
+#include "SurveySources.h"
+#include "SurveyReadings.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -101,10 +105,20 @@ bool SurveyWriter::Fail(const QString &why)
     return false;
 }
 
-bool SurveyWriter::FailSql() { return Fail(m_db.WriteErrorText()); }
+bool SurveyWriter::FailSql()
+{
+    // Another program's lock held past the wait is no fault of the survey.
+    if (m_db.IsOpen() && sqlite3_errcode(m_db.Handle()) == SQLITE_BUSY)
+        return Fail(SurveyInUseText());
+    return Fail(m_db.WriteErrorText());
+}
 
 QString SurveyWriter::UserName()
 {
+    // The system's own account name first: the environment may lack it (a service, cron) or
+    // name someone else; it is asked only where the system has no name to give.
+    if (const QString account = SystemAccountName(); !account.isEmpty())
+        return account;
     for (const char *name : {"USER", "USERNAME", "LOGNAME"})
         if (const QString user = qEnvironmentVariable(name); !user.isEmpty())
             return user;
@@ -115,7 +129,8 @@ bool SurveyWriter::OpenConnection(const QString &path)
 {
     Close();
     m_path = path;
-    if (m_db.Open(path, SqliteDatabase::Mode::ReadWrite) != SQLITE_OK || !Harden(m_db.Handle()))
+    if (m_db.Open(path, SqliteDatabase::Mode::ReadWrite) != SQLITE_OK || !Harden(m_db.Handle())
+        || sqlite3_busy_timeout(m_db.Handle(), kSurveyBusyMs) != SQLITE_OK)
         return Fail(QStringLiteral("The survey cannot be opened for writing"));
     // Each change synced through its rollback journal, which goes once the change is in: the
     // file alone is the survey between changes.
@@ -187,13 +202,12 @@ QString SurveyWriter::Create(const QString &path, const SurveyFacts &facts, cons
             return SqliteDatabase::ErrorText(closed);
     }
     {
-        // The sources go in one at a time, through the same checks as a later add.
+        // The sources go in through the same checks as a later add.
         SurveyWriter writer;
         if (!writer.Open(temporary))
             return writer.ErrorText();
-        for (const QString &source : sources)
-            if (!writer.AddSource(source))
-                return writer.ErrorText();
+        if (!writer.AddSources(sources))
+            return writer.ErrorText();
         writer.Close();
     }
     if (QFileInfo::exists(temporary + QStringLiteral("-journal")))
@@ -205,7 +219,75 @@ QString SurveyWriter::Create(const QString &path, const SurveyFacts &facts, cons
 
 bool SurveyWriter::AddSource(const QString &path, std::int64_t *n)
 {
+    std::vector<std::int64_t> numbers;
+    if (!AddSources({path}, &numbers))
+        return false;
+    if (n != nullptr)
+        *n = numbers.front();
+    return true;
+}
+
+bool SurveyWriter::AddSources(const QStringList &paths, std::vector<std::int64_t> *numbers)
+{
     m_errorText.clear();
+    Change change(*this);
+    if (!change.Begin())
+        return false;
+    // The weighting every source must share: the survey's first source's, else the first added.
+    // Read within the change, so no other writer can add or take one away meanwhile.
+    std::optional<RecordSet> weighting;
+    if (!FirstSourceHeader(weighting))
+        return false;
+    std::vector<std::int64_t> added;
+    for (const QString &path : paths) {
+        std::int64_t n = 0;
+        if (!InsertSource(path, weighting, n)) {
+            // The change rolls back: none of the files is added. The line names the one that failed.
+            const QString prefix = QStringLiteral("File:%1: ").arg(path);
+            if (!m_errorText.startsWith(prefix))
+                m_errorText.prepend(prefix);
+            return false;
+        }
+        added.push_back(n);
+    }
+    if (!change.Commit())
+        return false;
+    if (numbers != nullptr)
+        *numbers = std::move(added);
+    return true;
+}
+
+bool SurveyWriter::FirstSourceHeader(std::optional<RecordSet> &header)
+{
+    header.reset();
+    SqliteStatement first = m_db.Prepare("SELECT min(id) FROM sources");
+    if (first.Step() != Step::Row)
+        return FailSql();
+    if (!first.IsInteger(0))
+        return true; // no sources yet
+    const std::int64_t n = first.Int(0);
+    first = SqliteStatement();
+    // Its committed bytes, checked against their SHA-256 by the reader as they are taken out.
+    SurveyFile survey;
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return Fail(QStringLiteral("No room to read the survey's sources: %1").arg(folder.errorString()));
+    const QString path = folder.filePath(QStringLiteral("first"));
+    if (!survey.Open(m_path))
+        return Fail(survey.ErrorText().isEmpty() ? QStringLiteral("It is not a survey file") : survey.ErrorText());
+    if (const QString why = ExtractSurveySource(survey, n, path); !why.isEmpty())
+        return Fail(why);
+    RecordsStream stream;
+    if (!stream.Open(path))
+        return Fail(QStringLiteral("Source %1 of the survey cannot be read%2")
+                        .arg(n)
+                        .arg(stream.Reason().isEmpty() ? QString() : QStringLiteral(": ") + stream.Reason()));
+    header = stream.HeaderSet();
+    return true;
+}
+
+bool SurveyWriter::InsertSource(const QString &path, std::optional<RecordSet> &weighting, std::int64_t &n)
+{
     const auto refuse = [&](const QString &why) { return Fail(QStringLiteral("File:%1: %2").arg(path, why)); };
     if (QFileInfo(path).canonicalFilePath() == m_path)
         return refuse(QStringLiteral("a survey cannot be a source of itself"));
@@ -215,13 +297,19 @@ bool SurveyWriter::AddSource(const QString &path, std::int64_t *n)
     SurveySourceCopy copy;
     if (const QString why = CopySurveySource(path, folder, copy); !why.isEmpty())
         return refuse(why);
+    // An A-weighted level and a C-weighted one make no energy mean: a survey of both could never
+    // be summed up, so the source is refused here, before any of it is written.
+    if (weighting) {
+        const RecordSet both[] = {*weighting, copy.header};
+        if (const QString why = SurveyRefusal(both); !why.isEmpty())
+            return refuse(why);
+    } else {
+        weighting = copy.header;
+    }
     QFile in(copy.path);
     if (!in.open(QIODevice::ReadOnly))
         return refuse(in.errorString());
 
-    Change change(*this);
-    if (!change.Begin())
-        return false;
     const SurveySourceInfo &info = copy.info;
     SqliteStatement row = m_db.Prepare(
         "INSERT INTO sources(name, kind, sha256, bytes, snapshot, added_ms, serial_number, readings, first_ms, last_ms) "
@@ -262,10 +350,7 @@ bool SurveyWriter::AddSource(const QString &path, std::int64_t *n)
     SqliteStatement set = m_db.Prepare("UPDATE sources SET sha256 = ?, bytes = ? WHERE id = ?");
     if (!set.Bind(1, sha) || !set.Bind(2, bytes) || !set.Bind(3, id) || set.Run() != SQLITE_OK)
         return FailSql();
-    if (!change.Commit())
-        return false;
-    if (n != nullptr)
-        *n = id;
+    n = id;
     return true;
 }
 

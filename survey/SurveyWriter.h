@@ -7,6 +7,7 @@
 // A survey to change may come from anyone: before anything is written it is read whole by the
 // reader's rules (SurveyFile), and the connection that writes runs nothing of the file's schema.
 
+#include "RecordSet.h"
 #include "SqliteDatabase.h"
 #include "SurveyContents.h"
 
@@ -39,6 +40,9 @@ public:
     // Each change is one synced transaction; false (nothing changed) with ErrorText() set.
     // A source's number (from 1) is given back through n; the same bytes twice are refused.
     bool AddSource(const QString &path, std::int64_t *n = nullptr);
+    // The files as sources in one change: all are added, or none (ErrorText() names the file
+    // that failed). A source of another weighting than the survey's sources is refused.
+    bool AddSources(const QStringList &paths, std::vector<std::int64_t> *numbers = nullptr);
     bool RemoveSource(std::int64_t n);
     // A mark's new number; a residual span overlapping a specific one (or the reverse) is refused.
     std::optional<std::int64_t> AddMark(const SurveyMark &mark);
@@ -63,6 +67,10 @@ private:
     bool Fail(const QString &why);
     bool FailSql();
     bool OpenConnection(const QString &path);
+    // The header of the survey's first source (none when it has none), within a change.
+    bool FirstSourceHeader(std::optional<RecordSet> &header);
+    // One source's rows, within a change; weighting: the sources' (set by the first when none).
+    bool InsertSource(const QString &path, std::optional<RecordSet> &weighting, std::int64_t &n);
     // Runs a statement that deletes the row of number n, within a change; false (with "The
     // survey has no <what> n" where there was none) when it deleted nothing.
     bool DeleteNumbered(const char *sql, std::int64_t n, const char *what);

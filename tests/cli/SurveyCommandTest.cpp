@@ -144,8 +144,9 @@ TEST_F(CliSurveyCommand, TimesAreLocalOrWithAnOffsetAndAmbiguousOrMissingOnesAre
         {"2026-10-25 01:59:59", 0, "2026-10-25 01:59:59"},
         {"2026-10-25 02:00:00", 2, "happens twice"},
         {"2026-10-25 02:59:59", 2, "happens twice"},
-        {"2026-10-25T02:30:00+02:00", 0, "2026-10-25 02:30:00"},
-        {"2026-10-25T02:30:00+01:00", 0, "2026-10-25 02:30:00"},
+        // The repeated hour is shown with its offset: the text is one survey mark takes back.
+        {"2026-10-25T02:30:00+02:00", 0, "2026-10-25T02:30:00+02:00"},
+        {"2026-10-25T02:30:00+01:00", 0, "2026-10-25T02:30:00+01:00"},
         {"2026-10-25 03:00:00", 0, "2026-10-25 03:00:00"},
         {"2026-03-29 01:59:59", 0, "2026-03-29 01:59:59"},
         {"2026-03-29 02:00:00", 2, "never happens"},
@@ -168,7 +169,13 @@ TEST_F(CliSurveyCommand, TimesAreLocalOrWithAnOffsetAndAmbiguousOrMissingOnesAre
         }
         const QJsonArray marks = Show()["marks"].toArray();
         ASSERT_EQ(marks.size(), ++made);
-        EXPECT_EQ(marks.last().toObject()["from"].toString(), row.shownOrWhy);
+        const QString shown = marks.last().toObject()["from"].toString();
+        EXPECT_EQ(shown, row.shownOrWhy);
+        // What show prints is a time mark takes again, the same time.
+        const CliResult again = Mark(shown, QStringLiteral("2027-06-01T00:00:00Z"), {"--note", "again"});
+        ASSERT_EQ(again.status, 0) << again.err.toStdString();
+        ASSERT_EQ(Show()["marks"].toArray().size(), ++made);
+        EXPECT_EQ(Show()["marks"].toArray().last().toObject()["from"].toString(), shown);
     }
     // The two readings of 02:30 on 25 October are an hour apart: a span between them is taken.
     EXPECT_EQ(Mark("2026-10-25T02:30:00+02:00", "2026-10-25T02:30:00+01:00", {"--residual"}).status, 0);
