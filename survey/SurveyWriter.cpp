@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace {
 
 using Step = SqliteStatement::StepResult;
@@ -230,20 +232,40 @@ bool SurveyWriter::AddSource(const QString &path, std::int64_t *n)
 bool SurveyWriter::AddSources(const QStringList &paths, std::vector<std::int64_t> *numbers)
 {
     m_errorText.clear();
+    // Every file is copied and checked before the change begins: a refused one leaves the survey
+    // untouched. Nothing but SQLite opens the survey while its change holds the lock: closing
+    // another handle of the file would drop this process's locks on it (POSIX).
+    SurveySourceHeader first;
+    if (!FirstSourceHeader(first))
+        return false;
+    // The weighting every source must share: the survey's first source's, else the first added.
+    std::optional<RecordSet> weighting = first.header;
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return Fail(QStringLiteral("No room for copies of the sources: %1").arg(folder.errorString()));
+    std::vector<SurveySourceCopy> copies(std::size_t(paths.size()));
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        if (!PrepareSource(paths.at(i), folder, weighting, copies[std::size_t(i)]))
+            return false;
+
     Change change(*this);
     if (!change.Begin())
         return false;
-    // The weighting every source must share: the survey's first source's, else the first added.
-    // Read within the change, so no other writer can add or take one away meanwhile.
-    std::optional<RecordSet> weighting;
-    if (!FirstSourceHeader(weighting))
-        return false;
+    // The first source the weighting was taken from is still the first: no other program
+    // changed the sources between the check and the change.
+    SqliteStatement now = m_db.Prepare("SELECT id, sha256 FROM sources ORDER BY id LIMIT 1");
+    const Step step = now.Step();
+    if (step == Step::Failed)
+        return FailSql();
+    if ((step == Step::Row) != first.header.has_value() || (step == Step::Row && (now.Int(0) != first.n || now.Text(1) != first.sha256)))
+        return Fail(QStringLiteral("The survey's sources were changed by another program meanwhile: try again"));
+    now = SqliteStatement();
     std::vector<std::int64_t> added;
-    for (const QString &path : paths) {
+    for (qsizetype i = 0; i < paths.size(); ++i) {
         std::int64_t n = 0;
-        if (!InsertSource(path, weighting, n)) {
+        if (!InsertSource(paths.at(i), copies[std::size_t(i)], n)) {
             // The change rolls back: none of the files is added. The line names the one that failed.
-            const QString prefix = QStringLiteral("File:%1: ").arg(path);
+            const QString prefix = QStringLiteral("File:%1: ").arg(paths.at(i));
             if (!m_errorText.startsWith(prefix))
                 m_errorText.prepend(prefix);
             return false;
@@ -257,48 +279,45 @@ bool SurveyWriter::AddSources(const QStringList &paths, std::vector<std::int64_t
     return true;
 }
 
-bool SurveyWriter::FirstSourceHeader(std::optional<RecordSet> &header)
+bool SurveyWriter::FirstSourceHeader(SurveySourceHeader &first)
 {
-    header.reset();
-    SqliteStatement first = m_db.Prepare("SELECT min(id) FROM sources");
-    if (first.Step() != Step::Row)
-        return FailSql();
-    if (!first.IsInteger(0))
-        return true; // no sources yet
-    const std::int64_t n = first.Int(0);
-    first = SqliteStatement();
-    // Its committed bytes, checked against their SHA-256 by the reader as they are taken out.
+    first = SurveySourceHeader{};
     SurveyFile survey;
+    if (!survey.Open(m_path))
+        return Fail(survey.ErrorText().isEmpty() ? QStringLiteral("It is not a survey file") : survey.ErrorText());
+    const std::vector<SurveySourceInfo> &sources = survey.Contents().sources;
+    const auto lowest = std::min_element(sources.begin(), sources.end(),
+                                         [](const SurveySourceInfo &a, const SurveySourceInfo &b) { return a.n < b.n; });
+    if (lowest == sources.end())
+        return true; // no sources yet
+    // Its bytes, checked against their SHA-256 by the reader as they are taken out.
     QTemporaryDir folder;
     if (!folder.isValid())
         return Fail(QStringLiteral("No room to read the survey's sources: %1").arg(folder.errorString()));
     const QString path = folder.filePath(QStringLiteral("first"));
-    if (!survey.Open(m_path))
-        return Fail(survey.ErrorText().isEmpty() ? QStringLiteral("It is not a survey file") : survey.ErrorText());
-    if (const QString why = ExtractSurveySource(survey, n, path); !why.isEmpty())
+    if (const QString why = ExtractSurveySource(survey, lowest->n, path); !why.isEmpty())
         return Fail(why);
     RecordsStream stream;
     if (!stream.Open(path))
-        return Fail(QStringLiteral("Source %1 of the survey cannot be read%2")
-                        .arg(n)
-                        .arg(stream.Reason().isEmpty() ? QString() : QStringLiteral(": ") + stream.Reason()));
-    header = stream.HeaderSet();
+        return Fail(QStringLiteral("Source %1 (%2) of the survey cannot be read%3")
+                        .arg(lowest->n)
+                        .arg(lowest->name, stream.Reason().isEmpty() ? QString() : QStringLiteral(": ") + stream.Reason()));
+    first.n = lowest->n;
+    first.sha256 = lowest->sha256;
+    first.header = stream.HeaderSet();
     return true;
 }
 
-bool SurveyWriter::InsertSource(const QString &path, std::optional<RecordSet> &weighting, std::int64_t &n)
+bool SurveyWriter::PrepareSource(const QString &path, const QTemporaryDir &folder, std::optional<RecordSet> &weighting,
+                                 SurveySourceCopy &copy)
 {
     const auto refuse = [&](const QString &why) { return Fail(QStringLiteral("File:%1: %2").arg(path, why)); };
     if (QFileInfo(path).canonicalFilePath() == m_path)
         return refuse(QStringLiteral("a survey cannot be a source of itself"));
-    QTemporaryDir folder;
-    if (!folder.isValid())
-        return refuse(QStringLiteral("no room for a copy of it"));
-    SurveySourceCopy copy;
     if (const QString why = CopySurveySource(path, folder, copy); !why.isEmpty())
         return refuse(why);
     // An A-weighted level and a C-weighted one make no energy mean: a survey of both could never
-    // be summed up, so the source is refused here, before any of it is written.
+    // be summed up, so the source is refused here, before anything is written.
     if (weighting) {
         const RecordSet both[] = {*weighting, copy.header};
         if (const QString why = SurveyRefusal(both); !why.isEmpty())
@@ -306,6 +325,12 @@ bool SurveyWriter::InsertSource(const QString &path, std::optional<RecordSet> &w
     } else {
         weighting = copy.header;
     }
+    return true;
+}
+
+bool SurveyWriter::InsertSource(const QString &path, const SurveySourceCopy &copy, std::int64_t &n)
+{
+    const auto refuse = [&](const QString &why) { return Fail(QStringLiteral("File:%1: %2").arg(path, why)); };
     QFile in(copy.path);
     if (!in.open(QIODevice::ReadOnly))
         return refuse(in.errorString());

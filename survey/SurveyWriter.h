@@ -9,10 +9,12 @@
 
 #include "RecordSet.h"
 #include "SqliteDatabase.h"
+#include "SurveySourceCopy.h"
 #include "SurveyContents.h"
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <optional>
 #include <span>
 #include <utility>
@@ -67,10 +69,19 @@ private:
     bool Fail(const QString &why);
     bool FailSql();
     bool OpenConnection(const QString &path);
-    // The header of the survey's first source (none when it has none), within a change.
-    bool FirstSourceHeader(std::optional<RecordSet> &header);
-    // One source's rows, within a change; weighting: the sources' (set by the first when none).
-    bool InsertSource(const QString &path, std::optional<RecordSet> &weighting, std::int64_t &n);
+    // The survey's first source (its header none when it has none), read before a change.
+    struct SurveySourceHeader {
+        std::int64_t n = 0;
+        QString sha256;
+        std::optional<RecordSet> header;
+    };
+    bool FirstSourceHeader(SurveySourceHeader &first);
+    // A file copied into folder and checked as a source; weighting: the sources' (set by the
+    // first when none).
+    bool PrepareSource(const QString &path, const QTemporaryDir &folder, std::optional<RecordSet> &weighting,
+                       SurveySourceCopy &copy);
+    // The copy's rows, within a change.
+    bool InsertSource(const QString &path, const SurveySourceCopy &copy, std::int64_t &n);
     // Runs a statement that deletes the row of number n, within a change; false (with "The
     // survey has no <what> n" where there was none) when it deleted nothing.
     bool DeleteNumbered(const char *sql, std::int64_t n, const char *what);
