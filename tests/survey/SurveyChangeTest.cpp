@@ -166,17 +166,27 @@ TEST_F(SurveyChangeTest, AnotherProgramsLockIsWaitedForAndNamedWhenItStays)
         reader.join();
         EXPECT_TRUE(opened) << why.toStdString();
     }
-    // Held past the wait: the file is in use, not damaged, for the reader and the writer alike.
+    SurveyMark mark;
+    mark.fromMs = 1'800'000'000'000;
+    mark.toMs = mark.fromMs + 1000;
     SurveyWriter writer;
     ASSERT_TRUE(writer.Open(survey));
+    // A second writer waits for the first one's change too.
+    {
+        ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK);
+        std::optional<std::int64_t> n;
+        std::thread second([&] { n = writer.AddMark(mark); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
+        second.join();
+        EXPECT_EQ(n, std::optional<std::int64_t>(1)) << writer.ErrorText().toStdString();
+    }
+    // Held past the wait: the file is in use, not damaged, for the reader and the writer alike.
     ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);
     SurveyFile file;
     EXPECT_FALSE(file.Open(survey));
     EXPECT_EQ(file.Error(), SurveyFileError::InUse);
     EXPECT_EQ(file.ErrorText(), SurveyInUseText());
-    SurveyMark mark;
-    mark.fromMs = 1'800'000'000'000;
-    mark.toMs = mark.fromMs + 1000;
     EXPECT_FALSE(writer.AddMark(mark));
     EXPECT_EQ(writer.ErrorText(), SurveyInUseText());
     ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
