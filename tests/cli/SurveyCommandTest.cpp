@@ -79,6 +79,49 @@ TEST_F(CliSurveyCommand, TheSameSourceTwiceIsRefusedWithItsReason)
     EXPECT_EQ(Show()["sources"].toArray().size(), 1);
 }
 
+// A survey is one weighting: a file of another is refused as it is named (exit 1, as the other
+// refusals of a source), so every survey made can be summed up.
+TEST_F(CliSurveyCommand, ASourceOfAnotherWeightingIsRefusedAndTheSurveyStaysReadable)
+{
+    QByteArray bytes = ReadAll(sample);
+    bytes[8 + 62] = 1; // the parameter block's weighting: C
+    const QString c = dir.filePath(QStringLiteral("C.WRec"));
+    QFile f(c);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    f.close();
+    const QString other = dir.filePath(QStringLiteral("ac.WSur"));
+    const CliResult made = Run({"survey", "new", other, sample, c});
+    EXPECT_EQ(made.status, 1);
+    EXPECT_TRUE(made.err.contains(QStringLiteral("File:%1: Recordings differ in weighting: A and C").arg(c)))
+        << made.err.toStdString();
+    EXPECT_FALSE(QFile::exists(other));
+    const CliResult added = Run({"survey", "add", survey, c});
+    EXPECT_EQ(added.status, 1);
+    EXPECT_TRUE(added.err.contains(QStringLiteral("Recordings differ in weighting: A and C"))) << added.err.toStdString();
+    EXPECT_EQ(Run({"stats", survey}).status, 0);
+}
+
+// survey add is one change: a file that fails leaves out the ones named before it too.
+TEST_F(CliSurveyCommand, AddIsAllOrNothingAndNamesTheFileThatFailed)
+{
+    QByteArray bytes = ReadAll(sample);
+    bytes[bytes.size() - 1] = char(bytes[bytes.size() - 1] ^ 1);
+    const QString second = dir.filePath(QStringLiteral("second.WRec"));
+    QFile f(second);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    f.close();
+    const QString missing = dir.filePath(QStringLiteral("none.WRec"));
+    const QByteArray before = ReadAll(survey);
+    const CliResult r = Run({"survey", "add", survey, second, missing});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("File:%1:").arg(missing))) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_EQ(ReadAll(survey), before);
+    const CliResult both = Run({"survey", "add", survey, second});
+    ASSERT_EQ(both.status, 0) << both.err.toStdString();
+    EXPECT_TRUE(both.out.startsWith(QStringLiteral("Source 2: second.WRec "))) << both.out.toStdString();
+}
+
 TEST_F(CliSurveyCommand, MarkPrintsItsNumberAndNumbersAreNeverUsedAgain)
 {
     const auto note = [this](const char *text) { return Mark("2026-12-14 08:00:00", "2026-12-14 08:00:05", {"--note", text}); };
