@@ -114,7 +114,7 @@ QString SurveyDocument::SaveCopyAs(const QString &path) const
         || sqlite3_busy_timeout(db.Handle(), kSurveyBusyMs) != SQLITE_OK)
         return QStringLiteral("The survey cannot be read");
     const auto sqlFailure = [&db]() {
-        return sqlite3_errcode(db.Handle()) == SQLITE_BUSY ? SurveyInUseText() : db.ErrorText();
+        return (sqlite3_extended_errcode(db.Handle()) & 0xff) == SQLITE_BUSY ? SurveyInUseText() : db.ErrorText();
     };
     if (db.Exec("BEGIN") != SQLITE_OK || !db.PragmaInt("PRAGMA schema_version"))
         return sqlFailure();

@@ -71,7 +71,7 @@ bool SurveyFile::Damaged(const QString &why)
     if (!why.isEmpty())
         return Refuse(SurveyFileError::Damaged, DamagedText(why));
     // Another program's lock, or its change cut short, is no fault of the file.
-    if (m_db.IsOpen() && (sqlite3_errcode(m_db.Handle()) == SQLITE_BUSY))
+    if (m_db.IsOpen() && ((sqlite3_extended_errcode(m_db.Handle()) & 0xff) == SQLITE_BUSY))
         return Refuse(SurveyFileError::InUse, SurveyInUseText());
     if (m_db.IsOpen() && IsCutChange(m_db.Handle()))
         return Refuse(SurveyFileError::MidChange,

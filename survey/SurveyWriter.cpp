@@ -110,7 +110,7 @@ bool SurveyWriter::Fail(const QString &why)
 bool SurveyWriter::FailSql()
 {
     // Another program's lock held past the wait is no fault of the survey.
-    if (m_db.IsOpen() && sqlite3_errcode(m_db.Handle()) == SQLITE_BUSY)
+    if (m_db.IsOpen() && (sqlite3_extended_errcode(m_db.Handle()) & 0xff) == SQLITE_BUSY)
         return Fail(SurveyInUseText());
     return Fail(m_db.WriteErrorText());
 }

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -143,6 +144,30 @@ TEST_F(SurveyChangeTest, AReaderRollsBackAChangeACrashCutShort)
     SurveyDocument document;
     QString why;
     EXPECT_TRUE(document.Open(survey, why)) << why.toStdString();
+}
+
+// Where the survey cannot be written the journal cannot be played back: the reader says the
+// survey was left mid-change and how to finish it, never that it is damaged.
+TEST_F(SurveyChangeTest, AReaderThatCannotWriteSaysTheSurveyWasLeftMidChange)
+{
+    MakeSurvey({kSample});
+    LeaveHalfMadeChange();
+    const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+    ASSERT_TRUE(QFile::setPermissions(survey, QFileDevice::ReadOwner));
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), readOnly));
+    const auto restore = qScopeGuard([&] {
+        QFile::setPermissions(dir.path(), readOnly | QFileDevice::WriteOwner);
+        QFile::setPermissions(survey, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    });
+    QFile probe(survey);
+    if (probe.open(QIODevice::ReadWrite))
+        GTEST_SKIP() << "this account writes read-only files (root): nothing here is read-only";
+    SurveyFile file;
+    EXPECT_FALSE(file.Open(survey));
+    EXPECT_EQ(file.Error(), SurveyFileError::MidChange);
+    EXPECT_TRUE(file.ErrorText().startsWith(QStringLiteral("The survey was left in the middle of a change")))
+        << file.ErrorText().toStdString();
+    EXPECT_FALSE(file.ErrorText().contains(QStringLiteral("damaged")));
 }
 
 TEST_F(SurveyChangeTest, AnotherProgramsLockIsWaitedForAndNamedWhenItStays)
