@@ -1,6 +1,7 @@
 // A survey's times as they are shown: every text reads back as the same time, across both of a
 // year's clock changes, and a time the local clock shows twice carries its offset.
 
+#include "SurveyMarkRows.h"
 #include "SurveyTime.h"
 #include "TzGuard.h"
 
@@ -53,4 +54,24 @@ TEST(SurveyTime, OnlyTheRepeatedHourCarriesAnOffset)
     };
     for (const auto &row : rows)
         EXPECT_EQ(SurveyTimeText(UtcMs(row.utc)), QLatin1String(row.shown)) << row.utc;
+}
+
+// The report's and the export's mark rows name the repeated hour's times by their offset too.
+TEST(SurveyTime, MarkRowsGiveTheOffsetInTheRepeatedHour)
+{
+    TzGuard zone("Europe/Berlin");
+    ORV_SKIP_UNLESS_ZONE_SET(zone);
+    SurveyMark mark;
+    mark.n = 1;
+    mark.fromMs = UtcMs("2026-10-25T00:30:00Z");
+    mark.toMs = UtcMs("2026-10-25T01:30:00Z");
+    SurveyMark plain = mark;
+    plain.fromMs = UtcMs("2026-10-24T23:30:00Z");
+    plain.toMs = UtcMs("2026-10-25T02:30:00Z");
+    const SurveyMarkRows rows = MakeSurveyMarkRows({mark, plain});
+    ASSERT_EQ(rows.rows.size(), 2u);
+    EXPECT_EQ(rows.rows[0][2], QStringLiteral("25/10/26 02:30:00 +02:00"));
+    EXPECT_EQ(rows.rows[0][3], QStringLiteral("25/10/26 02:30:00 +01:00"));
+    EXPECT_EQ(rows.rows[1][2], QStringLiteral("25/10/26 01:30:00"));
+    EXPECT_EQ(rows.rows[1][3], QStringLiteral("25/10/26 03:30:00"));
 }
