@@ -257,7 +257,9 @@ bool SurveyWriter::AddSources(const QStringList &paths, std::vector<std::int64_t
     const Step step = now.Step();
     if (step == Step::Failed)
         return FailSql();
-    if ((step == Step::Row) != first.header.has_value() || (step == Step::Row && (now.Int(0) != first.n || now.Text(1) != first.sha256)))
+    const bool same = step == Step::Row ? first.header && now.Int(0) == first.n && now.Text(1) == first.sha256
+                                        : !first.header;
+    if (!same)
         return Fail(QStringLiteral("The survey's sources were changed by another program meanwhile: try again"));
     now = SqliteStatement();
     std::vector<std::int64_t> added;
