@@ -211,13 +211,10 @@ int RunAdd(const Line &line)
     SurveyWriter writer;
     if (const int status = OpenWriter(line.survey, writer))
         return status;
+    // One change: every file goes in, or none does and the survey stays as it was.
     std::vector<std::int64_t> added;
-    for (const QString &path : line.operands) {
-        std::int64_t n = 0;
-        if (!writer.AddSource(path, &n))
-            return Failed(writer);
-        added.push_back(n);
-    }
+    if (!writer.AddSources(line.operands, &added))
+        return Failed(writer);
     writer.Close();
     SurveyFile survey;
     if (const int status = OpenReader(line.survey, survey))

@@ -6,6 +6,7 @@
 #include "SurveyWriter.h"
 
 #include <QFile>
+#include <sqlite3.h>
 #include <algorithm>
 
 namespace {
@@ -96,26 +97,50 @@ bool SurveyDocument::RemoveMark(std::int64_t n, QString &why)
 
 QString SurveyDocument::SaveCopyAs(const QString &path) const
 {
-    QFile in(m_path);
-    if (!in.open(QIODevice::ReadOnly))
-        return in.errorString();
+    // Opened as any survey is first: a change a crash cut short is rolled back, and what is
+    // copied is a survey this program reads.
+    {
+        SurveyFile check;
+        if (!check.Open(m_path))
+            return check.ErrorText().isEmpty() ? QStringLiteral("The survey cannot be read") : check.ErrorText();
+    }
+    // The bytes are read under a read transaction, SQLite's shared lock held from before the
+    // first to after the last: no commit elsewhere lands in the middle of the copy, and a change
+    // under way elsewhere is not in the file until it is committed. They are read through
+    // SQLite's own handle of the file: closing another handle of it would drop this process's
+    // locks on it (POSIX).
+    SqliteDatabase db;
+    if (db.Open(m_path, SqliteDatabase::Mode::ReadOnly) != SQLITE_OK
+        || sqlite3_busy_timeout(db.Handle(), kSurveyBusyMs) != SQLITE_OK)
+        return QStringLiteral("The survey cannot be read");
+    const auto sqlFailure = [&db]() {
+        return (sqlite3_extended_errcode(db.Handle()) & 0xff) == SQLITE_BUSY ? SurveyInUseText() : db.ErrorText();
+    };
+    if (db.Exec("BEGIN") != SQLITE_OK || !db.PragmaInt("PRAGMA schema_version"))
+        return sqlFailure();
+    sqlite3_file *file = nullptr;
+    sqlite3_int64 size = 0;
+    if (sqlite3_file_control(db.Handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || file == nullptr
+        || file->pMethods == nullptr || file->pMethods->xFileSize(file, &size) != SQLITE_OK || size <= 0)
+        return QStringLiteral("The survey cannot be read");
     SafeFileWriter out(path, {m_path});
     if (!out.Open())
         return out.ErrorText();
-    QByteArray chunk;
-    for (;;) {
-        chunk = in.read(kCopyChunk);
-        if (chunk.isEmpty())
-            break;
-        if (!out.Write(chunk))
+    QByteArray chunk(qsizetype(kCopyChunk), Qt::Uninitialized);
+    for (sqlite3_int64 offset = 0; offset < size;) {
+        const int n = int(std::min<sqlite3_int64>(kCopyChunk, size - offset));
+        // A short read is no end of the file (SQLite fills the rest with zeros): nothing is put in place.
+        if (file->pMethods->xRead(file, chunk.data(), n, offset) != SQLITE_OK) {
+            out.Cancel();
+            return QStringLiteral("The survey cannot be read");
+        }
+        if (!out.Write(std::span<const char>(chunk.constData(), std::size_t(n))))
             return out.ErrorText();
+        offset += n;
     }
-    // A read that failed part way is no end of the file: nothing is put in place.
-    if (in.error() != QFileDevice::NoError || !in.atEnd()) {
-        const QString why = in.errorString();
-        out.Cancel();
-        return why;
-    }
+    // The copy is whole: the lock goes before the sync, which may take a while.
+    db.Exec("COMMIT");
+    db.Close();
     if (!out.Commit())
         return out.ErrorText();
     return {};

@@ -44,8 +44,8 @@ public:
     bool RemoveMark(std::int64_t n, QString &why);
 
     // A whole copy of the survey as path, through the writing rule (read a chunk at a time, so
-    // a survey of any size is copied): empty on success, else why (an earlier file of that
-    // name kept).
+    // a survey of any size is copied, under SQLite's shared lock, so the copy is one committed
+    // state): empty on success, else why (an earlier file of that name kept).
     QString SaveCopyAs(const QString &path) const;
 
 private:

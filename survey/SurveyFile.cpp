@@ -21,6 +21,10 @@ using Step = SqliteStatement::StepResult;
 
 QString DamagedText(const QString &why) { return QStringLiteral("The survey file is damaged: %1").arg(why); }
 
+// A connection's last failure was a rollback journal it may not play back: a change was cut
+// short (a crash, a full disk) and this connection cannot write the file.
+bool IsCutChange(sqlite3 *db) { return sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK; }
+
 
 } // namespace
 
@@ -38,6 +42,12 @@ bool IsSurveyFile(const QString &path)
 {
     const std::optional<QByteArray> start = ReadFileStart(path, SurveySchema::kApplicationIdOffset + 4);
     return start && IsSurveyFileStart(*start);
+}
+
+QString SurveyInUseText()
+{
+    return QStringLiteral("The survey file is in use by another program (it holds the file locked): try again once "
+                          "it is done");
 }
 
 SurveyFile::~SurveyFile() { Close(); }
@@ -60,6 +70,15 @@ bool SurveyFile::Damaged(const QString &why)
 {
     if (!why.isEmpty())
         return Refuse(SurveyFileError::Damaged, DamagedText(why));
+    // Another program's lock, or its change cut short, is no fault of the file.
+    if (m_db.IsOpen() && ((sqlite3_extended_errcode(m_db.Handle()) & 0xff) == SQLITE_BUSY))
+        return Refuse(SurveyFileError::InUse, SurveyInUseText());
+    if (m_db.IsOpen() && IsCutChange(m_db.Handle()))
+        return Refuse(SurveyFileError::MidChange,
+                      QStringLiteral("The survey was left in the middle of a change (its journal %1 is beside it) "
+                                     "and this program may not write the file to undo it: open the survey once "
+                                     "where it can be written (any change, such as survey set, finishes it)")
+                          .arg(QFileInfo(m_path + QStringLiteral("-journal")).fileName()));
     if (m_limits.Exhausted())
         return Refuse(SurveyFileError::Damaged,
                       DamagedText(QStringLiteral("reading it takes more work than a survey of its size can need")));
@@ -90,17 +109,51 @@ bool SurveyFile::Open(const QString &path)
     if (!IsSurveyFileStart(*start))
         return Refuse(SurveyFileError::NotSurvey);
     m_path = QFileInfo(path).canonicalFilePath();
-    // Read-only, through SQLite's locks: a change under way elsewhere is waited out by its
-    // rollback journal, never read half made.
-    if (m_db.Open(m_path, SqliteDatabase::Mode::ReadOnly) != SQLITE_OK || !m_limits.Apply(m_db.Handle()))
+    if (!OpenConnection())
         return Refuse(SurveyFileError::CannotOpen);
-    m_limits.StartRead(FileBytes());
-    const std::optional<std::int64_t> application = m_db.PragmaInt("PRAGMA application_id");
+    std::optional<std::int64_t> application = m_db.PragmaInt("PRAGMA application_id");
+    // A change a crash cut short left its journal: SQLite plays it back only on a connection
+    // that may write, so one such opens the file once, and the read starts again on the last
+    // committed state with every check as before.
+    if (!application && IsCutChange(m_db.Handle()) && RollBackCutChange()) {
+        if (!OpenConnection())
+            return Refuse(SurveyFileError::CannotOpen);
+        application = m_db.PragmaInt("PRAGMA application_id");
+    }
     if (!application)
         return Damaged({});
     if (*application != SurveySchema::kApplicationId)
         return Refuse(SurveyFileError::NotSurvey);
     return ReadAll();
+}
+
+bool SurveyFile::OpenConnection()
+{
+    // Read-only, through SQLite's locks: a commit under way elsewhere holds them for a moment,
+    // which this connection waits out (up to kSurveyBusyMs), never reading a change half made.
+    if (m_db.Open(m_path, SqliteDatabase::Mode::ReadOnly) != SQLITE_OK || !m_limits.Apply(m_db.Handle())
+        || sqlite3_busy_timeout(m_db.Handle(), kSurveyBusyMs) != SQLITE_OK)
+        return false;
+    m_limits.StartRead(FileBytes());
+    return true;
+}
+
+bool SurveyFile::RollBackCutChange()
+{
+    // The first read of a connection that may write plays the journal back (under SQLite's
+    // exclusive lock) before it reads anything: the header's count is all it reads, and nothing
+    // of the file's schema runs. The file is the last committed state afterwards; false where
+    // it may not be written, and the reader then says so.
+    SqliteDatabase writer;
+    if (writer.Open(m_path, SqliteDatabase::Mode::ReadWrite) != SQLITE_OK)
+        return false;
+    int on = 0;
+    if (sqlite3_db_config(writer.Handle(), SQLITE_DBCONFIG_DEFENSIVE, 1, &on) != SQLITE_OK || on != 1
+        || sqlite3_db_config(writer.Handle(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &on) != SQLITE_OK || on != 0
+        || sqlite3_busy_timeout(writer.Handle(), kSurveyBusyMs) != SQLITE_OK)
+        return false;
+    const bool played = writer.PragmaInt("PRAGMA schema_version").has_value();
+    return writer.Close() == SQLITE_OK && played;
 }
 
 bool SurveyFile::ReadAll()

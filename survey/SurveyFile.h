@@ -22,7 +22,16 @@ enum class SurveyFileError {
     Damaged,     // incomplete, broken, or not as this program writes it
     Mismatch,    // a source's bytes are not those its SHA-256 names
     Stopped,     // the taker of a source's bytes stopped the read (it says why)
+    InUse,       // another program held the file locked longer than kSurveyBusyMs
+    MidChange,   // a change was cut short and the file cannot be written to roll it back
 };
+
+// How long a survey connection (reader or writer) waits for another's lock before it gives up:
+// a commit of a mark takes a few milliseconds, an add of a big source a few seconds.
+inline constexpr int kSurveyBusyMs = 5000;
+
+// The line for a connection that met another program's lock for longer than kSurveyBusyMs.
+QString SurveyInUseText();
 
 class SurveyFile
 {
@@ -53,6 +62,8 @@ public:
 private:
     bool Refuse(SurveyFileError error, const QString &text = {});
     bool Damaged(const QString &why);
+    bool OpenConnection();
+    bool RollBackCutChange();
     bool ReadAll();
     bool ReadMeta();
     bool ReadSettings();

@@ -1,5 +1,6 @@
 #include "SurveyMarkRows.h"
 
+#include "DeviceTime.h"
 #include "RecordRowTexts.h"
 #include "StatsRows.h"
 
@@ -7,6 +8,15 @@ namespace {
 
 // Floor division: a time before 1970 still names the second it falls in.
 std::int64_t Seconds(std::int64_t ms) { return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000); }
+
+// A mark's end as the report's times read, with its offset where the local reading repeats
+// (the autumn hour): the text alone would name two times.
+QString SpanEndText(std::int64_t ms)
+{
+    const std::int64_t t = Seconds(ms);
+    const QString text = RecordTimeText(t, TimeBase::Pc);
+    return LocalReadingRepeats(t) ? text + QLatin1Char(' ') + ZoneOffsetText(t) : text;
+}
 
 } // namespace
 
@@ -25,7 +35,7 @@ SurveyMarkRows MakeSurveyMarkRows(const std::vector<SurveyMark> &marks, int limi
     for (std::size_t i = 0; i < count; ++i) {
         const SurveyMark &m = marks[i];
         table.rows.push_back({QString::number(m.n), QString::fromLatin1(SurveyMarkKindName(m.kind)),
-                              RecordTimeText(Seconds(m.fromMs), TimeBase::Pc), RecordTimeText(Seconds(m.toMs), TimeBase::Pc),
+                              SpanEndText(m.fromMs), SpanEndText(m.toMs),
                               SurveySpanLengthText(m.fromMs, m.toMs), m.reason, m.text});
     }
     return table;

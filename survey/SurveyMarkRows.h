@@ -1,7 +1,8 @@
 #pragma once
 // A survey's marks as the export and the report list them: one row a mark, in the file's order,
 // with its number, kind, from, to, length, reason and note. Times on the PC's clock as the record
-// list shows them. Pure.
+// list shows them, with the offset after a time in the repeated autumn hour (" +01:00"), which
+// the text alone would name twice. Pure.
 
 #include "SurveyContents.h"
 

@@ -103,6 +103,10 @@ QString CopySurveySource(const QString &path, const QTemporaryDir &folder, Surve
     info.kind = QString::fromLatin1(session ? SurveySchema::Kind::kSession : SurveySchema::Kind::kRecording);
     info.snapshot = snapshot;
     info.serialNumber = SerialText(set.Params());
+    copy.header = RecordSet();
+    copy.header.header = set.header;
+    copy.header.deviceType = set.deviceType;
+    copy.header.pollInterval = set.pollInterval;
     const std::vector<RecordSet> one{std::move(set)};
     const SurveyReadings readings = MergeSurvey(one, {}, -1, -1, true);
     const KeptReadings kept = SurveyReadingsOnly(readings);

@@ -4,6 +4,7 @@
 // grows. A session that still has its log (being written, or cut short) is copied as one
 // consistent committed state through SQLite's backup interface; any other file byte for byte.
 
+#include "RecordSet.h"
 #include "SurveyContents.h"
 
 #include <QString>
@@ -12,6 +13,7 @@
 struct SurveySourceCopy {
     QString path;          // the copy
     SurveySourceInfo info; // name, kind, snapshot, serial number, readings, first and last
+    RecordSet header;      // its parameters and interval, without its records (for SurveyRefusal)
 };
 
 // Copies path into folder and reads the copy as the record view would; the line that says why

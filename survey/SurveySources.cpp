@@ -5,13 +5,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-QString TakeOutSurveySource(SurveyFile &survey, const SurveySourceInfo &source, const QString &path)
+QString ExtractSurveySource(SurveyFile &survey, std::int64_t n, const QString &path)
 {
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return QStringLiteral("No room to read the survey's sources: %1").arg(out.errorString());
     QString writeError;
-    const bool taken = survey.ReadSource(source.n, [&](std::span<const char> bytes) {
+    const bool taken = survey.ReadSource(n, [&](std::span<const char> bytes) {
         if (out.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()))
             return true;
         writeError = out.errorString();
@@ -28,6 +28,11 @@ QString TakeOutSurveySource(SurveyFile &survey, const SurveySourceInfo &source, 
                                     : QStringLiteral("No room to read the survey's sources: %1").arg(writeError);
     }
     return {};
+}
+
+QString TakeOutSurveySource(SurveyFile &survey, const SurveySourceInfo &source, const QString &path)
+{
+    return ExtractSurveySource(survey, source.n, path);
 }
 
 QString SurveySourceUnreadable(const SurveySourceInfo &source, const QString &reason)

@@ -10,6 +10,10 @@
 #include <QString>
 #include <vector>
 
+// Source n's bytes, checked, into the scratch file path (in a folder of the caller's); empty on
+// success, else the line that says why.
+QString ExtractSurveySource(SurveyFile &survey, std::int64_t n, const QString &path);
+
 // The record sets of every source of an open survey, in its order, with their names; empty on
 // success, else the line that says why (the source named).
 QString ReadSurveySources(SurveyFile &survey, std::vector<RecordSet> &sets, std::vector<QString> &names);

@@ -62,4 +62,13 @@ std::optional<std::int64_t> ParseSurveyTime(const QString &text, QString &why)
     return *matches.begin() * 1000;
 }
 
-QString SurveyTimeText(std::int64_t ms) { return FormatLocalTime(ms / 1000, "%Y-%m-%d %H:%M:%S"); }
+QString SurveyTimeText(std::int64_t ms)
+{
+    // Floor division: a time before 1970 still names the second it falls in.
+    const std::int64_t t = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+    // In the repeated autumn hour the local text alone names two times, and ParseSurveyTime
+    // refuses it: there the text carries its offset, so what is shown can be typed back.
+    if (LocalReadingRepeats(t))
+        return FormatLocalTime(t, "%Y-%m-%dT%H:%M:%S") + ZoneOffsetText(t);
+    return FormatLocalTime(t, "%Y-%m-%d %H:%M:%S");
+}

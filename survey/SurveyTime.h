@@ -10,5 +10,6 @@
 
 // ms since 1970 UTC; none with the reason in why.
 std::optional<std::int64_t> ParseSurveyTime(const QString &text, QString &why);
-// ms since 1970 UTC as local "YYYY-MM-DD HH:MM:SS", the form ParseSurveyTime reads.
+// ms since 1970 UTC as local "YYYY-MM-DD HH:MM:SS", or in the repeated autumn hour as ISO 8601
+// with its offset ("2026-10-25T02:30:00+01:00"): either way a text ParseSurveyTime reads back.
 QString SurveyTimeText(std::int64_t ms);

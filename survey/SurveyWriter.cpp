@@ -1,11 +1,15 @@
 #include "SurveyWriter.h"
 
+#include "AccountName.h"
 #include "MonitorSchema.h"
+#include "RecordsStream.h"
 #include "SafeFileWriter.h"
 #include "SurveyFile.h"
 #include "SurveySchema.h"
 #include "SurveySchemaCheck.h"
 #include "SurveySourceCopy.h"
+#include "SurveySources.h"
+#include "SurveyReadings.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -13,6 +17,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <sqlite3.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -101,10 +107,20 @@ bool SurveyWriter::Fail(const QString &why)
     return false;
 }
 
-bool SurveyWriter::FailSql() { return Fail(m_db.WriteErrorText()); }
+bool SurveyWriter::FailSql()
+{
+    // Another program's lock held past the wait is no fault of the survey.
+    if (m_db.IsOpen() && (sqlite3_extended_errcode(m_db.Handle()) & 0xff) == SQLITE_BUSY)
+        return Fail(SurveyInUseText());
+    return Fail(m_db.WriteErrorText());
+}
 
 QString SurveyWriter::UserName()
 {
+    // The system's own account name first: the environment may lack it (a service, cron) or
+    // name someone else; it is asked only where the system has no name to give.
+    if (const QString account = SystemAccountName(); !account.isEmpty())
+        return account;
     for (const char *name : {"USER", "USERNAME", "LOGNAME"})
         if (const QString user = qEnvironmentVariable(name); !user.isEmpty())
             return user;
@@ -115,7 +131,8 @@ bool SurveyWriter::OpenConnection(const QString &path)
 {
     Close();
     m_path = path;
-    if (m_db.Open(path, SqliteDatabase::Mode::ReadWrite) != SQLITE_OK || !Harden(m_db.Handle()))
+    if (m_db.Open(path, SqliteDatabase::Mode::ReadWrite) != SQLITE_OK || !Harden(m_db.Handle())
+        || sqlite3_busy_timeout(m_db.Handle(), kSurveyBusyMs) != SQLITE_OK)
         return Fail(QStringLiteral("The survey cannot be opened for writing"));
     // Each change synced through its rollback journal, which goes once the change is in: the
     // file alone is the survey between changes.
@@ -187,13 +204,12 @@ QString SurveyWriter::Create(const QString &path, const SurveyFacts &facts, cons
             return SqliteDatabase::ErrorText(closed);
     }
     {
-        // The sources go in one at a time, through the same checks as a later add.
+        // The sources go in through the same checks as a later add.
         SurveyWriter writer;
         if (!writer.Open(temporary))
             return writer.ErrorText();
-        for (const QString &source : sources)
-            if (!writer.AddSource(source))
-                return writer.ErrorText();
+        if (!writer.AddSources(sources))
+            return writer.ErrorText();
         writer.Close();
     }
     if (QFileInfo::exists(temporary + QStringLiteral("-journal")))
@@ -205,23 +221,122 @@ QString SurveyWriter::Create(const QString &path, const SurveyFacts &facts, cons
 
 bool SurveyWriter::AddSource(const QString &path, std::int64_t *n)
 {
+    std::vector<std::int64_t> numbers;
+    if (!AddSources({path}, &numbers))
+        return false;
+    if (n != nullptr)
+        *n = numbers.front();
+    return true;
+}
+
+bool SurveyWriter::AddSources(const QStringList &paths, std::vector<std::int64_t> *numbers)
+{
     m_errorText.clear();
-    const auto refuse = [&](const QString &why) { return Fail(QStringLiteral("File:%1: %2").arg(path, why)); };
-    if (QFileInfo(path).canonicalFilePath() == m_path)
-        return refuse(QStringLiteral("a survey cannot be a source of itself"));
+    // Every file is copied and checked before the change begins: a refused one leaves the survey
+    // untouched. Nothing but SQLite opens the survey while its change holds the lock: closing
+    // another handle of the file would drop this process's locks on it (POSIX).
+    SurveySourceHeader first;
+    if (!FirstSourceHeader(first))
+        return false;
+    // The weighting every source must share: the survey's first source's, else the first added.
+    std::optional<RecordSet> weighting = first.header;
     QTemporaryDir folder;
     if (!folder.isValid())
-        return refuse(QStringLiteral("no room for a copy of it"));
-    SurveySourceCopy copy;
-    if (const QString why = CopySurveySource(path, folder, copy); !why.isEmpty())
-        return refuse(why);
-    QFile in(copy.path);
-    if (!in.open(QIODevice::ReadOnly))
-        return refuse(in.errorString());
+        return Fail(QStringLiteral("No room for copies of the sources: %1").arg(folder.errorString()));
+    std::vector<SurveySourceCopy> copies(std::size_t(paths.size()));
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        if (!PrepareSource(paths.at(i), folder, weighting, copies[std::size_t(i)]))
+            return false;
 
     Change change(*this);
     if (!change.Begin())
         return false;
+    // The first source the weighting was taken from is still the first: no other program
+    // changed the sources between the check and the change.
+    SqliteStatement now = m_db.Prepare("SELECT id, sha256 FROM sources ORDER BY id LIMIT 1");
+    const Step step = now.Step();
+    if (step == Step::Failed)
+        return FailSql();
+    const bool same = step == Step::Row ? first.header && now.Int(0) == first.n && now.Text(1) == first.sha256
+                                        : !first.header;
+    if (!same)
+        return Fail(QStringLiteral("The survey's sources were changed by another program meanwhile: try again"));
+    now = SqliteStatement();
+    std::vector<std::int64_t> added;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        std::int64_t n = 0;
+        if (!InsertSource(paths.at(i), copies[std::size_t(i)], n)) {
+            // The change rolls back: none of the files is added. The line names the one that failed.
+            const QString prefix = QStringLiteral("File:%1: ").arg(paths.at(i));
+            if (!m_errorText.startsWith(prefix))
+                m_errorText.prepend(prefix);
+            return false;
+        }
+        added.push_back(n);
+    }
+    if (!change.Commit())
+        return false;
+    if (numbers != nullptr)
+        *numbers = std::move(added);
+    return true;
+}
+
+bool SurveyWriter::FirstSourceHeader(SurveySourceHeader &first)
+{
+    first = SurveySourceHeader{};
+    SurveyFile survey;
+    if (!survey.Open(m_path))
+        return Fail(survey.ErrorText().isEmpty() ? QStringLiteral("It is not a survey file") : survey.ErrorText());
+    const std::vector<SurveySourceInfo> &sources = survey.Contents().sources;
+    const auto lowest = std::min_element(sources.begin(), sources.end(),
+                                         [](const SurveySourceInfo &a, const SurveySourceInfo &b) { return a.n < b.n; });
+    if (lowest == sources.end())
+        return true; // no sources yet
+    // Its bytes, checked against their SHA-256 by the reader as they are taken out.
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return Fail(QStringLiteral("No room to read the survey's sources: %1").arg(folder.errorString()));
+    const QString path = folder.filePath(QStringLiteral("first"));
+    if (const QString why = ExtractSurveySource(survey, lowest->n, path); !why.isEmpty())
+        return Fail(why);
+    RecordsStream stream;
+    if (!stream.Open(path))
+        return Fail(QStringLiteral("Source %1 (%2) of the survey cannot be read%3")
+                        .arg(lowest->n)
+                        .arg(lowest->name, stream.Reason().isEmpty() ? QString() : QStringLiteral(": ") + stream.Reason()));
+    first.n = lowest->n;
+    first.sha256 = lowest->sha256;
+    first.header = stream.HeaderSet();
+    return true;
+}
+
+bool SurveyWriter::PrepareSource(const QString &path, const QTemporaryDir &folder, std::optional<RecordSet> &weighting,
+                                 SurveySourceCopy &copy)
+{
+    const auto refuse = [&](const QString &why) { return Fail(QStringLiteral("File:%1: %2").arg(path, why)); };
+    if (QFileInfo(path).canonicalFilePath() == m_path)
+        return refuse(QStringLiteral("a survey cannot be a source of itself"));
+    if (const QString why = CopySurveySource(path, folder, copy); !why.isEmpty())
+        return refuse(why);
+    // An A-weighted level and a C-weighted one make no energy mean: a survey of both could never
+    // be summed up, so the source is refused here, before anything is written.
+    if (weighting) {
+        const RecordSet both[] = {*weighting, copy.header};
+        if (const QString why = SurveyRefusal(both); !why.isEmpty())
+            return refuse(why);
+    } else {
+        weighting = copy.header;
+    }
+    return true;
+}
+
+bool SurveyWriter::InsertSource(const QString &path, const SurveySourceCopy &copy, std::int64_t &n)
+{
+    const auto refuse = [&](const QString &why) { return Fail(QStringLiteral("File:%1: %2").arg(path, why)); };
+    QFile in(copy.path);
+    if (!in.open(QIODevice::ReadOnly))
+        return refuse(in.errorString());
+
     const SurveySourceInfo &info = copy.info;
     SqliteStatement row = m_db.Prepare(
         "INSERT INTO sources(name, kind, sha256, bytes, snapshot, added_ms, serial_number, readings, first_ms, last_ms) "
@@ -262,10 +377,7 @@ bool SurveyWriter::AddSource(const QString &path, std::int64_t *n)
     SqliteStatement set = m_db.Prepare("UPDATE sources SET sha256 = ?, bytes = ? WHERE id = ?");
     if (!set.Bind(1, sha) || !set.Bind(2, bytes) || !set.Bind(3, id) || set.Run() != SQLITE_OK)
         return FailSql();
-    if (!change.Commit())
-        return false;
-    if (n != nullptr)
-        *n = id;
+    n = id;
     return true;
 }
 

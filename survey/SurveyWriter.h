@@ -7,11 +7,14 @@
 // A survey to change may come from anyone: before anything is written it is read whole by the
 // reader's rules (SurveyFile), and the connection that writes runs nothing of the file's schema.
 
+#include "RecordSet.h"
 #include "SqliteDatabase.h"
+#include "SurveySourceCopy.h"
 #include "SurveyContents.h"
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <optional>
 #include <span>
 #include <utility>
@@ -39,6 +42,9 @@ public:
     // Each change is one synced transaction; false (nothing changed) with ErrorText() set.
     // A source's number (from 1) is given back through n; the same bytes twice are refused.
     bool AddSource(const QString &path, std::int64_t *n = nullptr);
+    // The files as sources in one change: all are added, or none (ErrorText() names the file
+    // that failed). A source of another weighting than the survey's sources is refused.
+    bool AddSources(const QStringList &paths, std::vector<std::int64_t> *numbers = nullptr);
     bool RemoveSource(std::int64_t n);
     // A mark's new number; a residual span overlapping a specific one (or the reverse) is refused.
     std::optional<std::int64_t> AddMark(const SurveyMark &mark);
@@ -63,6 +69,19 @@ private:
     bool Fail(const QString &why);
     bool FailSql();
     bool OpenConnection(const QString &path);
+    // The survey's first source (its header none when it has none), read before a change.
+    struct SurveySourceHeader {
+        std::int64_t n = 0;
+        QString sha256;
+        std::optional<RecordSet> header;
+    };
+    bool FirstSourceHeader(SurveySourceHeader &first);
+    // A file copied into folder and checked as a source; weighting: the sources' (set by the
+    // first when none).
+    bool PrepareSource(const QString &path, const QTemporaryDir &folder, std::optional<RecordSet> &weighting,
+                       SurveySourceCopy &copy);
+    // The copy's rows, within a change.
+    bool InsertSource(const QString &path, const SurveySourceCopy &copy, std::int64_t &n);
     // Runs a statement that deletes the row of number n, within a change; false (with "The
     // survey has no <what> n" where there was none) when it deleted nothing.
     bool DeleteNumbered(const char *sql, std::int64_t n, const char *what);

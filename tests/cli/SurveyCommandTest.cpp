@@ -79,6 +79,49 @@ TEST_F(CliSurveyCommand, TheSameSourceTwiceIsRefusedWithItsReason)
     EXPECT_EQ(Show()["sources"].toArray().size(), 1);
 }
 
+// A survey is one weighting: a file of another is refused as it is named (exit 1, as the other
+// refusals of a source), so every survey made can be summed up.
+TEST_F(CliSurveyCommand, ASourceOfAnotherWeightingIsRefusedAndTheSurveyStaysReadable)
+{
+    QByteArray bytes = ReadAll(sample);
+    bytes[8 + 62] = 1; // the parameter block's weighting: C
+    const QString c = dir.filePath(QStringLiteral("C.WRec"));
+    QFile f(c);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    f.close();
+    const QString other = dir.filePath(QStringLiteral("ac.WSur"));
+    const CliResult made = Run({"survey", "new", other, sample, c});
+    EXPECT_EQ(made.status, 1);
+    EXPECT_TRUE(made.err.contains(QStringLiteral("File:%1: Recordings differ in weighting: A and C").arg(c)))
+        << made.err.toStdString();
+    EXPECT_FALSE(QFile::exists(other));
+    const CliResult added = Run({"survey", "add", survey, c});
+    EXPECT_EQ(added.status, 1);
+    EXPECT_TRUE(added.err.contains(QStringLiteral("Recordings differ in weighting: A and C"))) << added.err.toStdString();
+    EXPECT_EQ(Run({"stats", survey}).status, 0);
+}
+
+// survey add is one change: a file that fails leaves out the ones named before it too.
+TEST_F(CliSurveyCommand, AddIsAllOrNothingAndNamesTheFileThatFailed)
+{
+    QByteArray bytes = ReadAll(sample);
+    bytes[bytes.size() - 1] = char(bytes[bytes.size() - 1] ^ 1);
+    const QString second = dir.filePath(QStringLiteral("second.WRec"));
+    QFile f(second);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    f.close();
+    const QString missing = dir.filePath(QStringLiteral("none.WRec"));
+    const QByteArray before = ReadAll(survey);
+    const CliResult r = Run({"survey", "add", survey, second, missing});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("File:%1:").arg(missing))) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_EQ(ReadAll(survey), before);
+    const CliResult both = Run({"survey", "add", survey, second});
+    ASSERT_EQ(both.status, 0) << both.err.toStdString();
+    EXPECT_TRUE(both.out.startsWith(QStringLiteral("Source 2: second.WRec "))) << both.out.toStdString();
+}
+
 TEST_F(CliSurveyCommand, MarkPrintsItsNumberAndNumbersAreNeverUsedAgain)
 {
     const auto note = [this](const char *text) { return Mark("2026-12-14 08:00:00", "2026-12-14 08:00:05", {"--note", text}); };
@@ -144,8 +187,9 @@ TEST_F(CliSurveyCommand, TimesAreLocalOrWithAnOffsetAndAmbiguousOrMissingOnesAre
         {"2026-10-25 01:59:59", 0, "2026-10-25 01:59:59"},
         {"2026-10-25 02:00:00", 2, "happens twice"},
         {"2026-10-25 02:59:59", 2, "happens twice"},
-        {"2026-10-25T02:30:00+02:00", 0, "2026-10-25 02:30:00"},
-        {"2026-10-25T02:30:00+01:00", 0, "2026-10-25 02:30:00"},
+        // The repeated hour is shown with its offset: the text is one survey mark takes back.
+        {"2026-10-25T02:30:00+02:00", 0, "2026-10-25T02:30:00+02:00"},
+        {"2026-10-25T02:30:00+01:00", 0, "2026-10-25T02:30:00+01:00"},
         {"2026-10-25 03:00:00", 0, "2026-10-25 03:00:00"},
         {"2026-03-29 01:59:59", 0, "2026-03-29 01:59:59"},
         {"2026-03-29 02:00:00", 2, "never happens"},
@@ -168,7 +212,13 @@ TEST_F(CliSurveyCommand, TimesAreLocalOrWithAnOffsetAndAmbiguousOrMissingOnesAre
         }
         const QJsonArray marks = Show()["marks"].toArray();
         ASSERT_EQ(marks.size(), ++made);
-        EXPECT_EQ(marks.last().toObject()["from"].toString(), row.shownOrWhy);
+        const QString shown = marks.last().toObject()["from"].toString();
+        EXPECT_EQ(shown, row.shownOrWhy);
+        // What show prints is a time mark takes again, the same time.
+        const CliResult again = Mark(shown, QStringLiteral("2027-06-01T00:00:00Z"), {"--note", "again"});
+        ASSERT_EQ(again.status, 0) << again.err.toStdString();
+        ASSERT_EQ(Show()["marks"].toArray().size(), ++made);
+        EXPECT_EQ(Show()["marks"].toArray().last().toObject()["from"].toString(), shown);
     }
     // The two readings of 02:30 on 25 October are an hour apart: a span between them is taken.
     EXPECT_EQ(Mark("2026-10-25T02:30:00+02:00", "2026-10-25T02:30:00+01:00", {"--residual"}).status, 0);

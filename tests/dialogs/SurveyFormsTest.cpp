@@ -6,13 +6,16 @@
 #include "NewSurveyForm.h"
 #include "SurveyDetailsForm.h"
 
+#include "AccountName.h"
 #include "HostileSessions.h"
+#include "SurveyWriter.h"
 #include "SurveyFile.h"
 #include "SurveySchema.h"
 #include "SurveyTime.h"
 #include "TzGuard.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -247,13 +250,37 @@ protected:
     }
 };
 
+// The account is the system's, whatever the environment says or leaves out (a service, cron).
 TEST_F(NewSurveyFormTest, TheOperatorIsTheSystemUser)
 {
-    const QByteArray old = qgetenv("USER");
+    const QString account = SystemAccountName();
+    ASSERT_FALSE(account.isEmpty());
+#ifndef _WIN32
+    // The owner of a file this process makes is the account it runs as.
+    QTemporaryDir mine;
+    QFile made(mine.filePath(QStringLiteral("made")));
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    made.close();
+    EXPECT_EQ(account, QFileInfo(made.fileName()).owner());
+#endif
+    const char *names[] = {"USER", "USERNAME", "LOGNAME"};
+    QByteArray old[3];
+    bool had[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        had[i] = qEnvironmentVariableIsSet(names[i]);
+        old[i] = qgetenv(names[i]);
+    }
     qputenv("USER", "field-tech");
-    const NewSurveyForm form;
-    EXPECT_EQ(form.facts.operatorName, QStringLiteral("field-tech"));
-    qputenv("USER", old);
+    EXPECT_EQ(NewSurveyForm().facts.operatorName, account);
+    for (const char *name : names)
+        qunsetenv(name);
+    EXPECT_EQ(NewSurveyForm().facts.operatorName, account);
+    EXPECT_EQ(SurveyWriter::UserName(), account);
+    for (int i = 0; i < 3; ++i)
+        if (had[i])
+            qputenv(names[i], old[i]);
+        else
+            qunsetenv(names[i]);
 }
 
 TEST_F(NewSurveyFormTest, FilesAreCheckedAsChosenAndARefusedOneIsNamedWithItsReason)
