@@ -536,8 +536,8 @@ bool MonitorFile::ReadRecords(RecordSet &set, const ReadProgress &progress)
         }
         return true;
     };
-    // Past the records a set holds (more than the last id told: the ids do not count from 1), or
-    // stopped by its reader. The message gives the session's true size, counted for it.
+    // Past the records a set holds (should the file hold more rows than its last id and its size
+    // told), or stopped by its reader. The message gives the session's true size, counted for it.
     const auto stopped = [&]() {
         if (!full)
             return ReadStopped(MonitorFileError::Cancelled, {});
