@@ -48,9 +48,9 @@ void SetUpRecordTrend(TrendChart& chart)
     using namespace RecordTrendLook;
     chart.SetAutoRedraw(0);
     chart.SetDataSize(1, 1);
-    chart.SetXRange(0.0f, 1.0f);
+    chart.SetXRange(0.0, 1.0);
     chart.SetVisibleWidth(1);
-    chart.SetXTickStep(1.0f / 6.0f);
+    chart.SetXTickStep(1.0 / 6.0);
     chart.SetNames(-1, QString(), std::nullopt);
     chart.SetFont(TrendDefaults::kFontWidth, TrendDefaults::kFontHeight);
     const std::array<int, 2> widths = {kXReadoutWidth, kValueReadoutWidth};
@@ -97,7 +97,7 @@ void SetRecordLimitLines(TrendChart& chart, std::span<const RecordTrendLimits> l
     if (limits.size() > 1) {
         steps.reserve(limits.size());
         for (const RecordTrendLimits& step : limits)
-            steps.push_back({float(step.from), {dB(step.low), dB(step.high)}});
+            steps.push_back({double(step.from), {dB(step.low), dB(step.high)}});
     }
     chart.SetLimitSteps(0, std::move(steps));
     chart.EnableLimitLines(0, 1, 1);
@@ -144,10 +144,11 @@ RecordTrendLoad SetUpLoadedTrend(TrendChart& chart, int count, float smallest, f
     const float low = float(alarmLow) / 10.0f;
     const float high = float(alarmHigh) / 10.0f;
 
+    // X in doubles: past 2^24 records a float would round the last one out of the range.
     const RecordTrendX x = RecordTrendXSetup(count);
-    chart.SetXRange(0.0f, float(x.max));
+    chart.SetXRange(0.0, double(x.max));
     chart.SetVisibleWidth(x.visibleWidth);
-    chart.SetXTickStep(float(x.tickStep));
+    chart.SetXTickStep(double(x.tickStep));
 
     // Sizing cleared the marks; a gap's value is its neighbour's copy and leaves the range alone.
     for (const int gap : gaps)
@@ -167,7 +168,7 @@ void WidenToWholeTrend(TrendChart& chart)
     // shows both ends.
     const int width = std::max(TruncToInt(chart.State().xMax - chart.State().xMin), 1);
     chart.SetVisibleWidth(width);
-    chart.SetXTickStep(float(std::max(TruncToInt(float(width) / 6.0f + 0.5f), 1)));
+    chart.SetXTickStep(double(std::max(TruncToInt(double(width) / 6.0 + 0.5), 1)));
 }
 
 namespace {
@@ -297,7 +298,7 @@ void ApplyRecordXZoom(TrendChart& chart, int visibleWidthBase, int entry)
     const RecordTrendXZoom zoom = RecordTrendXZoomOf(visibleWidthBase, entry);
     chart.SetAutoRedraw(0);
     chart.SetVisibleWidth(zoom.visibleWidth);
-    chart.SetXTickStep(float(zoom.tickStep));
+    chart.SetXTickStep(double(zoom.tickStep));
     chart.SetAutoRedraw(1);
 }
 

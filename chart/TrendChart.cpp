@@ -96,9 +96,9 @@ void TrendChart::SetVisibleWidth(int width)
     AfterRangeChange();
 }
 
-float TrendChart::SetXTickStep(float step)
+double TrendChart::SetXTickStep(double step)
 {
-    const float previous = m_model.SetXTickStep(step);
+    const double previous = m_model.SetXTickStep(step);
     ApplyChanges();
     return previous;
 }

@@ -56,7 +56,7 @@ public:
     // Axis and appearance; each applies the change (redraws when auto redraw is on).
     void SetXRange(double min, double max);
     void SetVisibleWidth(int width);
-    float SetXTickStep(float step);
+    double SetXTickStep(double step);
     void SetYRange(int series, float min, float max);
     float SetTickStep(int series, float step);
     int SetAxisSeries(int side, int series);

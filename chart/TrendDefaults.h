@@ -67,7 +67,7 @@ inline constexpr TrendColor kSelectionOutline = TrendRgb(0, 0, 0);
 
 namespace TrendDefaults {
 inline constexpr int kVisibleWidth = 100;
-inline constexpr float kXTickStep = 10.0f;
+inline constexpr double kXTickStep = 10.0;
 inline constexpr float kYMin = -200.0f;
 inline constexpr float kYMax = 200.0f;
 inline constexpr float kYTickStep = 20.0f;

@@ -147,7 +147,7 @@ bool TrendModel::SetXRange(double min, double max)
 
 void TrendModel::SetVisibleWidth(int width) { m_state.visibleWidth = std::max(width, 1); }
 
-float TrendModel::SetXTickStep(float step)
+double TrendModel::SetXTickStep(double step)
 {
     return std::exchange(m_state.xTickStep, step);
 }

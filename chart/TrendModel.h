@@ -38,7 +38,7 @@ public:
     // says whether anything was stored (false: the call was ignored).
     bool SetXRange(double min, double max);
     void SetVisibleWidth(int width);
-    float SetXTickStep(float step);
+    double SetXTickStep(double step);
     bool SetYRange(int series, float min, float max);
     float SetTickStep(int series, float step);          // previous, -1 for a bad index
     int SetAxisSeries(int side, int series);            // previous

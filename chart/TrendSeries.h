@@ -18,7 +18,7 @@ struct TrendLimitLine {
 // Where both limit lines of a series take other values: from X coordinate x on (a record's
 // index), up to the next step's x.
 struct TrendLimitStep {
-    float x = 0.0f;
+    double x = 0.0; // a year's record indices lie past the integers a float holds exactly
     std::array<float, 2> values{};
 };
 

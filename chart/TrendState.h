@@ -55,7 +55,7 @@ struct TrendState {
     int scrollPos = 0;
     int scrollLineStep = 1;
     double scrollScale = 1.0;
-    float xTickStep = TrendDefaults::kXTickStep;
+    double xTickStep = TrendDefaults::kXTickStep;
     QString timeFormat = QString::fromLatin1(TrendDefaults::kTimeFormat);
     QString xName;
 

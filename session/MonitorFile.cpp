@@ -36,12 +36,12 @@ QString ExhaustedText() { return QStringLiteral("reading it takes more work than
 // row is SQLite's own and the machine may be busy with more than this program.
 int ReadConnections() { return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)); }
 
-QString TooLargeText(std::int64_t records)
+QString TooLargeText(std::int64_t records, std::int64_t most)
 {
     return QStringLiteral("The session holds %1 records; this program reads at most %2 at once, and only as many "
                           "as this computer's memory holds.")
         .arg(records)
-        .arg(RecordSet::kMaxRecords);
+        .arg(most);
 }
 
 // Room for the records' levels and times, when the machine has it.
@@ -495,8 +495,8 @@ bool MonitorFile::ReadRecords(RecordSet &set, const ReadProgress &progress)
     const std::int64_t readings = std::clamp<std::int64_t>(last.Int(0), 0, FileBytes() / kLeastReadingBytes);
     const std::int64_t expected = readings + std::int64_t(gaps.size());
     // Every record is read or none: a session is never shown cut short.
-    if (expected > RecordSet::kMaxRecords)
-        return ReadStopped(MonitorFileError::TooLarge, TooLargeText(expected));
+    if (expected > m_maxRecords)
+        return ReadStopped(MonitorFileError::TooLarge, TooLargeText(expected, m_maxRecords));
 
     RecordSet read;
     read.deviceType = kNoiseLoggerType;
@@ -509,17 +509,23 @@ bool MonitorFile::ReadRecords(RecordSet &set, const ReadProgress &progress)
     // A reserve the machine cannot give is refused as too large rather than ended by the
     // allocator.
     if (!ReserveRecords(read, std::size_t(expected), gaps.size()))
-        return ReadStopped(MonitorFileError::TooLarge, TooLargeText(expected));
+        return ReadStopped(MonitorFileError::TooLarge, TooLargeText(expected, m_maxRecords));
 
     // Repaired from its neighbour below; it is no reading, whatever its value.
     constexpr std::uint16_t kNoReading = std::numeric_limits<std::uint16_t>::max();
     std::int64_t count = 0;
+    bool full = false;
+    // The cap is checked before a record is taken, so that a session of exactly the most a set
+    // holds reads whole.
     const auto add = [&](std::uint16_t tenths, std::int64_t time) {
+        if (count >= m_maxRecords) {
+            full = true;
+            return false;
+        }
         read.readings.push_back({tenths});
         read.times.Append(time);
         ++count;
-        return count < RecordSet::kMaxRecords
-               && (!progress || count % kProgressStep != 0 || progress(count, std::max(count, expected)));
+        return !progress || count % kProgressStep != 0 || progress(count, std::max(count, expected));
     };
     auto gap = gaps.begin();
     const auto addGapsAfter = [&](std::int64_t reading) {
@@ -530,10 +536,14 @@ bool MonitorFile::ReadRecords(RecordSet &set, const ReadProgress &progress)
         }
         return true;
     };
-    // Past the records a set holds, or stopped by its reader.
+    // Past the records a set holds (should the file hold more rows than its last id and its size
+    // told), or stopped by its reader. The message gives the session's true size, counted for it.
     const auto stopped = [&]() {
-        return count >= RecordSet::kMaxRecords ? ReadStopped(MonitorFileError::TooLarge, TooLargeText(count + 1))
-                                               : ReadStopped(MonitorFileError::Cancelled, {});
+        if (!full)
+            return ReadStopped(MonitorFileError::Cancelled, {});
+        SqliteStatement rows = m_db.Prepare("SELECT count(*) FROM readings");
+        const std::int64_t held = rows.Step() == Step::Row ? rows.Int(0) + std::int64_t(gaps.size()) : count + 1;
+        return ReadStopped(MonitorFileError::TooLarge, TooLargeText(std::max(held, count + 1), m_maxRecords));
     };
     if (!addGapsAfter(0))
         return stopped();

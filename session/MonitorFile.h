@@ -12,6 +12,7 @@
 
 #include "AlarmLimits.h"
 #include "ParamBlock.h"
+#include "RecordSet.h"
 #include "SqliteDatabase.h"
 #include "SqliteReadLimits.h"
 
@@ -22,8 +23,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-struct RecordSet;
 
 // What went wrong with opening or reading.
 enum class MonitorFileError {
@@ -117,6 +116,9 @@ public:
     // (more than two such parts); tests make it small.
     static constexpr std::int64_t kChunkRows = 1 << 16;
     void SetChunkRows(std::int64_t rows) { m_chunkRows = std::max<std::int64_t>(rows, 1); }
+    // The most records ReadRecords gives (RecordSet::kMaxRecords); tests make it small to read
+    // sessions at and past it.
+    void SetMaxRecords(std::int64_t records) { m_maxRecords = std::clamp<std::int64_t>(records, 0, RecordSet::kMaxRecords); }
     // Readings committed so far; none when the database could not be read.
     std::optional<std::int64_t> CountReadings();
     // The readings committed so far and their first and last id (0 for none), read without
@@ -165,6 +167,7 @@ private:
     std::shared_ptr<RecordStream> m_stream; // a read under way with NextRecord; ends before m_db closes
     MonitorInfo m_info;
     std::int64_t m_chunkRows = kChunkRows;
+    std::int64_t m_maxRecords = RecordSet::kMaxRecords;
     MonitorFileError m_error = MonitorFileError::None;
     QString m_errorText;
 };

@@ -134,8 +134,11 @@ void CDataView::OnExport()
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The record file the view shows is the export's input: an export never replaces it. More
-    // readings than the form holds are told before anything is made.
-    QString why = ExportSizeRefusal(kind, std::size_t(m_pRows->ReadingCount()));
+    // readings than the form holds are told before anything is made: of a survey, those outside
+    // its exclusions, which are all it writes.
+    const std::size_t readings = m_surveyContents && m_surveyFigures ? m_surveyFigures->counted.times.size()
+                                                                     : std::size_t(m_pRows->ReadingCount());
+    QString why = ExportSizeRefusal(kind, readings);
     const bool written = why.isEmpty()
                          && WriteExport(m_strExportPath, kind, BuildExportReadings(), {m_pHost->RecordFile()}, &why);
     QApplication::restoreOverrideCursor();

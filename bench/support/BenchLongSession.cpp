@@ -16,7 +16,11 @@ namespace BenchLongSession {
 namespace {
 
 // Bump when the readings made change, so that an older cached file is not taken for this one.
-constexpr int kVersion = 1;
+// 2: the hour's gap holds no readings (they went on every second under it before).
+constexpr int kVersion = 2;
+
+// The hour without readings after the middle one: later readings come that much later.
+constexpr std::int64_t kGapMs = 3'600'000;
 
 void Make(const QString &path, std::int64_t readings)
 {
@@ -40,12 +44,14 @@ void Make(const QString &path, std::int64_t readings)
     SqliteStatement insert = db.Prepare("INSERT INTO readings(id, pc_ms, device_time, level, weighting, speed,"
                                         " low_limit, high_limit) VALUES(?1, ?2, ?3, ?4, 0, 0, ?5, ?6)");
     std::uint32_t state = 12345;
+    const std::int64_t middle = readings / 2;
     for (std::int64_t i = 1; i <= readings; ++i) {
         if (i % 86400 == 1)
             db.Exec("BEGIN");
+        const std::int64_t pauseMs = i > middle ? kGapMs : 0;
         insert.Bind(1, i);
-        insert.Bind(2, kStartMs + i * 1000 + std::int64_t(state >> 28));
-        insert.Bind(3, std::int64_t(1'772'323'200 + i));
+        insert.Bind(2, kStartMs + i * 1000 + pauseMs + std::int64_t(state >> 28));
+        insert.Bind(3, std::int64_t(1'772'323'200 + i + pauseMs / 1000));
         insert.Bind(4, std::int64_t(Level(state)));
         insert.Bind(5, std::int64_t(kLowLimit));
         insert.Bind(6, std::int64_t(kHighLimit));
@@ -56,11 +62,11 @@ void Make(const QString &path, std::int64_t readings)
         }
     }
     insert = SqliteStatement();
-    const std::int64_t middle = readings / 2;
+    // From half a poll after the middle reading to the next one, an hour and a second later.
     const QByteArray gap = QByteArrayLiteral("INSERT INTO events(kind, start_ms, end_ms, from_reading, to_reading) "
                                              "VALUES('gap', ")
                            + QByteArray::number(kStartMs + middle * 1000 + 500) + ", "
-                           + QByteArray::number(kStartMs + middle * 1000 + 3'600'000) + ", "
+                           + QByteArray::number(kStartMs + (middle + 1) * 1000 + kGapMs) + ", "
                            + QByteArray::number(middle) + ", " + QByteArray::number(middle + 1) + ")";
     if (db.Exec(gap.constData()) != 0 || db.Close() != 0)
         std::abort();

@@ -4,7 +4,9 @@
 // made on first use into a cache outside the checkout and kept there: the year's file is about
 // a gigabyte and takes minutes to make. The cache is the folder ORV_BENCH_CACHE names, else
 // $XDG_CACHE_HOME/orvelin-bench, else ~/.cache/orvelin-bench. The readings follow the week's
-// (BenchWeekSession): the same levels and limits, a timer's jitter, an hour's gap in the middle.
+// (BenchWeekSession): the same levels and limits, a timer's jitter; after the middle reading an
+// hour passes without readings (a gap event), so the span's last reading comes an hour and its
+// length after the start.
 
 #include <QString>
 

@@ -5,12 +5,14 @@
 // ORV_BENCH_YEAR=1 asks for it, so CI runs the month alone. Counters: the records shown, the
 // seconds the read took, the seconds the statistics took after the paint (summed between the
 // window's events), the milliseconds the list takes from its first row to its last, painted,
-// the record set's bytes a record, and the process's peak resident memory.
+// the record set's bytes a record, and the process's peak resident memory. The records shown and
+// the time of the last are printed as the list shows them.
 
 #include "BenchLongSession.h"
 #include "BenchPeakMemory.h"
 #include "BenchRecordViewHost.h"
 #include "CDataView.h"
+#include "RecordListModel.h"
 #include "RecordSet.h"
 #include "RecordsFile.h"
 
@@ -18,6 +20,8 @@
 #include <QElapsedTimer>
 #include <QTableView>
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 
 namespace {
@@ -57,7 +61,7 @@ void BM_OpenLongSessionToPaintedView(benchmark::State &state)
             QApplication::processEvents();
         statsSeconds += double(stats.nsecsElapsed()) / 1e9;
         // The list from its first row to its last, painted.
-        if (auto *list = view.findChild<QTableView *>()) {
+        if (QTableView *list = view.RecordList()) {
             list->scrollToTop();
             list->viewport()->repaint();
             QElapsedTimer scroll;
@@ -76,6 +80,11 @@ void BM_OpenLongSessionToPaintedView(benchmark::State &state)
     state.counters["records"] = view.ShownCount();
     state.counters["set_bytes_a_record"] = double(records.Bytes()) / double(std::max(records.Count(), 1));
     state.counters["peak_MiB"] = PeakResidentMiB();
+    // What the list shows at its end: every record read, up to the span's last time.
+    const RecordListModel &rows = view.RecordRows();
+    const int last = rows.rowCount() - 1;
+    std::fprintf(stderr, "%s: %d records, the last at %s\n", span == BenchLongSession::Span::Month ? "month" : "year",
+                 view.ShownCount(), last >= 0 ? qPrintable(rows.CellText(last, 1)) : "none");
 }
 BENCHMARK(BM_OpenLongSessionToPaintedView)
     ->ArgName("year")

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -457,6 +458,66 @@ TEST_F(SurveyViewTest, ASurveysStoredLimitsReachTheDockAndGoWithIt)
     EXPECT_FALSE(View().AssessmentSettingsInUse().limits);
     EXPECT_TRUE(View().Assessments().empty());
     EXPECT_FALSE(m_frame->Action(CmdSurveyDetails)->isEnabled());
+}
+
+TEST_F(SurveyViewTest, AnXlsOfASurveyIsRefusedOnlyWhenTheReadingsItWritesDoNotFit)
+{
+    // A session of 65,600 readings a second apart: more rows than a .xls sheet holds, but a
+    // survey writes only the readings outside its exclusions.
+    constexpr std::int64_t kStartMs = 1'797'213'600'000;
+    constexpr int kReadings = 65'600;
+    const QString session = m_dir.filePath(QStringLiteral("Quarry.WMon"));
+    {
+        MonitorStart start;
+        start.params = DefaultParamBlock();
+        start.startMs = kStartMs;
+        QString why;
+        auto s = MonitorSession::Create(session, start, {}, &why);
+        ASSERT_TRUE(s) << why.toStdString();
+        MonitorReading r;
+        for (int i = 0; i < kReadings; ++i) {
+            r.pcMs = kStartMs + std::int64_t(i) * 1000;
+            r.level = std::uint16_t(500 + i % 50);
+            ASSERT_TRUE(s->Append(r));
+        }
+        ASSERT_TRUE(s->Close(kStartMs + std::int64_t(kReadings) * 1000));
+    }
+    // Readings excluded (0: no mark), and whether the rest fit.
+    struct Case { int excluded; bool written; };
+    const Case cases[] = {{0, false}, {64, false}, {65, true}, {1000, true}};
+    int made = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.excluded);
+        const QString path = m_dir.filePath(QStringLiteral("Quarry%1.WSur").arg(++made));
+        ASSERT_EQ(SurveyWriter::Create(path, SurveyFacts{}, {session}), QString());
+        if (c.excluded > 0) {
+            SurveyWriter writer;
+            ASSERT_TRUE(writer.Open(path));
+            SurveyMark mark;
+            mark.kind = SurveyMarkKind::Excluded;
+            mark.fromMs = kStartMs + 1000 * 1000;
+            mark.toMs = mark.fromMs + std::int64_t(c.excluded) * 1000;
+            mark.reason = QStringLiteral("blasting");
+            ASSERT_TRUE(writer.AddMark(mark)) << writer.ErrorText().toStdString();
+        }
+        ASSERT_TRUE(m_frame->LoadRecordFile(path));
+        ASSERT_EQ(View().ShownCount(), kReadings);
+        ASSERT_EQ(View().ShownSurveyFigures()->excludedCount, c.excluded);
+
+        const QString xls = m_dir.filePath(QStringLiteral("Quarry%1.xls").arg(made));
+        const qsizetype told = Texts().size();
+        m_prompts.QueueFile(xls);
+        View().OnCommand(CmdExport);
+        ASSERT_EQ(Texts().size(), told + (c.written ? 1 : 2));
+        EXPECT_EQ(QFile::exists(xls), c.written);
+        if (c.written) {
+            EXPECT_EQ(Texts().last(), QStringLiteral("File:%1\nSuccessfully Exported.").arg(xls));
+            continue;
+        }
+        const QString counted = QLocale(QLocale::English).toString(kReadings - c.excluded);
+        EXPECT_TRUE(Texts().at(told).contains(QStringLiteral("this export has %1.").arg(counted)))
+            << Texts().at(told).toStdString();
+    }
 }
 
 } // namespace

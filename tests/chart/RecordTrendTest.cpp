@@ -7,6 +7,7 @@
 #include "TrendLayout.h"
 #include "TrendScale.h"
 #include "TrendScrolling.h"
+#include "TrendSource.h"
 #include "TrendTicks.h"
 
 #include <gtest/gtest.h>
@@ -492,5 +493,68 @@ TEST_F(RecordTrendChart, ThePlotsTimeLabelsAreDrawnWhereTheAxisPutsThem)
                     EXPECT_GT(inkInBox[i], 0) << "label " << i << ", " << count << " readings at " << width;
             }
         }
+    }
+}
+
+namespace {
+
+// A year's worth of records without holding them: every level 60 dB, a second apart, and
+// the extremes of any run given at once (so a load keeps no envelope of its own).
+class LevelSource : public TrendSource
+{
+public:
+    float Value(int, int) const override { return 60.0f; }
+    std::int64_t Stamp(int record) const override { return 1700000000 + record; }
+    bool GivesExtents() const override { return true; }
+    TrendExtent Extent(int, int, int) const override
+    {
+        TrendExtent e;
+        e.Add(60.0f);
+        return e;
+    }
+};
+
+} // namespace
+
+// Past 2^24 records a float no longer counts every record: the range, the limit steps and the
+// ticks are held in doubles, so the last record stays inside and every place is exact.
+TEST_F(RecordTrendChart, PlacesPast2To24RecordsAreExact)
+{
+    // 2^24 + 5 is the last record: odd, so a float rounds it to 2^24 + 4; and as a width it is
+    // 6n + 3, whose sixth rounds up to n + 1 where the rounded width's rounds down to n.
+    struct Case { int count; int limitAt; };
+    const Case cases[] = {{(1 << 24) + 2, (1 << 24) + 1}, {(1 << 24) + 6, (1 << 24) + 5}, {(1 << 25) + 4, (1 << 25) + 3}};
+    const LevelSource source;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        const double last = double(c.count - 1);
+        const RecordTrendLimits limits[] = {{0, 300, 1300}, {c.limitAt, 400, 500}};
+        TrendChart chart;
+        SetUpRecordTrend(chart);
+        chart.SetClientSize(QSize(700, 300));
+        LoadRecordTrend(chart, source, c.count, 60.0f, 60.0f, limits, {});
+        const TrendState& s = chart.State();
+        ASSERT_EQ(s.pointCount, c.count);
+        EXPECT_EQ(s.xMin, 0.0);
+        EXPECT_EQ(s.xMax, last); // the last record inside the range
+        ASSERT_EQ(s.series[0].limitSteps.size(), 2u);
+        EXPECT_EQ(s.series[0].limitSteps[1].x, double(c.limitAt));
+        EXPECT_EQ(s.xTickStep, 100.0);
+
+        chart.SetAutoRedraw(0);
+        WidenToWholeTrend(chart);
+        chart.SetAutoRedraw(1);
+        EXPECT_EQ(s.visibleWidth, c.count - 1);
+        const std::int64_t width = c.count - 1;
+        const double step = double((width + 3) / 6); // six ticks across, to the nearest record
+        EXPECT_EQ(s.xTickStep, step);
+        const TrendXAxis axis = ComputeXAxis(s, chart.Geometry());
+        ASSERT_EQ(axis.ticks.size(), 6u);
+        for (std::size_t i = 0; i < axis.ticks.size(); ++i)
+            EXPECT_EQ(axis.ticks[i].value, double(i) * step) << i;
+        ASSERT_FALSE(axis.labels.empty());
+        EXPECT_EQ(axis.labels.back().value, 6.0 * step); // one tick past the end, for its label
+        const TrendXMap map(chart.Geometry().plot.left, chart.Geometry().plotWidth, s.scrollPos, s.visibleWidth);
+        EXPECT_EQ(map.Column(last), chart.Geometry().plot.left + chart.Geometry().plotWidth - 1);
     }
 }

@@ -354,4 +354,39 @@ TEST_F(MonitorFileTest, AClosedSessionReadInPartsGivesWhatOneConnectionGives)
     EXPECT_EQ(all.RecordCount(), MonitorFile::kProgressStep + 10);
 }
 
+TEST_F(MonitorFileTest, ASessionOfTheMostRecordsReadsAndOneMoreIsRefusedWithItsSize)
+{
+    // n readings and the gap after the third: n + 1 records, the last a gap when n is 3.
+    struct Case { int readings; std::int64_t most; std::int64_t chunkRows; bool reads; };
+    const Case cases[] = {
+        {5, 6, MonitorFile::kChunkRows, true}, {5, 5, MonitorFile::kChunkRows, false},
+        {5, 6, 1, true}, {5, 5, 1, false}, // read in parts on several connections
+        {3, 4, MonitorFile::kChunkRows, true}, {3, 3, MonitorFile::kChunkRows, false},
+        {5, 0, MonitorFile::kChunkRows, false},
+    };
+    int made = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 readings, at most %2, parts of %3").arg(c.readings).arg(c.most).arg(c.chunkRows).toStdString());
+        const QString path = WriteSession(QStringLiteral("most%1.WMon").arg(++made), c.readings);
+        MonitorFile file;
+        file.SetChunkRows(c.chunkRows);
+        file.SetMaxRecords(c.most);
+        ASSERT_TRUE(file.Open(path));
+        RecordSet set;
+        set.readings.resize(2);
+        ASSERT_EQ(file.ReadRecords(set), c.reads);
+        if (c.reads) {
+            EXPECT_EQ(set.RecordCount(), c.readings + 1);
+            EXPECT_EQ(set.gaps, std::vector<int>{3});
+            continue;
+        }
+        EXPECT_EQ(file.Error(), MonitorFileError::TooLarge);
+        EXPECT_TRUE(file.ErrorText().startsWith(QStringLiteral("The session holds %1 records; this program reads at most %2 at once")
+                                                    .arg(c.readings + 1)
+                                                    .arg(c.most)))
+            << file.ErrorText().toStdString();
+        EXPECT_EQ(set.Count(), 2); // untouched
+    }
+}
+
 } // namespace
