@@ -17,3 +17,12 @@ std::int64_t LocalTimeFromFields(std::tm fields);
 
 // The calendar fields of t counted as if UTC; false when the system cannot give them.
 bool UtcFields(std::int64_t t, std::tm &fields);
+
+#ifdef _WIN32
+// Windows: from now on the zone of the system's time-zone database named by its key
+// ("W. Europe Standard Time"), with its rules for each year, in place of the computer's; ""
+// goes back to the computer's. False, and nothing changed, where the database has no such zone.
+// A Win32 zone is the machine's, so this is the one way a process (a test) keeps another one,
+// as TZ does on Linux.
+bool UseTimeZoneKey(const wchar_t *key);
+#endif

@@ -4,6 +4,10 @@
 
 #include <windows.h>
 
+#include <cwchar>
+#include <iterator>
+#include <mutex>
+
 namespace {
 
 // FILETIME counts 100 ns from 1601-01-01 UTC.
@@ -34,12 +38,22 @@ bool SecondsOf(const SYSTEMTIME &time, std::int64_t &t)
     return true;
 }
 
-// The computer's zone with its rules of that year (a zone that changed its offsets is read with
-// the year's own), not only this year's.
+// The zone UseTimeZoneKey chose; an empty key is the computer's.
+std::mutex g_zoneMutex;
+DYNAMIC_TIME_ZONE_INFORMATION g_zone = {};
+
+// The zone with its rules of that year (a zone that changed its offsets is read with the year's
+// own), not only this year's.
 bool Zone(int year, TIME_ZONE_INFORMATION &zone)
 {
+    DYNAMIC_TIME_ZONE_INFORMATION chosen;
+    {
+        const std::lock_guard<std::mutex> lock(g_zoneMutex);
+        chosen = g_zone;
+    }
     zone = {};
-    return ::GetTimeZoneInformationForYear(USHORT(year), nullptr, &zone) != 0;
+    return ::GetTimeZoneInformationForYear(USHORT(year), chosen.TimeZoneKeyName[0] != 0 ? &chosen : nullptr, &zone)
+           != 0;
 }
 
 // Wall-clock seconds counted as if UTC.
@@ -77,8 +91,18 @@ std::int64_t LocalTimeFromFields(std::tm fields)
                               + std::int64_t(fields.tm_hour) * 3600 + std::int64_t(fields.tm_min) * 60 + fields.tm_sec;
     std::tm normal{};
     TIME_ZONE_INFORMATION zone;
-    if (!CivilFields(wall, normal) || normal.tm_year + 1900 < 1601 || normal.tm_year + 1900 > 30827
-        || !Zone(normal.tm_year + 1900, zone))
+    if (!CivilFields(wall, normal))
+        return -1;
+    const std::int64_t fieldsYear = normal.tm_year + std::int64_t(1900);
+    if (fieldsYear < 1601 || fieldsYear > 30827) {
+        // Past what SYSTEMTIME holds, a time all the same, as mktime gives one past the zone's
+        // tables: with the standard offset of the nearest year held. Callers take -1 for a time
+        // too (a second before 1970), so none is no answer there.
+        if (!Zone(fieldsYear < 1601 ? 1601 : 30827, zone))
+            return -1;
+        return wall + std::int64_t(zone.Bias + zone.StandardBias) * 60;
+    }
+    if (!Zone(int(fieldsYear), zone))
         return -1;
     SYSTEMTIME local = {};
     local.wYear = WORD(normal.tm_year + 1900);
@@ -96,3 +120,18 @@ std::int64_t LocalTimeFromFields(std::tm fields)
 }
 
 bool UtcFields(std::int64_t t, std::tm &fields) { return CivilFields(t, fields); }
+
+bool UseTimeZoneKey(const wchar_t *key)
+{
+    DYNAMIC_TIME_ZONE_INFORMATION chosen = {};
+    const std::size_t length = std::wcslen(key);
+    if (length >= std::size(chosen.TimeZoneKeyName))
+        return false;
+    std::wmemcpy(chosen.TimeZoneKeyName, key, length);
+    TIME_ZONE_INFORMATION probe;
+    if (length > 0 && !::GetTimeZoneInformationForYear(2000, &chosen, &probe))
+        return false;
+    const std::lock_guard<std::mutex> lock(g_zoneMutex);
+    g_zone = chosen;
+    return true;
+}
