@@ -12,7 +12,7 @@ bool LocalFields(std::int64_t t, std::tm &fields);
 
 // The absolute time of local calendar fields, as mktime gives it: fields out of range run on
 // (a 31 February is in March), and with tm_isdst = -1 the zone picks its offset for that local
-// time itself; -1 when there is none.
+// time itself (0 or 1: its standard or its daylight-saving offset); -1 when there is none.
 std::int64_t LocalTimeFromFields(std::tm fields);
 
 // The calendar fields of t counted as if UTC; false when the system cannot give them.

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <cwchar>
 #include <iterator>
 #include <mutex>
@@ -42,18 +43,35 @@ bool SecondsOf(const SYSTEMTIME &time, std::int64_t &t)
 std::mutex g_zoneMutex;
 DYNAMIC_TIME_ZONE_INFORMATION g_zone = {};
 
+// The system reads a zone's rules from the registry each time: a chart's labels would read them
+// thousands of times a paint. They are kept for a second, so a zone changed in Windows' settings
+// holds a second later; a few years at once, in the slot of the year's remainder.
+constexpr ULONGLONG kZoneKeptMs = 1000;
+struct KeptZone {
+    bool kept = false;
+    int year = 0;
+    ULONGLONG readAt = 0;
+    TIME_ZONE_INFORMATION zone = {};
+};
+std::array<KeptZone, 8> g_kept; // under g_zoneMutex
+
 // The zone with its rules of that year (a zone that changed its offsets is read with the year's
 // own), not only this year's.
 bool Zone(int year, TIME_ZONE_INFORMATION &zone)
 {
-    DYNAMIC_TIME_ZONE_INFORMATION chosen;
-    {
-        const std::lock_guard<std::mutex> lock(g_zoneMutex);
-        chosen = g_zone;
+    const ULONGLONG now = ::GetTickCount64();
+    const std::lock_guard<std::mutex> lock(g_zoneMutex);
+    KeptZone &kept = g_kept[std::size_t(year) % g_kept.size()];
+    if (kept.kept && kept.year == year && now - kept.readAt < kZoneKeptMs) {
+        zone = kept.zone;
+        return true;
     }
     zone = {};
-    return ::GetTimeZoneInformationForYear(USHORT(year), chosen.TimeZoneKeyName[0] != 0 ? &chosen : nullptr, &zone)
-           != 0;
+    DYNAMIC_TIME_ZONE_INFORMATION chosen = g_zone;
+    if (!::GetTimeZoneInformationForYear(USHORT(year), chosen.TimeZoneKeyName[0] != 0 ? &chosen : nullptr, &zone))
+        return false;
+    kept = {true, year, now, zone};
+    return true;
 }
 
 // Wall-clock seconds counted as if UTC.
@@ -104,6 +122,10 @@ std::int64_t LocalTimeFromFields(std::tm fields)
     }
     if (!Zone(int(fieldsYear), zone))
         return -1;
+    // Told whether daylight saving is in effect, as mktime is: that offset, so that either
+    // reading of the hour the clocks repeat can be asked for (a zone without it keeps its one).
+    if (fields.tm_isdst >= 0 && zone.DaylightDate.wMonth != 0)
+        return wall + std::int64_t(zone.Bias + (fields.tm_isdst > 0 ? zone.DaylightBias : zone.StandardBias)) * 60;
     SYSTEMTIME local = {};
     local.wYear = WORD(normal.tm_year + 1900);
     local.wMonth = WORD(normal.tm_mon + 1);
@@ -133,5 +155,6 @@ bool UseTimeZoneKey(const wchar_t *key)
         return false;
     const std::lock_guard<std::mutex> lock(g_zoneMutex);
     g_zone = chosen;
+    g_kept = {};
     return true;
 }

@@ -639,9 +639,9 @@ TEST_F(SessionFileTest, ContentsDecideAndBadSessionsSayWhy)
     EXPECT_FALSE(m_frame->LoadRecordFile(garbage));
     const QStringList texts = Texts();
     ASSERT_EQ(texts.size(), 2);
-    EXPECT_EQ(texts[0], "File:" + newer + "\nCan not be opened!\nThe session was written by a newer version of the "
+    EXPECT_EQ(texts[0], "File:" + QDir::toNativeSeparators(newer) + "\nCan not be opened!\nThe session was written by a newer version of the "
                                           "program (session format 2; this version reads up to 1).");
-    EXPECT_TRUE(texts[1].startsWith("File:" + garbage + "\nCan not be opened!")) << texts[1].toStdString();
+    EXPECT_TRUE(texts[1].startsWith("File:" + QDir::toNativeSeparators(garbage) + "\nCan not be opened!")) << texts[1].toStdString();
     EXPECT_EQ(m_frame->m_strRecordFile, renamed);
     EXPECT_EQ(m_frame->m_pRecordView->ShownCount(), 4);
 }

@@ -148,14 +148,15 @@ TEST_P(MonitorCommandTest, ALineAReading)
 }
 
 #ifdef _WIN32
-// The console's Ctrl-C and Ctrl-Break end the session cleanly, as Ctrl-C and SIGTERM do on Linux:
-// exit 0, the session closed and whole. They reach every program of a console, this one too,
-// which ignores them meanwhile. A program has a console under Wine when Wine was started on a
-// terminal: tests/windows/CMakeLists.txt runs this test on one (ORV_CONSOLE_GIVEN), and without
-// one it skips.
-BOOL WINAPI IgnoreStops(DWORD type) { return type == CTRL_C_EVENT || type == CTRL_BREAK_EVENT; }
+// The console's Ctrl-C ends the session cleanly, as on Linux: exit 0, the session closed and
+// whole. It reaches every program of the console, this one too, which ignores it meanwhile. A
+// program has a console under Wine when Wine was started on a terminal: tests/windows runs this
+// test on one (ORV_CONSOLE_GIVEN), and without one it skips. Ctrl-Break takes the same way
+// through the handler, but Wine's GenerateConsoleCtrlEvent sends Ctrl-C alone (Ctrl-Break fails
+// with ERROR_INVALID_HANDLE), and the console's close no program can send.
+BOOL WINAPI IgnoreStops(DWORD type) { return type == CTRL_C_EVENT; }
 
-TEST_P(MonitorCommandTest, CtrlCAndCtrlBreakOfTheConsoleCloseTheSession)
+TEST_P(MonitorCommandTest, CtrlCOfTheConsoleClosesTheSession)
 {
     const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                        nullptr, OPEN_EXISTING, 0, nullptr);
@@ -164,9 +165,8 @@ TEST_P(MonitorCommandTest, CtrlCAndCtrlBreakOfTheConsoleCloseTheSession)
         GTEST_SKIP() << "this process has no console";
     }
     CloseHandle(console);
-    for (const DWORD event : {DWORD(CTRL_C_EVENT), DWORD(CTRL_BREAK_EVENT)}) {
-        SCOPED_TRACE(event);
-        const QString file = Path(event == CTRL_C_EVENT ? "c.WMon" : "break.WMon");
+    {
+        const QString file = Path("c.WMon");
         QProcess p;
         // On this console, not a hidden one of its own (QProcess's choice for a program
         // started from a process without a console window).
@@ -176,7 +176,7 @@ TEST_P(MonitorCommandTest, CtrlCAndCtrlBreakOfTheConsoleCloseTheSession)
         QByteArray out;
         ASSERT_GE(WaitForLines(p, out, 2).size(), 3);
         ASSERT_TRUE(SetConsoleCtrlHandler(&IgnoreStops, TRUE));
-        const bool sent = GenerateConsoleCtrlEvent(event, 0) != 0;
+        const bool sent = GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0) != 0;
         const DWORD sendError = sent ? 0 : GetLastError();
         const bool finished = sent && p.waitForFinished(20000);
         SetConsoleCtrlHandler(&IgnoreStops, FALSE);
@@ -198,8 +198,8 @@ TEST_P(MonitorCommandTest, CtrlCAndCtrlBreakOfTheConsoleCloseTheSession)
 #endif
 
 // Ctrl-C, SIGTERM and SIGHUP (a closed terminal) end the session cleanly: exit 0, the session
-// closed and whole. On Windows these are the console's Ctrl-C and Ctrl-Break (the test above);
-// its close event no program can send.
+// closed and whole. On Windows these are the console's Ctrl-C (the test above), Ctrl-Break and
+// close.
 #ifndef _WIN32
 TEST_P(MonitorCommandTest, CtrlCSigtermAndSighupCloseTheSession)
 {
