@@ -24,6 +24,7 @@
 #include "WaitInfoLayout.h"
 
 #include <QApplication>
+#include <QDir>
 #include <cstring>
 #include <ctime>
 
@@ -179,7 +180,7 @@ bool CMainFrame::SaveRecordFile(std::span<std::uint8_t> buffer)
         return false;
     QString why;
     if (!WriteRecordFile(g_nDevType, path, buffer, &why)) {
-        ShowWriteFailure(path, why, FormatMessage(DownloadFrameTexts::kCannotSave, qUtf8Printable(path)), this);
+        ShowWriteFailure(path, why, FormatMessage(DownloadFrameTexts::kCannotSave, qUtf8Printable(QDir::toNativeSeparators(path))), this);
         return false;
     }
     m_strRecordFile = path;

@@ -13,6 +13,7 @@
 #include "UserPrompts.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <algorithm>
@@ -40,7 +41,7 @@ bool CMainFrame::LoadRecordFile(const QString &path)
     QString reason;
     QString cutShort;
     if (!LoadRecordsFile(path, kind, m_recordSet, &reason, &cutShort, m_pDownloadBuf, {})) {
-        const QString cannot = FormatMessage(AppTexts::kCannotOpen, qUtf8Printable(path));
+        const QString cannot = FormatMessage(AppTexts::kCannotOpen, qUtf8Printable(QDir::toNativeSeparators(path)));
         // A session of a newer program or a damaged one says so under the message.
         ShowWarning(reason.isEmpty() ? cannot : FormatMessage("%s\n%s", qUtf8Printable(cannot), qUtf8Printable(reason)),
                     this);
@@ -82,7 +83,7 @@ bool CMainFrame::StartRecordsLoad(const QString &path)
     connect(m_pLoadWorker.get(), &RecordsLoadWorker::Finished, this, &CMainFrame::OnRecordsLoaded);
     if (!m_pLoadWorker->Start()) {
         m_pLoadWorker.reset();
-        ShowWarning(FormatMessage(AppTexts::kCannotOpen, qUtf8Printable(path)), this);
+        ShowWarning(FormatMessage(AppTexts::kCannotOpen, qUtf8Printable(QDir::toNativeSeparators(path))), this);
         return false;
     }
     if (m_pLoadDlg.isNull()) {
@@ -125,7 +126,7 @@ void CMainFrame::OnRecordsLoaded()
         return;
     const QString &path = worker->Path();
     if (!worker->Succeeded()) {
-        const QString cannot = FormatMessage(AppTexts::kCannotOpen, qUtf8Printable(path));
+        const QString cannot = FormatMessage(AppTexts::kCannotOpen, qUtf8Printable(QDir::toNativeSeparators(path)));
         const QString &reason = worker->Reason();
         ShowWarning(reason.isEmpty() ? cannot : FormatMessage("%s\n%s", qUtf8Printable(cannot), qUtf8Printable(reason)),
                     this);

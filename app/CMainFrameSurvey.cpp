@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QUndoStack>
@@ -74,7 +75,7 @@ bool CMainFrame::LoadSurveyFile(const QString &path)
     const bool opened = survey->Open(path, why);
     QApplication::restoreOverrideCursor();
     if (!opened) {
-        const QString cannot = FormatMessage(AppTexts::kCannotOpen, qUtf8Printable(path));
+        const QString cannot = FormatMessage(AppTexts::kCannotOpen, qUtf8Printable(QDir::toNativeSeparators(path)));
         ShowWarning(FormatMessage("%s\n%s", qUtf8Printable(cannot), qUtf8Printable(why)), this);
         return false;
     }

@@ -108,6 +108,10 @@ Target CheckTarget(const QString &path, const QStringList &inputs)
     return target;
 }
 
+qsizetype NameLength(const QString &name) { return QFile::encodeName(name).size(); }
+qsizetype MaxNameLength() { return kMaxNameBytes; }
+QString NameLengthUnit() { return QStringLiteral("bytes"); }
+
 QString TemporaryName(const QString &resolved, int nameRoom, std::uint32_t random)
 {
     const QByteArray name = QFile::encodeName(resolved);

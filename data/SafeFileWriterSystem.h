@@ -61,6 +61,12 @@ int SyncFolder(const QString &file);
 // Removes a temporary; failures are of no use to anyone then.
 void Remove(const QString &name);
 
+// How the file system measures a name in a folder (UTF-8 bytes on Linux, UTF-16 units on
+// NTFS), the most it takes (255 of them on both), and the word for its unit in a message.
+qsizetype NameLength(const QString &name);
+qsizetype MaxNameLength();
+QString NameLengthUnit();
+
 // The system's own words for an error code of the calls above (or of another library that
 // reports the system's codes, as SQLite does).
 QString ErrorText(int error);

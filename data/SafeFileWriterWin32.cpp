@@ -150,6 +150,11 @@ Target CheckTarget(const QString &path, const QStringList &inputs)
     return target;
 }
 
+qsizetype NameLength(const QString &name) { return name.size(); }
+qsizetype MaxNameLength() { return kMaxNameUnits; }
+// A unit is a character but for the rare ones beyond the first 65536, which count two.
+QString NameLengthUnit() { return QStringLiteral("characters"); }
+
 QString TemporaryName(const QString &resolved, int nameRoom, std::uint32_t random)
 {
     const qsizetype cut = std::max(resolved.lastIndexOf(QLatin1Char('/')), resolved.lastIndexOf(QLatin1Char('\\')));

@@ -4,6 +4,7 @@
 #include "ParamTexts.h"
 #include "CTestCtrl.h"
 #include "SafeFileWriter.h"
+#include "SafeFileWriterSystem.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,8 +24,6 @@ constexpr const char *kSideFiles[] = {"-wal", "-shm", "-journal"};
 // rollback journal ("-journal") is never made for a session, which is built without one and
 // then kept in WAL mode.
 constexpr int kSideNameRoom = 4;
-constexpr qsizetype kMaxNameBytes = 255; // a name in a folder, as Linux, macOS and NTFS allow
-constexpr qsizetype kMaxSessionNameBytes = kMaxNameBytes - kSideNameRoom;
 
 void RemoveSideFiles(const QString &database)
 {
@@ -109,12 +108,15 @@ std::unique_ptr<MonitorSession> MonitorSession::Create(const QString &path, cons
     if (!file.Open())
         return fail(file.ErrorText());
     const QString target = file.ResolvedTarget();
-    if (QFile::encodeName(QFileInfo(target).fileName()).size() > kMaxSessionNameBytes)
-        return fail(QStringLiteral("The name is too long for a session: it may have at most %1 bytes, so that the "
-                                   "name of its log (%2 bytes more) fits in the %3 a name may have")
-                        .arg(kMaxSessionNameBytes)
+    // Measured as the file system measures a name (UTF-8 bytes on Linux, UTF-16 units on NTFS).
+    const qsizetype maxName = SafeFileWriterSystem::MaxNameLength();
+    if (SafeFileWriterSystem::NameLength(QFileInfo(target).fileName()) > maxName - kSideNameRoom)
+        return fail(QStringLiteral("The name is too long for a session: it may have at most %1 %4, so that the "
+                                   "name of its log (%2 %4 more) fits in the %3 a name may have")
+                        .arg(maxName - kSideNameRoom)
                         .arg(kSideNameRoom)
-                        .arg(kMaxNameBytes));
+                        .arg(maxName)
+                        .arg(SafeFileWriterSystem::NameLengthUnit()));
     // The new session, whole in the temporary and opened there as it will be opened to grow (its
     // log's index needs room on the disk too), before anything of an earlier file is touched.
     const QString temporary = file.TemporaryPath();

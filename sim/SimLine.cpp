@@ -20,7 +20,9 @@ SimLine::Clock::time_point SimLine::Carry(long long bytes)
 
 void SimLine::Drain(Clock::time_point until) const
 {
-    if (m_modelled)
+    // A sleep may end early (MinGW's rounds down to whole milliseconds), and the standard
+    // library trusts a steady clock's single sleep: sleep again until the time has come.
+    while (m_modelled && Clock::now() < until)
         std::this_thread::sleep_until(until);
 }
 

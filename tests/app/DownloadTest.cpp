@@ -16,9 +16,11 @@
 #include "MeterForm.h"
 #include "QtUserPrompts.h"
 #include "RecordFile.h"
+#include "SystemReasons.h"
 #include "WaitInfoLayout.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
@@ -189,8 +191,8 @@ TEST_P(DownloadTest, SavingThatFailsSaysSoAndShowsNothing)
     ASSERT_EQ(m_prompts.FileRequests().size(), 1u);
     EXPECT_EQ(m_prompts.FileRequests().front().proposedPath, previous);
     EXPECT_EQ(m_prompts.Messages(),
-              (std::vector<RecordingPrompts::Shown>{{Icon::Warning, "Could not write " + bad + ":\n" + qt_error_string(ENOENT)},
-                                                    {Icon::Warning, "File:" + bad + "\nCan not be saved!"}}));
+              (std::vector<RecordingPrompts::Shown>{{Icon::Warning, "Could not write " + QDir::toNativeSeparators(bad) + ":\n" + MissingFolderReason()},
+                                                    {Icon::Warning, "File:" + QDir::toNativeSeparators(bad) + "\nCan not be saved!"}}));
     ExpectNothingShown();
     EXPECT_EQ(m_frame->m_strRecordFile, previous);
     EXPECT_TRUE(m_app->m_recentFiles.Entries().isEmpty());

@@ -38,7 +38,7 @@ TEST_F(HostileSessionTest, IsRefusedWithItsReasonAndNothingOfItRuns)
         const QString path = MakeHostileSession(m_dir.filePath(QStringLiteral("hostile%1.WMon").arg(++n)), row.sql);
         const QByteArray before = FileBytes(path);
         const QString message = QStringLiteral("File:%1\nCan not be opened!\nThe session file is damaged: %2")
-                                    .arg(path, QLatin1String(row.reason));
+                                    .arg(QDir::toNativeSeparators(path), QLatin1String(row.reason));
         const auto nothingShown = [&] {
             EXPECT_EQ(m_frame->m_bRecordLoaded, 0);
             ASSERT_NE(m_frame->m_pRecordView, nullptr);

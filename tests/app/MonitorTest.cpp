@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
@@ -148,8 +149,8 @@ protected:
         if (!SmallDisk::FillAllBut(QFile::encodeName(disk + "/filler").toStdString(), free))
             return "no filler";
         if (!StartMonitoring(path)) {
-            const QStringList told{"Could not write " + path + ":\n" + SmallDisk::FullDiskText(),
-                                   "File:" + path + "\nCan not be saved!"};
+            const QStringList told{"Could not write " + QDir::toNativeSeparators(path) + ":\n" + SmallDisk::FullDiskText(),
+                                   "File:" + QDir::toNativeSeparators(path) + "\nCan not be saved!"};
             if (Texts() != told)
                 return "told: " + Texts().join('|').toStdString();
             if (files() != before)
@@ -405,7 +406,7 @@ TEST_P(MonitorTest, AFileThatCannotBeMadeOrAnInstrumentThatDoesNotAnswerStartsNo
     const QStringList texts = Texts();
     ASSERT_EQ(texts.size(), 2);
     EXPECT_FALSE(texts[0].isEmpty());
-    EXPECT_EQ(texts[1], "File:" + folder + "\nCan not be saved!");
+    EXPECT_EQ(texts[1], "File:" + QDir::toNativeSeparators(folder) + "\nCan not be saved!");
     EXPECT_EQ(Pane(), QString());
     EXPECT_TRUE(m_frame->Action(CmdStartMonitoring)->isEnabled());
 }
@@ -430,7 +431,7 @@ TEST_P(MonitorTest, AWriteThatFailsEndsTheSessionAndSaysWhy)
     const QStringList texts = Texts();
     ASSERT_EQ(texts.size(), 2);
     EXPECT_FALSE(texts[0].isEmpty()); // SQLite's words for it
-    EXPECT_EQ(texts[1], "File:" + path + "\nMonitoring stopped: the session can not be written!");
+    EXPECT_EQ(texts[1], "File:" + QDir::toNativeSeparators(path) + "\nMonitoring stopped: the session can not be written!");
     EXPECT_EQ(Pane(), QString());
     EXPECT_TRUE(m_frame->Action(CmdStartMonitoring)->isEnabled());
     EXPECT_FALSE(m_frame->Action(CmdStopMonitoring)->isEnabled());
@@ -638,9 +639,9 @@ TEST_F(SessionFileTest, ContentsDecideAndBadSessionsSayWhy)
     EXPECT_FALSE(m_frame->LoadRecordFile(garbage));
     const QStringList texts = Texts();
     ASSERT_EQ(texts.size(), 2);
-    EXPECT_EQ(texts[0], "File:" + newer + "\nCan not be opened!\nThe session was written by a newer version of the "
+    EXPECT_EQ(texts[0], "File:" + QDir::toNativeSeparators(newer) + "\nCan not be opened!\nThe session was written by a newer version of the "
                                           "program (session format 2; this version reads up to 1).");
-    EXPECT_TRUE(texts[1].startsWith("File:" + garbage + "\nCan not be opened!")) << texts[1].toStdString();
+    EXPECT_TRUE(texts[1].startsWith("File:" + QDir::toNativeSeparators(garbage) + "\nCan not be opened!")) << texts[1].toStdString();
     EXPECT_EQ(m_frame->m_strRecordFile, renamed);
     EXPECT_EQ(m_frame->m_pRecordView->ShownCount(), 4);
 }

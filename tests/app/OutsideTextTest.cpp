@@ -9,6 +9,7 @@
 #include "RecordFile.h"
 #include "StatusPanes.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QStatusBar>
@@ -51,8 +52,16 @@ TEST_F(OutsideTextTest, MarkupInARecordFileNameShowsAsText)
     QtUserPrompts real;
     ScopedPrompts boxes(&real);
 
+#ifdef _WIN32
+    // '<', '>' and ':' are no characters of a Windows name: markup there is its entities.
+    const QString bigName = QStringLiteral("&lt;font color=red size=7&gt;BIG RED.WRec");
+    const QString name = QStringLiteral("&lt;a href=example.invalid&gt;click");
+#else
+    const QString bigName = QStringLiteral("<font color=red size=7>BIG RED.WRec");
+    const QString name = QStringLiteral("<a href=http:example.invalid>click");
+#endif
     // A file that is no recording: its name in the warning box.
-    const QString big = m_dir.filePath(QStringLiteral("<font color=red size=7>BIG RED.WRec"));
+    const QString big = m_dir.filePath(bigName);
     QFile file(big);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(200, 'x'));
@@ -61,14 +70,15 @@ TEST_F(OutsideTextTest, MarkupInARecordFileNameShowsAsText)
         MessageBoxSpy spy;
         EXPECT_FALSE(m_frame->LoadRecordFile(big));
         ASSERT_EQ(spy.seen.size(), 1u);
-        const QString text = QStringLiteral("File:%1\nCan not be opened!").arg(big);
+        const QString text = QStringLiteral("File:%1\nCan not be opened!").arg(QDir::toNativeSeparators(big));
+#ifndef _WIN32
         ASSERT_TRUE(Qt::mightBeRichText(text));
+#endif
         EXPECT_EQ(spy.seen[0].text, text);
         EXPECT_EQ(spy.seen[0].format, Qt::PlainText);
     }
 
     // A recording: its name in the title.
-    const QString name = QStringLiteral("<a href=http:example.invalid>click");
     ASSERT_TRUE(m_frame->LoadRecordFile(WriteRecording(name + QStringLiteral(".WRec"), QStringLiteral("x"))));
     EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Orvelin Communication Tool - Record[%1]").arg(name));
 }

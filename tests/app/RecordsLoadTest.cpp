@@ -12,6 +12,7 @@
 #include "SessionTestSupport.h"
 #include "SpinUntil.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -210,7 +211,7 @@ TEST_F(RecordsLoadTest, ADamagedLargeSessionIsToldWhenItsReadEnds)
     ASSERT_TRUE(m_frame->LoadRecordFile(damaged));
     ASSERT_TRUE(DeliverUntil([this] { return LoadEnded(); }));
     ASSERT_EQ(Texts().size(), 1);
-    EXPECT_TRUE(Texts().front().contains(damaged)) << Texts().front().toStdString();
+    EXPECT_TRUE(Texts().front().contains(QDir::toNativeSeparators(damaged))) << Texts().front().toStdString();
     EXPECT_FALSE(m_frame->RecordsLoaded());
 }
 

@@ -49,8 +49,8 @@ TEST_F(SaveRecordFileTest, AFullDiskKeepsTheEarlierRecordingAndSaysWhy)
     const QString path = disk + "/site.WRec";
     std::vector<std::uint8_t> buffer = SmallDownload();
     const QString previous = m_frame->m_strRecordFile;
-    const std::vector<RecordingPrompts::Shown> told{{Icon::Warning, "Could not write " + path + ":\n" + SmallDisk::FullDiskText()},
-                                                    {Icon::Warning, "File:" + path + "\nCan not be saved!"}};
+    const std::vector<RecordingPrompts::Shown> told{{Icon::Warning, "Could not write " + QDir::toNativeSeparators(path) + ":\n" + SmallDisk::FullDiskText()},
+                                                    {Icon::Warning, "File:" + QDir::toNativeSeparators(path) + "\nCan not be saved!"}};
     EXPECT_EXIT(
         {
             if (!SmallDisk::Mount(QFile::encodeName(disk).toStdString(), 64 * 1024))
@@ -82,8 +82,8 @@ TEST_F(SaveRecordFileTest, ANameThatIsNoFileIsRefusedAtOnce)
     EXPECT_FALSE(m_frame->SaveRecordFile(buffer)); // returns: nothing waits for a reader
     EXPECT_EQ(m_prompts.Messages(), (std::vector<RecordingPrompts::Shown>{
                                         {Icon::Warning, "Could not write " + fifo + ":\nNot a regular file"},
-                                        {Icon::Warning, "File:" + fifo + "\nCan not be saved!"}}));
-    EXPECT_TRUE(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+                                        {Icon::Warning, "File:" + QDir::toNativeSeparators(fifo) + "\nCan not be saved!"}}));
+    EXPECT_TRUE(pipe.StillThere());
     EXPECT_TRUE(m_app->m_recentFiles.Entries().isEmpty());
 }
 

@@ -270,7 +270,8 @@ TEST_F(SettingsFile, RecentFilesKeepEightNewestFirstWithoutDuplicates)
     RecentFileList back;
     back.Load(*Store());
     EXPECT_EQ(back.Entries(), list.Entries());
-    EXPECT_EQ(RecentFileList::MenuText(0, "/a&b/c.WRec"), "&1 /a&&b/c.WRec");
+    // The menu shows the system's own separators (a backslash on Windows).
+    EXPECT_EQ(RecentFileList::MenuText(0, "/a&b/c.WRec"), "&1 " + QDir::toNativeSeparators("/a&&b/c.WRec"));
 }
 
 struct FolderCase {

@@ -12,6 +12,7 @@
 #include "CTrendWave.h"
 #include "RecordForm.h"
 #include <QComboBox>
+#include <QDir>
 #include <QDockWidget>
 #include <QTableWidget>
 
@@ -106,7 +107,8 @@ TEST_F(StartupTest, RecordFileOnTheCommandLineOpensInTheRecordView)
     const bool started = Start(QuickSim(), {"Sample.WRec"});
     QDir::setCurrent(before);
     ASSERT_TRUE(started);
-    const QString sample = QStringLiteral(ORV_SAMPLES_DIR "/Sample.WRec");
+    // Its whole path as the system gives it (on Windows with its drive).
+    const QString sample = QFileInfo(QStringLiteral(ORV_SAMPLES_DIR "/Sample.WRec")).absoluteFilePath();
     EXPECT_EQ(m_app->CommandLineFile(), sample);
     ASSERT_NE(m_frame->m_pRecordView, nullptr);
     EXPECT_EQ(m_frame->m_bRecordLoaded, 1);
@@ -199,11 +201,12 @@ TEST_F(StartupTest, RecentFilesAppearInTheFileMenu)
     QMenu *file = m_frame->menuBar()->actions().first()->menu();
     Q_EMIT file->aboutToShow();
     const QStringList texts = MenuTexts(file);
-    EXPECT_EQ(texts.mid(6, 3), QStringList({"&1 /r/two.WRec", "&2 /r/one.WRec", "-"}));
+    EXPECT_EQ(texts.mid(6, 3), QStringList({"&1 " + QDir::toNativeSeparators("/r/two.WRec"),
+                                           "&2 " + QDir::toNativeSeparators("/r/one.WRec"), "-"}));
     ASSERT_NE(m_frame->Action(CmdRecentFileFirst + 1), nullptr);
     // An entry that cannot be opened says so and leaves the list.
     m_frame->Action(CmdRecentFileFirst + 1)->trigger();
-    EXPECT_EQ(Texts(), QStringList{"File:/r/one.WRec\nCan not be opened!"});
+    EXPECT_EQ(Texts(), QStringList{"File:" + QDir::toNativeSeparators("/r/one.WRec") + "\nCan not be opened!"});
     EXPECT_EQ(m_app->m_recentFiles.Entries(), QStringList{"/r/two.WRec"});
 }
 
@@ -282,7 +285,7 @@ TEST_F(RecordFileTest, LoadingARecordFileKeepsItsPathAndDecodesIt)
     file.write(QByteArray(200, 'x'));
     file.close();
     EXPECT_FALSE(m_frame->LoadRecordFile(bad));
-    EXPECT_EQ(Texts(), QStringList{"File:" + bad + "\nCan not be opened!"});
+    EXPECT_EQ(Texts(), QStringList{"File:" + QDir::toNativeSeparators(bad) + "\nCan not be opened!"});
     EXPECT_EQ(m_frame->m_strRecordFile, sample);
     EXPECT_EQ(m_frame->m_pRecordView->ShownCount(), m_frame->m_recordSet.Count());
     EXPECT_EQ(m_frame->m_pRecordView->windowTitle(), "Record[Sample]");
@@ -337,7 +340,7 @@ TEST_F(RecordFileTest, WhatIsNoRecordFileSaysSoAndKeepsTheLoadedRecords)
         m_prompts.QueueFile(path);
         QFile::remove(gone); // after the dialog chose it
         m_frame->OnCommand(CmdFileOpen);
-        EXPECT_EQ(Texts(), QStringList{"File:" + path + "\nCan not be opened!"});
+        EXPECT_EQ(Texts(), QStringList{"File:" + QDir::toNativeSeparators(path) + "\nCan not be opened!"});
         EXPECT_EQ(m_frame->m_strRecordFile, sample);
         EXPECT_EQ(m_frame->m_pRecordView->ShownCount(), shown);
         EXPECT_FALSE(m_app->m_recentFiles.Entries().contains(path));

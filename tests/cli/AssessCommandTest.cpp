@@ -111,7 +111,7 @@ TEST_F(CliAssess, OccupationalOverAShiftAndRefusedForC)
 TEST_F(CliAssess, BetweenNarrowsAndBadArgumentsExitTwo)
 {
     TzGuard zone("Europe/Berlin");
-    ORV_SKIP_UNLESS_ZONE_SET(zone);
+    ORV_SKIP_UNLESS_ZONE_REACHES_PROGRAMS(zone);
     Write(0);
     // 08:00 local to 09:00Z (10:00 in Berlin in March): two hours of readings.
     CliResult r = RunCli({"stats", path, "--json", "--between", "2026-03-01 08:00:00", "2026-03-01T09:00:00Z"});

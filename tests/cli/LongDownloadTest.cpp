@@ -70,7 +70,8 @@ protected:
             EXPECT_EQ(at, want.size()) << "reading " << at / 2 << " differs";
             EXPECT_TRUE(InProcessDownload::WithoutDownloadTime(file) == InProcessDownload::WithoutDownloadTime(CleanPath()))
                 << "the download differs from the clean one";
-            QFile::remove(file);
+            f.close(); // Windows removes no file that is open
+            ASSERT_TRUE(QFile::remove(file));
         } else {
             ++m_failed;
             EXPECT_EQ(outcome.status, CliStatus::kDownloadError) << outcome.error.toStdString();

@@ -20,6 +20,10 @@
 
 #include <csignal>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 class MonitorCommandTest : public ::testing::TestWithParam<SimKind>
@@ -143,9 +147,59 @@ TEST_P(MonitorCommandTest, ALineAReading)
         EXPECT_TRUE(line.match(l).hasMatch()) << l.toStdString();
 }
 
+#ifdef _WIN32
+// The console's Ctrl-C ends the session cleanly, as on Linux: exit 0, the session closed and
+// whole. It reaches every program of the console, this one too, which ignores it meanwhile. A
+// program has a console under Wine when Wine was started on a terminal: tests/windows runs this
+// test on one (ORV_CONSOLE_GIVEN), and without one it skips. Ctrl-Break takes the same way
+// through the handler, but Wine's GenerateConsoleCtrlEvent sends Ctrl-C alone (Ctrl-Break fails
+// with ERROR_INVALID_HANDLE), and the console's close no program can send.
+BOOL WINAPI IgnoreStops(DWORD type) { return type == CTRL_C_EVENT; }
+
+TEST_P(MonitorCommandTest, CtrlCOfTheConsoleClosesTheSession)
+{
+    const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                       nullptr, OPEN_EXISTING, 0, nullptr);
+    if (console == INVALID_HANDLE_VALUE) {
+        ASSERT_FALSE(qEnvironmentVariableIsSet("ORV_CONSOLE_GIVEN")) << "no console, where the runner gave one";
+        GTEST_SKIP() << "this process has no console";
+    }
+    CloseHandle(console);
+    {
+        const QString file = Path("c.WMon");
+        QProcess p;
+        // On this console, not a hidden one of its own (QProcess's choice for a program
+        // started from a process without a console window).
+        p.setCreateProcessArgumentsModifier(
+            [](QProcess::CreateProcessArguments *args) { args->flags &= ~DWORD(CREATE_NO_WINDOW); });
+        Start(p, {QStringLiteral("monitor"), QStringLiteral("-o"), file});
+        QByteArray out;
+        ASSERT_GE(WaitForLines(p, out, 2).size(), 3);
+        ASSERT_TRUE(SetConsoleCtrlHandler(&IgnoreStops, TRUE));
+        const bool sent = GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0) != 0;
+        const DWORD sendError = sent ? 0 : GetLastError();
+        const bool finished = sent && p.waitForFinished(20000);
+        SetConsoleCtrlHandler(&IgnoreStops, FALSE);
+        ASSERT_TRUE(sent) << "error " << sendError;
+        ASSERT_TRUE(finished);
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0);
+        out += p.readAllStandardOutput();
+        EXPECT_TRUE(p.readAllStandardError().startsWith("Saved "));
+
+        MonitorFile session;
+        ASSERT_TRUE(session.Open(file));
+        EXPECT_TRUE(session.Info().endMs);
+        EXPECT_EQ(session.CountReadings(), out.count('\n'));
+        EXPECT_FALSE(QFile::exists(file + QStringLiteral("-wal")));
+        EXPECT_FALSE(QFile::exists(file + QStringLiteral("-shm")));
+    }
+}
+#endif
+
 // Ctrl-C, SIGTERM and SIGHUP (a closed terminal) end the session cleanly: exit 0, the session
-// closed and whole. On Windows these are the console's Ctrl-C, Ctrl-Break and close events,
-// which reach a console process group, not a process: their test is the console handler's own.
+// closed and whole. On Windows these are the console's Ctrl-C (the test above), Ctrl-Break and
+// close.
 #ifndef _WIN32
 TEST_P(MonitorCommandTest, CtrlCSigtermAndSighupCloseTheSession)
 {
@@ -343,8 +397,13 @@ TEST(MonitorCommandArguments, NamesUpTo251BytesAndTheReasonBeyond)
             continue;
         }
         EXPECT_EQ(r.status, 1);
-        EXPECT_TRUE(r.err.endsWith("Can not be saved! The name is too long for a session: it may have at most 251 "
-                                   "bytes, so that the name of its log (4 bytes more) fits in the 255 a name may have\n"))
+#ifdef _WIN32
+        const QString unit = QStringLiteral("characters"); // NTFS's measure, UTF-16 units
+#else
+        const QString unit = QStringLiteral("bytes");
+#endif
+        EXPECT_TRUE(r.err.endsWith("Can not be saved! The name is too long for a session: it may have at most 251 " + unit
+                                   + ", so that the name of its log (4 " + unit + " more) fits in the 255 a name may have\n"))
             << r.err.toStdString();
         EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
     }

@@ -2,6 +2,7 @@
 // numbers, the times it takes, its bad arguments and the JSON of show.
 
 #include "CliRunner.h"
+#include "TzGuard.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -174,6 +175,8 @@ TEST_F(CliSurveyCommand, AResidualSpanOverlappingASpecificOneIsRefused)
 // offset, the skipped hour of 29 March does not exist. Shown back in local time.
 TEST_F(CliSurveyCommand, TimesAreLocalOrWithAnOffsetAndAmbiguousOrMissingOnesAreRefused)
 {
+    const TzGuard zone("Europe/Berlin");
+    ORV_SKIP_UNLESS_ZONE_REACHES_PROGRAMS(zone);
     const struct {
         const char *time;
         int status;

@@ -75,23 +75,21 @@ TEST(DeviceTime, CalendarRoundTripsOverTheWholeRange)
 
 TEST(DeviceTime, CountIsTheWallClockWhateverTheZone)
 {
+    // 14 December 2026 11:06:05 on the wall clock, and the zone's offset from UTC then
+    // (Auckland keeps its summer time).
     const std::uint32_t expected = UtcSeconds(2026, 12, 14, 11, 6, 5);
-    for (const char *zone : {"UTC", "Asia/Shanghai", "America/New_York", "Europe/Berlin", "Pacific/Auckland"}) {
-        SCOPED_TRACE(zone);
-        TzGuard tz(zone);
-        if (!tz.Set())
-            continue;
-        std::tm local{};
-        local.tm_year = 126;
-        local.tm_mon = 11;
-        local.tm_mday = 14;
-        local.tm_hour = 11;
-        local.tm_min = 6;
-        local.tm_sec = 5;
-        local.tm_isdst = -1;
-        const std::time_t t = std::mktime(&local);
-        EXPECT_EQ(CountFromTime(static_cast<std::int64_t>(t)), expected);
-        EXPECT_EQ(TimeFromCount(expected), static_cast<std::int64_t>(t));
+    struct Case { const char *zone; std::int64_t offset; };
+    const Case cases[] = {
+        {"UTC", 0}, {"Asia/Shanghai", 8 * 3600}, {"America/New_York", -5 * 3600},
+        {"Europe/Berlin", 3600}, {"Pacific/Auckland", 13 * 3600},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.zone);
+        TzGuard tz(c.zone);
+        ASSERT_TRUE(tz.Set());
+        const std::int64_t t = std::int64_t(expected) - c.offset;
+        EXPECT_EQ(CountFromTime(t), expected);
+        EXPECT_EQ(TimeFromCount(expected), t);
         EXPECT_EQ(DeviceTimeText(expected), QStringLiteral("14/12/2026 11:06:05"));
     }
 }

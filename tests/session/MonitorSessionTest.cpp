@@ -503,7 +503,8 @@ TEST_F(MonitorSessionTest, TheNewFileIsWholeAndSyncedBeforeItReplacesTheTarget)
 }
 
 // A session's name leaves room for its log's (4 bytes more) within the 255 bytes a name may
-// have; a longer one is refused with that reason before anything is made.
+// have; a longer one is refused with that reason before anything is made. On Windows the same
+// rule in NTFS's measure, UTF-16 units, in which each of these characters is one.
 TEST_F(MonitorSessionTest, NamesUpTo251BytesAreTakenLongerOnesAreRefusedWithTheReason)
 {
     // Names of one-, two- and three-byte characters: the temporary's shortened name must end
@@ -522,15 +523,24 @@ TEST_F(MonitorSessionTest, NamesUpTo251BytesAreTakenLongerOnesAreRefusedWithTheR
         SCOPED_TRACE(length);
         SCOPED_TRACE(name.characterBytes);
         QTemporaryDir folder;
-        const QString path = folder.filePath(QString((length - 5) / name.characterBytes, QChar(name.character))
+#ifdef _WIN32
+        const int characterSize = 1;
+        const auto lengthOf = [](const QString &fileName) { return fileName.size(); };
+        const QString unit = QStringLiteral("characters");
+#else
+        const int characterSize = name.characterBytes;
+        const auto lengthOf = [](const QString &fileName) { return QFile::encodeName(fileName).size(); };
+        const QString unit = QStringLiteral("bytes");
+#endif
+        const QString path = folder.filePath(QString((length - 5) / characterSize, QChar(name.character))
                                              + QStringLiteral(".WMon"));
-        ASSERT_EQ(QFile::encodeName(QFileInfo(path).fileName()).size(), length);
+        ASSERT_EQ(lengthOf(QFileInfo(path).fileName()), length);
         QString why;
         auto session = MonitorSession::Create(path, SessionStart(), {}, &why);
         if (length > 251) {
             EXPECT_FALSE(session);
-            EXPECT_EQ(why, "The name is too long for a session: it may have at most 251 bytes, so that the name of its "
-                           "log (4 bytes more) fits in the 255 a name may have");
+            EXPECT_EQ(why, "The name is too long for a session: it may have at most 251 " + unit
+                               + ", so that the name of its log (4 " + unit + " more) fits in the 255 a name may have");
             EXPECT_TRUE(QDir(folder.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
             continue;
         }

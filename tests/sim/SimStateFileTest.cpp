@@ -163,7 +163,11 @@ TEST(BridgeFactory, SelectionsAndTheirErrors)
 
     auto real = CreateBridge(QString(), &error);
     ASSERT_NE(real, nullptr);
+#ifdef _WIN32
+    EXPECT_EQ(real->DeviceInterfaceClass(), QStringLiteral("{4D1E55B2-F16F-11CF-88CB-001111000030}")); // HID's class
+#else
     EXPECT_EQ(real->DeviceInterfaceClass(), QStringLiteral("hidraw"));
+#endif
     EXPECT_FALSE(real->IsSimulated());
 
     EXPECT_EQ(CreateBridge(QStringLiteral("simulator"), &error), nullptr);

@@ -4,6 +4,7 @@
 // \\.\pipe\ whose server end this object holds open while it lives.
 
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QUuid>
 
@@ -50,6 +51,17 @@ public:
     }
 #endif
     const QString &Path() const { return m_path; }
+
+    // Whether the pipe is still there, untouched by a writer that refused it: on Linux the FIFO
+    // at its path, on Windows its server end free for a client.
+    bool StillThere() const
+    {
+#ifdef _WIN32
+        return m_made && WaitNamedPipeW(reinterpret_cast<const wchar_t *>(m_path.utf16()), 1) != 0;
+#else
+        return QFileInfo(m_path).exists() && !QFileInfo(m_path).isFile();
+#endif
+    }
 
 private:
     QString m_path;

@@ -94,6 +94,10 @@ inline void Fill(const std::string &path) { WriteUntilFull(path, -1); }
 inline bool FillAllBut(const std::string &path, long long bytes)
 {
     Fill(path);
+    // Wine sets a file's end where it already is by writing a byte there (wineserver's
+    // grow_file), which a full disk refuses: a full disk is left as it is.
+    if (bytes == 0)
+        return true;
     const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;

@@ -4,9 +4,11 @@
 #include "CTrendWave.h"
 #include "CommandIds.h"
 #include "RecordViewFixture.h"
+#include "SystemReasons.h"
 #include "TextExport.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -71,7 +73,7 @@ TEST_F(RecordExportTest, TheShownRowsGoToTheFileTheNameAsksFor)
         prompts.Clear();
         prompts.QueueFile(path);
         view->OnCommand(CmdExport);
-        EXPECT_EQ(prompts.Texts(), QStringList{"File:" + path + "\nSuccessfully Exported."}) << c.name;
+        EXPECT_EQ(prompts.Texts(), QStringList{"File:" + QDir::toNativeSeparators(path) + "\nSuccessfully Exported."}) << c.name;
         EXPECT_TRUE(Bytes(path).startsWith(QByteArray(c.start))) << c.name;
     }
     EXPECT_EQ(Bytes(dir.filePath("a.txt")), BuildTextExport(tables));
@@ -94,7 +96,8 @@ TEST_F(RecordExportTest, NamesWithoutAnExtensionAndFailuresAreHandled)
     ASSERT_EQ(prompts.Messages().size(), 2u);
     EXPECT_EQ(prompts.Messages()[0].icon, UserPrompts::Icon::Warning);
     EXPECT_EQ(prompts.Messages()[1].icon, UserPrompts::Icon::Warning);
-    EXPECT_EQ(prompts.Texts(), (QStringList{"Could not write " + nowhere + ":\n" + qt_error_string(ENOENT), "File:" + nowhere + "\nExport Failed!"}));
+    EXPECT_EQ(prompts.Texts(), (QStringList{"Could not write " + QDir::toNativeSeparators(nowhere) + ":\n" + MissingFolderReason(),
+                                          "File:" + QDir::toNativeSeparators(nowhere) + "\nExport Failed!"}));
 
     // The record file on show is the export's input: exporting over it is refused, whatever
     // the form its name asks for.
@@ -108,7 +111,8 @@ TEST_F(RecordExportTest, NamesWithoutAnExtensionAndFailuresAreHandled)
     prompts.QueueFile(host.recordFile);
     view->OnCommand(CmdExport);
     EXPECT_EQ(prompts.Texts(),
-              (QStringList{"Could not write " + host.recordFile + ":\nIt is the file the data come from", "File:" + host.recordFile + "\nExport Failed!"}));
+              (QStringList{"Could not write " + QDir::toNativeSeparators(host.recordFile) + ":\nIt is the file the data come from",
+                           "File:" + QDir::toNativeSeparators(host.recordFile) + "\nExport Failed!"}));
     EXPECT_EQ(Bytes(host.recordFile), "the recording");
 
     // A new load forgets the path.

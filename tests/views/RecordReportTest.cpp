@@ -8,12 +8,14 @@
 #include "RecordListModel.h"
 #include "RecordViewFixture.h"
 #include "SurveyReport.h"
+#include "SystemReasons.h"
 #include "TzGuard.h"
 #include "WriteSteps.h"
 
 #include <QApplication>
 #include <cmath>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -109,7 +111,7 @@ TEST_F(RecordReportTest, ExportAndReportProposeTheFolderEitherSavedIntoLast)
 
     prompts.QueueFile(dir.filePath("site.pdf"));
     view->OnCommand(CmdReport);
-    EXPECT_EQ(prompts.Texts().back(), "File:" + dir.filePath("site.pdf") + "\nReport Saved.");
+    EXPECT_EQ(prompts.Texts().back(), "File:" + QDir::toNativeSeparators(dir.filePath("site.pdf")) + "\nReport Saved.");
     view->OnCommand(CmdExport); // cancelled
     EXPECT_EQ(prompts.FileRequests().back().proposedPath, dir.filePath("table.xlsx"));
 
@@ -127,7 +129,7 @@ TEST_F(RecordReportTest, TheReportHoldsTheShownReadings)
     const QString path = dir.filePath("site.pdf");
     prompts.QueueFile(path);
     view->OnCommand(CmdReport);
-    EXPECT_EQ(prompts.Texts(), QStringList{"File:" + path + "\nReport Saved."});
+    EXPECT_EQ(prompts.Texts(), QStringList{"File:" + QDir::toNativeSeparators(path) + "\nReport Saved."});
     const QString text = PdfText(path);
     EXPECT_TRUE(text.contains(QRegularExpression("Readings +3\\b")));
     EXPECT_TRUE(text.contains(QRegularExpression("Lmax +72.5 dB at 02/03/26 08:00:00")));
@@ -146,7 +148,8 @@ TEST_F(RecordReportTest, FailuresAreToldAndTheRecordFileIsNeverReplaced)
     const QString nowhere = dir.filePath("missing/folder/a.pdf");
     prompts.QueueFile(nowhere);
     view->OnCommand(CmdReport);
-    EXPECT_EQ(prompts.Texts(), (QStringList{"Could not write " + nowhere + ":\n" + qt_error_string(ENOENT), "File:" + nowhere + "\nReport Failed!"}));
+    EXPECT_EQ(prompts.Texts(), (QStringList{"Could not write " + QDir::toNativeSeparators(nowhere) + ":\n" + MissingFolderReason(),
+                                          "File:" + QDir::toNativeSeparators(nowhere) + "\nReport Failed!"}));
     EXPECT_FALSE(QFileInfo::exists(nowhere));
 
     host.recordFile = dir.filePath("site.WRec");
@@ -159,7 +162,7 @@ TEST_F(RecordReportTest, FailuresAreToldAndTheRecordFileIsNeverReplaced)
     prompts.QueueFile(host.recordFile);
     view->OnCommand(CmdReport);
     ASSERT_EQ(prompts.Texts().size(), 2);
-    EXPECT_EQ(prompts.Texts()[1], "File:" + host.recordFile + "\nReport Failed!");
+    EXPECT_EQ(prompts.Texts()[1], "File:" + QDir::toNativeSeparators(host.recordFile) + "\nReport Failed!");
     QFile f(host.recordFile);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "record");
@@ -387,7 +390,7 @@ TEST_F(RecordReportTest, TheSavedAndThePrintedFileAreSyncedThenTheirFolder)
         EXPECT_EQ(steps.FilesBegun(), 1);
         EXPECT_EQ(steps.SyncedFiles(), 1);
     }
-    EXPECT_EQ(prompts.Texts(), QStringList{"File:" + dir.filePath("saved.pdf") + "\nReport Saved."});
+    EXPECT_EQ(prompts.Texts(), QStringList{"File:" + QDir::toNativeSeparators(dir.filePath("saved.pdf")) + "\nReport Saved."});
 }
 
 TEST_F(RecordReportTest, StatisticsFollowTheDocksPeriods)
