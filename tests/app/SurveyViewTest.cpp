@@ -436,6 +436,55 @@ TEST_F(SurveyViewTest, SourcesAtDifferentIntervalsCountEachReadingForItsOwn)
     EXPECT_NEAR(View().Statistics()->leq, 68.45, 0.005);
 }
 
+// Two recordings back to back at one interval: the trend breaks between them, at a break that
+// is no time without readings (the report lists no gap), and every reading still counts.
+TEST_F(SurveyViewTest, SourcesBackToBackBreakTheTrendWithoutAGap)
+{
+    const QString a = m_dir.filePath(QStringLiteral("a.WRec")), b = m_dir.filePath(QStringLiteral("b.WRec"));
+    const std::uint32_t at = 800'000'000;
+    WriteRecording(a, at, 1, 0, std::vector<std::uint16_t>(30, 600));
+    WriteRecording(b, at + 30, 1, 0, std::vector<std::uint16_t>(30, 700));
+    const QString path = m_dir.filePath(QStringLiteral("Joined.WSur"));
+    ASSERT_EQ(SurveyWriter::Create(path, SurveyFacts{}, {a, b}), QString());
+    ASSERT_TRUE(m_frame->LoadRecordFile(path));
+    ASSERT_NE(View().Records(), nullptr);
+    EXPECT_EQ(View().Records()->Count(), 61);
+    EXPECT_EQ(View().Records()->gaps, std::vector<int>{30});
+    EXPECT_EQ(View().Records()->breaks, std::vector<int>{30});
+    ASSERT_TRUE(View().Statistics());
+    EXPECT_EQ(View().Statistics()->count, 60);
+    const SurveyReport report = View().BuildReport();
+    EXPECT_EQ(report.digest.gapCount, 0);
+    EXPECT_EQ(report.digest.gapSeconds, 0);
+}
+
+// A span chosen in a survey of a 1 min and a 1 s recording ends where its last reading's own
+// interval ends: one ending on a 1 s reading takes in a second after it, not a minute.
+TEST_F(SurveyViewTest, AChosenSpanEndsWithItsLastReadingsOwnInterval)
+{
+    const QString m = m_dir.filePath(QStringLiteral("m.WRec")), s = m_dir.filePath(QStringLiteral("s.WRec"));
+    const std::uint32_t at = 800'000'000;
+    WriteRecording(m, at, 1, 1, {700, 700});
+    WriteRecording(s, at + 120, 1, 0, std::vector<std::uint16_t>(60, 600));
+    const QString path = m_dir.filePath(QStringLiteral("Mixed.WSur"));
+    ASSERT_EQ(SurveyWriter::Create(path, SurveyFacts{}, {m, s}), QString());
+    ASSERT_TRUE(m_frame->LoadRecordFile(path));
+    const RecordListModel &rows = View().RecordRows();
+    ASSERT_EQ(rows.rowCount(), 63); // two minutes, a break, sixty seconds
+    struct Case {
+        int first, end;
+        std::int64_t seconds; // the last chosen reading's own length
+    };
+    for (const Case &c : {Case{0, 2, 60}, Case{0, 13, 1}, Case{3, 4, 1}, Case{1, 63, 1}}) {
+        SCOPED_TRACE(c.end);
+        View().ChooseRows(c.first, c.end);
+        const std::optional<std::pair<std::int64_t, std::int64_t>> span = View().ChosenSpanMs();
+        ASSERT_TRUE(span);
+        EXPECT_EQ(span->first, rows.Time(c.first) * 1000);
+        EXPECT_EQ(span->second, (rows.Time(c.end - 1) + c.seconds) * 1000);
+    }
+}
+
 // A survey keeps its own assessment settings: those stored in it reach the Statistics dock when
 // it opens, and the program's own come back when a recording follows.
 TEST_F(SurveyViewTest, ASurveysStoredLimitsReachTheDockAndGoWithIt)
