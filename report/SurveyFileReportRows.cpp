@@ -47,8 +47,6 @@ std::vector<StatsRow> SurveyFactRows(const SurveyReport &report)
         rows.push_back({QStringLiteral("Excluded"), QString::number(report.figures->excludedCount)});
         rows.push_back({QStringLiteral("Time Excluded"), StatsDurationText(report.figures->excludedSeconds)});
     }
-    if (report.allStats)
-        rows.push_back({QStringLiteral("Leq Of All Readings"), Level(report.allStats->leq) + QStringLiteral(" dB")});
     return rows;
 }
 

@@ -317,6 +317,11 @@ ReportLayout LayOutSurveyReport(QPagedPaintDevice &device, QPainter *painter, co
         SurveySections(page, report);
 
     static constexpr Column kStatsColumns[] = {{0.44, Qt::AlignLeft}, {0.56, Qt::AlignLeft}};
+    // A survey file's figures both ways, the same rows each: a reader sees what the exclusions changed.
+    if (report.contents) {
+        Heading(page, QStringLiteral("Statistics of all readings"), row * 2);
+        Table(page, Pairs(NoiseStatsRows(report.allStats, report.allLimits)), kStatsColumns, 2);
+    }
     Heading(page, report.contents ? QStringLiteral("Statistics after exclusions") : QStringLiteral("Statistics"), row * 2);
     Table(page, Pairs(NoiseStatsRows(report.stats, report.limits)), kStatsColumns, 2);
 

@@ -174,7 +174,15 @@ TEST_F(CliSurveyOutput, TheReportListsWhatTheSurveyHolds)
     EXPECT_TRUE(text.contains("excluded 14/12/26 08:00:10 14/12/26 08:00:20 00:00:10 wind"));
     EXPECT_TRUE(text.contains("Residual 6 00:00:30 59.1 57.7 60.9 60.9"));
     EXPECT_TRUE(text.contains("Specific 6 00:00:30 59.5 58.1 61.3 61.3"));
-    EXPECT_TRUE(text.contains("Statistics after exclusions"));
+    // Both tables, the same rows each: all readings first, then after exclusions.
+    const qsizetype all = text.indexOf("Statistics of all readings");
+    const qsizetype after = text.indexOf("Statistics after exclusions");
+    ASSERT_GE(all, 0);
+    ASSERT_GT(after, all);
+    const QString allTable = text.mid(all, after - all);
+    for (const char *row : {"Readings 720", "Duration 01:00:00", "Leq ", "Lmax ", "L90 ", "Above 85.0 dB"})
+        EXPECT_TRUE(allTable.contains(QLatin1String(row))) << row;
+    EXPECT_TRUE(text.mid(after).contains("Readings 718"));
     EXPECT_FALSE(text.contains("and 1 more"));
     // The excluded readings are no gap of the recording's.
     EXPECT_FALSE(text.contains("Gaps without readings"));
