@@ -25,7 +25,7 @@ ExportTables SurveyExportTables(const SurveyContents &c, const SurveyFigures &fi
     fact("Readings", QString::number(kept.times.size()));
     fact("Excluded", QString::number(figures.excludedCount));
     fact("Excluded Time", StatsDurationText(figures.excludedSeconds));
-    const SurveyMarkRows marks = MakeSurveyMarkRows(c.marks);
+    const SurveyMarkRows marks = MakeSurveyMarkRows(c.marks, -1, c.conditions);
     tables.marks = ExportTable{marks.titles, marks.rows};
     return tables;
 }

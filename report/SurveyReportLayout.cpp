@@ -267,8 +267,9 @@ void SurveySections(ReportPage &page, const SurveyReport &report)
     Heading(page, QStringLiteral("Conditions"), row * 2);
     Table(page, SurveyConditionRows(report), kConditionColumns, 1, ReportFont::Small);
 
-    static constexpr Column kMarkColumns[] = {{0.10, Qt::AlignLeft}, {0.19, Qt::AlignLeft}, {0.19, Qt::AlignLeft},
-                                              {0.11, Qt::AlignRight}, {0.18, Qt::AlignLeft}, {0.23, Qt::AlignLeft}};
+    // The kind wide enough for "excluded (conditions)", the row an invalid span of conditions gives.
+    static constexpr Column kMarkColumns[] = {{0.17, Qt::AlignLeft}, {0.16, Qt::AlignLeft}, {0.16, Qt::AlignLeft},
+                                              {0.09, Qt::AlignRight}, {0.24, Qt::AlignLeft}, {0.18, Qt::AlignLeft}};
     Heading(page, QStringLiteral("Marks"), row * 2);
     Table(page, SurveyMarkTable(report), kMarkColumns, 1, ReportFont::Small);
     if (report.figures) {
