@@ -268,6 +268,44 @@ TEST_F(SurveyViewTest, TheMarksDockEditsDeletesAndGoesToAMark)
     EXPECT_EQ(View().Statistics()->count, kSampleReadings - (end - first));
 }
 
+// A span of conditions marked invalid is listed in the Marks dock after the marks, as an
+// exclusion with its conditions as the reason; it is no mark to edit, delete or go to there.
+TEST_F(SurveyViewTest, TheMarksDockListsInvalidConditionsWithTheirReason)
+{
+    const QString path = MakeSurvey();
+    {
+        SurveyWriter writer;
+        ASSERT_TRUE(writer.Open(path)) << writer.ErrorText().toStdString();
+        SurveyMark mark;
+        mark.kind = SurveyMarkKind::Residual;
+        mark.fromMs = 1'797'213'600'000; // 14/12/26 08:00:00 in Shanghai
+        mark.toMs = mark.fromMs + 60'000;
+        ASSERT_TRUE(writer.AddMark(mark));
+        SurveyCondition wet;
+        wet.fromMs = mark.fromMs + 120'000;
+        wet.toMs = wet.fromMs + 30'000;
+        wet.rain = true;
+        wet.invalid = true;
+        ASSERT_TRUE(writer.AddCondition(wet));
+        SurveyCondition calm = wet;
+        calm.invalid = false;
+        ASSERT_TRUE(writer.AddCondition(calm));
+    }
+    ASSERT_TRUE(m_frame->LoadRecordFile(path));
+    CMarksPanel &panel = *m_frame->MarksPanel();
+    ASSERT_EQ(panel.Table()->rowCount(), 2);
+    EXPECT_EQ(panel.Table()->item(0, 1)->text(), QStringLiteral("residual"));
+    EXPECT_EQ(panel.Table()->item(1, 0)->text(), QStringLiteral("-"));
+    EXPECT_EQ(panel.Table()->item(1, 1)->text(), QStringLiteral("excluded (conditions)"));
+    EXPECT_EQ(panel.Table()->item(1, 5)->text(), QStringLiteral("invalid conditions: rain"));
+    panel.Table()->selectRow(1);
+    EXPECT_FALSE(panel.ChosenMark().has_value());
+    EXPECT_FALSE(panel.EditButton()->isEnabled());
+    EXPECT_FALSE(panel.DeleteButton()->isEnabled());
+    panel.Table()->selectRow(0);
+    EXPECT_TRUE(panel.DeleteButton()->isEnabled());
+}
+
 TEST_F(SurveyViewTest, ARecordingMarkedIsOfferedToBecomeASurvey)
 {
     const QString recording = m_dir.filePath(QStringLiteral("Main.WRec"));
