@@ -521,6 +521,14 @@ TEST_F(SurveyViewTest, AChosenSpanEndsWithItsLastReadingsOwnInterval)
         EXPECT_EQ(span->first, rows.Time(c.first) * 1000);
         EXPECT_EQ(span->second, (rows.Time(c.end - 1) + c.seconds) * 1000);
     }
+    // A Shift-drag from the minutes into the seconds: its span ends a second after its last reading.
+    View().ChooseRows(0, 0);
+    const auto [first, end] = ShiftDrag(0.01, 0.5);
+    ASSERT_LT(first, 2);
+    ASSERT_GT(end, 4);
+    const std::optional<std::pair<std::int64_t, std::int64_t>> dragged = View().ChosenSpanMs();
+    ASSERT_TRUE(dragged);
+    EXPECT_EQ(dragged->second, (rows.Time(end - 1) + 1) * 1000);
 }
 
 // A survey keeps its own assessment settings: those stored in it reach the Statistics dock when
