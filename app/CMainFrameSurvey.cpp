@@ -115,7 +115,10 @@ void CMainFrame::ShowSurveyMarks()
 {
     if (m_pSurvey && m_pRecordView != nullptr)
         m_pRecordView->SetSurvey(m_pSurvey->Contents());
-    m_pMarksPanel->ShowMarks(m_pSurvey ? m_pSurvey->Contents().marks : std::vector<SurveyMark>());
+    if (m_pSurvey)
+        m_pMarksPanel->ShowMarks(m_pSurvey->Contents().marks, m_pSurvey->Contents().conditions);
+    else
+        m_pMarksPanel->ShowMarks({});
     ShowRecordStatistics();
     UpdateCommandUI();
 }

@@ -74,8 +74,6 @@ int CliSurveyStream::OpenFiles(const QStringList &paths, const BrowseRange &rang
     const bool anySession =
         std::any_of(m_files.begin(), m_files.end(), [](const File &f) { return f.stream.Base() == TimeBase::Pc; });
     m_base = m_files.size() == 1 ? first.stream.Base() : anySession ? TimeBase::Pc : TimeBase::Instrument;
-    if (m_merge && !first.stream.FirstLimits(m_firstLimits))
-        return FailFile(first);
     for (File &file : m_files) {
         file.from = BoundOnClock(range.from, file.stream.Base());
         file.to = BoundOnClock(range.to, file.stream.Base());
@@ -122,7 +120,6 @@ bool CliSurveyStream::Pull(File &file, bool several)
         if (!InBrowseRange(record.time, file.from, file.to))
             continue;
         if (several && !file.stream.IsSession()) {
-            record.limits = m_firstLimits;
             // The instrument's wall clock set on the PC's by the zone's offset at the first kept
             // reading, as MergeSurvey sets it.
             if (m_base == TimeBase::Pc) {

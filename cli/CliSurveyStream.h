@@ -87,7 +87,6 @@ private:
     ParamBlock m_params{};
     int m_interval = 0;
     TimeBase m_base = TimeBase::Pc;
-    AlarmLimits m_firstLimits; // a recording's readings of several files take these
     std::vector<SurveySource> m_sources;
     int m_repeated = 0;
     bool m_mixed = false;

@@ -18,6 +18,8 @@
 #include "SurveyExclusion.h"
 #include "SurveyFile.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -200,7 +202,10 @@ int DumpSurveyStreamed(const QString &path, const BrowseRange &range, bool json)
         TimeSpanSet spans;
         std::uint8_t bit;
     };
+    std::vector<SurveySpan> invalid; // the conditions' own, so a reading there says why it is out
+    std::copy_if(spans.begin(), spans.end(), std::back_inserter(invalid), [](const SurveySpan &s) { return s.conditions; });
     const Kind kinds[] = {{TimeSpanSet(SurveyTimeSpansOf(spans, SurveyMarkKind::Excluded)), SurveyMarkBit::kExcluded},
+                          {TimeSpanSet(SurveyTimeSpansOf(invalid, SurveyMarkKind::Excluded)), SurveyMarkBit::kConditions},
                           {TimeSpanSet(SurveyTimeSpansOf(spans, SurveyMarkKind::Residual)), SurveyMarkBit::kResidual},
                           {TimeSpanSet(SurveyTimeSpansOf(spans, SurveyMarkKind::Specific)), SurveyMarkBit::kSpecific},
                           {TimeSpanSet(SurveyTimeSpansOf(spans, SurveyMarkKind::Note)), SurveyMarkBit::kNote}};

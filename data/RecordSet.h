@@ -44,6 +44,9 @@ struct RecordSet {
     // A survey's sources may be taken at different intervals: then the seconds each record
     // stands for, by its place (4 bytes a record, kept only then); empty: Interval() for all.
     std::vector<int> intervals;
+    // Those of a survey's gaps that are no time without readings (in order): where its readings
+    // pass to another source or another interval. The curve breaks there; no gap is reported.
+    std::vector<int> breaks;
 
     ParamBlock Params() const;
     std::uint32_t DownloadTime() const;

@@ -106,14 +106,13 @@ SurveyReadings MergeSurvey(std::span<const RecordSet> recordings, std::span<cons
     survey.interval = recordings.front().Interval();
     std::vector<KeptReadings> kept;
     kept.reserve(recordings.size());
-    const AlarmLimits first = LimitsAt(recordings.front().LimitSteps(), 0);
     const bool anySession = std::any_of(recordings.begin(), recordings.end(),
                                         [](const RecordSet &r) { return r.Base() == TimeBase::Pc; });
     survey.base = anySession || onPcClock ? TimeBase::Pc : TimeBase::Instrument;
     for (std::size_t i = 0; i < recordings.size(); ++i) {
+        // Each file's readings keep the limits they were taken under (a recording's from its
+        // parameters): time above them, episodes and the trend's limit lines follow each file.
         kept.push_back(KeepReadings(recordings[i], from, to));
-        if (!recordings[i].IsSession())
-            kept.back().limits = SteadyLimits(first);
         if (kept.back().base != survey.base)
             SetOnPcClock(kept.back());
         survey.sources.push_back(SourceOf(pathOf(i), recordings[i].Params(), recordings[i].Interval(), kept.back()));

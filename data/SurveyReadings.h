@@ -43,9 +43,8 @@ struct SurveyReadings {
     // The places whose reading another source gave than the reading before it (MergeSurvey):
     // where a survey's trend breaks between its sources (SurveyWithSourceBreaks).
     std::vector<int> sourceStarts;
-    // The alarm limits each record is counted against, by its place here: a session's readings
-    // carry those in force with each; a recording's readings take the survey's first limits
-    // (the first file's, at its start), as every reading of a recording shares one pair.
+    // The alarm limits each record is counted against, by its place here: each file's own, a
+    // session's those in force with each reading, a recording's the one pair of its parameters.
     AlarmLimitSteps limits;
     std::vector<SurveySource> sources; // in the order given
     // Readings left out because a file named before their own covers their time.

@@ -32,7 +32,7 @@ ExportTables SurveyExportHeadTables(const SurveyContents &c, std::size_t reading
     fact("Readings", QString::number(readings));
     fact("Excluded", QString::number(excludedCount));
     fact("Excluded Time", StatsDurationText(excludedSeconds));
-    const SurveyMarkRows marks = MakeSurveyMarkRows(c.marks);
+    const SurveyMarkRows marks = MakeSurveyMarkRows(c.marks, -1, c.conditions);
     tables.marks = ExportTable{marks.titles, marks.rows};
     return tables;
 }

@@ -47,8 +47,6 @@ std::vector<StatsRow> SurveyFactRows(const SurveyReport &report)
         rows.push_back({QStringLiteral("Excluded"), QString::number(report.figures->excludedCount)});
         rows.push_back({QStringLiteral("Time Excluded"), StatsDurationText(report.figures->excludedSeconds)});
     }
-    if (report.allStats)
-        rows.push_back({QStringLiteral("Leq Of All Readings"), Level(report.allStats->leq) + QStringLiteral(" dB")});
     return rows;
 }
 
@@ -116,8 +114,10 @@ ReportTable SurveyMarkTable(const SurveyReport &report)
 {
     ReportTable table;
     const std::vector<SurveyMark> none;
+    const std::vector<SurveyCondition> noConditions;
     const std::vector<SurveyMark> &marks = report.contents ? report.contents->marks : none;
-    SurveyMarkRows rows = MakeSurveyMarkRows(marks, kReportMarkRows);
+    const std::vector<SurveyCondition> &conditions = report.contents ? report.contents->conditions : noConditions;
+    SurveyMarkRows rows = MakeSurveyMarkRows(marks, kReportMarkRows, conditions);
     // The mark's number is the companion's handle; the report lists kind onwards.
     table.titles = rows.titles.mid(1);
     for (QStringList &row : rows.rows) {
@@ -126,8 +126,9 @@ ReportTable SurveyMarkTable(const SurveyReport &report)
         row[5] = IsolatedText(row[5]);
         table.rows.push_back(std::move(row));
     }
-    if (marks.size() > std::size_t(kReportMarkRows))
-        table.more = QStringLiteral("and %1 more").arg(marks.size() - std::size_t(kReportMarkRows));
+    const std::size_t all = SurveyMarkRowCount(marks, conditions);
+    if (all > std::size_t(kReportMarkRows))
+        table.more = QStringLiteral("and %1 more").arg(all - std::size_t(kReportMarkRows));
     return table;
 }
 

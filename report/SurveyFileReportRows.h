@@ -26,7 +26,8 @@ QStringList SurveyDriftLines(const SurveyReport &report);
 // One row a span of conditions: from, to, wind, rain, temperature, invalid, note.
 ReportTable SurveyConditionRows(const SurveyReport &report);
 
-// The first kReportMarkRows marks: kind, from, to, length, reason, note; "and N more".
+// The first kReportMarkRows marks, then the invalid spans of conditions ("excluded
+// (conditions)", the conditions as the reason): kind, from, to, length, reason, note; "and N more".
 ReportTable SurveyMarkTable(const SurveyReport &report);
 
 // Residual and specific: readings, time, Leq, L90, L10, Lmax ("-" where a kind has none).

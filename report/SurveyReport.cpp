@@ -99,5 +99,6 @@ SurveyReport MakeSurveyFileReport(const SurveyReadings &survey, SurveyContents c
     report.contents = std::move(contents);
     report.figures = std::move(figures);
     report.allStats = std::move(allStats);
+    report.allLimits = limits;
     return report;
 }

@@ -67,6 +67,7 @@ struct SurveyReport {
     std::optional<SurveyContents> contents;
     std::optional<SurveyFigures> figures;
     std::optional<NoiseStats> allStats;
+    AlarmLimitSteps allLimits; // those of each of all its readings, by place
 };
 
 // The report of a survey file: its figures over the readings outside exclusions (the trend

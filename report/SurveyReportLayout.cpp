@@ -270,8 +270,9 @@ void SurveySections(ReportPage &page, const SurveyReport &report)
     Heading(page, QStringLiteral("Conditions"), row * 2);
     Table(page, SurveyConditionRows(report), kConditionColumns, 1, ReportFont::Small);
 
-    static constexpr Column kMarkColumns[] = {{0.10, Qt::AlignLeft}, {0.19, Qt::AlignLeft}, {0.19, Qt::AlignLeft},
-                                              {0.11, Qt::AlignRight}, {0.18, Qt::AlignLeft}, {0.23, Qt::AlignLeft}};
+    // The kind wide enough for "excluded (conditions)", the row an invalid span of conditions gives.
+    static constexpr Column kMarkColumns[] = {{0.17, Qt::AlignLeft}, {0.16, Qt::AlignLeft}, {0.16, Qt::AlignLeft},
+                                              {0.09, Qt::AlignRight}, {0.24, Qt::AlignLeft}, {0.18, Qt::AlignLeft}};
     Heading(page, QStringLiteral("Marks"), row * 2);
     Table(page, SurveyMarkTable(report), kMarkColumns, 1, ReportFont::Small);
     if (report.figures) {
@@ -320,6 +321,11 @@ ReportLayout LayOutSurveyReport(QPagedPaintDevice &device, QPainter *painter, co
         SurveySections(page, report);
 
     static constexpr Column kStatsColumns[] = {{0.44, Qt::AlignLeft}, {0.56, Qt::AlignLeft}};
+    // A survey file's figures both ways, the same rows each: a reader sees what the exclusions changed.
+    if (report.contents) {
+        Heading(page, QStringLiteral("Statistics of all readings"), row * 2);
+        Table(page, Pairs(NoiseStatsRows(report.allStats, report.allLimits)), kStatsColumns, 2);
+    }
     Heading(page, report.contents ? QStringLiteral("Statistics after exclusions") : QStringLiteral("Statistics"), row * 2);
     Table(page, Pairs(NoiseStatsRows(report.stats, report.limits)), kStatsColumns, 2);
 

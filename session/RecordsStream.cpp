@@ -80,18 +80,6 @@ bool RecordsStream::ParamRows(std::vector<ParamListRow> &rows)
     return true;
 }
 
-bool RecordsStream::FirstLimits(AlarmLimits &limits)
-{
-    if (!m_session) {
-        limits = LimitsAt(m_set.LimitSteps(), 0);
-        return true;
-    }
-    if (!Summary())
-        return false;
-    limits = m_summary->firstLimits;
-    return true;
-}
-
 bool RecordsStream::Counts(std::int64_t &readings, std::int64_t &gaps)
 {
     if (!m_session) {

@@ -35,10 +35,9 @@ public:
     // A recording's download time; a session's start.
     std::uint32_t DownloadTime() const { return m_set.DownloadTime(); }
 
-    // The parameter list as RecordParamRows shows it, and the limits of the first record; a
-    // session's are read from it (false, Reason() set, when that fails).
+    // The parameter list as RecordParamRows shows it; a session's is read from it (false,
+    // Reason() set, when that fails).
     bool ParamRows(std::vector<ParamListRow> &rows);
-    bool FirstLimits(AlarmLimits &limits);
     // The readings and the records without one (a session's gaps) it holds.
     bool Counts(std::int64_t &readings, std::int64_t &gaps);
 

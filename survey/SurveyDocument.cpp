@@ -167,9 +167,15 @@ RecordSet SurveyRecordSetOf(const SurveyReadings &merged, const RecordSet &first
         return mixed && i < merged.intervals.size() ? std::max(merged.intervals[i], 1) : set.pollInterval;
     };
     int previousSeconds = set.pollInterval; // of the record before
+    auto brk = merged.breaks.begin();
+    auto sourceStart = merged.sourceStarts.begin();
     for (std::size_t i = 0; i < count; ++i) {
         while (gap != merged.gaps.end() && *gap < int(i))
             ++gap;
+        while (brk != merged.breaks.end() && *brk < int(i))
+            ++brk;
+        while (sourceStart != merged.sourceStarts.end() && *sourceStart < int(i))
+            ++sourceStart;
         const bool isGap = gap != merged.gaps.end() && *gap == int(i);
         const std::int64_t t = merged.times[i];
         const AlarmLimits limits = limit.At(int(i));
@@ -180,7 +186,19 @@ RecordSet SurveyRecordSetOf(const SurveyReadings &merged, const RecordSet &first
             set.readings.push_back(set.readings.back());
             if (mixed)
                 set.intervals.push_back(previousSeconds);
+        } else if (!isGap && previousReading && sourceStart != merged.sourceStarts.end() && *sourceStart == int(i)) {
+            // Two sources back to back: the curve does not join them either, at a break (no
+            // time without readings) at the next source's first reading.
+            set.breaks.push_back(set.Count());
+            set.gaps.push_back(set.Count());
+            AppendLimits(set.limitSteps, set.Count(), limits);
+            set.times.Append(t);
+            set.readings.push_back(RecordEntry::OfLevel(merged.levels[i]));
+            if (mixed)
+                set.intervals.push_back(secondsOf(i));
         }
+        if (isGap && brk != merged.breaks.end() && *brk == int(i))
+            set.breaks.push_back(set.Count());
         if (isGap)
             set.gaps.push_back(set.Count());
         AppendLimits(set.limitSteps, set.Count(), limits);

@@ -2,7 +2,8 @@
 // A survey opened to be shown and marked: its contents, its sources' readings merged on the PC's
 // clock (marks are PC times), and those readings as the record view takes a monitoring
 // session's, a record set of PC times with a gap wherever the readings pause for longer than an
-// interval (between sources, or a session's own gaps), so the curve breaks there. Marks change
+// interval (between sources, or a session's own gaps), and a break (no time without readings)
+// where one source follows another back to back, so the curve breaks there. Marks change
 // the file in place through SurveyWriter (each change one synced transaction), after which the
 // contents are read again from the file: what is shown is what the file holds.
 

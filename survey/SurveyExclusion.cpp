@@ -13,7 +13,7 @@ std::vector<SurveySpan> SurveySpansOf(const std::vector<SurveyMark> &marks, cons
         spans.push_back({m.fromMs, m.toMs, m.kind});
     for (const SurveyCondition &c : conditions)
         if (c.invalid)
-            spans.push_back({c.fromMs, c.toMs, SurveyMarkKind::Excluded});
+            spans.push_back({c.fromMs, c.toMs, SurveyMarkKind::Excluded, true});
     return spans;
 }
 
@@ -62,7 +62,7 @@ std::vector<std::uint8_t> SurveyMarkBitsOf(std::span<const std::int64_t> times, 
     for (const SurveySpan &span : spans) {
         const std::size_t first = FirstAtOrAfter(times, span.fromMs);
         const std::size_t end = std::max(first, FirstAtOrAfter(times, span.toMs));
-        const std::uint8_t bit = BitOf(span.kind);
+        const std::uint8_t bit = BitOf(span.kind) | (span.conditions ? SurveyMarkBit::kConditions : 0);
         for (std::size_t i = first; i < end; ++i)
             bits[i] |= bit;
     }
@@ -72,9 +72,13 @@ std::vector<std::uint8_t> SurveyMarkBitsOf(std::span<const std::int64_t> times, 
 QString SurveyMarkBitsText(std::uint8_t bits)
 {
     QStringList kinds;
-    for (const SurveyMarkKind kind : {SurveyMarkKind::Excluded, SurveyMarkKind::Residual, SurveyMarkKind::Specific, SurveyMarkKind::Note})
+    for (const SurveyMarkKind kind : {SurveyMarkKind::Excluded, SurveyMarkKind::Residual, SurveyMarkKind::Specific, SurveyMarkKind::Note}) {
         if (bits & BitOf(kind))
             kinds << QString::fromLatin1(SurveyMarkKindName(kind));
+        // Why it is left out, where no mark but the conditions say so.
+        if (kind == SurveyMarkKind::Excluded && (bits & SurveyMarkBit::kConditions))
+            kinds << QStringLiteral("conditions");
+    }
     return kinds.join(QLatin1Char(','));
 }
 

@@ -19,12 +19,15 @@ inline constexpr std::uint8_t kExcluded = 1;
 inline constexpr std::uint8_t kResidual = 2;
 inline constexpr std::uint8_t kSpecific = 4;
 inline constexpr std::uint8_t kNote = 8;
+// In a span of conditions marked invalid (always with kExcluded): the conditions are the reason.
+inline constexpr std::uint8_t kConditions = 16;
 } // namespace SurveyMarkBit
 
 struct SurveySpan {
     std::int64_t fromMs = 0;
     std::int64_t toMs = 0;
     SurveyMarkKind kind = SurveyMarkKind::Note;
+    bool conditions = false; // an invalid span of conditions (kind Excluded), not a mark
 };
 
 // The marks' spans, and the invalid conditions' as excluded ones.
@@ -37,7 +40,8 @@ QString SurveyConditionsReason(const SurveyCondition &condition);
 // all of them, as dump lists them; SurveyReadingsWhere lets an exclusion win.
 std::vector<std::uint8_t> SurveyMarkBitsOf(std::span<const std::int64_t> times, std::span<const SurveySpan> spans);
 
-// "excluded,residual": the kinds of a reading's bits, as dump lists them; empty for none.
+// "excluded,residual": the kinds of a reading's bits, as dump lists them ("excluded,conditions"
+// where invalid conditions leave it out); empty for none.
 QString SurveyMarkBitsText(std::uint8_t bits);
 
 // The readings (no gaps) whose bits pass: those outside exclusions (none of want set: every

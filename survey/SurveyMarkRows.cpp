@@ -3,6 +3,9 @@
 #include "DeviceTime.h"
 #include "RecordRowTexts.h"
 #include "StatsRows.h"
+#include "SurveyExclusion.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -25,18 +28,36 @@ QString SurveySpanLengthText(std::int64_t fromMs, std::int64_t toMs)
     return StatsDurationText(toMs > fromMs ? (toMs - fromMs) / 1000 : 0);
 }
 
-SurveyMarkRows MakeSurveyMarkRows(const std::vector<SurveyMark> &marks, int limit)
+std::size_t SurveyMarkRowCount(const std::vector<SurveyMark> &marks, const std::vector<SurveyCondition> &conditions)
+{
+    return marks.size()
+           + std::size_t(std::count_if(conditions.begin(), conditions.end(), [](const SurveyCondition &c) { return c.invalid; }));
+}
+
+SurveyMarkRows MakeSurveyMarkRows(const std::vector<SurveyMark> &marks, int limit,
+                                  const std::vector<SurveyCondition> &conditions)
 {
     SurveyMarkRows table;
     table.titles = {QStringLiteral("Mark"), QStringLiteral("Kind"),   QStringLiteral("From"), QStringLiteral("To"),
                     QStringLiteral("Length"), QStringLiteral("Reason"), QStringLiteral("Note")};
-    const std::size_t count = limit < 0 ? marks.size() : std::min(marks.size(), std::size_t(limit));
+    const std::size_t all = SurveyMarkRowCount(marks, conditions);
+    const std::size_t count = limit < 0 ? all : std::min(all, std::size_t(limit));
     table.rows.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < marks.size() && table.rows.size() < count; ++i) {
         const SurveyMark &m = marks[i];
         table.rows.push_back({QString::number(m.n), QString::fromLatin1(SurveyMarkKindName(m.kind)),
                               SpanEndText(m.fromMs), SpanEndText(m.toMs),
                               SurveySpanLengthText(m.fromMs, m.toMs), m.reason, m.text});
+    }
+    // An invalid span of conditions excludes as a mark does, with its conditions as the reason
+    // (its note is part of them); it has no mark's number to edit or take away.
+    for (std::size_t i = 0; i < conditions.size() && table.rows.size() < count; ++i) {
+        const SurveyCondition &c = conditions[i];
+        if (!c.invalid)
+            continue;
+        table.rows.push_back({QStringLiteral("-"), QString::fromLatin1(kConditionsExcludedKind),
+                              RecordTimeText(Seconds(c.fromMs), TimeBase::Pc), RecordTimeText(Seconds(c.toMs), TimeBase::Pc),
+                              SurveySpanLengthText(c.fromMs, c.toMs), SurveyConditionsReason(c), QString()});
     }
     return table;
 }

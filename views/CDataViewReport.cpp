@@ -50,7 +50,13 @@ SurveyReadings CDataView::ShownSurvey() const
         for (int row = 0; row < rows; ++row)
             shown.intervals.push_back(m_pRecords->RecordInterval(m_pRows->Record(row)));
     }
-    return SurveyOfRecording(m_pHost->RecordFile(), params, interval, std::move(shown));
+    SurveyReadings survey = SurveyOfRecording(m_pHost->RecordFile(), params, interval, std::move(shown));
+    // A survey's breaks between its sources are no time without readings: no gap is listed.
+    if (m_pRecords != nullptr && !m_pRecords->breaks.empty())
+        for (const int row : survey.gaps)
+            if (std::binary_search(m_pRecords->breaks.begin(), m_pRecords->breaks.end(), m_pRows->Record(row)))
+                survey.breaks.push_back(row);
+    return survey;
 }
 
 SurveyReport CDataView::BuildReport() const

@@ -117,10 +117,12 @@ std::optional<std::pair<std::int64_t, std::int64_t>> CDataView::ChosenSpanMs() c
 {
     if (m_chosen.second <= m_chosen.first || m_pRecords == nullptr)
         return std::nullopt;
-    // A reading stands for its interval: the span ends where the last chosen one's ends, so
-    // that the next reading stays outside it.
+    // A reading stands for its own interval (a survey's sources may differ): the span ends where
+    // the last chosen one's ends, so that the next reading stays outside it.
+    const int last = m_chosen.second - 1;
     const std::int64_t from = m_pRows->Time(m_chosen.first) * 1000;
-    const std::int64_t to = (m_pRows->Time(m_chosen.second - 1) + std::max(m_pRecords->Interval(), 1)) * 1000;
+    const int seconds = m_pRecords->RecordInterval(m_pRows->Record(last));
+    const std::int64_t to = (m_pRows->Time(last) + std::max(seconds, 1)) * 1000;
     return std::make_pair(from, to);
 }
 

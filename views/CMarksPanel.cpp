@@ -36,10 +36,10 @@ CMarksPanel::CMarksPanel(QWidget *parent) : QWidget(parent)
     ShowMarks({});
 }
 
-void CMarksPanel::ShowMarks(const std::vector<SurveyMark> &marks)
+void CMarksPanel::ShowMarks(const std::vector<SurveyMark> &marks, const std::vector<SurveyCondition> &conditions)
 {
     const std::optional<std::int64_t> chosen = ChosenMark();
-    const SurveyMarkRows rows = MakeSurveyMarkRows(marks);
+    const SurveyMarkRows rows = MakeSurveyMarkRows(marks, -1, conditions);
     m_pTable->clear();
     m_pTable->setColumnCount(int(rows.titles.size()));
     m_pTable->setHorizontalHeaderLabels(rows.titles);
@@ -49,7 +49,8 @@ void CMarksPanel::ShowMarks(const std::vector<SurveyMark> &marks)
         const QStringList &row = rows.rows[std::size_t(r)];
         for (int c = 0; c < int(row.size()); ++c)
             m_pTable->setItem(r, c, new QTableWidgetItem(row.at(c)));
-        m_numbers.push_back(marks[std::size_t(r)].n);
+        if (std::size_t(r) < marks.size())
+            m_numbers.push_back(marks[std::size_t(r)].n);
     }
     m_pTable->resizeColumnsToContents();
     if (!chosen || !ChooseMark(*chosen))

@@ -20,8 +20,10 @@ class CMarksPanel : public QWidget
 public:
     explicit CMarksPanel(QWidget *parent = nullptr);
 
-    // The marks of the survey shown, in the file's order; empty for none (or no survey).
-    void ShowMarks(const std::vector<SurveyMark> &marks);
+    // The marks of the survey shown, in the file's order; empty for none (or no survey). Its
+    // spans of conditions marked invalid follow, listed as exclusions with their conditions as
+    // the reason: they are no marks to edit, delete or go to here (Survey Details holds them).
+    void ShowMarks(const std::vector<SurveyMark> &marks, const std::vector<SurveyCondition> &conditions = {});
     // The number of the mark chosen in the list, if one is.
     std::optional<std::int64_t> ChosenMark() const;
     // Chooses the row of mark n; false when no row has it.

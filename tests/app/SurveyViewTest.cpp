@@ -269,6 +269,44 @@ TEST_F(SurveyViewTest, TheMarksDockEditsDeletesAndGoesToAMark)
     EXPECT_EQ(View().Statistics()->count, kSampleReadings - (end - first));
 }
 
+// A span of conditions marked invalid is listed in the Marks dock after the marks, as an
+// exclusion with its conditions as the reason; it is no mark to edit, delete or go to there.
+TEST_F(SurveyViewTest, TheMarksDockListsInvalidConditionsWithTheirReason)
+{
+    const QString path = MakeSurvey();
+    {
+        SurveyWriter writer;
+        ASSERT_TRUE(writer.Open(path)) << writer.ErrorText().toStdString();
+        SurveyMark mark;
+        mark.kind = SurveyMarkKind::Residual;
+        mark.fromMs = 1'797'213'600'000; // 14/12/26 08:00:00 in Shanghai
+        mark.toMs = mark.fromMs + 60'000;
+        ASSERT_TRUE(writer.AddMark(mark));
+        SurveyCondition wet;
+        wet.fromMs = mark.fromMs + 120'000;
+        wet.toMs = wet.fromMs + 30'000;
+        wet.rain = true;
+        wet.invalid = true;
+        ASSERT_TRUE(writer.AddCondition(wet));
+        SurveyCondition calm = wet;
+        calm.invalid = false;
+        ASSERT_TRUE(writer.AddCondition(calm));
+    }
+    ASSERT_TRUE(m_frame->LoadRecordFile(path));
+    CMarksPanel &panel = *m_frame->MarksPanel();
+    ASSERT_EQ(panel.Table()->rowCount(), 2);
+    EXPECT_EQ(panel.Table()->item(0, 1)->text(), QStringLiteral("residual"));
+    EXPECT_EQ(panel.Table()->item(1, 0)->text(), QStringLiteral("-"));
+    EXPECT_EQ(panel.Table()->item(1, 1)->text(), QStringLiteral("excluded (conditions)"));
+    EXPECT_EQ(panel.Table()->item(1, 5)->text(), QStringLiteral("invalid conditions: rain"));
+    panel.Table()->selectRow(1);
+    EXPECT_FALSE(panel.ChosenMark().has_value());
+    EXPECT_FALSE(panel.EditButton()->isEnabled());
+    EXPECT_FALSE(panel.DeleteButton()->isEnabled());
+    panel.Table()->selectRow(0);
+    EXPECT_TRUE(panel.DeleteButton()->isEnabled());
+}
+
 TEST_F(SurveyViewTest, ARecordingMarkedIsOfferedToBecomeASurvey)
 {
     const QString recording = m_dir.filePath(QStringLiteral("Main.WRec"));
@@ -435,6 +473,63 @@ TEST_F(SurveyViewTest, SourcesAtDifferentIntervalsCountEachReadingForItsOwn)
     EXPECT_EQ(View().Statistics()->count, 62);
     EXPECT_EQ(View().Statistics()->coveredSeconds, 180);
     EXPECT_NEAR(View().Statistics()->leq, 68.45, 0.005);
+}
+
+// Two recordings back to back at one interval: the trend breaks between them, at a break that
+// is no time without readings (the report lists no gap), and every reading still counts.
+TEST_F(SurveyViewTest, SourcesBackToBackBreakTheTrendWithoutAGap)
+{
+    const QString a = m_dir.filePath(QStringLiteral("a.WRec")), b = m_dir.filePath(QStringLiteral("b.WRec"));
+    const std::uint32_t at = 800'000'000;
+    WriteRecording(a, at, 1, 0, std::vector<std::uint16_t>(30, 600));
+    WriteRecording(b, at + 30, 1, 0, std::vector<std::uint16_t>(30, 700));
+    const QString path = m_dir.filePath(QStringLiteral("Joined.WSur"));
+    ASSERT_EQ(SurveyWriter::Create(path, SurveyFacts{}, {a, b}), QString());
+    ASSERT_TRUE(m_frame->LoadRecordFile(path));
+    ASSERT_NE(View().Records(), nullptr);
+    EXPECT_EQ(View().Records()->Count(), 61);
+    EXPECT_EQ(View().Records()->gaps, std::vector<int>{30});
+    EXPECT_EQ(View().Records()->breaks, std::vector<int>{30});
+    ASSERT_TRUE(View().Statistics());
+    EXPECT_EQ(View().Statistics()->count, 60);
+    const SurveyReport report = View().BuildReport();
+    EXPECT_EQ(report.digest.gapCount, 0);
+    EXPECT_EQ(report.digest.gapSeconds, 0);
+}
+
+// A span chosen in a survey of a 1 min and a 1 s recording ends where its last reading's own
+// interval ends: one ending on a 1 s reading takes in a second after it, not a minute.
+TEST_F(SurveyViewTest, AChosenSpanEndsWithItsLastReadingsOwnInterval)
+{
+    const QString m = m_dir.filePath(QStringLiteral("m.WRec")), s = m_dir.filePath(QStringLiteral("s.WRec"));
+    const std::uint32_t at = 800'000'000;
+    WriteRecording(m, at, 1, 1, {700, 700});
+    WriteRecording(s, at + 120, 1, 0, std::vector<std::uint16_t>(60, 600));
+    const QString path = m_dir.filePath(QStringLiteral("Mixed.WSur"));
+    ASSERT_EQ(SurveyWriter::Create(path, SurveyFacts{}, {m, s}), QString());
+    ASSERT_TRUE(m_frame->LoadRecordFile(path));
+    const RecordListModel &rows = View().RecordRows();
+    ASSERT_EQ(rows.rowCount(), 63); // two minutes, a break, sixty seconds
+    struct Case {
+        int first, end;
+        std::int64_t seconds; // the last chosen reading's own length
+    };
+    for (const Case &c : {Case{0, 2, 60}, Case{0, 13, 1}, Case{3, 4, 1}, Case{1, 63, 1}}) {
+        SCOPED_TRACE(c.end);
+        View().ChooseRows(c.first, c.end);
+        const std::optional<std::pair<std::int64_t, std::int64_t>> span = View().ChosenSpanMs();
+        ASSERT_TRUE(span);
+        EXPECT_EQ(span->first, rows.Time(c.first) * 1000);
+        EXPECT_EQ(span->second, (rows.Time(c.end - 1) + c.seconds) * 1000);
+    }
+    // A Shift-drag from the minutes into the seconds: its span ends a second after its last reading.
+    View().ChooseRows(0, 0);
+    const auto [first, end] = ShiftDrag(0.01, 0.5);
+    ASSERT_LT(first, 2);
+    ASSERT_GT(end, 4);
+    const std::optional<std::pair<std::int64_t, std::int64_t>> dragged = View().ChosenSpanMs();
+    ASSERT_TRUE(dragged);
+    EXPECT_EQ(dragged->second, (rows.Time(end - 1) + 1) * 1000);
 }
 
 // A survey keeps its own assessment settings: those stored in it reach the Statistics dock when

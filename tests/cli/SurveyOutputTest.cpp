@@ -202,10 +202,59 @@ TEST_F(CliSurveyOutput, TheReportListsWhatTheSurveyHolds)
     EXPECT_TRUE(text.contains("excluded 14/12/26 08:00:10 14/12/26 08:00:20 00:00:10 wind"));
     EXPECT_TRUE(text.contains("Residual 6 00:00:30 59.1 57.7 60.9 60.9"));
     EXPECT_TRUE(text.contains("Specific 6 00:00:30 59.5 58.1 61.3 61.3"));
-    EXPECT_TRUE(text.contains("Statistics after exclusions"));
+    // Both tables, the same rows each: all readings first, then after exclusions.
+    const qsizetype all = text.indexOf("Statistics of all readings");
+    const qsizetype after = text.indexOf("Statistics after exclusions");
+    ASSERT_GE(all, 0);
+    ASSERT_GT(after, all);
+    const QString allTable = text.mid(all, after - all);
+    for (const char *row : {"Readings 720", "Duration 01:00:00", "Leq ", "Lmax ", "L90 ", "Above 85.0 dB"})
+        EXPECT_TRUE(allTable.contains(QLatin1String(row))) << row;
+    EXPECT_TRUE(text.mid(after).contains("Readings 718"));
     EXPECT_FALSE(text.contains("and 1 more"));
     // The excluded readings are no gap of the recording's.
     EXPECT_FALSE(text.contains("Gaps without readings"));
+}
+
+// Conditions marked invalid exclude their readings with the conditions as the reason: dump
+// tags the readings, the export lists the span after the marks, the report among the marks.
+TEST_F(CliSurveyOutput, InvalidConditionsGiveTheirReasonWhereverTheMarksDo)
+{
+    Mark("08:00:10", "08:00:20", {"--exclude", "wind"});
+    const CliResult set = Run({"survey", "conditions", survey, "--from", "2026-12-14 08:02:00", "--to",
+                               "2026-12-14 08:02:10", "--wind", "6.5", "--rain", "--invalid", "--text", "gusts"});
+    ASSERT_EQ(set.status, 0) << set.err.toStdString();
+    ASSERT_EQ(Run({"survey", "conditions", survey, "--from", "2026-12-14 08:03:00", "--to", "2026-12-14 08:03:10",
+                   "--wind", "2"})
+                  .status,
+              0);
+
+    const CliResult dump = Run({"dump", survey});
+    ASSERT_EQ(dump.status, 0) << dump.err.toStdString();
+    const QStringList lines = dump.out.split(QLatin1Char('\n'));
+    ASSERT_GT(lines.size(), 40);
+    EXPECT_EQ(lines[6], "3	14/12/26 08:00:10	58.4	excluded");
+    EXPECT_EQ(lines[28], "25	14/12/26 08:02:00	58.4	excluded,conditions");
+    EXPECT_EQ(lines[29], "26	14/12/26 08:02:05	56.6	excluded,conditions");
+    EXPECT_EQ(lines[30], "27	14/12/26 08:02:10	58.2	");
+    // A span of conditions not marked invalid leaves its readings in.
+    EXPECT_TRUE(lines[40].startsWith("37\t14/12/26 08:03:00\t") && lines[40].endsWith(QLatin1Char('\t')))
+        << lines[40].toStdString();
+
+    const CliResult r = Run({"export", survey, "-o", "-"});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    QStringDecoder utf16(QStringDecoder::Utf16);
+    const QString text = utf16(r.rawOut);
+    EXPECT_TRUE(text.contains("Excluded,4"));
+    EXPECT_TRUE(text.contains("1,excluded,14/12/26 08:00:10,14/12/26 08:00:20,00:00:10,wind,"));
+    EXPECT_TRUE(text.contains("-,excluded (conditions),14/12/26 08:02:00,14/12/26 08:02:10,00:00:10,"
+                              "\"invalid conditions: wind 6.5 m/s, rain, gusts\","));
+    EXPECT_FALSE(text.contains("08:03:10,00:00:10"));
+
+    const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+    const QString report = ReportText(Run({"report", survey, "-o", pdf}), pdf);
+    EXPECT_TRUE(report.contains("excluded (conditions) 14/12/26 08:02:00 14/12/26 08:02:10 00:00:10 invalid conditions: wind"));
+    EXPECT_TRUE(report.contains("Time excluded: 00:00:20 (4 readings)"));
 }
 
 TEST_F(CliSurveyOutput, TheReportWarnsOfDriftAndCountsTheMarksPastFifty)

@@ -19,7 +19,7 @@
 namespace {
 
 QString WriteRecording(const QTemporaryDir &dir, const char *name, std::int64_t start, int unit, int count,
-                       std::uint16_t tenths)
+                       std::uint16_t tenths, std::uint16_t highLimit = 1300)
 {
     std::vector<std::uint8_t> buffer(RecordLayout::kDownloadBufferSize, 0);
     ParamBlock b = DefaultParamBlock();
@@ -27,6 +27,7 @@ QString WriteRecording(const QTemporaryDir &dir, const char *name, std::int64_t 
     b.intervalValue = 1;
     b.intervalUnit = std::uint8_t(unit); // 0 s, 1 min
     b.testRecords = std::uint16_t(count);
+    b.alarmHigh = highLimit;
     std::memcpy(buffer.data() + RecordLayout::kParamOffset, &b, sizeof b);
     const std::vector<std::uint16_t> raw(std::size_t(count), tenths);
     std::memcpy(buffer.data() + RecordLayout::kHeaderSize, raw.data(), raw.size() * 2);
@@ -39,6 +40,7 @@ struct Given {
     std::int64_t time;
     bool gap;
     int seconds;
+    std::uint16_t high; // the high limit the record is counted against: its own file's
     bool operator==(const Given &) const = default;
 };
 
@@ -49,8 +51,8 @@ TEST(SurveyStream, GivesWhatTheWholeSurveyHolds)
     QTemporaryDir dir;
     const std::int64_t t = CivilUtcSeconds(2026, 3, 1, 12, 0, 0);
     // M: 1 min at t, t + 60 (covering t .. t + 120); S: 1 s from t + 118 to t + 122.
-    const QString m = WriteRecording(dir, "M.WRec", t, 1, 2, 700);
-    const QString s = WriteRecording(dir, "S.WRec", t + 118, 0, 5, 600);
+    const QString m = WriteRecording(dir, "M.WRec", t, 1, 2, 700, 650);
+    const QString s = WriteRecording(dir, "S.WRec", t + 118, 0, 5, 600, 550);
     struct Case {
         const char *name;
         QStringList paths;
@@ -59,11 +61,12 @@ TEST(SurveyStream, GivesWhatTheWholeSurveyHolds)
     };
     const Case cases[] = {
         // S's readings at t + 118 and 119 lie in M's second minute; a break before t + 120.
-        {"the minute first", {m, s}, {{t, false, 60}, {t + 60, false, 60}, {t + 120, true, 1}, {t + 120, false, 1},
-                                      {t + 121, false, 1}, {t + 122, false, 1}}, 2},
+        {"the minute first", {m, s}, {{t, false, 60, 650}, {t + 60, false, 60, 650}, {t + 120, true, 1, 550},
+                                      {t + 120, false, 1, 550}, {t + 121, false, 1, 550}, {t + 122, false, 1, 550}}, 2},
         // M's second minute meets S and goes; its first ends before S begins.
-        {"the seconds first", {s, m}, {{t, false, 60}, {t + 118, true, 1}, {t + 118, false, 1}, {t + 119, false, 1},
-                                       {t + 120, false, 1}, {t + 121, false, 1}, {t + 122, false, 1}}, 1},
+        {"the seconds first", {s, m}, {{t, false, 60, 650}, {t + 118, true, 1, 550}, {t + 118, false, 1, 550},
+                                       {t + 119, false, 1, 550}, {t + 120, false, 1, 550}, {t + 121, false, 1, 550},
+                                       {t + 122, false, 1, 550}}, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,13 +74,13 @@ TEST(SurveyStream, GivesWhatTheWholeSurveyHolds)
         ASSERT_EQ(stream.Open(c.paths, BrowseRange{}), 0);
         EXPECT_TRUE(stream.Mixed());
         std::vector<Given> given;
-        ASSERT_EQ(stream.Run([&](const MonitorRecord &r, int seconds) { given.push_back({r.time, r.gap, seconds}); }),
+        ASSERT_EQ(stream.Run([&](const MonitorRecord &r, int seconds) { given.push_back({r.time, r.gap, seconds, r.limits.high}); }),
                   CliSurveyStream::Result::Done);
         EXPECT_EQ(given, c.given);
         EXPECT_EQ(stream.Repeated(), c.leftOut);
         // A second pass gives the same (plot draws twice).
         std::vector<Given> again;
-        ASSERT_EQ(stream.Run([&](const MonitorRecord &r, int seconds) { again.push_back({r.time, r.gap, seconds}); }),
+        ASSERT_EQ(stream.Run([&](const MonitorRecord &r, int seconds) { again.push_back({r.time, r.gap, seconds, r.limits.high}); }),
                   CliSurveyStream::Result::Done);
         EXPECT_EQ(again, given);
 
@@ -92,7 +95,7 @@ TEST(SurveyStream, GivesWhatTheWholeSurveyHolds)
         std::vector<Given> merged;
         for (std::size_t i = 0; i < whole.times.size(); ++i) {
             const bool gap = std::find(whole.gaps.begin(), whole.gaps.end(), int(i)) != whole.gaps.end();
-            merged.push_back({whole.times[i], gap, whole.intervals[i]});
+            merged.push_back({whole.times[i], gap, whole.intervals[i], LimitsAt(whole.limits, int(i)).high});
         }
         EXPECT_EQ(merged, c.given);
         EXPECT_EQ(whole.breaks, whole.gaps);

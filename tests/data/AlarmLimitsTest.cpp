@@ -161,28 +161,43 @@ TEST(AlarmLimits, TheDateFilterAndTheGapsKeepEachRecordsLimits)
     EXPECT_EQ(empty.LimitSteps(), SteadyLimits({450, 850}));
 }
 
-TEST(AlarmLimits, ASurveyKeepsASessionsLimitsAndTheFirstRecordingsPair)
+TEST(AlarmLimits, ASurveyKeepsEachFilesOwnLimits)
 {
-    RecordSet recording;
-    recording.deviceType = 10;
-    ParamBlock params = DefaultParamBlock();
-    params.alarmLow = 450;
-    params.alarmHigh = 850;
-    params.startTime = 1; // readings at 1 + 60 i on the instrument's clock, long before the session
-    params.intervalValue = 60;
-    params.testRecords = 2;
-    std::memcpy(recording.header.data() + RecordLayout::kParamOffset, &params, sizeof params);
-    recording.readings.resize(2);
-
-    const std::vector<RecordSet> sets = {recording, Session()};
-    const std::vector<QString> paths = {QStringLiteral("a.WRec"), QStringLiteral("b.WMon")};
+    // Two recordings at 1 min with pairs of their own, the second right after the first.
+    const auto recordingOf = [](std::uint32_t start, std::uint16_t low, std::uint16_t high) {
+        RecordSet recording;
+        recording.deviceType = 10;
+        ParamBlock params = DefaultParamBlock();
+        params.alarmLow = low;
+        params.alarmHigh = high;
+        params.startTime = start; // on the instrument's clock, long before the session
+        params.intervalValue = 60;
+        params.testRecords = 2;
+        std::memcpy(recording.header.data() + RecordLayout::kParamOffset, &params, sizeof params);
+        recording.readings.resize(2);
+        return recording;
+    };
+    const std::vector<RecordSet> sets = {recordingOf(1, 450, 850), recordingOf(121, 500, 600), Session()};
+    const std::vector<QString> paths = {QStringLiteral("a.WRec"), QStringLiteral("m.WRec"), QStringLiteral("b.WMon")};
     const SurveyReadings survey = MergeSurvey(sets, paths, -1, -1);
-    // The recording at 1 min, the session at 1 s: a break of the session's stands between them.
-    ASSERT_EQ(survey.times.size(), 9u);
-    EXPECT_EQ(survey.breaks, std::vector<int>{2});
-    EXPECT_EQ(survey.limits, (AlarmLimitSteps{{0, {450, 850}}, {2, kStart}, {7, kLater}}));
+    // The recordings at 1 min, the session at 1 s: a break of the session's stands between them.
+    ASSERT_EQ(survey.times.size(), 11u);
+    EXPECT_EQ(survey.breaks, std::vector<int>{4});
+    EXPECT_EQ(survey.limits, (AlarmLimitSteps{{0, {450, 850}}, {2, {500, 600}}, {4, kStart}, {9, kLater}}));
     const KeptReadings counted = SurveyReadingsOnly(survey);
-    EXPECT_EQ(counted.limits, (AlarmLimitSteps{{0, {450, 850}}, {2, kStart}, {5, kLater}}));
+    EXPECT_EQ(counted.limits, (AlarmLimitSteps{{0, {450, 850}}, {2, {500, 600}}, {4, kStart}, {7, kLater}}));
+
+    // Counted against its own pair, the second recording's readings are above its high limit
+    // (55 dB against 60 dB and 85 dB would not be).
+    std::vector<RecordSet> loud = {recordingOf(1, 450, 850), recordingOf(121, 300, 500)};
+    for (RecordSet &set : loud)
+        for (RecordEntry &entry : set.readings)
+            entry = RecordEntry::OfLevel(55.0f);
+    const KeptReadings both = SurveyReadingsOnly(MergeSurvey(loud, std::span(paths).first(2), -1, -1));
+    const std::optional<NoiseStats> stats =
+        ComputeNoiseStats(both.times, both.levels, 60, both.limits, {}, TimeBase::Instrument);
+    ASSERT_TRUE(stats.has_value());
+    EXPECT_EQ(stats->aboveHigh.count, 2);
 }
 
 TEST(AlarmLimits, TheStatisticsSayWhereTheLimitsChanged)

@@ -69,6 +69,45 @@ TEST(SurveyRecordSet, ReadingsAnIntervalApartStayWhole)
     EXPECT_TRUE(set.gaps.empty());
 }
 
+// Two sources back to back at one interval break the curve at a break of their own (no time
+// without readings) before the second's first reading; a break that stands there already, a
+// pause (a gap) or readings of one source add none.
+TEST(SurveyRecordSet, SourcesBackToBackBreakTheCurve)
+{
+    struct Case {
+        const char *name;
+        std::vector<std::int64_t> times; // offsets from kT
+        std::vector<int> gaps, breaks, sourceStarts;
+        std::vector<int> setGaps, setBreaks;
+        std::vector<std::int64_t> setTimes;
+    };
+    const Case cases[] = {
+        {"one source", {0, 5, 10, 15}, {}, {}, {}, {}, {}, {0, 5, 10, 15}},
+        {"back to back", {0, 5, 10, 15}, {}, {}, {2}, {2}, {2}, {0, 5, 10, 10, 15}},
+        {"three sources", {0, 5, 10, 15}, {}, {}, {1, 3}, {1, 4}, {1, 4}, {0, 5, 5, 10, 15, 15}},
+        {"a break there already", {0, 5, 10, 10, 15}, {2}, {2}, {3}, {2}, {2}, {0, 5, 10, 10, 15}},
+        {"a pause between", {0, 5, 60, 65}, {}, {}, {2}, {2}, {}, {0, 5, 10, 60, 65}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SurveyReadings s;
+        s.interval = 5;
+        for (const std::int64_t t : c.times)
+            s.times.push_back(kT + t);
+        s.levels.assign(c.times.size(), 50.0f);
+        s.gaps = c.gaps;
+        s.breaks = c.breaks;
+        s.sourceStarts = c.sourceStarts;
+        const RecordSet set = SurveyRecordSetOf(s, RecordSet{});
+        EXPECT_EQ(set.gaps, c.setGaps);
+        EXPECT_EQ(set.breaks, c.setBreaks);
+        std::vector<std::int64_t> times;
+        for (const std::int64_t t : set.RecordTimes())
+            times.push_back(t - kT);
+        EXPECT_EQ(times, c.setTimes);
+    }
+}
+
 class SurveyDocumentTest : public ::testing::Test
 {
 protected:

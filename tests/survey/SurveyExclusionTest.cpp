@@ -2,6 +2,7 @@
 // spans across a gap between two recordings' readings, against figures worked out by hand.
 
 #include "SurveyFigures.h"
+#include "SurveyMarkRows.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -117,6 +118,39 @@ TEST(SurveyExclusionTest, ResidualFiguresAreTheirReadingsAlone)
     EXPECT_FALSE(f.specific.stats);
     EXPECT_EQ(SurveyMarkBitsText(f.bits[5]), QStringLiteral("residual"));
     EXPECT_EQ(SurveyMarkBitsText(f.bits[4]), QString());
+}
+
+// An invalid span of conditions is listed where the marks are, as an exclusion whose reason its
+// conditions give, and the readings in it say so; a valid one is no exclusion.
+TEST(SurveyExclusionTest, InvalidConditionsAreListedAndTaggedWithTheirReason)
+{
+    SurveyCondition wet = Invalid(2000, 4000);
+    wet.rain = true;
+    wet.text = QStringLiteral("gusts");
+    SurveyCondition calm = Invalid(6000, 8000);
+    calm.invalid = false;
+    const std::vector<SurveyMark> marks = {Mark(K::Excluded, 0, 1000), Mark(K::Residual, 3000, 5000)};
+    const std::vector<SurveyCondition> conditions = {wet, calm};
+
+    const SurveyMarkRows rows = MakeSurveyMarkRows(marks, -1, conditions);
+    ASSERT_EQ(rows.rows.size(), 3u);
+    EXPECT_EQ(SurveyMarkRowCount(marks, conditions), 3u);
+    const QStringList &row = rows.rows[2];
+    EXPECT_EQ(row[0], "-");
+    EXPECT_EQ(row[1], "excluded (conditions)");
+    EXPECT_EQ(row[4], "00:00:02");
+    EXPECT_EQ(row[5], "invalid conditions: wind 6.5 m/s, rain, gusts");
+    // A limit counts the conditions' rows too, after the marks.
+    EXPECT_EQ(MakeSurveyMarkRows(marks, 2, conditions).rows.size(), 2u);
+    EXPECT_EQ(MakeSurveyMarkRows(marks, 2, conditions).rows[1][1], "residual");
+
+    const SurveyFigures f = ComputeSurveyFigures(TwoRecordings(), 1, SurveySpansOf(marks, conditions), AssessmentPeriods{});
+    EXPECT_EQ(SurveyMarkBitsText(f.bits[0]), "excluded");
+    EXPECT_EQ(SurveyMarkBitsText(f.bits[2]), "excluded,conditions");
+    EXPECT_EQ(SurveyMarkBitsText(f.bits[3]), "excluded,conditions,residual");
+    EXPECT_EQ(SurveyMarkBitsText(f.bits[4]), "residual");
+    EXPECT_EQ(SurveyMarkBitsText(f.bits[6]), QString());
+    EXPECT_EQ(f.excludedCount, 3);
 }
 
 // The same readings where the second file's were taken at 1 min (each of its ten standing for
