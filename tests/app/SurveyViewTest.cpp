@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QMenu>
@@ -606,7 +607,7 @@ TEST_F(SurveyViewTest, AnXlsOfASurveyIsRefusedOnlyWhenTheReadingsItWritesDoNotFi
         ASSERT_EQ(Texts().size(), told + (c.written ? 1 : 2));
         EXPECT_EQ(QFile::exists(xls), c.written);
         if (c.written) {
-            EXPECT_EQ(Texts().last(), QStringLiteral("File:%1\nSuccessfully Exported.").arg(xls));
+            EXPECT_EQ(Texts().last(), QStringLiteral("File:%1\nSuccessfully Exported.").arg(QDir::toNativeSeparators(xls)));
             continue;
         }
         const QString counted = QLocale(QLocale::English).toString(kReadings - c.excluded);
