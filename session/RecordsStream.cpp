@@ -109,7 +109,7 @@ bool RecordsStream::Counts(std::int64_t &readings, std::int64_t &gaps)
 std::optional<RecordsStream::Plan> RecordsStream::PlanHint()
 {
     if (!m_session)
-        return Plan{std::int64_t(m_set.RecordCount()), {}};
+        return Plan{std::int64_t(m_set.RecordCount()), std::int64_t(m_set.RecordCount()), {}};
     const std::optional<MonitorFile::ReadingIds> ids = m_session->CountReadingIds();
     std::vector<MonitorEvent> events;
     if (!ids || !m_session->ReadEvents(events))
@@ -122,6 +122,7 @@ std::optional<RecordsStream::Plan> RecordsStream::PlanHint()
     std::stable_sort(after.begin(), after.end());
     Plan plan;
     plan.records = ids->count + std::int64_t(after.size());
+    plan.readings = ids->count;
     if (after.empty())
         return plan;
     if (ids->count > 0 && ids->last - ids->first + 1 != ids->count)

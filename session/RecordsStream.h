@@ -48,6 +48,7 @@ public:
     // prepare for, which the pass itself confirms; none when it cannot be told.
     struct Plan {
         std::int64_t records = 0;
+        std::int64_t readings = 0;      // of them, those with a reading
         std::vector<std::int64_t> gaps; // in order
     };
     std::optional<Plan> PlanHint();
