@@ -15,6 +15,7 @@
 #include "CliSurveyOptions.h"
 #include "CliSurveyStream.h"
 #include "StatsAssessment.h"
+#include "StatsEpisodeSpill.h"
 
 #include "NoiseStats.h"
 #include "NoiseStatsAccumulator.h"
@@ -148,8 +149,10 @@ void PrintSurveyText(const SurveyFigures &f)
     kind("Specific", f.specific);
 }
 
-void PrintJson(const NoiseStats &s, const Limits &limits, const StatsAssessment &assessment, const QString &survey,
-               int leftOut)
+// The figures as one JSON object; spilled, when given, holds the episodes listed before those of
+// s. False when spilled cannot be read back (the object is then cut short).
+bool PrintJson(const NoiseStats &s, const Limits &limits, const StatsAssessment &assessment, const QString &survey,
+               int leftOut, StatsEpisodeSpill *spilled)
 {
     QTextStream &out = Out();
     const auto time = [&s](std::int64_t t) { return JsonString(RecordTimeText(t, s.base)); };
@@ -175,9 +178,16 @@ void PrintJson(const NoiseStats &s, const Limits &limits, const StatsAssessment 
     }
     out << ",\"episodesAboveHigh\":" << s.episodesAboveHigh
         << ",\"episodes\":[";
-    for (std::size_t e = 0; e < s.episodes.size(); ++e)
-        out << (e ? "," : "") << "{\"start\":" << s.episodes[e].start << ",\"seconds\":" << s.episodes[e].seconds
-            << ",\"lmax\":" << Level(s.episodes[e].lmax) << '}';
+    bool firstEpisode = true;
+    const auto episode = [&](const NoiseEpisode &e) {
+        out << (firstEpisode ? "" : ",") << "{\"start\":" << e.start << ",\"seconds\":" << e.seconds
+            << ",\"lmax\":" << Level(e.lmax) << '}';
+        firstEpisode = false;
+    };
+    if (spilled != nullptr && !spilled->ForEach(episode))
+        return false;
+    for (const NoiseEpisode &e : s.episodes)
+        episode(e);
     out << ']'
         << ",\"lday\":" << OptionalLevel(s.lday, "null") << ",\"levening\":" << OptionalLevel(s.levening, "null")
         << ",\"lnight\":" << OptionalLevel(s.lnight, "null") << ",\"lden\":" << OptionalLevel(s.lden, "null")
@@ -189,6 +199,7 @@ void PrintJson(const NoiseStats &s, const Limits &limits, const StatsAssessment 
         first = false;
     }
     out << ']' << AssessmentJsonMembers(assessment) << survey << "}\n";
+    return true;
 }
 
 } // namespace
@@ -210,6 +221,8 @@ int RunStats(const QStringList &args)
     KeptReadings counted;  // its readings outside the exclusions
     RatingSpans rating;    // its residual and specific spans and stored corrections
     int leftOut = 0;
+    StatsEpisodeSpill spill; // the episodes JSON lists, as they close
+    bool spilled = false;
     const bool survey = a.paths.size() == 1 && IsSurveyFile(a.paths.front());
     if (survey) {
         // A survey's figures count the readings outside its exclusions, which its marks say
@@ -238,6 +251,12 @@ int RunStats(const QStringList &args)
             return status;
         // The episodes are listed in JSON alone; the text counts them.
         NoiseStatsAccumulator accumulator(stream.Interval(), a.periods, stream.Base(), a.json);
+        if (a.json) {
+            if (!spill.Open())
+                return FailWith(CliStatus::kFailed, QStringLiteral("stats: the episodes could not be kept: %1").arg(spill.ErrorText()));
+            accumulator.SendClosedEpisodes([&spill](const NoiseEpisode &e) { spill.Add(e); });
+            spilled = true;
+        }
         const CliSurveyStream::Result result = stream.Run([&](const MonitorRecord &record, int seconds) {
             if (record.gap)
                 return;
@@ -249,12 +268,15 @@ int RunStats(const QStringList &args)
         });
         if (result == CliSurveyStream::Result::Failed)
             return CliStatus::kFailed;
+        if (spilled && !spill.Finish())
+            return FailWith(CliStatus::kFailed, QStringLiteral("stats: the episodes could not be kept: %1").arg(spill.ErrorText()));
         stats = accumulator.Result();
         leftOut = stream.Repeated();
         if (result == CliSurveyStream::Result::Unordered) {
             // Files whose times go back merge only whole.
             if (const int status = LoadSurvey(a.paths, range, whole))
                 return status;
+            spilled = false; // the whole set's figures list every episode
             const KeptReadings kept = SurveyReadingsOnly(whole);
             limits.steps = kept.limits;
             limits.changes = LimitChanges(limits.steps, kept.times);
@@ -283,9 +305,13 @@ int RunStats(const QStringList &args)
             }
             assessment = AssessForStats(AssessmentReadingsOfSurvey(counted, whole), a.assess, a.periods, rating);
         }
-        if (a.json)
-            PrintJson(*stats, limits, assessment, surveyJson, overlap);
-        else
+        if (a.json) {
+            if (!PrintJson(*stats, limits, assessment, surveyJson, overlap, spilled ? &spill : nullptr)) {
+                Out().flush();
+                return FailWith(CliStatus::kFailed,
+                                QStringLiteral("stats: the episodes could not be read back: %1").arg(spill.ErrorText()));
+            }
+        } else
             PrintText(*stats, limits, assessment, overlap);
     }
     if (!a.json && figures)
