@@ -84,20 +84,30 @@ constexpr qsizetype kTextChunk = 1 << 20;
 // The text form of a session, a row at a time, handed to write in chunks of about kTextChunk:
 // the readings of RecordExportTables (gaps have no row), numbered among themselves. kOk, or
 // kFailed after the lines that say why (a bad row of the session: nothing is put in place).
-// The export's titles and the file's parameter rows, its record rows still to come; false (Reason()
-// set) when a session's parameters cannot be read.
-bool ExportHead(RecordsStream &file, ExportTables &tables)
+// The export's titles, its rows still to come.
+void ExportTitles(ExportTables &tables)
 {
     for (const char *title : RecordListTexts::kColumnTitles)
         tables.records.titles << QString::fromLatin1(title);
     for (const char *title : RecordListTexts::kParamColumnTitles)
         tables.parameters.titles << QString::fromLatin1(title);
+}
+
+// The file's parameter rows; false (Reason() set) when a session's cannot be read.
+bool ExportParameters(RecordsStream &file, ExportTables &tables)
+{
     std::vector<ParamListRow> rows;
     if (!file.ParamRows(rows))
         return false;
     for (const ParamListRow &row : rows)
         tables.parameters.rows.push_back({row.title, row.text});
     return true;
+}
+
+bool ExportHead(RecordsStream &file, ExportTables &tables)
+{
+    ExportTitles(tables);
+    return ExportParameters(file, tables);
 }
 
 // The range of the date options on the file's clock: from and to, -1 for no bound.
@@ -212,12 +222,22 @@ int ExportFailed(const ExportArgs &a, const QString &why)
 int StreamXlsxExport(RecordsStream &file, const ExportArgs &a)
 {
     ExportTables tables;
-    if (!ExportHead(file, tables) || !file.Start())
+    ExportTitles(tables);
+    if (!file.Start())
         return FailFile(a.path, file);
     bool readFailed = false;
+    const ExportReadingFeed readings = ReadingFeed(file, RangeOnClock(a, file.Base()), readFailed);
+    // The parameters come last in the workbook: taken once the pass has ended, they need no
+    // second read of a session's rows (RecordsStream keeps what the pass saw).
+    const ExportReadingFeed feed = [&](ExportReading &reading) {
+        const ExportFeedStep step = readings(reading);
+        if (step != ExportFeedStep::End || ExportParameters(file, tables))
+            return step;
+        readFailed = true;
+        return ExportFeedStep::Failed;
+    };
     QString why;
-    if (!WriteXlsxExport(a.out, tables, ReadingFeed(file, RangeOnClock(a, file.Base()), readFailed), file.Base(),
-                         {a.path}, &why))
+    if (!WriteXlsxExport(a.out, tables, feed, file.Base(), {a.path}, &why))
         return readFailed ? FailFile(a.path, file) : ExportFailed(a, why);
     return CliStatus::kOk;
 }

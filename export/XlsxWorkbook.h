@@ -24,7 +24,8 @@ bool WriteXlsxWorkbook(const QString &fileName, const ExportTables &tables, QStr
                        std::size_t sheetReadings = XlsxLimits::kSheetReadings);
 
 // The same with the record rows from feed, written as they come and kept nowhere, the times on
-// the clock base: tables gives the titles and the parameters (its record rows are not used). A
+// the clock base: tables gives the titles and the parameters (its record rows are not used); its
+// parameters are read only once the feed has ended, so the feed may fill them in as it ends. A
 // feed that fails fails the workbook. The read-back check counts the rows the feed gave.
 bool WriteXlsxWorkbook(const QString &fileName, const ExportTables &tables, const ExportReadingFeed &feed,
                        TimeBase base, QString *why = nullptr, std::size_t sheetReadings = XlsxLimits::kSheetReadings);

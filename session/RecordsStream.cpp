@@ -59,6 +59,18 @@ bool RecordsStream::Summary()
     return true;
 }
 
+void RecordsStream::Tally(const MonitorRecord &record)
+{
+    if (record.gap) {
+        ++m_tally.gaps;
+        return;
+    }
+    if (m_tally.readings++ == 0)
+        m_tally.firstLimits = record.limits;
+    m_tally.limitsChange = m_tally.limitsChange || !(record.limits == m_tally.firstLimits);
+    m_tally.lastLimits = record.limits;
+}
+
 bool RecordsStream::ParamRows(std::vector<ParamListRow> &rows)
 {
     if (!m_session) {
@@ -136,8 +148,12 @@ std::optional<RecordsStream::Plan> RecordsStream::PlanHint()
 
 bool RecordsStream::Start()
 {
-    if (m_session)
+    if (m_session) {
+        // As ReadSummary counts them: the programmed limits until a reading says otherwise.
+        m_tally = MonitorSummary{};
+        m_tally.firstLimits = m_tally.lastLimits = {m_set.Params().alarmLow, m_set.Params().alarmHigh};
         return m_session->StartRecords() || Fail();
+    }
     m_times = m_set.RecordTimes();
     m_limits = LimitsAt(m_set.LimitSteps(), 0);
     m_next = 0;
@@ -150,6 +166,10 @@ MonitorRecordStep RecordsStream::Next(MonitorRecord &record)
         const MonitorRecordStep step = m_session->NextRecord(record);
         if (step == MonitorRecordStep::Failed)
             Fail();
+        else if (step == MonitorRecordStep::Record)
+            Tally(record);
+        else if (!m_summary)
+            m_summary = m_tally; // every row read and checked: the summary would read them again
         return step;
     }
     if (m_next >= m_times.size())

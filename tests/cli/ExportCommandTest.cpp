@@ -5,6 +5,7 @@
 #include "CTestCtrl.h"
 #include "ExportFile.h"
 #include "HostileSessions.h"
+#include "LimitChangeSession.h"
 #include "RecordsFile.h"
 #include "ZipEntries.h"
 #include "DeviceTime.h"
@@ -195,6 +196,18 @@ TEST_F(CliExport, ASessionsXlsxIsTheWorkbookOfItsReadingsHeldWhole)
         ASSERT_EQ(RunCli(QStringList{"export", session, "-o", txt} + c.options).status, 0);
         EXPECT_EQ(Bytes(txt), BuildTextExport(RecordExportTables(whole, c.from, c.to))) << c.options.join(' ').toStdString();
     }
+
+    // A session whose limits changed: its parameter sheet tells both pairs, as the set's does.
+    const QString changed = dir.filePath("limits.WMon");
+    ASSERT_TRUE(LimitChangeSession::Write(changed, &reason)) << reason.toStdString();
+    RecordSet changedSet;
+    ASSERT_TRUE(LoadRecordsFile(changed, changedSet, &reason)) << reason.toStdString();
+    const QString expected = dir.filePath("expected.xlsx"), out = dir.filePath("out.xlsx");
+    ASSERT_TRUE(WriteExport(expected, ExportKind::Xlsx, RecordExportReadings(changedSet, -1, -1), {}, &reason));
+    ASSERT_EQ(RunCli({"export", changed, "-o", out}).status, 0);
+    const QByteArray parameters = ZipEntries(out).value("xl/worksheets/sheet2.xml");
+    EXPECT_TRUE(parameters.contains("40.0")) << parameters.toStdString();
+    EXPECT_EQ(parameters, ZipEntries(expected).value("xl/worksheets/sheet2.xml"));
 }
 
 // A session of more readings than a .xls holds is refused from its count, before its readings
