@@ -10,10 +10,8 @@
 #include "CliSurveyStream.h"
 
 #include "ExportFile.h"
-#include "RecordExport.h"
 #include "RecordBrowse.h"
 #include "RecordRowTexts.h"
-#include "RecordSet.h"
 #include "RecordsStream.h"
 #include "SafeFileWriter.h"
 #include "StatsRows.h"
@@ -26,6 +24,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <functional>
@@ -87,29 +86,75 @@ constexpr qsizetype kTextChunk = 1 << 20;
 // The text form of a session, a row at a time, handed to write in chunks of about kTextChunk:
 // the readings of RecordExportTables (gaps have no row), numbered among themselves. kOk, or
 // kFailed after the lines that say why (a bad row of the session: nothing is put in place).
-int StreamTextExport(RecordsStream &file, const ExportArgs &a, const std::function<bool(const QByteArray &)> &write,
-                     const std::function<int()> &writeFailed)
+// The export's titles, its rows still to come.
+void ExportTitles(ExportTables &tables)
 {
-    ExportTables tables;
     for (const char *title : RecordListTexts::kColumnTitles)
         tables.records.titles << QString::fromLatin1(title);
     for (const char *title : RecordListTexts::kParamColumnTitles)
         tables.parameters.titles << QString::fromLatin1(title);
+}
+
+// The file's parameter rows; false (Reason() set) when a session's cannot be read.
+bool ExportParameters(RecordsStream &file, ExportTables &tables)
+{
     std::vector<ParamListRow> rows;
-    if (!file.ParamRows(rows) || !file.Start())
-        return FailFile(a.path, file);
+    if (!file.ParamRows(rows))
+        return false;
     for (const ParamListRow &row : rows)
         tables.parameters.rows.push_back({row.title, row.text});
+    return true;
+}
+
+bool ExportHead(RecordsStream &file, ExportTables &tables)
+{
+    ExportTitles(tables);
+    return ExportParameters(file, tables);
+}
+
+// The range of the date options on the file's clock: from and to, -1 for no bound.
+struct ClockRange {
+    std::int64_t from = -1, to = -1;
+    bool Bounded() const { return from >= 0 || to >= 0; }
+};
+ClockRange RangeOnClock(const ExportArgs &a, TimeBase base)
+{
+    const BrowseRange range = NarrowedRange(DateOptionsRange(a.dates, QDateTime::currentSecsSinceEpoch()), a.assess);
+    return {BoundOnClock(range.from, base), BoundOnClock(range.to, base)};
+}
+
+// The readings of the file in range, a record at a time, as a workbook takes them (gaps have
+// no row); failed tells that the pass stopped at a session's bad row.
+ExportReadingFeed ReadingFeed(RecordsStream &file, ClockRange range, bool &failed)
+{
+    return [&file, range, &failed](ExportReading &reading) {
+        MonitorRecord record;
+        MonitorRecordStep step;
+        while ((step = file.Next(record)) == MonitorRecordStep::Record) {
+            if (record.gap || !InBrowseRange(record.time, range.from, range.to))
+                continue;
+            reading = {record.time, record.level};
+            return ExportFeedStep::Reading;
+        }
+        failed = step == MonitorRecordStep::Failed;
+        return failed ? ExportFeedStep::Failed : ExportFeedStep::End;
+    };
+}
+
+int StreamTextExport(RecordsStream &file, const ExportArgs &a, const std::function<bool(const QByteArray &)> &write,
+                     const std::function<int()> &writeFailed)
+{
+    ExportTables tables;
+    if (!ExportHead(file, tables) || !file.Start())
+        return FailFile(a.path, file);
     QByteArray bytes = TextExportHead(tables);
     const qsizetype columns = tables.records.titles.size();
-    // --between narrows the date options, as in every other form.
-    const BrowseRange range = NarrowedRange(DateOptionsRange(a.dates, QDateTime::currentSecsSinceEpoch()), a.assess);
-    const std::int64_t from = BoundOnClock(range.from, file.Base()), to = BoundOnClock(range.to, file.Base());
+    const ClockRange range = RangeOnClock(a, file.Base()); // --between as well, as every form keeps it
     MonitorRecord record;
     MonitorRecordStep step;
     int place = 0;
     while ((step = file.Next(record)) == MonitorRecordStep::Record) {
-        if (record.gap || !InBrowseRange(record.time, from, to))
+        if (record.gap || !InBrowseRange(record.time, range.from, range.to))
             continue;
         AppendTextExportRow(bytes,
                             {RecordPlaceText(++place), RecordTimeText(record.time, file.Base()),
@@ -251,6 +296,76 @@ int ExportSurvey(const ExportArgs &a, ExportKind kind, bool toStdout)
     return CliStatus::kOk;
 }
 
+int ExportFailed(const ExportArgs &a, const QString &why)
+{
+    return FailWith(CliStatus::kFailed, QStringLiteral("File:%1\nExport Failed!\n%2").arg(a.out, why));
+}
+
+// A record file or a session as a .xlsx, its readings written to the workbook as they are read:
+// a year takes the memory of a few rows.
+int StreamXlsxExport(RecordsStream &file, const ExportArgs &a)
+{
+    ExportTables tables;
+    ExportTitles(tables);
+    if (!file.Start())
+        return FailFile(a.path, file);
+    bool readFailed = false;
+    const ExportReadingFeed readings = ReadingFeed(file, RangeOnClock(a, file.Base()), readFailed);
+    // The parameters come last in the workbook: taken once the pass has ended, they need no
+    // second read of a session's rows (RecordsStream keeps what the pass saw).
+    const ExportReadingFeed feed = [&](ExportReading &reading) {
+        const ExportFeedStep step = readings(reading);
+        if (step != ExportFeedStep::End || ExportParameters(file, tables))
+            return step;
+        readFailed = true;
+        return ExportFeedStep::Failed;
+    };
+    QString why;
+    if (!WriteXlsxExport(a.out, tables, feed, file.Base(), {a.path}, &why))
+        return readFailed ? FailFile(a.path, file) : ExportFailed(a, why);
+    return CliStatus::kOk;
+}
+
+// A record file or a session as a .xls, which holds kXlsReadings: more are refused before the
+// readings are read where the file's count tells (no date option), else once the pass has
+// counted them, having kept no more than the sheet takes.
+int ExportXls(RecordsStream &file, const ExportArgs &a)
+{
+    const ClockRange range = RangeOnClock(a, file.Base());
+    if (!range.Bounded()) {
+        if (const std::optional<RecordsStream::Plan> plan = file.PlanHint()) {
+            const QString why =
+                ExportSizeRefusal(ExportKind::Workbook, std::size_t(std::max<std::int64_t>(plan->readings, 0)));
+            if (!why.isEmpty())
+                return ExportFailed(a, why);
+        }
+    }
+    ExportTables tables;
+    if (!ExportHead(file, tables) || !file.Start())
+        return FailFile(a.path, file);
+    ExportReadings kept{file.Base(), {}, {}};
+    bool readFailed = false;
+    const ExportReadingFeed feed = ReadingFeed(file, range, readFailed);
+    ExportReading reading;
+    std::size_t count = 0;
+    ExportFeedStep step;
+    while ((step = feed(reading)) == ExportFeedStep::Reading) {
+        if (++count > kXlsReadings)
+            continue; // refused below: only counted
+        kept.times.push_back(reading.time);
+        kept.levels.push_back(reading.level);
+    }
+    if (step == ExportFeedStep::Failed)
+        return FailFile(a.path, file);
+    if (const QString why = ExportSizeRefusal(ExportKind::Workbook, count); !why.isEmpty())
+        return ExportFailed(a, why);
+    tables.readings = std::move(kept);
+    QString why;
+    if (!WriteExport(a.out, ExportKind::Workbook, tables, {a.path}, &why))
+        return ExportFailed(a, why);
+    return CliStatus::kOk;
+}
+
 } // namespace
 
 int RunExport(const QStringList &args)
@@ -296,14 +411,12 @@ int RunExport(const QStringList &args)
         return CliStatus::kOk;
     }
 
-    RecordSet set;
-    if (const int status = LoadRecordSet(a.path, set))
-        return status;
-    const BrowseRange range = NarrowedRange(DateOptionsRange(a.dates, QDateTime::currentSecsSinceEpoch()), a.assess);
-    QString why = ExportSizeRefusal(kind, RecordExportReadingCount(set, range.from, range.to));
-    // Sizes the form cannot hold are told before anything is made; the rows go to the writer
-    // as values, which the forms of texts turn into the list's texts.
-    if (!why.isEmpty() || !WriteExport(a.out, kind, RecordExportReadings(set, range.from, range.to), {a.path}, &why))
-        return FailWith(CliStatus::kFailed, QStringLiteral("File:%1\nExport Failed!\n%2").arg(a.out, why));
-    return CliStatus::kOk;
+    RecordsStream file;
+    if (!file.Open(a.path))
+        return FailFile(a.path, file);
+    if (!file.Warning().isEmpty()) {
+        Out().flush();
+        Err() << PrintableText(QStringLiteral("File:%1: %2").arg(a.path, file.Warning())) << Qt::endl;
+    }
+    return kind == ExportKind::Xlsx ? StreamXlsxExport(file, a) : ExportXls(file, a);
 }

@@ -18,6 +18,7 @@
 #include "StreamedAssessment.h"
 #include "BackgroundRatingAccumulator.h"
 #include "SurveyExclusion.h"
+#include "StatsEpisodeSpill.h"
 
 #include "NoiseStats.h"
 #include "NoiseStatsAccumulator.h"
@@ -151,8 +152,10 @@ void PrintSurveyText(const SurveyFigures &f)
     kind("Specific", f.specific);
 }
 
-void PrintJson(const NoiseStats &s, const Limits &limits, const StatsAssessment &assessment, const QString &survey,
-               int leftOut)
+// The figures as one JSON object; spilled, when given, holds the episodes listed before those of
+// s. False when spilled cannot be read back (the object is then cut short).
+bool PrintJson(const NoiseStats &s, const Limits &limits, const StatsAssessment &assessment, const QString &survey,
+               int leftOut, StatsEpisodeSpill *spilled)
 {
     QTextStream &out = Out();
     const auto time = [&s](std::int64_t t) { return JsonString(RecordTimeText(t, s.base)); };
@@ -178,9 +181,16 @@ void PrintJson(const NoiseStats &s, const Limits &limits, const StatsAssessment 
     }
     out << ",\"episodesAboveHigh\":" << s.episodesAboveHigh
         << ",\"episodes\":[";
-    for (std::size_t e = 0; e < s.episodes.size(); ++e)
-        out << (e ? "," : "") << "{\"start\":" << s.episodes[e].start << ",\"seconds\":" << s.episodes[e].seconds
-            << ",\"lmax\":" << Level(s.episodes[e].lmax) << '}';
+    bool firstEpisode = true;
+    const auto episode = [&](const NoiseEpisode &e) {
+        out << (firstEpisode ? "" : ",") << "{\"start\":" << e.start << ",\"seconds\":" << e.seconds
+            << ",\"lmax\":" << Level(e.lmax) << '}';
+        firstEpisode = false;
+    };
+    if (spilled != nullptr && !spilled->ForEach(episode))
+        return false;
+    for (const NoiseEpisode &e : s.episodes)
+        episode(e);
     out << ']'
         << ",\"lday\":" << OptionalLevel(s.lday, "null") << ",\"levening\":" << OptionalLevel(s.levening, "null")
         << ",\"lnight\":" << OptionalLevel(s.lnight, "null") << ",\"lden\":" << OptionalLevel(s.lden, "null")
@@ -192,6 +202,7 @@ void PrintJson(const NoiseStats &s, const Limits &limits, const StatsAssessment 
         first = false;
     }
     out << ']' << AssessmentJsonMembers(assessment) << survey << "}\n";
+    return true;
 }
 
 // A survey's figures taken as its sources stream: those of the readings outside its exclusions,
@@ -302,6 +313,8 @@ int RunStats(const QStringList &args)
     int leftOut = 0;
     std::optional<StreamedAssessment> streamed; // the assessments of files that streamed
     bool unordered = false;                     // files whose times go back, read whole
+    StatsEpisodeSpill spill; // the episodes JSON lists, as they close
+    bool spilled = false;
     const bool survey = a.paths.size() == 1 && IsSurveyFile(a.paths.front());
     std::optional<SurveyStreamFigures> surveyStreamed;
     if (survey) {
@@ -344,6 +357,12 @@ int RunStats(const QStringList &args)
         NoiseStatsAccumulator accumulator(stream.Interval(), a.periods, stream.Base(), a.json);
         if (a.assess.limits || a.assess.occupational)
             streamed.emplace(a.assess, a.periods, stream.Params(), stream.Base());
+        if (a.json) {
+            if (!spill.Open())
+                return FailWith(CliStatus::kFailed, QStringLiteral("stats: the episodes could not be kept: %1").arg(spill.ErrorText()));
+            accumulator.SendClosedEpisodes([&spill](const NoiseEpisode &e) { spill.Add(e); });
+            spilled = true;
+        }
         const CliSurveyStream::Result result = stream.Run([&](const MonitorRecord &record, int seconds) {
             if (record.gap)
                 return;
@@ -357,6 +376,8 @@ int RunStats(const QStringList &args)
         });
         if (result == CliSurveyStream::Result::Failed)
             return CliStatus::kFailed;
+        if (spilled && !spill.Finish())
+            return FailWith(CliStatus::kFailed, QStringLiteral("stats: the episodes could not be kept: %1").arg(spill.ErrorText()));
         stats = accumulator.Result();
         leftOut = stream.Repeated();
         if (result == CliSurveyStream::Result::Unordered) {
@@ -364,6 +385,7 @@ int RunStats(const QStringList &args)
             unordered = true;
             if (const int status = LoadSurvey(a.paths, range, whole))
                 return status;
+            spilled = false; // the whole set's figures list every episode
             counted = SurveyReadingsOnly(whole);
             const KeptReadings &kept = counted;
             limits.steps = kept.limits;
@@ -391,9 +413,13 @@ int RunStats(const QStringList &args)
             assessment = streamed->Result();
         else if (a.assess.limits || a.assess.occupational || rating.Any())
             assessment = AssessForStats(AssessmentReadingsOfSurvey(counted, whole), a.assess, a.periods, rating);
-        if (a.json)
-            PrintJson(*stats, limits, assessment, surveyJson, overlap);
-        else
+        if (a.json) {
+            if (!PrintJson(*stats, limits, assessment, surveyJson, overlap, spilled ? &spill : nullptr)) {
+                Out().flush();
+                return FailWith(CliStatus::kFailed,
+                                QStringLiteral("stats: the episodes could not be read back: %1").arg(spill.ErrorText()));
+            }
+        } else
             PrintText(*stats, limits, assessment, overlap);
     }
     if (!a.json && figures)

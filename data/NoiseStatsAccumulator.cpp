@@ -91,8 +91,12 @@ void NoiseStatsAccumulator::Add(std::int64_t time, float level, std::int64_t low
         m_aboveSeconds += seconds;
         m_aboveWeight += weight;
         if (!m_wasAbove || !ReadingsAdjoin(m_lastTime, time, m_lastSeconds)) {
-            if (m_episodes.size() > m_listed) // the open one alone was kept past those listed
+            if (m_episodes.size() > m_listed) { // the open one alone was kept past those listed
                 m_episodes.pop_back();
+            } else if (m_closed && !m_episodes.empty()) {
+                m_closed(m_episodes.back());
+                m_episodes.pop_back();
+            }
             m_episodes.push_back({time, 0, level});
             ++m_episodeCount;
         }

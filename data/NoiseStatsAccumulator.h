@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -42,6 +43,11 @@ public:
 
     // Lists only the first count episodes (all are still counted): what a report shows of them.
     void ListFirstEpisodes(std::size_t count) { m_listed = count; }
+
+    // Hands each kept episode to closed once the next one begins, keeping only the one still
+    // open: Result() then lists that last one alone. For listing millions of them without
+    // holding them (the caller keeps them where it likes).
+    void SendClosedEpisodes(std::function<void(const NoiseEpisode &)> closed) { m_closed = std::move(closed); }
 
     std::int64_t Count() const { return m_count; }
     // The figures of the readings added so far; nothing before the first.
@@ -81,6 +87,7 @@ private:
     int m_lastSeconds = 0; // the last reading's
     std::int64_t m_episodeCount = 0;
     std::vector<NoiseEpisode> m_episodes; // the last one only, unless they are kept
+    std::function<void(const NoiseEpisode &)> m_closed;
     double m_ref = 0.0;                   // the loudest grid level so far, in dB
     std::vector<double> m_gridEnergy;     // by tenths, relative to m_ref where m_gridStamp says so
     std::vector<std::uint32_t> m_gridStamp;

@@ -7,6 +7,7 @@
 #include "SafeFileWriter.h"
 
 #include <QLocale>
+#include <functional>
 #include <optional>
 
 ExportKind ExportKindOf(const QString &path)
@@ -34,6 +35,35 @@ QString ExportSizeRefusal(ExportKind kind, std::size_t readings)
         .arg(english.toString(qulonglong(kXlsReadings)), english.toString(qulonglong(readings)));
 }
 
+namespace {
+
+// The workbook written by write into the writing rule's temporary (the library writes by name).
+bool WriteXlsxFile(const QString &path, const QStringList &inputs, QString *error,
+                   const std::function<bool(const QString &, QString *)> &write)
+{
+    SafeFileWriter file(path, inputs);
+    QString why; // the form's own reason, when it has one
+    bool written = false;
+    if (file.Open()) {
+        if (!write(file.TemporaryPath(), &why))
+            file.Fail(FileWriteError::Check);
+        written = file.Commit();
+    }
+    if (!written && error != nullptr)
+        *error = why.isEmpty() ? file.ErrorText() : why;
+    return written;
+}
+
+} // namespace
+
+bool WriteXlsxExport(const QString &path, const ExportTables &tables, const ExportReadingFeed &feed, TimeBase base,
+                     const QStringList &inputs, QString *error)
+{
+    return WriteXlsxFile(path, inputs, error, [&](const QString &temporary, QString *why) {
+        return WriteXlsxWorkbook(temporary, tables, feed, base, why);
+    });
+}
+
 bool WriteExport(const QString &path, ExportKind kind, const ExportTables &tables, const QStringList &inputs,
                  QString *error)
 {
@@ -42,6 +72,10 @@ bool WriteExport(const QString &path, ExportKind kind, const ExportTables &table
             *error = refused;
         return false;
     }
+    if (kind == ExportKind::Xlsx)
+        return WriteXlsxFile(path, inputs, error, [&tables](const QString &temporary, QString *why) {
+            return WriteXlsxWorkbook(temporary, tables, why);
+        });
     SafeFileWriter file(path, inputs);
     QString why; // the form's own reason, when it has one
     bool written = false;
@@ -55,14 +89,7 @@ bool WriteExport(const QString &path, ExportKind kind, const ExportTables &table
     case ExportKind::Text:
         written = file.Open() && file.Write(BuildTextExport(ExportWithRecordTexts(tables))) && file.Commit();
         break;
-    case ExportKind::Xlsx:
-        // The library writes by name, into the writing rule's temporary.
-        if (file.Open()) {
-            if (!WriteXlsxWorkbook(file.TemporaryPath(), tables, &why))
-                file.Fail(FileWriteError::Check);
-            written = file.Commit();
-        }
-        break;
+    case ExportKind::Xlsx: // written above
     case ExportKind::None: break;
     }
     if (!written && error != nullptr)

@@ -35,3 +35,7 @@ QString ExportSizeRefusal(ExportKind kind, std::size_t readings);
 // the target must not be.
 bool WriteExport(const QString &path, ExportKind kind, const ExportTables &tables, const QStringList &inputs = {},
                  QString *error = nullptr);
+// A .xlsx export whose record rows come from feed as they are read (WriteXlsxWorkbook), through
+// the writing rule as WriteExport writes one: a feed that fails leaves an old file as it was.
+bool WriteXlsxExport(const QString &path, const ExportTables &tables, const ExportReadingFeed &feed, TimeBase base,
+                     const QStringList &inputs = {}, QString *error = nullptr);

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,16 @@ struct ExportReadings {
     std::vector<std::int64_t> times;
     std::vector<float> levels;
 };
+
+// The record rows of an export handed over a reading at a time as they are read, for an export
+// of more readings than are worth holding (a year of a session): each call gives the next
+// reading, numbered on from the one before, or says the readings ended or could not be read.
+struct ExportReading {
+    std::int64_t time = 0; // on the export's clock base
+    float level = 0.0f;
+};
+enum class ExportFeedStep { Reading, End, Failed };
+using ExportReadingFeed = std::function<ExportFeedStep(ExportReading &)>;
 
 struct ExportTables {
     ExportTable records;    // "Record", "Time", "Noise(dB)"

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -75,12 +76,13 @@ int Digits(std::int64_t n)
 }
 
 // The record sheets as their rows go out: a new sheet, with the titles, where one is full;
-// each sheet's widths measured on its own rows; where the times first step back.
+// each sheet's widths measured on its own rows; where the times first step back. The rows come
+// whole (Write) or a reading at a time (Add, then Finish), numbered from 1 either way.
 class RecordSheets
 {
 public:
-    RecordSheets(lxw_workbook *book, const ExportTables &tables, lxw_format *timeFormat, std::size_t perSheet)
-        : m_book(book), m_titles(tables.records.titles), m_timeFormat(timeFormat), m_perSheet(perSheet)
+    RecordSheets(lxw_workbook *book, const QStringList &titles, lxw_format *timeFormat, std::size_t perSheet)
+        : m_book(book), m_titles(titles), m_timeFormat(timeFormat), m_perSheet(perSheet)
     {
     }
 
@@ -88,22 +90,49 @@ public:
     {
         const std::size_t rows = ExportRecordRows(tables);
         for (std::size_t r = 0; r < rows; ++r) {
-            if ((m_sheet == nullptr || m_row > m_perSheet) && !NextSheet())
+            if (!(tables.readings ? Add(tables.readings->times[r], tables.readings->levels[r], tables.readings->base)
+                                  : AddTexts(tables.records.rows[r])))
                 return false;
-            if (!(tables.readings ? WriteReading(*tables.readings, r) : WriteTexts(tables.records.rows[r])))
-                return false;
-            ++m_row;
         }
-        if (m_sheet == nullptr && !NextSheet()) // no readings: the titles alone
+        return Finish();
+    }
+
+    bool Add(std::int64_t time, float level, TimeBase base)
+    {
+        if (!RoomForRow() || !WriteReading(time, level, base))
+            return false;
+        return Written();
+    }
+
+    // The last sheet's widths; the titles alone where no row came.
+    bool Finish()
+    {
+        if (m_sheet == nullptr && !NextSheet())
             return false;
         return SetWidths(m_sheet, m_widest, m_why);
     }
 
+    // The record rows written so far.
+    std::size_t Rows() const { return m_rows; }
     const QString &Why() const { return m_why; }
     // The list's text of the first time that comes before the one above it; empty when none does.
     const QString &RepeatedFrom() const { return m_repeatedFrom; }
 
 private:
+    bool RoomForRow() { return (m_sheet != nullptr && m_row <= m_perSheet) || NextSheet(); }
+    bool Written()
+    {
+        ++m_row;
+        ++m_rows;
+        return true;
+    }
+    bool AddTexts(const QStringList &cells)
+    {
+        if (!RoomForRow() || !WriteTexts(cells))
+            return false;
+        return Written();
+    }
+
     bool NextSheet()
     {
         if (m_sheet != nullptr && !SetWidths(m_sheet, m_widest, m_why))
@@ -163,21 +192,20 @@ private:
 
     // A reading from its values, with the cells its texts would give: its number, its time as a
     // date-time from its calendar fields, its level as the number its text reads as.
-    bool WriteReading(const ExportReadings &readings, std::size_t r)
+    bool WriteReading(std::int64_t time, float level, TimeBase base)
     {
         const int columns = int(std::min<qsizetype>(m_titles.size(), 3));
         if (m_widest.size() < std::size_t(columns))
             m_widest.resize(std::size_t(columns), 0);
         if (columns > 0) {
-            const std::int64_t place = std::int64_t(r) + 1;
+            const std::int64_t place = std::int64_t(m_rows) + 1;
             Widen(0, Digits(place));
             if (!Check(worksheet_write_number(m_sheet, m_row, 0, double(place), nullptr), m_why))
                 return false;
         }
-        if (columns > ExportSheets::kTextColumn && !WriteReadingTime(readings.times[r], readings.base))
+        if (columns > ExportSheets::kTextColumn && !WriteReadingTime(time, base))
             return false;
         if (columns > 2) {
-            const float level = readings.levels[r];
             const std::optional<double> number = ExportLevelNumber(level);
             if (!number) {
                 m_why = ExportNotANumberText(m_name, ExportCellName(2, int(m_row)), RecordLevelText(level));
@@ -217,6 +245,7 @@ private:
     QString m_name;
     std::size_t m_sheets = 0;
     lxw_row_t m_row = 0;
+    std::size_t m_rows = 0;
     std::vector<int> m_widest;
     std::optional<std::int64_t> m_previousWall;
     QString m_repeatedFrom;
@@ -316,7 +345,12 @@ bool XlsxWorkbookComplete(const QString &fileName, const ExportTables &tables, s
                               SheetRows(ExportRecordRows(tables), sheetReadings, parameters.rows.size(), tables.marks));
 }
 
-bool WriteXlsxWorkbook(const QString &fileName, const ExportTables &tables, QString *why, std::size_t sheetReadings)
+namespace {
+
+// The workbook of tables with its record rows from writeRows, which writes them to the sheets
+// it is given (and finishes them), then the parameters and a survey's marks; read back after.
+bool WriteBook(const QString &fileName, const ExportTables &tables, const std::function<bool(RecordSheets &)> &writeRows,
+               QString *why, std::size_t sheetReadings)
 {
     QString reason;
     const auto failed = [why, &reason] {
@@ -331,6 +365,7 @@ bool WriteXlsxWorkbook(const QString &fileName, const ExportTables &tables, QStr
     // Its own temporary files go beside the workbook, not to a /tmp that may be smaller.
     const QByteArray folder = QFile::encodeName(QFileInfo(fileName).absolutePath());
     std::size_t parameterRows = 0;
+    std::size_t readings = 0;
     {
         // Rows go out in order, so each can be written as it is made, its texts inline, rather
         // than a shared table of tens of thousands of times being kept and sorted.
@@ -345,9 +380,10 @@ bool WriteXlsxWorkbook(const QString &fileName, const ExportTables &tables, QStr
             return failed();
         }
         format_set_num_format(timeFormat, kExportTimeFormat);
-        RecordSheets records(workbook.get(), tables, timeFormat, sheetReadings);
-        if (!records.Write(tables)) {
-            reason = records.Why();
+        RecordSheets records(workbook.get(), tables.records.titles, timeFormat, sheetReadings);
+        if (!writeRows(records)) {
+            // A feed that failed says why to its caller, who knows the file it reads.
+            reason = records.Why().isEmpty() ? QStringLiteral("The readings could not be read") : records.Why();
             return failed();
         }
         // The parameters come last, and once every reading is written: they say where the
@@ -359,6 +395,7 @@ bool WriteXlsxWorkbook(const QString &fileName, const ExportTables &tables, QStr
         }
         const ExportTable parameterTable = XlsxParameters(tables, records.RepeatedFrom());
         parameterRows = parameterTable.rows.size();
+        readings = records.Rows();
         if (!WriteParameters(parameters, parameterTable, reason))
             return failed();
         // A survey's marks as a sheet of their own after the parameters, every cell a text.
@@ -383,9 +420,31 @@ bool WriteXlsxWorkbook(const QString &fileName, const ExportTables &tables, QStr
             return failed();
         }
     }
-    if (!XlsxSheetsComplete(fileName, SheetRows(ExportRecordRows(tables), sheetReadings, parameterRows, tables.marks))) {
+    if (!XlsxSheetsComplete(fileName, SheetRows(readings, sheetReadings, parameterRows, tables.marks))) {
         reason = QStringLiteral("The file written was incomplete");
         return failed();
     }
     return true;
+}
+
+} // namespace
+
+bool WriteXlsxWorkbook(const QString &fileName, const ExportTables &tables, QString *why, std::size_t sheetReadings)
+{
+    return WriteBook(fileName, tables, [&tables](RecordSheets &sheets) { return sheets.Write(tables); }, why,
+                     sheetReadings);
+}
+
+bool WriteXlsxWorkbook(const QString &fileName, const ExportTables &tables, const ExportReadingFeed &feed,
+                       TimeBase base, QString *why, std::size_t sheetReadings)
+{
+    const auto writeRows = [&](RecordSheets &sheets) {
+        ExportReading reading;
+        ExportFeedStep step;
+        while ((step = feed(reading)) == ExportFeedStep::Reading)
+            if (!sheets.Add(reading.time, reading.level, base))
+                return false;
+        return step == ExportFeedStep::End && sheets.Finish();
+    };
+    return WriteBook(fileName, tables, writeRows, why, sheetReadings);
 }

@@ -23,6 +23,13 @@ inline constexpr std::size_t kSheetReadings = 1048575;
 bool WriteXlsxWorkbook(const QString &fileName, const ExportTables &tables, QString *why = nullptr,
                        std::size_t sheetReadings = XlsxLimits::kSheetReadings);
 
+// The same with the record rows from feed, written as they come and kept nowhere, the times on
+// the clock base: tables gives the titles and the parameters (its record rows are not used); its
+// parameters are read only once the feed has ended, so the feed may fill them in as it ends. A
+// feed that fails fails the workbook. The read-back check counts the rows the feed gave.
+bool WriteXlsxWorkbook(const QString &fileName, const ExportTables &tables, const ExportReadingFeed &feed,
+                       TimeBase base, QString *why = nullptr, std::size_t sheetReadings = XlsxLimits::kSheetReadings);
+
 // Whether the finished workbook in fileName, read in one pass, holds every entry whole (sizes
 // and CRCs) and every sheet as well-formed XML with every row of tables (as WriteXlsxWorkbook
 // lays them out). The library does not report every failed write of its own temporary files,

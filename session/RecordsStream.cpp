@@ -59,6 +59,18 @@ bool RecordsStream::Summary()
     return true;
 }
 
+void RecordsStream::Tally(const MonitorRecord &record)
+{
+    if (record.gap) {
+        ++m_tally.gaps;
+        return;
+    }
+    if (m_tally.readings++ == 0)
+        m_tally.firstLimits = record.limits;
+    m_tally.limitsChange = m_tally.limitsChange || !(record.limits == m_tally.firstLimits);
+    m_tally.lastLimits = record.limits;
+}
+
 bool RecordsStream::ParamRows(std::vector<ParamListRow> &rows)
 {
     if (!m_session) {
@@ -97,7 +109,7 @@ bool RecordsStream::Counts(std::int64_t &readings, std::int64_t &gaps)
 std::optional<RecordsStream::Plan> RecordsStream::PlanHint()
 {
     if (!m_session)
-        return Plan{std::int64_t(m_set.RecordCount()), {}};
+        return Plan{std::int64_t(m_set.RecordCount()), std::int64_t(m_set.RecordCount()), {}};
     const std::optional<MonitorFile::ReadingIds> ids = m_session->CountReadingIds();
     std::vector<MonitorEvent> events;
     if (!ids || !m_session->ReadEvents(events))
@@ -110,6 +122,7 @@ std::optional<RecordsStream::Plan> RecordsStream::PlanHint()
     std::stable_sort(after.begin(), after.end());
     Plan plan;
     plan.records = ids->count + std::int64_t(after.size());
+    plan.readings = ids->count;
     if (after.empty())
         return plan;
     if (ids->count > 0 && ids->last - ids->first + 1 != ids->count)
@@ -123,8 +136,12 @@ std::optional<RecordsStream::Plan> RecordsStream::PlanHint()
 
 bool RecordsStream::Start()
 {
-    if (m_session)
+    if (m_session) {
+        // As ReadSummary counts them: the programmed limits until a reading says otherwise.
+        m_tally = MonitorSummary{};
+        m_tally.firstLimits = m_tally.lastLimits = {m_set.Params().alarmLow, m_set.Params().alarmHigh};
         return m_session->StartRecords() || Fail();
+    }
     m_times = m_set.RecordTimes();
     m_limits = LimitsAt(m_set.LimitSteps(), 0);
     m_next = 0;
@@ -137,6 +154,10 @@ MonitorRecordStep RecordsStream::Next(MonitorRecord &record)
         const MonitorRecordStep step = m_session->NextRecord(record);
         if (step == MonitorRecordStep::Failed)
             Fail();
+        else if (step == MonitorRecordStep::Record)
+            Tally(record);
+        else if (!m_summary)
+            m_summary = m_tally; // every row read and checked: the summary would read them again
         return step;
     }
     if (m_next >= m_times.size())

@@ -47,21 +47,26 @@ public:
     // prepare for, which the pass itself confirms; none when it cannot be told.
     struct Plan {
         std::int64_t records = 0;
+        std::int64_t readings = 0;      // of them, those with a reading
         std::vector<std::int64_t> gaps; // in order
     };
     std::optional<Plan> PlanHint();
 
-    // Start, then Next until End; Failed (Reason() set) at a session's first bad row.
+    // Start, then Next until End; Failed (Reason() set) at a session's first bad row. A session's
+    // pass that reaches End tells what its parameter list needs (ParamRows, Counts, FirstLimits
+    // after it read no row again).
     bool Start();
     MonitorRecordStep Next(MonitorRecord &record);
 
 private:
     bool Summary();
+    void Tally(const MonitorRecord &record);
     bool Fail();
 
     RecordSet m_set; // a recording's readings; a session's header alone
     std::unique_ptr<MonitorFile> m_session;
     std::optional<MonitorSummary> m_summary;
+    MonitorSummary m_tally; // of the records a session's pass has given so far
     std::vector<std::int64_t> m_times; // a recording's
     AlarmLimits m_limits;              // a recording's
     std::size_t m_next = 0;

@@ -1,23 +1,21 @@
 // orvelin-cli export as a whole process, from start to the file on disk: a full memory (32512
-// readings) to each form, and a month at 1 s (BenchLongSession's cache, outside the checkout)
-// to .xlsx on several sheets and to .xls, which is refused before anything is made. Counter: the
-// largest peak resident memory of the runs (the children's, as the system keeps it).
+// readings) to each form, and a month and a year at 1 s (BenchLongSession's cache, outside the
+// checkout; the year only with ORV_BENCH_YEAR=1) to .xlsx on several sheets and to .xls, which
+// is refused before the readings are read. Counter: the largest peak resident memory of this
+// benchmark's runs, each run's its own (BenchChildProcess).
 
+#include "BenchChildProcess.h"
 #include "BenchLongSession.h"
 #include "CTestCtrl.h"
 #include "RecordFile.h"
 #include "RecordSet.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
-
-#ifndef _WIN32
-#include <sys/resource.h>
-#endif
 
 namespace {
 
@@ -50,29 +48,20 @@ Files &TheFiles()
     return files;
 }
 
-// The largest peak of the finished children; -1 on Windows, which keeps none for them.
-double ChildrenPeakMiB()
-{
-#ifdef _WIN32
-    return -1;
-#else
-    struct rusage usage = {};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-#endif
-}
-
 void Run(benchmark::State &state, const QString &input, const QString &output, int status)
 {
+    const QTemporaryDir dir;
+    double peak = 0.0;
     for (auto _ : state) {
-        QProcess p;
-        p.start(QStringLiteral(ORV_CLI_PATH), {"export", input, "-o", output});
-        if (!p.waitForFinished(600000) || p.exitCode() != status) {
+        const BenchChild run =
+            RunBenchChild(QStringLiteral(ORV_CLI_PATH), {"export", input, "-o", output}, dir.filePath("stdout"));
+        if (!run.ended || run.status != status) {
             state.SkipWithError("the program did not end as it should");
             return;
         }
+        peak = std::max(peak, run.peakMiB);
     }
-    state.counters["peak_MiB"] = ChildrenPeakMiB();
+    state.counters["peak_MiB"] = peak;
 }
 
 // A full memory to .xls, .xlsx, .txt.
@@ -84,18 +73,31 @@ void BM_OrvelinExportFullMemory(benchmark::State &state)
 }
 BENCHMARK(BM_OrvelinExportFullMemory)->ArgName("xls_xlsx_txt")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A month to .xlsx (0), and to .xls (1): refused, with status 1.
-void BM_OrvelinExportMonth(benchmark::State &state)
+// A month or a year to .xlsx (0), and to .xls (1): refused, with status 1.
+void ExportSpan(benchmark::State &state, BenchLongSession::Span span)
 {
-    const QString session = BenchLongSession::Path(BenchLongSession::Span::Month);
+    const QString session = BenchLongSession::Path(span);
     if (session.isEmpty()) {
-        state.SkipWithError("the month's session could not be made");
+        state.SkipWithError("the session could not be made");
         return;
     }
     QTemporaryDir dir;
     const bool xls = state.range(0) == 1;
-    Run(state, session, dir.filePath(xls ? "month.xls" : "month.xlsx"), xls ? 1 : 0);
+    Run(state, session, dir.filePath(xls ? "out.xls" : "out.xlsx"), xls ? 1 : 0);
 }
+
+void BM_OrvelinExportMonth(benchmark::State &state) { ExportSpan(state, BenchLongSession::Span::Month); }
 BENCHMARK(BM_OrvelinExportMonth)->ArgName("xls")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The year's .xlsx is about 650 MB and two and a half minutes: only when asked for.
+void BM_OrvelinExportYear(benchmark::State &state)
+{
+    if (qgetenv("ORV_BENCH_YEAR") != "1") {
+        state.SkipWithError("the year runs with ORV_BENCH_YEAR=1");
+        return;
+    }
+    ExportSpan(state, BenchLongSession::Span::Year);
+}
+BENCHMARK(BM_OrvelinExportYear)->ArgName("xls")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -3,6 +3,11 @@
 #include "CliRunner.h"
 
 #include "CTestCtrl.h"
+#include "ExportFile.h"
+#include "HostileSessions.h"
+#include "LimitChangeSession.h"
+#include "RecordsFile.h"
+#include "ZipEntries.h"
 #include "DeviceTime.h"
 #include "RecordExport.h"
 #include "RecordFile.h"
@@ -194,6 +199,76 @@ TEST_F(CliExport, BadArgumentsAndFailuresHaveTheirStatus)
     ASSERT_TRUE(full.waitForFinished(120000));
     EXPECT_EQ(full.exitCode(), 1);
     EXPECT_EQ(QString::fromUtf8(full.readAllStandardError()), "File:-\nExport Failed!\n" + qt_error_string(ENOSPC) + "\n");
+}
+
+// A session's .xlsx, streamed from the file, is the workbook its readings held whole make, for
+// the whole session and under a range: every entry but the time it was made; its text form
+// holds the same readings.
+TEST_F(CliExport, ASessionsXlsxIsTheWorkbookOfItsReadingsHeldWhole)
+{
+    const QString session = MakeHostileSession(dir.filePath("s.WMon"), {});
+    RecordSet whole;
+    QString reason;
+    ASSERT_TRUE(LoadRecordsFile(session, whole, &reason)) << reason.toStdString();
+    const std::int64_t second = whole.RecordTime(1);
+    const QString secondTime = QDateTime::fromSecsSinceEpoch(second).toString("yyyy-MM-dd HH:mm:ss");
+    const QString fifthTime = QDateTime::fromSecsSinceEpoch(whole.RecordTime(5)).toString("yyyy-MM-dd HH:mm:ss");
+    struct Case { QStringList options; std::int64_t from, to; };
+    const Case cases[] = {{{}, -1, -1}, {{"--between", secondTime, fifthTime}, second, whole.RecordTime(5) - 1}};
+    for (const Case &c : cases) {
+        const QString expected = dir.filePath("expected.xlsx"), out = dir.filePath("out.xlsx");
+        ASSERT_TRUE(WriteExport(expected, ExportKind::Xlsx, RecordExportReadings(whole, c.from, c.to), {}, &reason))
+            << reason.toStdString();
+        const CliResult r = RunCli(QStringList{"export", session, "-o", out} + c.options);
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        QMap<QString, QByteArray> written = ZipEntries(out), wanted = ZipEntries(expected);
+        EXPECT_GT(written.value("xl/worksheets/sheet1.xml").size(), 500);
+        written.remove("docProps/core.xml");
+        wanted.remove("docProps/core.xml");
+        EXPECT_EQ(written, wanted) << c.options.join(' ').toStdString();
+        // The text form keeps the same readings.
+        const QString txt = dir.filePath("out.txt");
+        ASSERT_EQ(RunCli(QStringList{"export", session, "-o", txt} + c.options).status, 0);
+        EXPECT_EQ(Bytes(txt), BuildTextExport(RecordExportTables(whole, c.from, c.to))) << c.options.join(' ').toStdString();
+    }
+
+    // A session whose limits changed: its parameter sheet tells both pairs, as the set's does.
+    const QString changed = dir.filePath("limits.WMon");
+    ASSERT_TRUE(LimitChangeSession::Write(changed, &reason)) << reason.toStdString();
+    RecordSet changedSet;
+    ASSERT_TRUE(LoadRecordsFile(changed, changedSet, &reason)) << reason.toStdString();
+    const QString expected = dir.filePath("expected.xlsx"), out = dir.filePath("out.xlsx");
+    ASSERT_TRUE(WriteExport(expected, ExportKind::Xlsx, RecordExportReadings(changedSet, -1, -1), {}, &reason));
+    ASSERT_EQ(RunCli({"export", changed, "-o", out}).status, 0);
+    const QByteArray parameters = ZipEntries(out).value("xl/worksheets/sheet2.xml");
+    EXPECT_TRUE(parameters.contains("40.0")) << parameters.toStdString();
+    EXPECT_EQ(parameters, ZipEntries(expected).value("xl/worksheets/sheet2.xml"));
+}
+
+// A session of more readings than a .xls holds is refused from its count, before its readings
+// are read: a bad row among them, which a reading pass stops at, does not come into it. Under a
+// date option the pass counts them, and the bad row is told.
+TEST_F(CliExport, AnXlsTooLongIsRefusedBeforeItsReadingsAreRead)
+{
+    const QString session = MakeHostileSession(
+        dir.filePath("long.WMon"),
+        QStringLiteral("INSERT INTO readings (id, pc_ms, device_time, level, weighting, speed, low_limit, high_limit) "
+                       "WITH RECURSIVE c(i) AS (SELECT 6 UNION ALL SELECT i + 1 FROM c WHERE i < 70000) "
+                       "SELECT i, %1 + i * 1000, 1797242400 + i, 500, 0, 0, 300, 850 FROM c; "
+                       "UPDATE readings SET level = 1e308 WHERE id = 2")
+            .arg(kSessionStartMs));
+    const QString out = dir.filePath("long.xls");
+    CliResult r = RunCli({"export", session, "-o", out});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "File:" + out + "\nExport Failed!\n" + ExportSizeRefusal(ExportKind::Workbook, 70000) + "\n");
+    EXPECT_FALSE(QFile::exists(out));
+    // The text form reads them, and stops at the bad row.
+    r = RunCli({"export", session, "-o", dir.filePath("long.txt")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.startsWith("File:" + session + "\nCan not be opened!\n")) << r.err.toStdString();
+    r = RunCli({"export", session, "-o", out, "--from", "2000-01-01"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.startsWith("File:" + session + "\nCan not be opened!\n")) << r.err.toStdString();
 }
 
 } // namespace

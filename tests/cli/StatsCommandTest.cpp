@@ -4,6 +4,7 @@
 
 #include "CTestCtrl.h"
 #include "CivilTime.h"
+#include "HostileSessions.h"
 #include "LimitChangeSession.h"
 #include "NoiseStats.h"
 #include "RecordFile.h"
@@ -330,6 +331,34 @@ QString WriteLevelRecording(const QTemporaryDir &dir, const char *name, std::int
     const QString path = dir.filePath(QString::fromLatin1(name));
     EXPECT_TRUE(WriteRecordFile(kNoiseLoggerType, path, buffer));
     return path;
+}
+
+// A session of ten thousand episodes above the high limit (every other second at 90 dB) lists
+// each of them, in order, in the JSON of a pass over it, as the one before them lists them: the
+// listing runs past what is read back at a time.
+TEST(CliStatsSession, JsonListsEveryEpisodeOfALongSession)
+{
+    QTemporaryDir dir;
+    constexpr int kLast = 20005;
+    const QString session = MakeHostileSession(
+        dir.filePath("loud.WMon"),
+        QStringLiteral("INSERT INTO readings (id, pc_ms, device_time, level, weighting, speed, low_limit, high_limit) "
+                       "WITH RECURSIVE c(i) AS (SELECT 6 UNION ALL SELECT i + 1 FROM c WHERE i < %2) "
+                       "SELECT i, %1 + i * 1000, 1797242400 + i, CASE WHEN i % 2 = 0 THEN 900 ELSE 500 END, 0, 0, 300, "
+                       "850 FROM c")
+            .arg(kSessionStartMs)
+            .arg(kLast));
+    const CliResult r = RunCli({"stats", session, "--json"});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    QString episodes;
+    int count = 0;
+    for (int i = 6; i <= kLast; i += 2, ++count)
+        episodes += QStringLiteral("%1{\"start\":%2,\"seconds\":1,\"lmax\":90.0}")
+                        .arg(count ? "," : "")
+                        .arg(kSessionStartMs / 1000 + i);
+    EXPECT_EQ(count, 10000);
+    const QString expected = QStringLiteral(",\"episodesAboveHigh\":%1,\"episodes\":[%2],\"lday\":").arg(count).arg(episodes);
+    EXPECT_TRUE(r.out.contains(expected)) << r.out.left(2000).toStdString();
 }
 
 } // namespace

@@ -448,4 +448,54 @@ for name in book.sheetnames[:-1]:
     EXPECT_EQ(lines, expected);
 }
 
+// The readings fed to the workbook a reading at a time make the workbook of the readings held
+// whole, entry by entry, across the sheet boundary (a sheet full at its last row, one reading
+// more, and none at all); a feed that fails fails the workbook.
+TEST(XlsxExport, FedReadingsGiveTheWorkbookTheWholeSetGives)
+{
+    TzGuard zone("Europe/Berlin");
+    QTemporaryDir dir;
+    for (const int records : {0, 1, 101, 102, 251}) {
+        const RecordSet set = FallBackSession(records); // a gap at the fourth record
+        const ExportTables values = RecordExportReadings(set, -1, -1);
+        const QString whole = dir.filePath("whole.xlsx"), fed = dir.filePath("fed.xlsx");
+        QString why;
+        ASSERT_TRUE(WriteXlsxWorkbook(whole, values, &why, 100)) << why.toStdString();
+        ExportTables head = values;
+        head.readings.reset();
+        std::size_t next = 0;
+        const ExportReadingFeed feed = [&](ExportReading &reading) {
+            if (next == values.readings->times.size())
+                return ExportFeedStep::End;
+            reading = {values.readings->times[next], values.readings->levels[next]};
+            ++next;
+            return ExportFeedStep::Reading;
+        };
+        ASSERT_TRUE(WriteXlsxWorkbook(fed, head, feed, values.readings->base, &why, 100)) << why.toStdString();
+        const auto wholeEntries = ZipEntries(whole), fedEntries = ZipEntries(fed);
+        EXPECT_EQ(fedEntries.keys(), wholeEntries.keys()) << records;
+        for (const QString &name : wholeEntries.keys()) {
+            if (name != QLatin1String("docProps/core.xml")) { // the time it was made
+                EXPECT_EQ(fedEntries.value(name), wholeEntries.value(name)) << records << " " << name.toStdString();
+            }
+        }
+        EXPECT_TRUE(XlsxWorkbookComplete(fed, values, 100)) << records;
+    }
+
+    const RecordSet set = FallBackSession(150);
+    ExportTables head = RecordExportReadings(set, -1, -1);
+    head.readings.reset();
+    int given = 0;
+    const ExportReadingFeed failing = [&](ExportReading &reading) {
+        if (given == 120)
+            return ExportFeedStep::Failed;
+        reading = {set.RecordTime(given++), 50.0f};
+        return ExportFeedStep::Reading;
+    };
+    const QString path = dir.filePath("failed.xlsx");
+    QString why;
+    EXPECT_FALSE(WriteXlsxWorkbook(path, head, failing, set.Base(), &why, 100));
+    EXPECT_FALSE(why.isEmpty());
+}
+
 } // namespace

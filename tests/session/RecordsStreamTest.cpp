@@ -4,6 +4,7 @@
 #include "MonitorFile.h"
 #include "RecordsStream.h"
 #include "RecordSet.h"
+#include "HostileSessions.h"
 #include "SessionTestSupport.h"
 #include "SqliteDatabase.h"
 
@@ -161,6 +162,45 @@ TEST(RecordsStream, ThePlanTellsWhatThePassGives)
             EXPECT_TRUE(plan->gaps.empty());
         }
     }
+}
+
+// A session's pass to its end tells its parameter list what it saw: the list after it reads no
+// row again (a row spoilt after the pass does not come into it, where a list made without the
+// pass is refused over it), and tells what one made from the summary tells.
+TEST(RecordsStream, APassToItsEndGivesTheParameterList)
+{
+    QTemporaryDir dir;
+    const QString path = MakeHostileSession(dir.filePath("s.WMon"), {});
+    std::vector<ParamListRow> summarised;
+    {
+        RecordsStream summary;
+        ASSERT_TRUE(summary.Open(path));
+        ASSERT_TRUE(summary.ParamRows(summarised));
+    }
+    RecordsStream file;
+    ASSERT_TRUE(file.Open(path));
+    ASSERT_TRUE(file.Start());
+    MonitorRecord record;
+    int records = 0;
+    while (file.Next(record) == MonitorRecordStep::Record)
+        ++records;
+    EXPECT_EQ(records, 6); // five readings and a gap
+    {
+        SqliteDatabase db;
+        ASSERT_EQ(db.Open(path, SqliteDatabase::Mode::ReadWrite), 0);
+        ASSERT_EQ(db.Exec("UPDATE readings SET level = 1e308 WHERE id = 2"), 0);
+        ASSERT_EQ(db.Close(), 0);
+    }
+    std::vector<ParamListRow> rows;
+    ASSERT_TRUE(file.ParamRows(rows)) << file.Reason().toStdString();
+    ASSERT_EQ(rows.size(), summarised.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        EXPECT_EQ(rows[r].title, summarised[r].title);
+        EXPECT_EQ(rows[r].text, summarised[r].text);
+    }
+    RecordsStream unread;
+    ASSERT_TRUE(unread.Open(path));
+    EXPECT_FALSE(unread.ParamRows(rows));
 }
 
 } // namespace
