@@ -316,20 +316,21 @@ int RunStats(const QStringList &args)
     StatsEpisodeSpill spill; // the episodes JSON lists, as they close
     bool spilled = false;
     const bool survey = a.paths.size() == 1 && IsSurveyFile(a.paths.front());
-    std::optional<SurveyStreamFigures> surveyStreamed;
+    // A survey's figures as it streamed; none taken where it is read whole (a plain value and a
+    // flag: GCC's optimiser takes an optional of it for one it may read uninitialised).
+    SurveyStreamFigures surveyStreamed;
+    bool streamedSurvey = false;
     if (survey) {
-        surveyStreamed.emplace();
-        const int status = StreamSurvey(a, range, rating, *surveyStreamed);
+        const int status = StreamSurvey(a, range, rating, surveyStreamed);
         if (status != CliStatus::kOk && status != kWhole)
             return status;
-        if (status == kWhole)
-            surveyStreamed.reset();
+        streamedSurvey = status == CliStatus::kOk;
     }
-    if (surveyStreamed) {
-        limits = std::move(surveyStreamed->limits);
-        stats = std::move(surveyStreamed->stats);
-        figures = std::move(surveyStreamed->figures);
-        leftOut = surveyStreamed->leftOut;
+    if (streamedSurvey) {
+        limits = std::move(surveyStreamed.limits);
+        stats = std::move(surveyStreamed.stats);
+        figures = std::move(surveyStreamed.figures);
+        leftOut = surveyStreamed.leftOut;
     } else if (survey) {
         // Sources whose times go back merge only whole; the survey's settings were applied as
         // it streamed.
@@ -397,7 +398,7 @@ int RunStats(const QStringList &args)
     }
     // Several files (or a survey of several): the readings left out where a file named before
     // covers their time.
-    const std::size_t sources = surveyStreamed ? surveyStreamed->sources : whole.sources.size();
+    const std::size_t sources = streamedSurvey ? surveyStreamed.sources : whole.sources.size();
     const int overlap = a.paths.size() > 1 || sources > 1 ? leftOut : -1;
     const QString surveyJson = figures ? SurveyJson(*figures) : QString();
     if (!stats)
@@ -407,8 +408,8 @@ int RunStats(const QStringList &args)
         // The assessments of files that streamed were taken with the figures; a survey's (over
         // the readings outside its exclusions) and those of files read whole, over the readings.
         StatsAssessment assessment;
-        if (surveyStreamed)
-            assessment = surveyStreamed->assessment;
+        if (streamedSurvey)
+            assessment = surveyStreamed.assessment;
         else if (streamed && !unordered)
             assessment = streamed->Result();
         else if (a.assess.limits || a.assess.occupational || rating.Any())
