@@ -2,8 +2,8 @@
 
 #include <utility>
 
-CliSurveyTrendRecords::CliSurveyTrendRecords(int interval, TimeSpanSet excluded)
-    : m_interval(interval), m_excluded(std::move(excluded))
+CliSurveyTrendRecords::CliSurveyTrendRecords(int interval, TimeSpanSet excluded, bool sourceBreaks)
+    : m_interval(interval), m_sourceBreaks(sourceBreaks), m_excluded(std::move(excluded))
 {
 }
 
@@ -20,7 +20,7 @@ void CliSurveyTrendRecords::Add(const MonitorRecord &record, std::size_t source,
     m_last = record;
     if (!record.gap) {
         // Another source's reading: a break after the last reading, a gap being one already.
-        if (before && m_lastSource && *m_lastSource != source && !before->gap) {
+        if (m_sourceBreaks && before && m_lastSource && *m_lastSource != source && !before->gap) {
             MonitorRecord brk = *before;
             brk.gap = true;
             brk.intervalBreak = false;
@@ -49,6 +49,7 @@ void CliSurveyTrendRecords::PutOut(const MonitorRecord &record, const Put &put)
     } else if (!m_inRun) {
         MonitorRecord brk = record;
         brk.gap = true;
+        brk.intervalBreak = true;
         put(brk);
         m_inRun = true;
     }
