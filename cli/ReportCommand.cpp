@@ -38,9 +38,9 @@ const char kUsage[] = "usage: orvelin-cli report FILE... -o OUT.pdf [--title TEX
                       "[--to YYYY-MM-DD] [--days N | --months N] [--periods D,E,N] [--paper a4|letter] "
                       "[--between TIME TIME] [--limits day=DB,...] [--occupational]";
 
-// The report of recordings and sessions taken as they stream, in the memory of what it shows: a
-// CliStatus, or kWhole where the survey is to be read whole (a survey file, whose marks are read
-// with it; files whose times go back). The assessments are taken as the readings come.
+// The report of recordings, sessions or a survey file taken as they stream, in the memory of what
+// it shows: a CliStatus, or kWhole where the survey is to be read whole (files whose times go
+// back). The assessments are taken as the readings come.
 constexpr int kWhole = -1;
 
 // A survey file's figures beside the report's own as its sources stream: those of all its
