@@ -5,8 +5,18 @@
 
 #include <algorithm>
 
+void CliStreamedTrend::Shape(CliSurveyTrendRecords records, std::span<const TrendTimeBand> bands)
+{
+    m_shape.emplace(std::move(records));
+    m_bands.emplace(bands);
+}
+
+std::vector<TrendPlaceBand> CliStreamedTrend::Bands() const { return m_bands ? m_bands->Places() : std::vector<TrendPlaceBand>{}; }
+
 void CliStreamedTrend::Take(const MonitorRecord &record)
 {
+    if (m_bands)
+        m_bands->Add(record.time);
     // As the chart's load takes them from the arrays: a gap's level is its neighbour's copy.
     if (m_count == 0) {
         m_smallest = record.level;
@@ -45,10 +55,18 @@ CliSurveyStream::Result CliStreamedTrend::TakeAll(CliSurveyStream &stream,
         m_gaps.clear();
         m_source.BeginGather();
     }
-    const CliSurveyStream::Result result = stream.Run([&](const MonitorRecord &record, int seconds) {
+    const auto take = [&](const MonitorRecord &record) {
         if (m_count < told)
             m_source.Gather(int(m_count), record.level, record.time);
         Take(record);
+    };
+    if (m_shape)
+        m_shape->Restart();
+    const CliSurveyStream::Result result = stream.Run([&](const MonitorRecord &record, int seconds) {
+        if (m_shape)
+            m_shape->Add(record, stream.Giver(), take);
+        else
+            take(record);
         each(record, seconds);
     });
     if (ahead) {
@@ -70,9 +88,17 @@ CliSurveyStream::Result CliStreamedTrend::Draw(CliSurveyStream &stream, const st
     for (int pass = 0; pass < kPasses && m_source.Missed(); ++pass) {
         m_source.BeginGather();
         int place = 0;
-        const CliSurveyStream::Result result = stream.Run([&](const MonitorRecord &record) {
+        const auto gather = [&](const MonitorRecord &record) {
             if (place < m_count)
                 m_source.Gather(place++, record.level, record.time);
+        };
+        if (m_shape)
+            m_shape->Restart();
+        const CliSurveyStream::Result result = stream.Run([&](const MonitorRecord &record) {
+            if (m_shape)
+                m_shape->Add(record, stream.Giver(), gather);
+            else
+                gather(record);
         });
         m_source.EndGather();
         if (result != CliSurveyStream::Result::Done)

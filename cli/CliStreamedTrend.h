@@ -6,15 +6,24 @@
 
 #include "AlarmLimits.h"
 #include "CliSurveyStream.h"
+#include "CliSurveyTrendRecords.h"
 #include "RecordTrend.h"
+#include "TrendBandTracker.h"
 #include "TrendGatheredSource.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class CliStreamedTrend
 {
 public:
+    // A survey file's trend: each record of the stream shaped as records takes it (they are the
+    // trend's records, where Take, Count(), Gaps() and Limits() speak of places), and the places
+    // of bands found in the first pass (Bands()). Before TakeAll.
+    void Shape(CliSurveyTrendRecords records, std::span<const TrendTimeBand> bands);
+    std::vector<TrendPlaceBand> Bands() const;
+
     // The next record of the first pass, in the stream's order.
     void Take(const MonitorRecord &record);
 
@@ -47,4 +56,6 @@ private:
     std::vector<int> m_gaps;
     AlarmLimitSteps m_limits;
     TrendGatheredSource m_source;
+    std::optional<CliSurveyTrendRecords> m_shape;
+    std::optional<TrendBandTracker> m_bands;
 };

@@ -225,6 +225,7 @@ CliSurveyStream::Result CliSurveyStream::Run(const std::function<void(const Moni
         if (at == m_files.size())
             break;
         File &file = m_files[at];
+        m_giver = at;
         const MonitorRecord record = file.ahead.front();
         file.ahead.pop_front();
         SurveySource &source = m_sources[at];

@@ -55,6 +55,8 @@ public:
     TimeBase Base() const { return m_base; }
     const std::vector<SurveySource> &Sources() const { return m_sources; }
     int Repeated() const { return m_repeated; }
+    // The place among the files of the one that gave the record being taken (within Run).
+    std::size_t Giver() const { return m_giver; }
     // The first file's stream: dump and export read one file.
     RecordsStream &First() { return m_files.front().stream; }
 
@@ -93,6 +95,7 @@ private:
     // Files merge as several do (each on the PC's clock, a recording's readings with the first
     // file's limits, in time order): several files, or a survey's sources, even one.
     bool m_merge = false;
+    std::size_t m_giver = 0;
     std::optional<SurveyContents> m_contents;
     QString m_surveyPath;
     std::unique_ptr<QTemporaryDir> m_folder; // the survey's sources taken out

@@ -17,6 +17,7 @@
 #include "SafeFileWriter.h"
 #include "SurveyFigures.h"
 #include "SurveyTrendBands.h"
+#include "TimeSpans.h"
 #include "TrendLimits.h"
 #include "StampClock.h"
 #include "TrendPng.h"
@@ -50,27 +51,35 @@ bool ParseSize(const QString &text, QSize &size)
 // StreamedPlot's answer where the survey is to be read whole.
 constexpr int kWhole = -1;
 
-// The trend of recordings and sessions drawn as they stream, in the memory of the plot: a
-// CliStatus, or kWhole for a survey file (its marks are read with it) or files whose times go
-// back, which merge only whole.
+// The trend of recordings, sessions or a survey file drawn as they stream, in the memory of the
+// plot: a CliStatus, or kWhole for files whose times go back, which merge only whole. A survey
+// file's curve is that of the readings its figures count: broken where its marks leave readings
+// out, and between its sources; its marks lie behind it as bands.
 int StreamedPlot(const QStringList &paths, const BrowseRange &range, QSize size, RecordTrendSpan span, QImage &image)
 {
-    if (paths.size() == 1 && IsSurveyFile(paths.front()))
-        return kWhole;
     CliSurveyStream stream;
-    if (const int status = stream.Open(paths, range))
+    const bool survey = paths.size() == 1 && IsSurveyFile(paths.front());
+    if (const int status = survey ? stream.OpenSurvey(paths.front(), range) : stream.Open(paths, range))
         return status;
     CliStreamedTrend trend;
+    if (survey) {
+        const std::vector<SurveySpan> spans = SurveySpansOf(stream.Contents()->marks, stream.Contents()->conditions);
+        const std::vector<TrendTimeBand> bands = SurveyTrendBandsOf(spans);
+        trend.Shape(CliSurveyTrendRecords(stream.Interval(), TimeSpanSet(SurveyTimeSpansOf(spans, SurveyMarkKind::Excluded))),
+                    bands);
+    }
+    std::vector<TrendPlaceBand> bands;
     const TrendStampClock clock = StampClockOf(stream.Base());
     const auto render = [&] {
         image = RenderRecordTrend(trend.Source(), trend.Count(), trend.Smallest(), trend.Largest(),
-                                  trend.Limits(stream.Params()), size, span, trend.Gaps(), clock);
+                                  trend.Limits(stream.Params()), size, span, trend.Gaps(), clock, bands);
     };
     CliSurveyStream::Result result = trend.TakeAll(stream, [](const MonitorRecord &, int) {}, render);
     if (result == CliSurveyStream::Result::Done && !trend.Fits())
         return FailWith(CliStatus::kFailed, QStringLiteral("plot: more readings than a plot can place (%1 at most)")
                                                 .arg(TrendLimits::kMaxLongPoints));
     if (result == CliSurveyStream::Result::Done) {
+        bands = trend.Bands();
         if (trend.Count() == 0)
             image = RenderRecordTrend({}, {}, trend.Limits(stream.Params()), size, span, {}, clock);
         else

@@ -21,8 +21,15 @@
 #include "SurveyReportPdf.h"
 #include "SurveyReportRows.h"
 #include "TrendDefaults.h"
+#include "TimeSpans.h"
+#include "SurveyTrendBands.h"
+#include "SurveyFigures.h"
+#include "CliSurveyTrendRecords.h"
+#include "BackgroundRatingAccumulator.h"
 
 #include <QDateTime>
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -31,23 +38,109 @@ const char kUsage[] = "usage: orvelin-cli report FILE... -o OUT.pdf [--title TEX
                       "[--to YYYY-MM-DD] [--days N | --months N] [--periods D,E,N] [--paper a4|letter] "
                       "[--between TIME TIME] [--limits day=DB,...] [--occupational]";
 
-// The report of recordings and sessions taken as they stream, in the memory of what it shows: a
-// CliStatus, or kWhole where the survey is to be read whole (a survey file, whose marks are read
-// with it; files whose times go back). The assessments are taken as the readings come.
+// The report of recordings, sessions or a survey file taken as they stream, in the memory of what
+// it shows: a CliStatus, or kWhole where the survey is to be read whole (files whose times go
+// back). The assessments are taken as the readings come.
 constexpr int kWhole = -1;
 
-int StreamedReport(const CliSurveyOptions &o, const QString &title, QPageSize::PageSizeId paper, std::int64_t now,
+// A survey file's figures beside the report's own as its sources stream: those of all its
+// readings, what its exclusions leave out, its residual and specific spans', its rating.
+class SurveyFileFigures
+{
+public:
+    SurveyFileFigures(const CliSurveyStream &stream, const AssessmentPeriods &periods, const RatingSpans &rating)
+        : m_stream(stream),
+          m_all(stream.Interval(), periods, stream.Base(), false),
+          m_residualStats(stream.Interval(), periods, stream.Base(), false),
+          m_specificStats(stream.Interval(), periods, stream.Base(), false)
+    {
+        // A reading is in a span where SurveyMarkBitsOf puts it (the spans in whole seconds hold
+        // the same readings); an exclusion wins over every other kind.
+        const std::vector<SurveySpan> spans = SurveySpansOf(stream.Contents()->marks, stream.Contents()->conditions);
+        m_excluded = TimeSpanSet(SurveyTimeSpansOf(spans, SurveyMarkKind::Excluded));
+        m_residual = TimeSpanSet(SurveyTimeSpansOf(spans, SurveyMarkKind::Residual));
+        m_specific = TimeSpanSet(SurveyTimeSpansOf(spans, SurveyMarkKind::Specific));
+        if (rating.Any())
+            m_rated.emplace(rating.corrections, periods, stream.Base(),
+                            stream.Params().weighting == 0 ? LevelWeighting::A : LevelWeighting::C);
+    }
+    const TimeSpanSet &Excluded() const { return m_excluded; }
+
+    // A reading of the stream; false where an exclusion leaves it out of the report's figures.
+    bool Add(const MonitorRecord &record, int seconds)
+    {
+        const std::int64_t t = record.time;
+        // The limits in force with each of all the readings, by place, for their own table.
+        AppendLimits(m_allLimits, int(m_all.Count()), record.limits);
+        m_all.Add(t, record.level, record.limits, seconds);
+        if (m_excluded.Contains(t)) {
+            ++m_figures.excludedCount;
+            m_figures.excludedSeconds += std::max(seconds, 0);
+            return false;
+        }
+        const bool isResidual = m_residual.Contains(t), isSpecific = m_specific.Contains(t);
+        const auto kind = [&](SurveyKindFigures &k, NoiseStatsAccumulator &stats) {
+            ++k.count;
+            k.seconds += std::max(seconds, 0);
+            stats.Add(t, record.level, record.limits, seconds);
+        };
+        if (isResidual)
+            kind(m_figures.residual, m_residualStats);
+        if (isSpecific)
+            kind(m_figures.specific, m_specificStats);
+        if (m_rated)
+            m_rated->Add(t, record.level, seconds, isResidual, isSpecific);
+        return true;
+    }
+
+    void Fill(SurveyReport &report) const
+    {
+        SurveyFigures figures = m_figures;
+        figures.residual.stats = m_residualStats.Result();
+        figures.specific.stats = m_specificStats.Result();
+        report.figures = std::move(figures);
+        report.allStats = m_all.Result();
+        report.allLimits = m_allLimits.empty() ? SteadyLimits({m_stream.Params().alarmLow, m_stream.Params().alarmHigh})
+                                               : m_allLimits;
+        report.contents = m_stream.Contents();
+        if (m_rated)
+            report.rating = m_rated->Result();
+    }
+
+private:
+    const CliSurveyStream &m_stream;
+    TimeSpanSet m_excluded, m_residual, m_specific;
+    SurveyFigures m_figures;
+    NoiseStatsAccumulator m_all, m_residualStats, m_specificStats;
+    AlarmLimitSteps m_allLimits;
+    std::optional<BackgroundRatingAccumulator> m_rated;
+};
+
+int StreamedReport(CliSurveyOptions o, const QString &asked, QPageSize::PageSizeId paper, std::int64_t now,
                    QByteArray &pdf)
 {
-    if (o.paths.size() == 1 && IsSurveyFile(o.paths.front()))
-        return kWhole;
     CliSurveyStream stream;
-    if (const int status = stream.Open(o.paths, NarrowedRange(DateOptionsRange(o.dates, now), o.assess)))
+    const bool survey = o.paths.size() == 1 && IsSurveyFile(o.paths.front());
+    const BrowseRange range = NarrowedRange(DateOptionsRange(o.dates, now), o.assess);
+    if (const int status = survey ? stream.OpenSurvey(o.paths.front(), range) : stream.Open(o.paths, range))
         return status;
+    // A survey's assessments leave out its exclusions and take its stored settings where the
+    // command line gives none; its figures count the readings outside its exclusions, and its
+    // trend is cut where they were, its marks behind it.
+    std::optional<SurveyFileFigures> surveyFigures;
+    std::optional<CliSurveyTrendRecords> shaped;
+    CliStreamedTrend trend;
+    if (survey) {
+        const RatingSpans rating = ApplySurveyAssessment(*stream.Contents(), o.assess, QStringLiteral("report"));
+        surveyFigures.emplace(stream, o.periods, rating);
+        const std::vector<SurveySpan> spans = SurveySpansOf(stream.Contents()->marks, stream.Contents()->conditions);
+        shaped.emplace(stream.Interval(), surveyFigures->Excluded(), false);
+        trend.Shape(*shaped, SurveyTrendBandsOf(spans));
+    }
+    const QString title = survey && asked.isEmpty() ? stream.Contents()->facts.title : asked;
     NoiseStatsAccumulator stats(stream.Interval(), o.periods, stream.Base());
     stats.ListFirstEpisodes(kReportEpisodeRows);
     ReportDigestBuilder digest(o.periods, stream.Base(), kReportGapRows);
-    CliStreamedTrend trend;
     StreamedAssessment assessment(o.assess, o.periods, stream.Params(), stream.Base());
     const auto header = [&stream] {
         SurveyReadings h;
@@ -69,17 +162,30 @@ int StreamedReport(const CliSurveyOptions &o, const QString &title, QPageSize::P
         lend(empty, limits);
         SurveyReportPdf(empty, paper);
     };
+    // The digest takes the records as the trend does: a survey's shaped as its figures count them.
+    const auto digestOf = [&](const MonitorRecord &record, int seconds) {
+        if (record.gap) {
+            if (record.intervalBreak)
+                digest.AddBreak(record.time);
+            else
+                digest.AddGap(record.time);
+            return;
+        }
+        digest.AddReading(record.time, record.level, record.limits, seconds);
+    };
+    if (shaped)
+        shaped->Restart();
     CliSurveyStream::Result result = trend.TakeAll(
         stream,
         [&](const MonitorRecord &record, int seconds) {
-            if (record.gap) {
-                if (record.intervalBreak)
-                    digest.AddBreak(record.time);
-                else
-                    digest.AddGap(record.time);
+            if (shaped)
+                shaped->Add(record, stream.Giver(), [&](const MonitorRecord &r) { digestOf(r, seconds); });
+            else
+                digestOf(record, seconds);
+            if (record.gap)
                 return;
-            }
-            digest.AddReading(record.time, record.level, record.limits, seconds);
+            if (surveyFigures && !surveyFigures->Add(record, seconds))
+                return;
             stats.Add(record.time, record.level, record.limits, seconds);
             assessment.Add(record.time, record.level, seconds);
         },
@@ -97,6 +203,10 @@ int StreamedReport(const CliSurveyOptions &o, const QString &title, QPageSize::P
     if (o.assess.limits && o.assess.limits->Any())
         report.assessment = assessed.limits;
     report.occupational = assessed.occupational;
+    if (surveyFigures) {
+        surveyFigures->Fill(report);
+        report.bands = trend.Bands();
+    }
     const std::vector<RecordTrendLimits> limits = trend.Limits(stream.Params());
     lend(report, limits);
     // The first drawing asks the trend's records it does not hold; a pass over them gathers those

@@ -214,6 +214,8 @@ TEST_F(CliSurveyOutput, TheReportListsWhatTheSurveyHolds)
     EXPECT_FALSE(text.contains("and 1 more"));
     // The excluded readings are no gap of the recording's.
     EXPECT_FALSE(text.contains("Gaps without readings"));
+    // The day's table counts the readings after exclusions, as the figures do.
+    EXPECT_TRUE(text.contains("14/12/2026 718 "));
 }
 
 // Conditions marked invalid exclude their readings with the conditions as the reason: dump
