@@ -170,6 +170,7 @@ LimitsAssessment AssessLimits(const AssessmentReadings &r, const PeriodLimitSet 
         lastCycle = any ? std::max(lastCycle, cycle) : cycle;
         any = true;
         whole[int(place.period)].Add(RelativeLevelEnergy(r.levels[i], *ref), r.IntervalAt(i));
+        a.nightReadings += place.period == AssessmentPeriod::Night ? 1 : 0;
         if (limits.nightMax && place.period == AssessmentPeriod::Night && LevelTenthsOf(r.levels[i]) > nightMaxTenths) {
             if (a.aboveNightMax < kMaxListedAbove)
                 a.aboveNightMaxReadings.push_back({r.times[i], r.levels[i]});

@@ -66,6 +66,7 @@ struct LimitsAssessment {
     std::optional<SpanVerdict> lden, lnight; // where their limits are given
     std::optional<double> nightMax;          // the night maximum's limit, where given
     int aboveNightMax = 0;                   // counted night readings above it
+    std::int64_t nightReadings = 0;          // counted night readings (none: no verdict on it)
     std::vector<ReadingAbove> aboveNightMaxReadings; // the first kMaxListedAbove of them
 };
 

@@ -36,6 +36,7 @@ void PeriodLimitsAccumulator::Add(std::int64_t time, float level, int seconds)
     const std::int64_t wall = m_base == TimeBase::Instrument ? time : m_clock.WallTime(time);
     const PeriodPlace place = PeriodPlaceOf(wall, m_periods);
     m_whole[int(place.period)].Add(level, seconds);
+    m_nightReadings += place.period == AssessmentPeriod::Night ? 1 : 0;
     if (m_limits.nightMax && place.period == AssessmentPeriod::Night && LevelTenthsOf(level) > m_nightMaxTenths) {
         if (m_aboveNightMax < kMaxListedAbove)
             m_aboveNightMaxReadings.push_back({time, level});
@@ -101,6 +102,7 @@ LimitsAssessment PeriodLimitsAccumulator::Result() const
         a.lnight = VerdictAgainst(lnight, *m_limits.lnight);
     a.nightMax = m_limits.nightMax;
     a.aboveNightMax = m_aboveNightMax;
+    a.nightReadings = m_nightReadings;
     a.aboveNightMaxReadings = m_aboveNightMaxReadings;
     return a;
 }

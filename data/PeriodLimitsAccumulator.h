@@ -41,5 +41,6 @@ private:
     std::map<std::int64_t, Slot> m_slots; // by day cycle × 3 + period
     RunningLeqSum m_whole[3];
     int m_aboveNightMax = 0;
+    std::int64_t m_nightReadings = 0;
     std::vector<ReadingAbove> m_aboveNightMaxReadings;
 };

@@ -41,6 +41,14 @@ ReportTable AssessmentPeriodTable(const SurveyReport &report)
     return t;
 }
 
+QString NightMaximumVerdict(const LimitsAssessment &a)
+{
+    // Without a counted night reading nothing supports "Within".
+    if (a.aboveNightMax > 0)
+        return LimitVerdictText(LimitVerdict::Exceeds);
+    return LimitVerdictText(a.nightReadings > 0 ? LimitVerdict::Within : LimitVerdict::Incomplete);
+}
+
 ReportTable AssessmentSummaryTable(const SurveyReport &report)
 {
     ReportTable t;
@@ -62,7 +70,7 @@ ReportTable AssessmentSummaryTable(const SurveyReport &report)
         span(QStringLiteral("Lnight"), *a.lnight);
     if (a.nightMax) {
         t.rows.push_back({QStringLiteral("Night readings above"), QString::number(a.aboveNightMax), Figure(a.nightMax),
-                          QString(), a.aboveNightMax ? QStringLiteral("Exceeds") : QStringLiteral("Within")});
+                          QString(), NightMaximumVerdict(a)});
         const std::size_t listed = std::min<std::size_t>(a.aboveNightMaxReadings.size(), kReportEpisodeRows);
         for (std::size_t k = 0; k < listed; ++k)
             t.rows.push_back({QStringLiteral("  ") + RecordTimeText(a.aboveNightMaxReadings[k].time, report.survey.base),

@@ -11,6 +11,9 @@ ReportTable AssessmentPeriodTable(const SurveyReport &report);
 
 // Figure, level, limit, margin, verdict: the periods exceeding and the worst margin, Lden and
 // Lnight where their limits are given, the night readings above the night maximum.
+// The night maximum's verdict: "Exceeds" with a counted night reading above it, "Within" with
+// counted night readings none above it, "Incomplete" without a counted night reading.
+QString NightMaximumVerdict(const LimitsAssessment &a);
 ReportTable AssessmentSummaryTable(const SurveyReport &report);
 
 // Rule, figure, value judged against, verdict: doses, TWAs and LEX,8h (the rules given); one row

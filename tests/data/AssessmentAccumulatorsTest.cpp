@@ -59,6 +59,7 @@ void ExpectSame(const LimitsAssessment &a, const LimitsAssessment &b)
         ExpectSame(*a.lnight, *b.lnight, "lnight");
     EXPECT_EQ(a.nightMax, b.nightMax);
     EXPECT_EQ(a.aboveNightMax, b.aboveNightMax);
+    EXPECT_EQ(a.nightReadings, b.nightReadings);
     ASSERT_EQ(a.aboveNightMaxReadings.size(), b.aboveNightMaxReadings.size());
     for (std::size_t k = 0; k < a.aboveNightMaxReadings.size(); ++k) {
         EXPECT_EQ(a.aboveNightMaxReadings[k].time, b.aboveNightMaxReadings[k].time) << k;

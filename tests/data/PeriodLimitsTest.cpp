@@ -223,6 +223,7 @@ TEST(PeriodLimits, LdenLnightAndTheNightMaximum)
     const double night = 10.0 * std::log10((6 * 1e5 + std::pow(10.0, 6.01) + 1e6) / 8.0);
     EXPECT_NEAR(*a.lnight->level, night, 1e-4);
     EXPECT_EQ(a.aboveNightMax, 1);
+    EXPECT_EQ(a.nightReadings, 8); // the eight hourly readings from 23:00
     ASSERT_EQ(a.aboveNightMaxReadings.size(), 1u);
     EXPECT_EQ(a.aboveNightMaxReadings[0].time, Wall(2024, 3, 1, 23));
     EXPECT_FLOAT_EQ(a.aboveNightMaxReadings[0].level, 60.1f);

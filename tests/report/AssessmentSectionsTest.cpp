@@ -172,4 +172,22 @@ TEST(AssessmentSections, AVerdictAtItsValueIsWordedAsItsRuleJudgesIt)
     EXPECT_EQ(OccupationalVerdictText(o.verdicts[1], QStringLiteral(" %")), QStringLiteral("at or above 50 %"));
 }
 
+// The night maximum judged only where night readings were counted: none above it of none is no
+// "Within".
+TEST(AssessmentSections, TheNightMaximumWithoutNightReadingsGivesNoVerdict)
+{
+    const struct {
+        int above;
+        std::int64_t nightReadings;
+        const char *verdict;
+    } rows[] = {{0, 0, "Incomplete"}, {0, 1, "Within"}, {1, 1, "Exceeds"}, {3, 480, "Exceeds"}};
+    for (const auto &row : rows) {
+        LimitsAssessment a;
+        a.nightMax = 60.0;
+        a.aboveNightMax = row.above;
+        a.nightReadings = row.nightReadings;
+        EXPECT_EQ(NightMaximumVerdict(a), QLatin1String(row.verdict)) << row.above << " " << row.nightReadings;
+    }
+}
+
 } // namespace
