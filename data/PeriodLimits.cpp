@@ -44,6 +44,19 @@ PeriodPlace PeriodPlaceOf(std::int64_t wall, const AssessmentPeriods &p)
     return {period, cycleStart + std::int64_t(PeriodOffsetHours(p, period)) * kHour};
 }
 
+void JudgePeriod(LimitsAssessment &a, PeriodVerdict v)
+{
+    // A period less than half covered gives no verdict.
+    if (v.level && 2 * v.covered >= v.seconds) {
+        const SpanVerdict sv = VerdictAgainst(v.level, v.limit);
+        v.margin = sv.margin;
+        v.verdict = sv.verdict;
+        a.exceeding += v.verdict == LimitVerdict::Exceeds;
+        a.worstMargin = a.worstMargin ? std::max(*a.worstMargin, *v.margin) : *v.margin;
+    }
+    a.periods.push_back(v);
+}
+
 SpanVerdict VerdictAgainst(const std::optional<double> &level, double limit)
 {
     SpanVerdict v;
@@ -220,14 +233,7 @@ LimitsAssessment AssessLimits(const AssessmentReadings &r, const PeriodLimitSet 
             v.covered = std::min(s.covered, v.seconds);
             v.level = s.sum.Leq(*ref);
             v.limit = *limit;
-            if (v.level && 2 * v.covered >= v.seconds) {
-                const SpanVerdict sv = VerdictAgainst(v.level, *limit);
-                v.margin = sv.margin;
-                v.verdict = sv.verdict;
-                a.exceeding += v.verdict == LimitVerdict::Exceeds;
-                a.worstMargin = a.worstMargin ? std::max(*a.worstMargin, *v.margin) : *v.margin;
-            }
-            a.periods.push_back(v);
+            JudgePeriod(a, v);
         }
     }
 

@@ -88,6 +88,9 @@ PeriodPlace PeriodPlaceOf(std::int64_t wall, const AssessmentPeriods &periods);
 
 // A level against its limit: the margin to 0.1 dB and the verdict, where there is a level.
 SpanVerdict VerdictAgainst(const std::optional<double> &level, double limit);
+// Adds a period (its level, limit, length and covered seconds set) to a with its verdict, where
+// readings cover at least half of it, counted among those exceeding and the worst margin.
+void JudgePeriod(LimitsAssessment &a, PeriodVerdict v);
 
 // Seconds since 1970 of the local wall-clock reading at t on its clock (the instrument's times
 // are one already), and the absolute time of a wall-clock reading back: the two ends of a

@@ -81,14 +81,7 @@ LimitsAssessment PeriodLimitsAccumulator::Result() const
             v.covered = s ? std::min(s->covered, v.seconds) : 0;
             v.level = s ? s->sum.Leq() : std::nullopt;
             v.limit = *limit;
-            if (v.level && 2 * v.covered >= v.seconds) {
-                const SpanVerdict sv = VerdictAgainst(v.level, *limit);
-                v.margin = sv.margin;
-                v.verdict = sv.verdict;
-                a.exceeding += v.verdict == LimitVerdict::Exceeds;
-                a.worstMargin = a.worstMargin ? std::max(*a.worstMargin, *v.margin) : *v.margin;
-            }
-            a.periods.push_back(v);
+            JudgePeriod(a, v);
         }
     }
     const std::optional<double> lday = m_whole[0].Leq(), levening = m_whole[1].Leq(), lnight = m_whole[2].Leq();
